@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// The message buffer keeps 67 characters; names put into it keep 63.
+inline constexpr size_t msg_keep = 67;
+inline constexpr size_t msg_name_keep = 63;
+
+inline constexpr int report_kind_error = 1;
+inline constexpr int report_kind_status = 2;
+
+inline constexpr int code_alloc_failure = -100;
+
+// The first n characters of a UTF-8 text (a character is never cut in two).
+std::string utf8_prefix(std::string_view text, size_t n);
+
+// Fills the message buffer with the detail of a failure.
+void set_msg(Engine& e, std::string_view detail);
+void set_msg_name(Engine& e, std::string_view name);
+
+// Shows a failure (kind 1: status bar, status label, box) or a status notice
+// (kind 2: box only) and empties the message buffer.
+void report_error(Engine& e, int kind, const std::string& text);
+
+// A routine whose work buffers cannot be had shows this box, captioned with its
+// upper-case name, and returns code_alloc_failure.
+int report_alloc_failure(Engine& e, const std::string& routine);
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class Icon { None, Information, Exclamation, Error, Question };
+
+const char* buttons_name(Buttons b);  // "ok", "okcancel", "yesno"
+const char* answer_name(Answer a);    // "ok", "cancel", "yes", "no"
+
+// What the engine asks of the windowing layer: the status texts, message boxes,
+// the expression and result boxes and the expression data. The GUI, the
+// command line and the tests each provide one.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual void set_status_text(const std::string& text) = 0;   // StatusBar1
+    virtual void set_status_label(const std::string& text) = 0;  // Label_sts
+
+    // Shows a modal box and waits for the answer.
+    virtual Answer message_box(const std::string& text, const std::string& caption,
+                               Buttons buttons, Icon icon, Answer default_answer) = 0;
+
+    virtual void set_expr_box(const std::string& text) = 0;  // Edit_Seq
+    virtual std::string expr_box() = 0;
+    virtual void set_result_box(const std::string& text) = 0;  // Edit_Val
+
+    virtual std::string expression_text() = 0;  // RichEdit_seq, whole text
+    virtual void append_expression_line(const std::string& line) = 0;
+    virtual std::string selected_text() = 0;
+    virtual bool expression_modified() = 0;
+    virtual void set_expression_modified(bool modified) = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/text_util.h"
+
+#include <algorithm>
+
+namespace qv {
+
+int delsp_f(std::string& text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+    return static_cast<int>(text.size());
+}
+
+int srchstr(std::string_view buf, std::string_view pat) { return srchstr_at(buf, 0, pat); }
+
+int srchstr_at(std::string_view buf, size_t start, std::string_view pat) {
+    if (pat.empty() || start > buf.size() || buf.size() - start < pat.size()) return -1;
+    const size_t p = buf.find(pat, start);
+    return p == std::string_view::npos ? -1 : static_cast<int>(p);
+}
+
+int srch_delim(std::string_view text, std::string_view pat, std::string_view delims) {
+    if (text.empty() || pat.empty()) return -1;
+    size_t from = 0;
+    while (true) {
+        const size_t p = text.find(pat, from);
+        if (p == std::string_view::npos) return -1;
+        const size_t end = p + pat.size();
+        if (end == text.size() || delims.find(text[end]) != std::string_view::npos) {
+            return static_cast<int>(p);
+        }
+        from = end;
+    }
+}
+
+void str_prepend(std::string& text, std::string_view front) { text.insert(0, front); }
+
+}  // namespace qv

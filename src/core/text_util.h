@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Removes every blank and tab in place; returns the new length.
+int delsp_f(std::string& text);
+
+// Index of the first occurrence of pat in buf, or -1 (also for an empty pat).
+int srchstr(std::string_view buf, std::string_view pat);
+
+// As srchstr, searching from start; the index is absolute.
+int srchstr_at(std::string_view buf, size_t start, std::string_view pat);
+
+// First occurrence of pat that ends the text or is followed by one of delims.
+int srch_delim(std::string_view text, std::string_view pat, std::string_view delims);
+
+void str_prepend(std::string& text, std::string_view front);
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool is_alnum(char c) { return is_digit(c) || is_alpha(c); }
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "core/text_util.h"
+
+namespace qv {
+namespace {
+
+TEST(TextUtil, DelspRemovesBlanksAndTabs) {
+    std::string t = " a \t+ b\t";
+    EXPECT_EQ(delsp_f(t), 3);
+    EXPECT_EQ(t, "a+b");
+    std::string empty;
+    EXPECT_EQ(delsp_f(empty), 0);
+}
+
+TEST(TextUtil, Srchstr) {
+    struct Case {
+        std::string_view buf, pat;
+        int want;
+    } cases[] = {
+        {"abcabc", "bc", 1}, {"abc", "x", -1}, {"abc", "", -1},
+        {"ab", "abc", -1},   {"", "a", -1},    {"aaa", "aaa", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(srchstr(c.buf, c.pat), c.want) << c.buf << " / " << c.pat;
+    // the search window is the first buflen bytes
+    EXPECT_EQ(srchstr(std::string_view("abcabc").substr(0, 4), "bc"), 1);
+    EXPECT_EQ(srchstr(std::string_view("abcabc").substr(0, 2), "bc"), -1);
+}
+
+TEST(TextUtil, SrchstrAtGivesAbsoluteIndex) {
+    EXPECT_EQ(srchstr_at("abcabc", 2, "bc"), 4);
+    EXPECT_EQ(srchstr_at("abcabc", 5, "bc"), -1);
+    EXPECT_EQ(srchstr_at("abc", 9, "a"), -1);
+}
+
+TEST(TextUtil, SrchDelimSkipsOccurrencesFollowedByOtherCharacters) {
+    EXPECT_EQ(srch_delim("forx(i)", "for", "("), -1);
+    EXPECT_EQ(srch_delim("forx for(", "for", "("), 5);
+    EXPECT_EQ(srch_delim("a=for", "for", "("), 2);  // ends the text
+    EXPECT_EQ(srch_delim("", "for", "("), -1);
+}
+
+TEST(TextUtil, StrPrepend) {
+    std::string t = "bc";
+    str_prepend(t, "a");
+    EXPECT_EQ(t, "abc");
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/fake_host.h"
+
+namespace qv::testing {
+
+namespace {
+Effect plain(Effect::Kind kind, const std::string& text) {
+    Effect e;
+    e.kind = kind;
+    e.text = text;
+    return e;
+}
+}  // namespace
+
+void FakeHost::set_status_text(const std::string& t) {
+    status = t;
+    effects.push_back(plain(Effect::Status, t));
+}
+
+void FakeHost::set_status_label(const std::string& t) {
+    label = t;
+    effects.push_back(plain(Effect::Label, t));
+}
+
+Answer FakeHost::message_box(const std::string& text, const std::string& caption,
+                             Buttons buttons, Icon icon, Answer) {
+    Answer a = Answer::Ok;
+    if (buttons != Buttons::Ok) {
+        if (!answers.empty()) {
+            a = answers.front();
+            answers.pop_front();
+        } else {
+            a = buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        }
+    }
+    Effect e = plain(Effect::Box, text);
+    e.caption = caption;
+    e.buttons = buttons;
+    e.icon = icon;
+    e.answer = a;
+    effects.push_back(e);
+    return a;
+}
+
+void FakeHost::set_expr_box(const std::string& t) {
+    expr = t;
+    effects.push_back(plain(Effect::ExprBox, t));
+}
+
+void FakeHost::set_result_box(const std::string& t) {
+    result = t;
+    effects.push_back(plain(Effect::ResultBox, t));
+}
+
+std::string FakeHost::expression_text() {
+    std::string all;
+    for (size_t i = 0; i < expression_lines.size(); ++i) {
+        if (i) all += '\n';
+        all += expression_lines[i];
+    }
+    return all;
+}
+
+void FakeHost::append_expression_line(const std::string& line) {
+    expression_lines.push_back(line);
+    effects.push_back(plain(Effect::AppendLine, line));
+}
+
+std::vector<Effect> FakeHost::boxes() const {
+    std::vector<Effect> out;
+    for (const auto& e : effects)
+        if (e.kind == Effect::Box) out.push_back(e);
+    return out;
+}
+
+}  // namespace qv::testing

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace qv::testing {
+
+// One visible effect, in the order the engine caused it.
+struct Effect {
+    enum Kind { Status, Label, Box, ExprBox, ResultBox, AppendLine } kind = Status;
+    std::string text;
+    std::string caption;  // boxes only
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    Answer answer = Answer::Ok;
+};
+
+// Records every effect and answers boxes from a script; a box that offers a
+// choice and finds no scripted answer gets Cancel or No.
+class FakeHost : public Host {
+public:
+    std::vector<Effect> effects;
+    std::deque<Answer> answers;
+
+    std::string status, label, expr, result;
+    std::vector<std::string> expression_lines;
+    std::string selection;
+    bool modified = false;
+
+    void set_status_text(const std::string& t) override;
+    void set_status_label(const std::string& t) override;
+    Answer message_box(const std::string& text, const std::string& caption, Buttons buttons,
+                       Icon icon, Answer default_answer) override;
+    void set_expr_box(const std::string& t) override;
+    std::string expr_box() override { return expr; }
+    void set_result_box(const std::string& t) override;
+    std::string expression_text() override;
+    void append_expression_line(const std::string& line) override;
+    std::string selected_text() override { return selection; }
+    bool expression_modified() override { return modified; }
+    void set_expression_modified(bool m) override { modified = m; }
+
+    std::vector<Effect> boxes() const;
+    void clear() { effects.clear(); }
+};
+
+}  // namespace qv::testing
