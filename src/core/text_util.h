@@ -25,3 +25,10 @@ inline bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 inline bool is_alnum(char c) { return is_digit(c) || is_alpha(c); }
 
 }  // namespace qv
+
+namespace qv {
+
+// Removes redundant round brackets in place; returns 0.
+int del_bracket(std::string& text);
+
+}  // namespace qv

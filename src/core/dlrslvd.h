@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Results of dlrslvd.
+inline constexpr int split_operand = 0;   // left = the operand, right empty, op 0
+inline constexpr int split_binary = 1;    // left op right, op = the operator character
+inline constexpr int split_function = 2;  // left = arguments, right = "#n", op = argument count
+
+// Splits one expression at its top-level operator. Removes blanks from text in
+// place. On failure returns a negative code with the detail in e.msg; it
+// reports nothing itself (the -10 case also sets the status label).
+int dlrslvd(Engine& e, std::string& text, std::string& left, std::string& right, int& op);
+
+// The text that names an offending character in " is ILLEGAL LITERAL":
+// the whole UTF-8 character, or \xNN for a byte that starts none.
+std::string describe_char(std::string_view text, size_t pos);
+
+}  // namespace qv
