@@ -1,12 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// quenvor-cli: the engine without a window, for batch runs and scripting.
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
+#include <iostream>
+
+#include "app/cli_session.h"
+#include "core/solv_calc.h"
+
+namespace {
+
+constexpr int exit_ok = 0;
+constexpr int exit_reported = 1;
+constexpr int exit_usage = 2;
+
+int usage_error(const std::string& text) {
+    std::cerr << "quenvor-cli: " << text << '\n';
+    return exit_usage;
+}
+
+// Each EXPR as a single calculation typed into Edit_Seq and computed with F3.
+void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool echo) {
+    for (const auto& expr : exprs) {
+        s.host.set_expr_box(expr);
+        const int r = qv::calc_cmd(s.engine, qv::calc_show);
+        s.codes.push_back(r);
+        s.results.push_back(s.host.result);
+        if (echo && r >= 0) s.host.print_line(s.host.result);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0)) {
-        std::puts("quenvor-cli 3.0.0");
-        return 0;
+    CLI::App app{"Quenvor, a calculator for numeric and symbolic algebra", "quenvor-cli"};
+    app.set_version_flag("--version", "quenvor-cli 3.0.0");
+    app.require_subcommand(1);
+    qv::CliOptions opt;
+    app.add_option("--set", opt.sets, "a settings field: FIELD=VALUE (digit, disp_form, ...)")
+        ->type_name("FIELD=VALUE");
+    app.add_option("--param", opt.params, "a line appended to the parameter area")
+        ->type_name("LINE");
+    app.add_option("--answer", opt.answers, "answer for a box with a choice: ok|cancel|yes|no")
+        ->type_name("A");
+    app.add_flag("--json", opt.json, "print a JSON transcript instead of text");
+
+    std::vector<std::string> exprs;
+    auto* calc = app.add_subcommand("calc", "compute each EXPR as a single calculation (F3)");
+    calc->add_option("EXPR", exprs, "an expression or assignment")->required();
+    calc->fallthrough();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? exit_ok : exit_usage;
     }
-    std::fputs("usage: quenvor-cli [options] calc EXPR... | run FILE\n", stderr);
-    return 2;
+
+    qv::CliSession s(opt);
+    if (auto err = qv::apply_settings(s.engine.settings, opt.sets); !err.empty()) {
+        return usage_error(err);
+    }
+    if (auto err = qv::parse_answers(opt.answers, s.host.answers); !err.empty()) {
+        return usage_error(err);
+    }
+    for (const auto& line : opt.params)
+        s.engine.params.append(line);
+
+    if (calc->parsed()) run_calc(s, exprs, !opt.json);
+
+    if (opt.json) std::cout << qv::transcript(s, calc->parsed()) << '\n';
+    return s.engine.error_reports > 0 ? exit_reported : exit_ok;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/host.h"
+#include "core/param_area.h"
 #include "core/settings.h"
 
 namespace qv {
@@ -12,7 +14,7 @@ namespace qv {
 // The state of one calculator session. Every engine routine takes it where the
 // original program passed its main window, so sessions can live side by side.
 class Engine {
-public:
+  public:
     explicit Engine(Host& host);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -24,6 +26,24 @@ public:
     // the expression data being executed (0 until a run sets it).
     std::string msg;
     int line_no = 0;
+    int error_reports = 0;  // kind-1 reports so far (the command line's exit status)
+
+    // The parameter area, and the batch store that stands in for it during a
+    // run in after-calculation mode (present only while such a run is active).
+    ParamArea params;
+    std::optional<ParamTable> batch;
+
+    // State of the calculation entry.
+    struct Calc {
+        std::string last_result;  // the text last shown in Edit_Val
+        double last_value = 0.0;  // the value of the statement computed last
+        int row_count = 0;
+        int name_count = 0;  // parameter operands of the last statement
+    } calc;
+
+    // Remembered choices of the parameter sort dialog.
+    int sort_key = 0;    // 0 name, 1 value
+    int sort_order = 0;  // 0 ascending, 1 descending
 };
 
 }  // namespace qv

@@ -9,19 +9,25 @@ std::string utf8_prefix(std::string_view text, size_t n) {
     while (i < text.size() && chars < n) {
         ++i;
         // continuation bytes belong to the character before them
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
         ++chars;
     }
     return std::string(text.substr(0, i));
 }
 
-void set_msg(Engine& e, std::string_view detail) { e.msg = utf8_prefix(detail, msg_keep); }
+void set_msg(Engine& e, std::string_view detail) {
+    e.msg = utf8_prefix(detail, msg_keep);
+}
 
-void set_msg_name(Engine& e, std::string_view name) { e.msg = utf8_prefix(name, msg_name_keep); }
+void set_msg_name(Engine& e, std::string_view name) {
+    e.msg = utf8_prefix(name, msg_name_keep);
+}
 
 void report_error(Engine& e, int kind, const std::string& text) {
     const std::string label = "行番号: " + std::to_string(e.line_no);
     if (kind == report_kind_error) {
+        ++e.error_reports;
         if (!e.msg.empty()) e.host.set_status_text(e.msg);
         e.host.set_status_label(label);
         e.host.message_box(text, "ＱＶエラーメッセージ", Buttons::Ok, Icon::None, Answer::Ok);
@@ -32,6 +38,7 @@ void report_error(Engine& e, int kind, const std::string& text) {
 }
 
 int report_alloc_failure(Engine& e, const std::string& routine) {
+    ++e.error_reports;
     e.host.message_box("メモリーアロケーションエラー", routine, Buttons::Ok, Icon::Exclamation,
                        Answer::Ok);
     return code_alloc_failure;

@@ -16,15 +16,15 @@ const char* answer_name(Answer a);    // "ok", "cancel", "yes", "no"
 // the expression and result boxes and the expression data. The GUI, the
 // command line and the tests each provide one.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     virtual void set_status_text(const std::string& text) = 0;   // StatusBar1
     virtual void set_status_label(const std::string& text) = 0;  // Label_sts
 
     // Shows a modal box and waits for the answer.
-    virtual Answer message_box(const std::string& text, const std::string& caption,
-                               Buttons buttons, Icon icon, Answer default_answer) = 0;
+    virtual Answer message_box(const std::string& text, const std::string& caption, Buttons buttons,
+                               Icon icon, Answer default_answer) = 0;
 
     virtual void set_expr_box(const std::string& text) = 0;  // Edit_Seq
     virtual std::string expr_box() = 0;

@@ -12,10 +12,10 @@ inline constexpr int form_delimited = 2;
 
 // Results of ftoa_f; on failure out holds the special text.
 inline constexpr int ftoa_ok = 0;
-inline constexpr int ftoa_nan = -1;          // "NAN"
-inline constexpr int ftoa_infinity = -2;     // "INFINITY"
+inline constexpr int ftoa_nan = -1;       // "NAN"
+inline constexpr int ftoa_infinity = -2;  // "INFINITY"
 inline constexpr int ftoa_small_buffer = -10;
-inline constexpr int ftoa_too_long = -20;    // "TOO LONG" or "DELIMITTER ERROR"
+inline constexpr int ftoa_too_long = -20;  // "TOO LONG" or "DELIMITTER ERROR"
 
 // Writes value as text in a display form; size plays the part of the caller's
 // buffer (at least 22 bytes with its NUL), so the text stays below size.

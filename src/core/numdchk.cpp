@@ -73,8 +73,7 @@ int classify_real(std::string_view s) {
     if (signs > 3 || dots > 2 || exps > 2) return num_bad_real;
 
     if (exps == 0) {
-        return (signs <= 1 && (first_sign < 0 || first_sign <= last_dot)) ? num_real
-                                                                           : num_bad_real;
+        return (signs <= 1 && (first_sign < 0 || first_sign <= last_dot)) ? num_real : num_bad_real;
     }
     const bool mantissa_ok =
         last_exp != 0 && last_exp != n - 1 && (last_dot < 0 || last_dot <= last_exp - 2);
@@ -82,8 +81,8 @@ int classify_real(std::string_view s) {
 
     auto exponent_sign_ok = [&](int pos) { return pos > last_exp && pos != n - 1; };
     if (signs == 0) return num_real;
-    if (signs == 1) return (first_sign == 0 || exponent_sign_ok(first_sign)) ? num_real
-                                                                              : num_bad_real;
+    if (signs == 1)
+        return (first_sign == 0 || exponent_sign_ok(first_sign)) ? num_real : num_bad_real;
     return (first_sign == 0 && exponent_sign_ok(second_sign)) ? num_real : num_bad_real;
 }
 
@@ -102,8 +101,8 @@ int numdchk(std::string_view text, std::string* out) {
     if (only_chars(s, "+-0123456789")) {
         const size_t plus = s.find('+');
         const size_t minus = s.find('-');
-        const bool ok = (plus == std::string::npos || plus == 0) &&
-                        (minus == std::string::npos || minus == 0);
+        const bool ok =
+            (plus == std::string::npos || plus == 0) && (minus == std::string::npos || minus == 0);
         return ok ? num_integer : num_bad_sign;
     }
     if (only_chars(s, "+-0123456789.eE")) return classify_real(s);

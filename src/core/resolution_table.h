@@ -18,7 +18,8 @@ struct ResolutionTable {
     size_t slot_len = 0;  // the caller's slot length (2 x statement + 6, at least 29)
 
     ResolutionTable(int sol_siz, size_t slot_length)
-        : left(static_cast<size_t>(sol_siz)), right(static_cast<size_t>(sol_siz)),
+        : left(static_cast<size_t>(sol_siz)),
+          right(static_cast<size_t>(sol_siz)),
           slot_len(slot_length) {}
     int capacity() const { return static_cast<int>(left.size()); }
 };

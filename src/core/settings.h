@@ -3,28 +3,29 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
 // The one settings record. Every start begins with these defaults; the settings
 // dialog changes them and expression-data files carry most of them.
 struct Settings {
-    int32_t digit = 5;       // significant digits of a shown result (at most 14 are used)
-    int32_t disp_form = 0;   // 0 exponent, 1 integer, 2 integer with delimiters
-    int32_t dgt_auto = 1;    // integer forms use 14 digits instead of digit
-    int32_t rd_buf = 300;    // longest line read (expression data, read)
-    int32_t sol_siz = 128;   // slots of a resolution table; it holds sol_siz - 1 rows
-    int32_t pn_buf = 17;     // names have at most pn_buf - 1 characters
-    int32_t grf_cnt = 100;   // points per plot kind
-    int32_t redfnc_bf = 100; // buffer length of the read statement
-    int32_t algbf_lng = 32;  // buffer length of the symbolic engine
-    int32_t plt_siz = 4;     // number of plot kinds
-    int32_t pbf_siz = 100;   // entries of the batch parameter store
-    std::string path;        // directory for file input and output
-    int32_t ovwrite = 0;     // write statement: 1 overwrite, 0 append
-    int32_t after = 0;       // 0 sequential parameter display, 1 batch after the run
-    int32_t conf = 1;        // confirmation display; stored only
-    int32_t plt_add = 0;     // 0 plot buffers cleared at run start, 1 kept
+    int32_t digit = 5;        // significant digits of a shown result (at most 14 are used)
+    int32_t disp_form = 0;    // 0 exponent, 1 integer, 2 integer with delimiters
+    int32_t dgt_auto = 1;     // integer forms use 14 digits instead of digit
+    int32_t rd_buf = 300;     // longest line read (expression data, read)
+    int32_t sol_siz = 128;    // slots of a resolution table; it holds sol_siz - 1 rows
+    int32_t pn_buf = 17;      // names have at most pn_buf - 1 characters
+    int32_t grf_cnt = 100;    // points per plot kind
+    int32_t redfnc_bf = 100;  // buffer length of the read statement
+    int32_t algbf_lng = 32;   // buffer length of the symbolic engine
+    int32_t plt_siz = 4;      // number of plot kinds
+    int32_t pbf_siz = 100;    // entries of the batch parameter store
+    std::string path;         // directory for file input and output
+    int32_t ovwrite = 0;      // write statement: 1 overwrite, 0 append
+    int32_t after = 0;        // 0 sequential parameter display, 1 batch after the run
+    int32_t conf = 1;         // confirmation display; stored only
+    int32_t plt_add = 0;      // 0 plot buffers cleared at run start, 1 kept
 };
 
 // Lower limits the settings dialog enforces (sol_siz also has an upper one:
@@ -44,5 +45,13 @@ struct SettingsLimits {
 
 // The record with its defaults; path is the current directory at start-up.
 Settings default_settings();
+
+}  // namespace qv
+
+namespace qv {
+
+// A numeric field of the record by its name ("digit", "sol_siz", ...); nullptr
+// for an unknown name and for path.
+int32_t* settings_field(Settings& s, std::string_view name);
 
 }  // namespace qv

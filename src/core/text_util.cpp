@@ -10,7 +10,9 @@ int delsp_f(std::string& text) {
     return static_cast<int>(text.size());
 }
 
-int srchstr(std::string_view buf, std::string_view pat) { return srchstr_at(buf, 0, pat); }
+int srchstr(std::string_view buf, std::string_view pat) {
+    return srchstr_at(buf, 0, pat);
+}
 
 int srchstr_at(std::string_view buf, size_t start, std::string_view pat) {
     if (pat.empty() || start > buf.size() || buf.size() - start < pat.size()) return -1;
@@ -32,6 +34,8 @@ int srch_delim(std::string_view text, std::string_view pat, std::string_view del
     }
 }
 
-void str_prepend(std::string& text, std::string_view front) { text.insert(0, front); }
+void str_prepend(std::string& text, std::string_view front) {
+    text.insert(0, front);
+}
 
 }  // namespace qv

@@ -20,9 +20,15 @@ int srch_delim(std::string_view text, std::string_view pat, std::string_view del
 
 void str_prepend(std::string& text, std::string_view front);
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool is_alnum(char c) { return is_digit(c) || is_alpha(c); }
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool is_alpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool is_alnum(char c) {
+    return is_digit(c) || is_alpha(c);
+}
 
 }  // namespace qv
 

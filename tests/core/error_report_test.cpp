@@ -78,7 +78,8 @@ TEST_F(ErrorReport, BufferKeeps67CharactersAndNames63) {
 
 TEST_F(ErrorReport, BufferNeverCutsACharacterInTwo) {
     std::string text;
-    for (int i = 0; i < 70; ++i) text += "式";
+    for (int i = 0; i < 70; ++i)
+        text += "式";
     set_msg(e, text);
     EXPECT_EQ(e.msg.size(), 67u * 3);
     EXPECT_EQ(e.msg.substr(0, 3), "式");

@@ -22,7 +22,8 @@ TEST(TextUtil, Srchstr) {
         {"abcabc", "bc", 1}, {"abc", "x", -1}, {"abc", "", -1},
         {"ab", "abc", -1},   {"", "a", -1},    {"aaa", "aaa", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(srchstr(c.buf, c.pat), c.want) << c.buf << " / " << c.pat;
+    for (const auto& c : cases)
+        EXPECT_EQ(srchstr(c.buf, c.pat), c.want) << c.buf << " / " << c.pat;
     // the search window is the first buflen bytes
     EXPECT_EQ(srchstr(std::string_view("abcabc").substr(0, 4), "bc"), 1);
     EXPECT_EQ(srchstr(std::string_view("abcabc").substr(0, 2), "bc"), -1);

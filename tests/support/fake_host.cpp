@@ -22,8 +22,8 @@ void FakeHost::set_status_label(const std::string& t) {
     effects.push_back(plain(Effect::Label, t));
 }
 
-Answer FakeHost::message_box(const std::string& text, const std::string& caption,
-                             Buttons buttons, Icon icon, Answer) {
+Answer FakeHost::message_box(const std::string& text, const std::string& caption, Buttons buttons,
+                             Icon icon, Answer) {
     Answer a = Answer::Ok;
     if (buttons != Buttons::Ok) {
         if (!answers.empty()) {

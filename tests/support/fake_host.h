@@ -22,7 +22,7 @@ struct Effect {
 // Records every effect and answers boxes from a script; a box that offers a
 // choice and finds no scripted answer gets Cancel or No.
 class FakeHost : public Host {
-public:
+  public:
     std::vector<Effect> effects;
     std::deque<Answer> answers;
 

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/console_host.h"
+#include "core/engine.h"
+
+namespace qv {
+
+// What the command line was asked to do, besides the subcommand itself.
+struct CliOptions {
+    std::vector<std::string> sets;     // FIELD=VALUE
+    std::vector<std::string> params;   // lines appended to the parameter area
+    std::vector<std::string> answers;  // ok | cancel | yes | no
+    bool json = false;
+};
+
+// One engine over a console host, set up from the options.
+struct CliSession {
+    ConsoleHost host;
+    Engine engine;
+    std::vector<std::string> results;  // Edit_Val after each calculation
+    std::vector<int> codes;
+
+    explicit CliSession(const CliOptions& o) : host(!o.json), engine(host) {}
+};
+
+// Applies --set values; returns an error text for a bad one, else "".
+std::string apply_settings(Settings& s, const std::vector<std::string>& sets);
+
+// Parses the --answer words; returns an error text for a bad one, else "".
+std::string parse_answers(const std::vector<std::string>& words, std::deque<Answer>& out);
+
+// The --json transcript of a finished session.
+std::string transcript(CliSession& s, bool with_calc);
+
+}  // namespace qv

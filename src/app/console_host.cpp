@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/console_host.h"
+
+namespace qv {
+
+Answer ConsoleHost::message_box(const std::string& text, const std::string& caption,
+                                Buttons buttons, Icon, Answer) {
+    Answer a = Answer::Ok;
+    if (buttons != Buttons::Ok) {
+        if (!answers.empty()) {
+            a = answers.front();
+            answers.pop_front();
+        } else {
+            a = buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        }
+    }
+    boxes.push_back({caption, text, buttons, a, status, label});
+    if (echo_) {
+        std::string line = "[" + caption + "] " + text;
+        if (!status.empty()) line += " [" + status + "]";
+        if (buttons != Buttons::Ok) line += std::string(" -> ") + answer_name(a);
+        print_line(line);
+    }
+    return a;
+}
+
+std::string ConsoleHost::expression_text() {
+    std::string all;
+    for (size_t i = 0; i < expression_lines.size(); ++i) {
+        if (i) all += '\n';
+        all += expression_lines[i];
+    }
+    return all;
+}
+
+void ConsoleHost::append_expression_line(const std::string& line) {
+    expression_lines.push_back(line);
+}
+
+void ConsoleHost::print_line(const std::string& line) const {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace qv

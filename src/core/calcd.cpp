@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/calcd.h"
+
+#include <cmath>
+
+#include "core/error_report.h"
+#include "core/functions.h"
+#include "core/number_format.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/parameters.h"
+
+namespace qv {
+
+namespace {
+
+// Every intermediate value is written with 14 significant digits.
+constexpr int inner_digits = 16;
+
+int calc_error(Engine& e, int code) {
+    report_error(e, report_kind_error, "計算エラー");
+    return code;
+}
+
+bool is_numeric_class(int c) {
+    return c == num_integer || c == num_real;
+}
+
+}  // namespace
+
+int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
+    if (rows <= 0) {
+        result = 0.0;
+        return 0;
+    }
+    if (rows > table.capacity()) rows = table.capacity();
+    std::string lname, rname, lval, rval;
+    for (int k = rows - 1; k >= 0; --k) {
+        std::string& ls = table.left[static_cast<size_t>(k)];
+        std::string& rs = table.right[static_cast<size_t>(k)];
+        const char ltype = slot_byte(ls, 0);
+        bool computed = false;
+        lname.clear();
+        rname.clear();
+        if (ltype == '!') {
+            lval.assign(slot_text(ls));
+        } else if (ltype == '#') {
+            lname.assign(slot_text(ls));
+            if (get_pv(e, lname, lval, value_buf) <= 0) return -2;
+        } else if (ltype == '@' || ltype == '*') {
+            const int fnrow = slot_byte(rs, 1) == '&' ? k : parent_link(ls);
+            const int r = fncval(e, fnrow, lval, value_buf, inner_digits, table);
+            if (r < 0) return r;
+            computed = true;
+        } else {
+            set_msg(e, "Illegal Solution side0 : Level " + std::to_string(k));
+            return calc_error(e, -1);
+        }
+
+        if (!computed) {
+            if (slot_byte(rs, 0) == '\0') break;  // a single operand
+            const char rtype = slot_byte(rs, 1);
+            if (rtype == '!') {
+                rval.assign(slot_text(rs));
+            } else if (rtype == '#') {
+                rname.assign(slot_text(rs));
+                if (get_pv(e, rname, rval, value_buf) <= 0) return -2;
+            } else {
+                set_msg(e, "Illegal Solution side1 : Level " + std::to_string(k));
+                return calc_error(e, -1);
+            }
+            const int lc = numdchk(lval, &lval);
+            const int rc = numdchk(rval, &rval);
+            if (!is_numeric_class(rc) || !is_numeric_class(lc)) {
+                const bool right_bad = !is_numeric_class(rc);
+                set_msg(e, "Illegal NUMERIC DATA : " + (right_bad ? rname : lname) + " = " +
+                               (right_bad ? rval : lval));
+                return calc_error(e, -3);
+            }
+            const double a = atof(lval);
+            const double b = atof(rval);
+            double v = 0.0;
+            switch (slot_byte(rs, 2)) {
+                case '+':
+                    v = a + b;
+                    break;
+                case '-':
+                    v = a - b;
+                    break;
+                case '*':
+                    v = a * b;
+                    break;
+                case '/':
+                    if (b == 0.0) {
+                        set_msg(e, "0 DIVIDE ERROR");
+                        return -5;
+                    }
+                    v = a / b;
+                    break;
+                case '%':
+                    v = std::fmod(a, b);
+                    break;
+                case '^':
+                case '<':
+                case '>':
+                case '|':
+                case '~':
+                case '&':
+                    set_msg(e, "INVALID OPERATOR");
+                    return calc_error(e, -3);
+                default:
+                    set_msg(e, "Illegal Operator");
+                    return calc_error(e, -3);
+            }
+            e.msg.clear();
+            if (ftoa_f(v, lval, inner_digits, value_buf, form_exponent, 0) != ftoa_ok) {
+                return calc_error(e, -4);
+            }
+        }
+
+        // Deliver the value to the parent row.
+        const int p = parent_link(ls);
+        if (p < 0) break;
+        if (p >= table.capacity()) {
+            set_msg(e, "Illegal Side " + ls);
+            return calc_error(e, -1);
+        }
+        std::string& pl = table.left[static_cast<size_t>(p)];
+        std::string& pr = table.right[static_cast<size_t>(p)];
+        const char side = slot_byte(ls, 2);
+        if (side == '0') {
+            const char t = slot_byte(pl, 0);
+            set_slot_byte(pl, 0, (t == '&' || t == '?') ? '@' : '!');
+            set_slot_text(pl, lval);
+        } else if (side == '1') {
+            set_slot_byte(pr, 1, '!');
+            set_slot_text(pr, lval);
+        } else {
+            set_msg(e, "Illegal Side " + pl);
+            return calc_error(e, -1);
+        }
+    }
+    result = atof(lval);
+    return 0;
+}
+
+int calc_md(Engine& e, std::string_view text, std::string& out) {
+    auto next_factor = [&](size_t from) {
+        const size_t p = text.find_first_of("*/", from);
+        return p == std::string_view::npos ? text.size() : p;
+    };
+    size_t end = next_factor(0);
+    const int first_class = numdchk(text.substr(0, end));
+    if (!is_numeric_class(first_class)) {
+        report_error(e, report_kind_error, "invalid num1 : calc_md");
+        return -1;
+    }
+    if (end == text.size()) {
+        out.assign(text);
+        return first_class - 1;
+    }
+    double v = atof(text.substr(0, end));
+    while (end < text.size()) {
+        const char op = text[end];
+        const size_t start = end + 1;
+        end = next_factor(start);
+        const std::string_view f = text.substr(start, end - start);
+        if (!is_numeric_class(numdchk(f))) {
+            report_error(e, report_kind_error, "invalid num2 : calc_md");
+            return -1;
+        }
+        v = op == '*' ? v * atof(f) : v / atof(f);
+    }
+    std::string s;
+    if (ftoa_f(v, s, e.settings.digit, value_buf, form_exponent, 0) != ftoa_ok) return -2;
+
+    // Shorten: drop E0, trailing zeros of the fraction and a bare '.'.
+    const size_t epos = s.find('E');
+    std::string mant = s.substr(0, epos);
+    std::string expo = epos == std::string::npos ? "" : s.substr(epos);
+    if (expo == "E0") expo.clear();
+    del_zero(mant);
+    if (expo.empty()) {
+        out = mant;
+        return mant.find('.') == std::string::npos ? 0 : 1;
+    }
+    const long x = atol(std::string_view(expo).substr(1));
+    const size_t dot = mant.find('.');
+    const long f = dot == std::string::npos ? 0 : static_cast<long>(mant.size() - dot - 1);
+    if (x < f) {
+        out = mant + expo;
+        return 1;
+    }
+    if (dot != std::string::npos) mant.erase(dot, 1);
+    out = mant + std::string(static_cast<size_t>(x - f), '0');
+    return 0;
+}
+
+}  // namespace qv

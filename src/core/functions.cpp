@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/functions.h"
+
+#include <cerrno>
+#include <cmath>
+
+#include "core/error_report.h"
+#include "core/number_format.h"
+#include "core/number_parse.h"
+#include "core/parameters.h"
+
+namespace qv {
+
+double rootn(double x, double n) {
+    if (x < 0) return -1.0;
+    if (x == 0) return 0.0;
+    if (n == 0) return 1.0;
+    double g = std::pow(10.0, std::log10(x) / n);
+    for (int i = 0; i < 1001; ++i) {
+        const double next = ((n - 1) / n) * g + x / (n * std::pow(g, n - 1));
+        const double r = (next - g) / g;
+        if (r <= 1E-14) return next;
+        g = next;
+    }
+    return -2.0;
+}
+
+namespace {
+
+// An argument: a number in the slot, or a parameter name read with get_pv.
+int argument(Engine& e, bool is_number, std::string_view text, double& v) {
+    if (is_number) {
+        v = atof(text);
+        return 0;
+    }
+    std::string value;
+    if (get_pv(e, text, value, value_buf) <= 0) return -1;
+    v = atof(value);
+    return 0;
+}
+
+double apply(int number, const double* a) {
+    switch (number) {
+        case 0:
+            return std::fabs(a[0]);
+        case 1:
+            return std::cos(a[0]);
+        case 2:
+            return std::exp(a[0]);
+        case 3:
+            return std::log(a[0]);
+        case 4:
+            return std::sin(a[0]);
+        case 5:
+            return std::tan(a[0]);
+        case 6:
+            return std::acos(a[0]);
+        case 7:
+            return std::asin(a[0]);
+        case 8:
+            return std::atan(a[0]);
+        case 9:
+            return std::sqrt(a[0]);
+        case 10:
+            return std::log10(a[0]);
+        case 50:
+            return std::pow(a[0], a[1]);
+        case 51:
+            return rootn(a[0], a[1]);
+        case 90:
+            return a[0] * 3.141592653589793;
+        default:
+            return 0.0;  // numbers the parser accepts but no function uses
+    }
+}
+
+}  // namespace
+
+int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
+           const ResolutionTable& table) {
+    if (fnrow < 0) fnrow = 0;
+    const int rows = table.capacity();
+    if (fnrow >= rows) return -10;
+    const std::string& fn_right = table.right[static_cast<size_t>(fnrow)];
+    const int c = static_cast<unsigned char>(slot_byte(fn_right, 2));
+    if (c > 5) return -10;
+    if (c < 1 || fnrow + c - 1 >= rows) return -10;
+
+    double args[5] = {};
+    for (int i = 1; i < c; ++i) {
+        const std::string& r = table.right[static_cast<size_t>(fnrow + i)];
+        if (argument(e, slot_byte(r, 1) == '!', slot_text(r), args[i - 1]) < 0) return -1;
+    }
+    const std::string& last = table.left[static_cast<size_t>(fnrow + c - 1)];
+    if (argument(e, slot_byte(last, 0) == '@', slot_text(last), args[c - 1]) < 0) return -1;
+
+    const std::string_view fn_text = slot_text(fn_right);
+    const int number = fn_text.size() > 1 ? static_cast<int>(atol(fn_text.substr(1))) : 0;
+
+    errno = 0;
+    const double v = apply(number, args);
+    const int err = errno;
+    if (err != 0) {
+        set_msg(e,
+                "FUNC No." + std::to_string(number) + " -> error number = " + std::to_string(err));
+        report_error(e, report_kind_error, "数学関数エラー");
+        return -2;
+    }
+    if (ftoa_f(v, out, digits, size, form_exponent, 0) != ftoa_ok) return -3;
+    return 0;
+}
+
+}  // namespace qv

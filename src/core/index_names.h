@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Resolves the index expressions of a name such as a[i+1] or m[i][j] into their
+// integer values (a[3], m[1][2]); a name without '[' is copied. Returns 0, the
+// failing code of an index calculation, or -2 when the name grows past pn_buf.
+int calc_para(Engine& e, std::string_view text, std::string& out);
+
+}  // namespace qv

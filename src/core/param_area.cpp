@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/param_area.h"
+
+namespace qv {
+
+namespace {
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+}  // namespace
+
+std::string param_line_name(std::string_view line) {
+    std::string name;
+    for (char c : line) {
+        if (c == '=') break;
+        if (!blank(c)) name += c;
+    }
+    return name;
+}
+
+bool param_line_value(std::string_view line, std::string& value) {
+    value.clear();
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    for (char c : line.substr(eq + 1))
+        if (!blank(c)) value += c;
+    return true;
+}
+
+void ParamTable::set_lines(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    index_valid_ = false;
+}
+
+void ParamTable::append(std::string line) {
+    if (index_valid_) index_.try_emplace(param_line_name(line), lines_.size());
+    lines_.push_back(std::move(line));
+}
+
+void ParamTable::replace(size_t i, std::string line) {
+    if (index_valid_ && param_line_name(lines_[i]) != param_line_name(line)) index_valid_ = false;
+    lines_[i] = std::move(line);
+}
+
+void ParamTable::clear() {
+    lines_.clear();
+    index_.clear();
+    index_valid_ = true;
+}
+
+void ParamTable::rebuild() const {
+    index_.clear();
+    index_.reserve(lines_.size());
+    for (size_t i = 0; i < lines_.size(); ++i)
+        index_.try_emplace(param_line_name(lines_[i]), i);
+    index_valid_ = true;
+}
+
+int ParamTable::find(std::string_view name) const {
+    if (!index_valid_) rebuild();
+    const auto it = index_.find(name);
+    return it == index_.end() ? -1 : static_cast<int>(it->second);
+}
+
+std::vector<std::string> ParamArea::lines() const {
+    return read([](const ParamTable& t) { return t.lines(); });
+}
+
+void ParamArea::set_lines(std::vector<std::string> lines) {
+    write([&](ParamTable& t) { t.set_lines(std::move(lines)); });
+}
+
+void ParamArea::append(std::string line) {
+    write([&](ParamTable& t) { t.append(std::move(line)); });
+}
+
+void ParamArea::clear() {
+    write([](ParamTable& t) { t.clear(); });
+}
+
+size_t ParamArea::size() const {
+    return read([](const ParamTable& t) { return t.size(); });
+}
+
+bool ParamArea::modified() const {
+    std::lock_guard lock(mutex_);
+    return modified_;
+}
+
+void ParamArea::set_modified(bool m) {
+    std::lock_guard lock(mutex_);
+    modified_ = m;
+}
+
+}  // namespace qv

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/parameters.h"
+
+#include <algorithm>
+
+#include "core/error_report.h"
+#include "core/index_names.h"
+#include "core/text_util.h"
+#include "core/unit_suffix.h"
+
+namespace qv {
+
+namespace {
+
+std::string_view strip_minus(std::string_view name) {
+    return !name.empty() && name[0] == '-' ? name.substr(1) : name;
+}
+
+std::string make_line(std::string_view name, std::string_view value) {
+    std::string line(name);
+    line += " = ";
+    line += value;
+    return line;
+}
+
+int fail(Engine& e, std::string_view detail, const char* text, int code) {
+    set_msg_name(e, detail);
+    report_error(e, report_kind_error, text);
+    return code;
+}
+
+}  // namespace
+
+bool batch_mode(const Engine& e) {
+    return e.settings.after == 1 && e.batch.has_value();
+}
+
+int srch_para(Engine& e, std::string_view name, int& index) {
+    const std::string_view key = strip_minus(name);
+    if (batch_mode(e)) {
+        index = e.batch->find(key);
+        if (index >= 0) return 0;
+        index = static_cast<int>(e.batch->size());
+        return 1;
+    }
+    return e.params.read([&](const ParamTable& t) {
+        index = t.find(key);
+        if (index >= 0) return 0;
+        index = static_cast<int>(t.size());
+        return 1;
+    });
+}
+
+int add_para(Engine& e, std::string_view name, std::string_view value) {
+    auto upsert = [&](ParamTable& t) {
+        const int i = t.find(name);
+        if (i >= 0) {
+            if (!value.empty()) t.replace(static_cast<size_t>(i), make_line(name, value));
+            return i;
+        }
+        t.append(make_line(name, value));
+        return static_cast<int>(t.size()) - 1;
+    };
+    if (batch_mode(e)) {
+        if (e.batch->find(name) < 0 && static_cast<int>(e.batch->size()) >= e.settings.pbf_siz) {
+            return fail(e, name, "パラメータの個数が制限を越えました", -10);
+        }
+        return upsert(*e.batch);
+    }
+    return e.params.write(upsert);
+}
+
+int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
+    std::string resolved;
+    if (calc_para(e, name, resolved) < 0) return fail(e, name, "パラメータ名が不正です", -1);
+    if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
+        return fail(e, resolved, "パラメータ名が不正です", -1);
+    }
+    std::string line;
+    bool found = false;
+    auto take = [&](const ParamTable& t) {
+        const int i = t.find(strip_minus(resolved));
+        if (i >= 0) {
+            line = t.line(static_cast<size_t>(i));
+            found = true;
+        }
+    };
+    if (batch_mode(e)) {
+        take(*e.batch);
+    } else {
+        e.params.read(take);
+    }
+    if (!found) return fail(e, resolved, "パラメータが見つかりません", -2);
+
+    std::string value;
+    if (!param_line_value(line, value) || value.empty()) {
+        return fail(e, resolved, "パラメータの値が定義されていません", -1);
+    }
+    std::string number;
+    const int r = calcss(value, number, static_cast<size_t>(size));
+    if (r <= 0) return fail(e, value, "不正な数値です", r < 0 ? r : -1);
+
+    if (!resolved.empty() && resolved[0] == '-') {
+        if (number[0] == '-') {
+            number[0] = '+';
+        } else if (number[0] == '+') {
+            number[0] = '-';
+        } else {
+            number.insert(0, 1, '-');
+        }
+    }
+    out = std::move(number);
+    return static_cast<int>(out.size());
+}
+
+int reg_para(Engine& e, ResolutionTable& table, int rows) {
+    int count = 0;
+    auto reg = [&](std::string_view name) {
+        if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
+            return fail(e, name, "パラメータ名が長すぎます", -1);
+        }
+        std::string resolved;
+        if (calc_para(e, name, resolved) < 0) return fail(e, name, "パラメータ名が不正です", -2);
+        const int r = add_para(e, resolved, "");
+        if (r < 0) return r;
+        ++count;
+        return 0;
+    };
+    for (int k = 0; k < rows && k < table.capacity(); ++k) {
+        const std::string& l = table.left[static_cast<size_t>(k)];
+        const std::string& r = table.right[static_cast<size_t>(k)];
+        const char lt = slot_byte(l, 0);
+        if (lt == '#' || lt == '*') {
+            const int c = reg(std::string(slot_text(l)));
+            if (c < 0) return c;
+        }
+        if (slot_byte(r, 1) == '#') {
+            const int c = reg(std::string(slot_text(r)));
+            if (c < 0) return c;
+        }
+    }
+    return count;
+}
+
+int batch_begin(Engine& e) {
+    std::vector<std::string> lines = e.params.lines();
+    if (static_cast<int>(lines.size()) > e.settings.pbf_siz) {
+        e.settings.after = 0;
+        report_error(e, report_kind_error, "パラメータがバッファーサイズを超えました");
+        return -1;
+    }
+    const size_t entry = static_cast<size_t>(e.settings.pn_buf) + 25;
+    for (const auto& line : lines) {
+        if (line.size() + 1 > entry) return fail(e, line, "パラメータバッファーに入りません", -2);
+    }
+    e.batch.emplace();
+    e.batch->set_lines(std::move(lines));
+    return 0;
+}
+
+void batch_end(Engine& e) {
+    if (!e.batch) return;
+    e.params.set_lines(e.batch->lines());
+    e.batch.reset();
+}
+
+void sort_params(Engine& e, int key, int order) {
+    std::vector<std::string> lines = e.params.lines();
+    if (key == 0) {
+        // Ties are equal lines, so any sort gives the same result as the exchange sort.
+        if (order == 0) {
+            std::sort(lines.begin(), lines.end());
+        } else {
+            std::sort(lines.begin(), lines.end(), std::greater<>());
+        }
+    } else {
+        auto from_eq = [](const std::string& l) {
+            const size_t p = l.find('=');
+            return p == std::string::npos ? std::string_view() : std::string_view(l).substr(p);
+        };
+        // Lines with equal values keep the order the exchange sort gives them.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                const int c = from_eq(lines[i]).compare(from_eq(lines[j]));
+                if (order == 0 ? c > 0 : c < 0) std::swap(lines[i], lines[j]);
+            }
+        }
+    }
+    e.params.set_lines(std::move(lines));
+}
+
+}  // namespace qv

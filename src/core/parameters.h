@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+#include "core/resolution_table.h"
+
+namespace qv {
+
+// Values are read into buffers of this size (22 characters and the NUL).
+inline constexpr int value_buf = 23;
+
+// True while the batch store stands in for the parameter area.
+bool batch_mode(const Engine& e);
+
+// Looks name up (one leading '-' ignored). 0 when found with index = its line;
+// otherwise non-zero with index = the number of lines.
+int srch_para(Engine& e, std::string_view name, int& index);
+
+// Writes "name = value": replaces the line of an existing name (an empty value
+// leaves it untouched) or appends one. Returns the line index, or -10 when the
+// batch store is full (reported).
+int add_para(Engine& e, std::string_view name, std::string_view value);
+
+// Reads the value of a parameter (unit suffixes converted, a leading '-' of the
+// name negating it) into out. Returns its length, or a reported negative code.
+int get_pv(Engine& e, std::string_view name, std::string& out, int size = value_buf);
+
+// Registers every parameter name of a table as a "name = " line when it is new.
+// Returns the number of name operands, or a reported negative code.
+int reg_para(Engine& e, ResolutionTable& table, int rows);
+
+// Batch store of a run in after-calculation mode: filled from the parameter
+// area at the start (0, or a reported negative code that refuses the run) and
+// written back at the end.
+int batch_begin(Engine& e);
+void batch_end(Engine& e);
+
+// Sorts the parameter area: key 0 name, 1 value; order 0 ascending, 1 descending.
+void sort_params(Engine& e, int key, int order);
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Modes of solv_calc.
+inline constexpr int calc_build = 0;   // build and register only
+inline constexpr int calc_show = 1;    // compute, show in Edit_Val, keep as the last result
+inline constexpr int calc_silent = 2;  // compute for the caller
+
+// Computes "[name =] expression". On success returns the row count (no output
+// parameter, or mode 0) or the output parameter's line index; out receives the
+// result text in modes 1 and 2. Failures return a negative code and leave out,
+// Edit_Val and the parameters as they were.
+int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out);
+
+// The calculation command: computes the text of Edit_Seq up to its first ';'.
+int calc_cmd(Engine& e, int mode);
+
+// Enter in Edit_Seq: registers the names first; an expression without names is
+// computed at once. Returns true when the focus goes back to Edit_Seq, false
+// when it stays in the parameter area for the user to fill in values.
+bool expr_box_enter(Engine& e);
+
+// After the settings dialog: the last result again in the current display form.
+void reformat_last_result(Engine& e);
+
+}  // namespace qv
