@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/solv_calc.h"
+
+#include <gtest/gtest.h>
+
+#include "core/calcd.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+using testing::Effect;
+
+struct SolvCalc : ::testing::Test {
+    testing::FakeHost host;
+    Engine e{host};
+
+    // F3 on a text typed into Edit_Seq.
+    int press_f3(const std::string& text) {
+        host.expr = text;
+        return calc_cmd(e, calc_show);
+    }
+};
+
+TEST_F(SolvCalc, ResultsInTheDefaultDisplayForm) {
+    struct Case {
+        const char* expr;
+        const char* shown;
+    } cases[] = {
+        {"2*SIN(0.5)", "9.5885E-1"},
+        {"2/3", "6.6667E-1"},
+        {"1/3*3", "1.0000E0"},
+        {"7%2", "1.0000E0"},
+        {"POW(2,10)", "1.0240E3"},
+        {"2**10", "1.0240E3"},
+        {"(1+2)**2", "9.0000E0"},
+        {"SIN(PAI(0.5))", "1.0000E0"},
+        {"PAI(1)", "3.1416E0"},
+        {"#20(5)", "0.0"},
+        {"ROOTN(27,3)", "3.0000E0"},
+        {"ROOTN(0,5)", "0.0"},
+        {"ROOTN(5,0)", "1.0000E0"},
+        {"ROOTN(-8,3)", "-1.0000E0"},
+        {"-(2+3)*4", "-2.0000E1"},
+        {"-5", "-5.0000E0"},
+        {"10-4-3", "3.0000E0"},
+        {"2*3+4*5", "2.6000E1"},
+        {"12/2/3", "2.0000E0"},
+        {"2e-3+1", "1.0020E0"},
+        {"2*3; comment", "6.0000E0"},
+        {"  1 +\t2 ", "3.0000E0"},
+        {"ABS(-2)+sqrt(16)+LOG10(100)", "8.0000E0"},
+    };
+    for (const auto& c : cases) {
+        host.result.clear();
+        EXPECT_GE(press_f3(c.expr), 0) << c.expr;
+        EXPECT_EQ(host.result, c.shown) << c.expr;
+        EXPECT_EQ(e.calc.last_result, c.shown) << c.expr;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(SolvCalc, IntermediateValuesCarryFourteenDigits) {
+    std::string out;
+    ASSERT_GE(solv_calc(e, "1/3*3", calc_silent, out), 0);
+    EXPECT_DOUBLE_EQ(e.calc.last_value, 0.99999999999999);
+    e.settings.disp_form = 1;
+    ASSERT_GE(solv_calc(e, "LOG(EXP(1))", calc_silent, out), 0);
+    EXPECT_EQ(out, "0.99999999999998");
+    ASSERT_GE(solv_calc(e, "PAI(1)*1", calc_silent, out), 0);
+    EXPECT_EQ(out, "3.1415926535898");
+}
+
+TEST_F(SolvCalc, DisplaySettings) {
+    struct Case {
+        int digit, form, automatic;
+        const char* shown;
+    } cases[] = {
+        {5, 1, 1, "0.66666666666667"},
+        {5, 1, 0, "0.66667"},
+        {20, 0, 1, "6.6666666666667E-1"},
+        {3, 0, 0, "6.67E-1"},
+    };
+    for (const auto& c : cases) {
+        e.settings.digit = c.digit;
+        e.settings.disp_form = c.form;
+        e.settings.dgt_auto = c.automatic;
+        press_f3("2/3");
+        EXPECT_EQ(host.result, c.shown) << c.digit << "/" << c.form << "/" << c.automatic;
+    }
+}
+
+TEST_F(SolvCalc, AssignmentStoresTheShownText) {
+    EXPECT_EQ(press_f3("x = 2*SIN(0.5)"), 0);  // the line index of x
+    EXPECT_EQ(host.result, "9.5885E-1");
+    EXPECT_EQ(e.params.lines(), std::vector<std::string>{"x = 9.5885E-1"});
+    EXPECT_EQ(press_f3("y=x*2"), 1);
+    EXPECT_EQ(press_f3("x = 1"), 0);
+    EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"x = 1.0000E0", "y = 1.9177E0"}));
+}
+
+TEST_F(SolvCalc, ParametersWithUnitsAndNames) {
+    e.params.set_lines({"r = 4.7k", "c=2.2u", "n = -3"});
+    press_f3("r*c");
+    EXPECT_EQ(host.result, "1.0340E-2");
+    press_f3("-n+1");
+    EXPECT_EQ(host.result, "4.0000E0");
+}
+
+TEST_F(SolvCalc, FailuresAreReportedOnceAndChangeNothing) {
+    struct Case {
+        const char* expr;
+        int code;
+        const char* box;
+        const char* status;  // nullptr: the status bar stays empty
+    } cases[] = {
+        {"  ", -3, "式がありません", nullptr},
+        {"a+b = 1", -1, "出力パラメータが不正です", nullptr},
+        {"= 1", -1, "出力パラメータが不正です", nullptr},
+        {"x = y = 1", -10, "不正な式です", "= is ILLEGAL LITERAL"},
+        {"abcdefghijklmnopq = 1", -1, "パラメータ名が長すぎます", nullptr},
+        {"2^3", -3, "計算エラー", "INVALID OPERATOR"},
+        {"0x10+1", -3, "計算エラー", "Illegal NUMERIC DATA :  = 16"},
+        {"7%0", -4, "計算エラー", nullptr},
+        {"SQRT(-1)", -2, "数学関数エラー", "FUNC No.9 -> error number = 33"},
+        {"EXP(1000)", -2, "数学関数エラー", "FUNC No.2 -> error number = 34"},
+        {"ACOS(2)", -2, "数学関数エラー", "FUNC No.6 -> error number = 33"},
+        {"1/0", -5, "計算エラー", "0 DIVIDE ERROR"},
+        {"SIN(x)**2", -10, "不正な式です", "FUNCTION NAME OVER"},
+        {"a*-b", -10, "不正な式です", "OPERAND NOT FOUND"},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        host.result = "kept";
+        e.calc.last_result = "kept";
+        e.params.set_lines({"x = 5"});
+        e.msg.clear();
+        EXPECT_EQ(press_f3(c.expr), c.code) << c.expr;
+        const auto boxes = host.boxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.expr;
+        EXPECT_EQ(boxes[0].text, c.box) << c.expr;
+        EXPECT_EQ(boxes[0].caption, "ＱＶエラーメッセージ") << c.expr;
+        EXPECT_EQ(host.status, c.status ? c.status : "") << c.expr;
+        EXPECT_EQ(host.result, "kept") << c.expr;
+        EXPECT_EQ(e.calc.last_result, "kept") << c.expr;
+        EXPECT_EQ(e.params.lines()[0], "x = 5") << c.expr;
+        EXPECT_TRUE(e.msg.empty()) << c.expr;
+    }
+}
+
+TEST_F(SolvCalc, UnknownNameIsRegisteredThenReported) {
+    EXPECT_EQ(press_f3("y+1"), -2);
+    EXPECT_EQ(e.params.lines(), std::vector<std::string>{"y = "});
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, "パラメータの値が定義されていません");
+    EXPECT_EQ(host.status, "y");
+}
+
+TEST_F(SolvCalc, StatusBarIsClearedBeforeEachCalculation) {
+    press_f3("1/0");
+    ASSERT_EQ(host.status, "0 DIVIDE ERROR");
+    press_f3("1+1");
+    EXPECT_EQ(host.status, "");
+}
+
+TEST_F(SolvCalc, BuildModeOnlyRegisters) {
+    std::string out = "untouched";
+    EXPECT_EQ(solv_calc(e, "a*b+1", calc_build, out), 3);
+    EXPECT_EQ(out, "untouched");
+    EXPECT_EQ(e.calc.name_count, 2);
+    EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"a = ", "b = "}));
+    EXPECT_TRUE(host.effects.empty());
+}
+
+TEST_F(SolvCalc, SilentModeLeavesTheResultBoxAlone) {
+    std::string out;
+    EXPECT_GE(solv_calc(e, "2*3", calc_silent, out), 0);
+    EXPECT_EQ(out, "6.0000E0");
+    EXPECT_TRUE(host.effects.empty());
+    EXPECT_TRUE(e.calc.last_result.empty());
+    EXPECT_DOUBLE_EQ(e.calc.last_value, 6.0);
+}
+
+TEST_F(SolvCalc, ResultTooLongForTheFormIsShownAsNaN) {
+    e.settings.disp_form = 1;
+    EXPECT_GE(press_f3("x = 1E21*1"), 0);
+    EXPECT_EQ(host.result, "NaN");
+    EXPECT_EQ(e.params.lines(), std::vector<std::string>{"x = NaN"});
+}
+
+TEST_F(SolvCalc, TableFullIsReported) {
+    e.settings.sol_siz = 20;
+    std::string expr = "1";
+    for (int i = 0; i < 25; ++i) expr += "+1";
+    EXPECT_EQ(press_f3(expr), -2);
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, "resolution buffer size over");
+}
+
+TEST_F(SolvCalc, EnterInExpressionBox) {
+    host.expr = "a*b";
+    EXPECT_FALSE(expr_box_enter(e));  // the user goes on in the parameter area
+    EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"a = ", "b = "}));
+    EXPECT_TRUE(host.result.empty());
+
+    e.params.set_lines({"a = 2", "b = 3"});
+    EXPECT_EQ(calc_cmd(e, calc_show), 1);  // Enter in the parameter area
+    EXPECT_EQ(host.result, "6.0000E0");
+
+    host.expr = "2*3";
+    host.result.clear();
+    EXPECT_TRUE(expr_box_enter(e));
+    EXPECT_EQ(host.result, "6.0000E0");
+
+    host.expr = "2*";
+    EXPECT_FALSE(expr_box_enter(e));
+}
+
+TEST_F(SolvCalc, SettingsClosedReformatsTheLastResult) {
+    press_f3("2/3");
+    e.settings.disp_form = 1;
+    reformat_last_result(e);
+    EXPECT_EQ(host.result, "0.66666666666667");
+    EXPECT_EQ(e.calc.last_result, "0.66666666666667");
+    e.settings.disp_form = 2;
+    press_f3("1E30*1");
+    reformat_last_result(e);
+    EXPECT_EQ(host.result, "NaN");
+}
+
+TEST_F(SolvCalc, SingleCalculationAlwaysWritesTheParameterArea) {
+    e.settings.after = 1;
+    press_f3("z = 4");
+    EXPECT_EQ(e.params.lines(), std::vector<std::string>{"z = 4.0000E0"});
+    EXPECT_EQ(e.settings.after, 1);
+}
+
+TEST(CalcMd, CoefficientTexts) {
+    testing::FakeHost host;
+    Engine e(host);
+    struct Case {
+        const char* text;
+        int code;
+        const char* out;
+    } cases[] = {
+        {"1/3", 1, "3.3333E-1"}, {"2*3", 0, "6"},         {"1/4", 1, "2.5E-1"},
+        {"1.5e3", 1, "1.5e3"},   {"12", 0, "12"},          {"2*1000", 0, "2000"},
+        {"3*0.5", 1, "1.5"},     {"1234567*10", 0, "12346000"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(calc_md(e, c.text, out), c.code) << c.text;
+        EXPECT_EQ(out, c.out) << c.text;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+
+    std::string out;
+    EXPECT_EQ(calc_md(e, "2*x", out), -1);
+    EXPECT_EQ(calc_md(e, "x*2", out), -1);
+    const auto boxes = host.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "invalid num2 : calc_md");
+    EXPECT_EQ(boxes[1].text, "invalid num1 : calc_md");
+    EXPECT_EQ(calc_md(e, "1/0", out), -2);
+}
+
+}  // namespace
+}  // namespace qv
