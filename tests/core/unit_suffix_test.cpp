@@ -1,1 +1,83 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/unit_suffix.h"
+
+namespace qv {
+namespace {
+
+struct Case {
+    const char* text;
+    size_t size;
+    int code;
+    const char* out;  // nullptr: out is not checked
+};
+
+TEST(Cnvsu, NumbersAndSuffixes) {
+    const Case cases[] = {
+        {"12", 23, 0, "12"},
+        {"-1.5e3", 23, 0, "-1.5e3"},
+        {"0x1F", 23, 0, "31"},
+        {"4.7k", 23, 1, "4.7E+3"},
+        {"100n", 23, 1, "100E-9"},
+        {"2G", 23, 1, "2E+9"},
+        {"2M", 23, 1, "2E+6"},
+        {"-3m", 23, 1, "-3E-3"},
+        {"2.2u", 23, 1, "2.2E-6"},
+        {"1.5p", 23, 1, "1.5E-12"},
+        {".5f", 23, 1, ".5E-15"},
+        {"3T", 23, -1, nullptr},
+        {"5kk", 23, -1, nullptr},
+        {"abc", 23, -1, nullptr},
+        {"1-2", 23, -1, nullptr},
+        {"1e", 23, -1, nullptr},
+        {"1k5", 23, -1, nullptr},
+        // the whole text, or the number with room for the longest exponent, must fit
+        {"12345", 6, 0, "12345"},
+        {"12345", 5, -10, nullptr},
+        {"0x100", 4, 0, "256"},
+        {"0x100", 3, -10, nullptr},
+        {"1.5p", 8, 1, "1.5E-12"},
+        {"1.5k", 7, -10, nullptr},
+        {"3T", 5, -10, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string out = "untouched";
+        EXPECT_EQ(cnvsu(c.text, out, c.size), c.code) << c.text << " size " << c.size;
+        EXPECT_EQ(out, c.out ? c.out : "untouched") << c.text;
+    }
+}
+
+TEST(Calcss, ParameterValueTexts) {
+    const Case cases[] = {
+        {"4.7k", 23, 2, "4.7E+3"},
+        {"12", 23, 2, "12"},
+        {"1/4", 23, 1, "2.5000000000000E-1"},
+        {"1k/2", 23, 1, "5.0000000000000E2"},
+        {"10/3", 23, 1, "3.3333333333333E0"},
+        {"3*1.5k", 23, 1, "4.5000000000000E3"},
+        {"0x10*-2u", 23, 1, "-3.2000000000000E-5"},
+        {"2*0", 23, 1, "0.0"},
+        {"", 23, -1, nullptr},
+        {"1*2/3", 23, -1, nullptr},
+        {"a+1", 23, -1, nullptr},
+        {"2*x", 23, -1, nullptr},
+        {"2**3", 23, -1, nullptr},
+        {"12345", 5, -1, nullptr},
+        // the code of the written quotient is passed on, shifted by one
+        {"4/0", 23, -1, "INFINITY"},
+        {"0/0", 23, 0, "NAN"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "untouched";
+        EXPECT_EQ(calcss(c.text, out, c.size), c.code) << '"' << c.text << '"';
+        if (c.out) {
+            EXPECT_EQ(out, c.out) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv
