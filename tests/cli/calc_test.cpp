@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_runner.h"
+
+namespace qv::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST(CliCalc, PrintsOneLinePerResult) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"calc", "x = 2*SIN(0.5)"}, "9.5885E-1\n"},
+        {{"calc", "r*2", "--param", "r = 4.7k"}, "9.4000E3\n"},
+        {{"--param", "r = 4.7k", "calc", "r*2"}, "9.4000E3\n"},
+        {{"calc", "--set", "disp_form=1", "2/3"}, "0.66666666666667\n"},
+        {{"--set", "disp_form=2", "--set", "dgt_auto=0", "calc", "12345.678"}, "12,346\n"},
+        {{"calc", "a = 2", "b = a*3", "a+b"}, "2.0000E0\n6.0000E0\n8.0000E0\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_cli(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[1] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+    }
+}
+
+TEST(CliCalc, JsonTranscript) {
+    const auto r = run_cli({"calc", "--json", "x = 2*SIN(0.5)"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json t = json::parse(r.out);
+    EXPECT_EQ(t["results"], json::array({"9.5885E-1"}));
+    EXPECT_EQ(t["codes"], json::array({0}));
+    EXPECT_EQ(t["parameters"], json::array({"x = 9.5885E-1"}));
+    EXPECT_EQ(t["edit_seq"], "x = 2*SIN(0.5)");
+    EXPECT_EQ(t["edit_val"], "9.5885E-1");
+    EXPECT_EQ(t["boxes"], json::array());
+    EXPECT_EQ(t["expression_data"], json::array());
+}
+
+TEST(CliCalc, ReportedErrorsShowTheBoxAndDetail) {
+    auto r = run_cli({"calc", "1/0"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "[ＱＶエラーメッセージ] 計算エラー [0 DIVIDE ERROR]\n");
+
+    r = run_cli({"--json", "calc", "2", "y+1", "3"});
+    EXPECT_EQ(r.status, 1);
+    const json t = json::parse(r.out);
+    EXPECT_EQ(t["results"], json::array({"2.0000E0", "2.0000E0", "3.0000E0"}));
+    EXPECT_EQ(t["codes"], json::array({1, -2, 1}));
+    ASSERT_EQ(t["boxes"].size(), 1u);
+    EXPECT_EQ(t["boxes"][0]["caption"], "ＱＶエラーメッセージ");
+    EXPECT_EQ(t["boxes"][0]["text"], "パラメータの値が定義されていません");
+    EXPECT_EQ(t["boxes"][0]["buttons"], "ok");
+    EXPECT_EQ(t["boxes"][0]["status"], "y");
+    EXPECT_EQ(t["boxes"][0]["label"], "行番号: 0");
+    EXPECT_EQ(t["parameters"], json::array({"y = "}));
+    EXPECT_EQ(t["status"], "");
+}
+
+TEST(CliCalc, BadUsageExitsWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"calc"},
+        {"frobnicate", "1"},
+        {"--set", "nosuch=1", "calc", "1"},
+        {"--set", "digit=x", "calc", "1"},
+        {"--set", "sol_siz=300", "calc", "1"},
+        {"--answer", "maybe", "calc", "1"},
+    };
+    for (const auto& args : cases) {
+        const auto r = run_cli(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_TRUE(r.out.empty() || args.empty());
+    }
+}
+
+}  // namespace
+}  // namespace qv::testing

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv::testing {
+
+struct CliResult {
+    int status = -1;  // exit status of quenvor-cli
+    std::string out;  // what it wrote to stdout
+    std::string err;
+};
+
+// Runs quenvor-cli with args (no shell involved) and collects its output.
+CliResult run_cli(const std::vector<std::string>& args);
+
+}  // namespace qv::testing
