@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/host.h"
 #include "core/param_area.h"
@@ -40,6 +41,18 @@ class Engine {
         int row_count = 0;
         int name_count = 0;  // parameter operands of the last statement
     } calc;
+
+    // State of the symbolic popup commands: the copy buffer, the last choice of
+    // the variable-selection dialog and the repetition limit of formseq.
+    struct Symbolic {
+        std::string cpbuf;
+        int cpbuf_state = 0;  // 0 never filled, 1 not a valid expression, 2 valid
+        int sel_state = 0;    // 1 confirmed, 0 cancelled, -1 names could not be collected
+        int sel_count = 0;
+        std::vector<std::string> sel_names;
+        int cand_count = 0;  // names the dialog collected last (sizes subst's first buffer)
+        int rep_lim = 50;
+    } symbolic;
 
     // Remembered choices of the parameter sort dialog.
     int sort_key = 0;    // 0 name, 1 value

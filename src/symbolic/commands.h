@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// The variable-selection dialog (TVinp_list) as the commands see it: shown
+// with the candidate names, it returns the checked names in list order, or
+// nothing when the user cancels. The GUI shows the check list; the command
+// line answers from --vars; tests script it.
+class VariableDialog {
+  public:
+    virtual ~VariableDialog() = default;
+    virtual std::optional<std::vector<std::string>> choose(
+        const std::vector<std::string>& candidates) = 0;
+};
+
+// The names of the selection that the dialog offers, in order of appearance.
+// Every name also gets a line of its own in the parameter area. On failure
+// shows "パラメータが取得できません", sets sel_state to -1 and returns -1.
+int collect_candidates(Engine& e, const std::string& selection, std::vector<std::string>& names);
+
+// Shows the dialog over the current selection and keeps the choice in
+// e.symbolic (sel_state 1 confirmed, 0 cancelled, -1 no names).
+void vinp_list(Engine& e, VariableDialog& dialog);
+
+// 式整理: the selected equations in normal form for the chosen variables,
+// appended to the expression data, three lines per equation.
+int forming(Engine& e, VariableDialog& dialog);
+
+// 式コピー: the first expression of the selection into the copy buffer.
+int sq_copy(Engine& e);
+
+// コピーバッファー内容: the text the dialog shows, and its OK with the edited text.
+std::string cpbuf_dialog_text(const Engine& e);
+void cpbuf_dialog_ok(Engine& e, const std::string& text);
+
+// 代入: the chosen variables of the selection replaced by the copy buffer,
+// appended to the expression data as one line.
+int subst(Engine& e, VariableDialog& dialog);
+
+}  // namespace qv

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Symbolic evaluation of a resolution table: every row's operation is done on
+// texts and its result brought into term form at once.
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "core/error_report.h"
+#include "core/number_format.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/parameters.h"
+#include "core/text_util.h"
+#include "symbolic/expand.h"
+#include "symbolic/seq_text.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+using seqtext::is_sign;
+
+namespace {
+
+int fail(Engine& e, const char* text, int code) {
+    report_error(e, report_kind_error, text);
+    return code;
+}
+
+// Codes of the called routines become -1; memory failures pass as they are.
+int pass_as(int r, int code) {
+    return r <= code_alloc_failure ? r : code;
+}
+
+// Sort the factors, cancel, combine like terms and drop unit factors.
+int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& strm) {
+    if (a.empty() || !is_sign(a[0])) {
+        if (a.size() + 1 >= slot) return fail(e, "seqlng Over:expand", -1);
+        a.insert(0, 1, '+');
+    }
+    const int s = static_cast<int>(slot);
+    const int n = srtfac(e, a, strm, nterms, s);
+    if (n < 0) return pass_as(n, -1);
+    std::string out;
+    const int c = canctrm(e, out, s, strm, n);
+    if (c < 0) return pass_as(c, -1);
+    if (out.empty()) {
+        a = "0";
+        return 0;
+    }
+    const int m = comtrm(e, out, s);
+    if (m < 0) return pass_as(m, -1);
+    del1fac(out);
+    a = out.empty() ? "0" : std::move(out);
+    return 0;
+}
+
+// An operand written in brackets loses them.
+int unbracket(Engine& e, std::string& t, const char* message) {
+    if (t.empty() || t[0] != '(') return 0;
+    if (t.back() != ')') return fail(e, message, -120);
+    t = t.substr(1, t.size() - 2);
+    delsp_f(t);
+    return 0;
+}
+
+int numeric(Engine& e, std::string& a, std::string& b, char op) {
+    const double x = atof(a);
+    const double y = atof(b);
+    double v = 0.0;
+    switch (op) {
+        case '*':
+            v = x * y;
+            break;
+        case '+':
+            v = x + y;
+            break;
+        case '-':
+            v = x - y;
+            break;
+        case '/':
+            if (y == 0.0) return fail(e, "0 DIVIDE ERROR : expand", -120);
+            v = x / y;
+            break;
+        default:
+            return fail(e, "Illegal Operator:expand", -120);
+    }
+    if (!std::isfinite(v)) return fail(e, "NUMERIC OVERFLOW : expand", -120);
+    // Integral values within the 14 digits of the integer form are written
+    // as integers; everything else with the user's significant digits.
+    if (v == std::trunc(v) && std::fabs(v) < 1e14) {
+        ftoa_f(v, a, 14, value_buf, form_integer, 1);
+        const size_t dot = a.find('.');
+        if (dot != std::string::npos) a.resize(dot);
+    } else {
+        ftoa_f(v, a, e.settings.digit, value_buf, form_exponent, 0);
+    }
+    return 0;
+}
+
+const char* function_name(int number) {
+    switch (number) {
+        case 0:
+            return "fabs";
+        case 1:
+            return "cos";
+        case 2:
+            return "exp";
+        case 3:
+            return "log";
+        case 4:
+            return "sin";
+        case 5:
+            return "tan";
+        case 6:
+            return "acos";
+        case 7:
+            return "asin";
+        case 8:
+            return "atan";
+        case 9:
+            return "sqrt";
+        case 10:
+            return "log10";
+        case 50:
+            return "pow";
+        case 51:
+            return "rootn";
+        case 90:
+            // Without a name the call would read as a bracket: (2) for PAI(2).
+            return "pai";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
+    if (k < 0 || k >= table.capacity()) return -1;
+    const std::string_view num = slot_text(table.right[static_cast<size_t>(k)]);
+    const int number = num.size() > 1 && num[0] == '#' ? static_cast<int>(atol(num.substr(1))) : -1;
+    const int n = static_cast<unsigned char>(slot_byte(table.right[static_cast<size_t>(k)], 2));
+    if (n < 1 || k + n - 1 >= table.capacity()) return -1;
+    out = function_name(number);
+    out += '(';
+    for (int i = 1; i < n; ++i) {
+        out += slot_text(table.right[static_cast<size_t>(k + i)]);
+        out += ',';
+    }
+    out += slot_text(table.left[static_cast<size_t>(k + n - 1)]);
+    out += ')';
+    if (out.size() >= static_cast<size_t>(std::max(size, 0))) return -1;
+    return static_cast<int>(out.size());
+}
+
+int expand(Engine& e, std::string& text, int size) {
+    try {
+        const size_t len = text.size();
+        const size_t buf = static_cast<size_t>(std::max(size, 0));
+        size_t slot = 2 * len + 6;
+        if (slot < 30) slot = 29;
+        if (slot <= static_cast<size_t>(e.settings.pn_buf)) {
+            slot = static_cast<size_t>(e.settings.pn_buf) + 1;
+        }
+        if (slot < buf) slot = buf;
+        // Every intermediate seq is split into this array. It is sized from
+        // the caller's buffer as well as from the input, so that a larger
+        // buffer lets an expansion with more terms through.
+        const int nterms = term_count_for(std::max(len, buf));
+        ResolutionTable table(e.settings.sol_siz, slot);
+        TermArray strm;
+
+        const int rows = solved(e, text, table);
+        if (rows < 0) return rows <= code_alloc_failure ? rows : -110;
+        if (rows == 0) return 0;
+        const int s = static_cast<int>(slot);
+
+        std::string a, b;
+        for (int k = rows - 1; k >= 0; --k) {
+            std::string& ls = table.left[static_cast<size_t>(k)];
+            std::string& rs = table.right[static_cast<size_t>(k)];
+            const char lt = slot_byte(ls, 0);
+            if (lt == '!' || lt == '#') {
+                a = slot_text(ls);
+                if (a.size() >= slot) return fail(e, "sol_leng over:expand", -1);
+                if (slot_byte(rs, 0) == '\0') break;  // a single operand
+                const char rt = slot_byte(rs, 1);
+                if (rt != '!' && rt != '#') return fail(e, "Illegal Solution side1:expand", -120);
+                b = slot_text(rs);
+                if (b.size() >= slot) return fail(e, "sol_leng over:expand", -2);
+                if (int r = unbracket(e, a, "illegal term(sbuf):expand"); r < 0) return r;
+                if (int r = unbracket(e, b, "illegal term(sbuf1):expand"); r < 0) return r;
+                if (a.size() + b.size() + 1 >= slot) return fail(e, "sol_leng over:expand", -2);
+                const char op = slot_byte(rs, 2);
+
+                if (lt == '!' && rt == '!' && numdchk(a, &a) > 0 && numdchk(b, &b) > 0) {
+                    if (int r = numeric(e, a, b, op); r < 0) return r;
+                } else {
+                    int r = 0;
+                    switch (op) {
+                        case '*':
+                            r = product(e, a, b, s);
+                            break;
+                        case '+':
+                            if (b.empty() || !is_sign(b[0])) a += '+';
+                            a += b;
+                            break;
+                        case '-':
+                            r = sinvrt(e, b, s);
+                            a += b;
+                            break;
+                        case '/':
+                            r = divid(e, a, b, s);
+                            break;
+                        default:
+                            return fail(e, "Illegal Operator:expand", -3);
+                    }
+                    if (r < 0) return pass_as(r, -1);
+                }
+                if (int r = normalize(e, a, slot, nterms, strm); r < 0) return r;
+            } else if (lt == '@' || lt == '*') {
+                const int fn = slot_byte(rs, 1) == '&' ? k : parent_link(ls);
+                if (fn < 0 || fn >= rows || fncname(table, fn, a, s) < 0) return -120;
+            } else {
+                return fail(e, "Illegal Solution side0:expand", -120);
+            }
+
+            // Deliver the value to the row that waits for it.
+            const int p = parent_link(ls);
+            if (p < 0) break;
+            if (p >= rows) return fail(e, "Illegal level : expand", -120);
+            std::string& pl = table.left[static_cast<size_t>(p)];
+            std::string& pr = table.right[static_cast<size_t>(p)];
+            const char side = slot_byte(ls, 2);
+            if (side == '0') {
+                const char t = slot_byte(pl, 0);
+                set_slot_byte(pl, 0, (t == '&' || t == '?') ? '@' : '!');
+                set_slot_text(pl, a);
+            } else if (side == '1') {
+                set_slot_byte(pr, 1, '!');
+                set_slot_text(pr, a);
+            } else {
+                return fail(e, "Illegal Side(sol[]) :expand", -120);
+            }
+        }
+        if (a.size() >= buf) return fail(e, "leng over : expand", -10);
+        text = std::move(a);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "CALCD");
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,392 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The normal form of equations: fractions cleared, common factors cancelled,
+// terms sorted into the variable side and the constant side.
+#include "symbolic/normal_form.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "core/error_report.h"
+#include "core/text_util.h"
+#include "symbolic/expand.h"
+#include "symbolic/seq_text.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+using seqtext::is_sign;
+
+namespace {
+
+int pass_as(int r, int code) {
+    return r <= code_alloc_failure ? r : code;
+}
+
+std::vector<std::string> divisor_entries(const std::string& dlist) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t p = dlist.find('&'); p != std::string::npos; p = dlist.find('&', start)) {
+        if (p > start) out.push_back(dlist.substr(start, p - start));
+        start = p + 1;
+    }
+    if (start < dlist.size()) out.push_back(dlist.substr(start));
+    return out;
+}
+
+// (a+b) -> a+b; a bracket that does not enclose the whole text stays.
+std::string strip_brackets(const std::string& d) {
+    if (d.size() >= 2 && d[0] == '(' && seqtext::matching_close(d, 0) == d.size() - 1) {
+        return d.substr(1, d.size() - 2);
+    }
+    return d;
+}
+
+void signed_append(std::string& out, const std::string& term) {
+    if (!term.empty() && !is_sign(term[0])) out += '+';
+    out += term;
+}
+
+}  // namespace
+
+int ratseq(Engine& e, std::string& seq, int size, std::string& dlist, int dsize) {
+    dlist.clear();
+    const int x = expand(e, seq, size);
+    if (x < 0) return x;
+    const int d = getdvd(e, seq, dlist, dsize);
+    if (d < 0) return pass_as(d, -1);
+    if (dlist.empty()) return 0;
+    const int r = fproduct(e, seq, size, dlist);
+    return r < 0 ? pass_as(r, -1) : r;
+}
+
+int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
+    try {
+        TermArray t;
+        const int n = getstrm(e, seq, t, term_count_for(seq.size()), size);
+        if (n < 0) return pass_as(n, -1);
+        const std::vector<std::string> divisors = divisor_entries(dlist);
+
+        std::string out;
+        TermArray parts, next, sub;
+        for (const std::string& term : t) {
+            // Once a product has made the term a sum, each divisor is applied
+            // to every summand on its own: +a/y times (b+c)&y& is +a*b+a*c.
+            parts.assign(1, term);
+            for (const std::string& d : divisors) {
+                next.clear();
+                const std::string division = "/" + d;
+                for (std::string& part : parts) {
+                    const size_t p = seqtext::find_at_depth0(part, division, "*/");
+                    if (p != std::string::npos) {
+                        part.erase(p, division.size());
+                        next.push_back(std::move(part));
+                        continue;
+                    }
+                    const int r = product(e, part, strip_brackets(d), size);
+                    if (r < 0) return pass_as(r, -2);
+                    const int m = getstrm(e, part, sub, term_count_for(part.size()), size);
+                    if (m < 0) return pass_as(m, -2);
+                    for (auto& s : sub)
+                        next.push_back(std::move(s));
+                }
+                parts.swap(next);
+            }
+            for (const auto& part : parts)
+                signed_append(out, part);
+        }
+        delsp_f(out);
+        if (out.size() >= static_cast<size_t>(std::max(size, 0))) return -10;
+        seq = std::move(out);
+        return static_cast<int>(seq.size());
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "FPRODUCT");
+    }
+}
+
+int delcomv(Engine& e, std::string& left, std::string& right) {
+    try {
+        auto zero = [](const std::string& s) { return s == "0" || s == "+0"; };
+        if (zero(left) || zero(right)) return 0;
+        std::string lc, rc;
+        const int a = getcmv(e, left, lc);
+        if (a < 0) return a;
+        const int b = getcmv(e, right, rc);
+        if (b < 0) return b;
+        if (lc.empty() || rc.empty()) return 0;
+
+        // A factor repeated on the left needs as many matches on the right.
+        std::vector<std::string> rf = seqtext::split_factors(rc);
+        std::vector<char> used(rf.size(), 0);
+        std::vector<std::string> common;
+        for (auto& f : seqtext::split_factors(lc)) {
+            for (size_t i = 0; i < rf.size(); ++i) {
+                if (!used[i] && rf[i] == f) {
+                    used[i] = 1;
+                    common.push_back(std::move(f));
+                    break;
+                }
+            }
+        }
+        if (common.empty()) return 0;
+
+        const size_t longer = std::max(left.size(), right.size());
+        const int s = static_cast<int>(std::max(longer + 2, static_cast<size_t>(e.settings.algbf_lng)));
+        auto remove = [&](std::string& side, const char* error) {
+            TermArray t;
+            const int n = getstrm(e, side, t, term_count_for(longer), s);
+            if (n < 0) return pass_as(n, -1);
+            std::string out;
+            for (std::string& term : t) {
+                char sign = '\0';
+                if (is_sign(term[0])) {
+                    sign = term[0];
+                    term[0] = '*';
+                } else {
+                    term.insert(0, 1, '*');
+                }
+                // Whole factors at depth 0 only: never a piece of a bracket.
+                std::vector<std::string> f = seqtext::split_factors(term);
+                for (const auto& c : common) {
+                    const auto it = std::find(f.begin(), f.end(), c);
+                    if (it == f.end()) {
+                        report_error(e, report_kind_error, error);
+                        return -1;
+                    }
+                    f.erase(it);
+                }
+                std::string rebuilt;
+                for (const auto& x : f)
+                    rebuilt += x;
+                if (rebuilt.empty()) rebuilt = "+1";
+                if (sign) rebuilt[0] = sign;
+                if (rebuilt[0] == '*') rebuilt.erase(0, 1);
+                if (rebuilt.size() == 1 && is_sign(rebuilt[0])) rebuilt += '1';
+                out += rebuilt;
+            }
+            side = std::move(out);
+            return 0;
+        };
+        if (int r = remove(left, "DELCOMV1 error"); r < 0) return r;
+        if (int r = remove(right, "DELCOMV2 error"); r < 0) return r;
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "DELCOMV");
+    }
+}
+
+namespace {
+
+// A divisor list as one term: x&(a+b)& -> +x*(a+b) with its factors sorted;
+// an empty list gives "+".
+int denominator(Engine& e, std::string& d, size_t w) {
+    if (d.empty()) {
+        d = "+";
+        return 0;
+    }
+    std::replace(d.begin(), d.end(), '&', '*');
+    if (d.back() == '*') d.pop_back();
+    d.insert(0, 1, '+');
+    TermArray t;
+    const int n = srtfac(e, d, t, term_count_for(w), static_cast<int>(w));
+    if (n < 0) return pass_as(n, -1);
+    std::string joined;
+    for (const auto& x : t)
+        joined += x;
+    if (joined.empty()) joined = "+";
+    if (joined.size() >= w) return -1;
+    d = std::move(joined);
+    return 0;
+}
+
+// A bracketed denominator is expanded; a fraction inside it is one level
+// more than is cleared.
+int expand_denominator(Engine& e, std::string& d, size_t w) {
+    std::string spare;
+    const int r = ratseq(e, d, static_cast<int>(w), spare, static_cast<int>(w));
+    if (r < 0) return r;
+    if (!spare.empty()) {
+        e.host.message_box("DIVID タイムオーバー", "FLATSEQ", Buttons::Ok, Icon::Exclamation,
+                           Answer::Ok);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int flatseq(Engine& e, std::string& left, std::string& right, int size) {
+    try {
+        const size_t w = std::max(2 * std::max(left.size(), right.size()) + 1,
+                                  static_cast<size_t>(e.settings.algbf_lng));
+        std::string dl, dr;
+        if (int r = ratseq(e, left, size, dl, static_cast<int>(w)); r < 0) return r;
+        if (int r = ratseq(e, right, size, dr, static_cast<int>(w)); r < 0) return r;
+        const bool l_bracket = dl.find('(') != std::string::npos;
+        const bool r_bracket = dr.find('(') != std::string::npos;
+        if (int r = denominator(e, dl, w); r < 0) return r;
+        if (int r = denominator(e, dr, w); r < 0) return r;
+
+        if (dl != dr) {
+            if (int r = delcomv(e, dl, dr); r < 0) return r;
+            if (int r = delcomv(e, left, right); r < 0) return r;
+            if (l_bracket) {
+                if (int r = expand_denominator(e, dl, w); r < 0) return r;
+            }
+            if (r_bracket) {
+                if (int r = expand_denominator(e, dr, w); r < 0) return r;
+            }
+            // Cross-multiplication by what is left of the other denominator.
+            if (dr != "+") {
+                if (int r = product(e, left, dr, size); r < 0) return r;
+            }
+            if (dl != "+") {
+                if (int r = product(e, right, dl, size); r < 0) return r;
+            }
+        }
+        if (int r = delcomv(e, left, right); r < 0) return r;
+        del1fac(left);
+        del1fac(right);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "FLATSEQ");
+    }
+}
+
+namespace {
+
+// The first occurrence of v in the term marks it as a term of v when it is a
+// whole factor, or when it follows the sign (a longer name then counts too).
+bool has_variable(const std::string& term, const std::string& v) {
+    if (v.empty()) return false;
+    const size_t p = term.find(v);
+    if (p == std::string::npos) return false;
+    const size_t end = p + v.size();
+    const bool factor_end = end == term.size() || term[end] == '*';
+    if (p == 0) return factor_end;
+    if (term[p - 1] == '*') return factor_end;
+    return is_sign(term[p - 1]);
+}
+
+std::string reversed(const std::string& term) {
+    if (!term.empty() && term[0] == '+') return "-" + term.substr(1);
+    if (!term.empty() && term[0] == '-') return "+" + term.substr(1);
+    return "-" + term;
+}
+
+// Removes the zero constant terms at depth 0: +0 before a sign or at the end,
+// and a whole term +0*x or +0/x.
+void drop_zero_terms(std::string& s) {
+    int depth = 0;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (i >= 1 && depth == 0 && s.compare(i, 2, "+0") == 0) {
+            const char after = i + 2 < s.size() ? s[i + 2] : '\0';
+            if (after == '\0' || is_sign(after)) {
+                s.erase(i, 2);
+                continue;
+            }
+            if (after == '*' || after == '/') {
+                size_t j = i + 2;
+                int d = 0;
+                for (; j < s.size(); ++j) {
+                    const char c = s[j];
+                    if (c == '(' || c == '[') ++d;
+                    if (c == ')' || c == ']') --d;
+                    if (d == 0 && is_sign(c) && !seqtext::is_exponent_sign(s, j)) break;
+                }
+                s.erase(i, j - i);
+                continue;
+            }
+            i += 2;
+            continue;
+        }
+        const char c = s[i];
+        if (c == '(' || c == '[') ++depth;
+        if (c == ')' || c == ']') --depth;
+        ++i;
+    }
+}
+
+// One attempt of formseq with its buffer sizes for attempt k: 0, or -1 when a
+// step fails (too small a buffer); memory failures pass.
+int form_attempt(Engine& e, std::string left, std::string right,
+                 const std::vector<std::string>& names, int count, int k, int size,
+                 std::string& a, std::string& b) {
+    const size_t ll = left.size();
+    const size_t rl = right.size();
+    const int n = static_cast<int>(std::max(ll / 2, rl / 2)) + 1;
+    const long long grow = static_cast<long long>(k + 1) * e.settings.algbf_lng;
+    const int s = static_cast<int>(std::min<long long>(
+        INT_MAX / 2, std::max({static_cast<long long>(2 * ll + 6), static_cast<long long>(rl + 1),
+                               grow})));
+    const size_t used = std::min(static_cast<size_t>(std::max(count, 0)), names.size());
+    auto is_var_term = [&](const std::string& term) {
+        for (size_t i = 0; i < used; ++i)
+            if (has_variable(term, names[i])) return true;
+        return false;
+    };
+    a.clear();
+    b.clear();
+    TermArray t;
+    int r = getstrm(e, left, t, n, s);
+    if (r < 0) return pass_as(r, -1);
+    for (const auto& term : t) {
+        if (is_var_term(term)) {
+            signed_append(a, term);
+        } else {
+            b += reversed(term);
+        }
+    }
+    r = getstrm(e, right, t, n, s);
+    if (r < 0) return pass_as(r, -1);
+    for (const auto& term : t) {
+        if (is_var_term(term)) {
+            a += reversed(term);
+        } else {
+            signed_append(b, term);
+        }
+    }
+    for (std::string* side : {&a, &b}) {
+        if (*side == "+") side->clear();
+        r = comtrm(e, *side, s);
+        if (r < 0) return pass_as(r, -1);
+        if (*side == "+") *side = "0";
+        drop_zero_terms(*side);
+        delsp_f(*side);
+        del1fac(*side);
+        if (side->empty()) *side = "0";
+        if (side->size() >= static_cast<size_t>(std::max(size, 0))) return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int formseq(Engine& e, std::string& left, std::string& right,
+            const std::vector<std::string>& names, int count, int size) {
+    try {
+        std::string a, b;
+        for (int k = 0;; ++k) {
+            while (k >= e.symbolic.rep_lim) {
+                const Answer ans =
+                    e.host.message_box("繰返し制限を拡大して再度計算しますか？", "式整理",
+                                       Buttons::OkCancel, Icon::Exclamation, Answer::Ok);
+                if (ans != Answer::Ok) return -1;
+                e.symbolic.rep_lim =
+                    e.symbolic.rep_lim > INT_MAX / 2 ? INT_MAX : e.symbolic.rep_lim * 2;
+            }
+            const int r = form_attempt(e, left, right, names, count, k, size, a, b);
+            if (r <= code_alloc_failure) return r;
+            if (r == 0) {
+                left = std::move(a);
+                right = std::move(b);
+                return 0;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "FORMSEQ");
+    }
+}
+
+}  // namespace qv

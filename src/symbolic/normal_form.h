@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Expands a seq and clears its own denominators. 0 (dlist empty) when it has
+// none, otherwise the result of fproduct; expand's negative code; -1 when the
+// divisor list or the product fails.
+int ratseq(Engine& e, std::string& seq, int size, std::string& dlist, int dsize);
+
+// Multiplies every term by the divisors of dlist ("d1&d2&"). Returns the new
+// length, -1 split failure, -2 a product failed, -10 the result does not fit.
+int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist);
+
+// Cancels the factors common to every term of both sides. 1 when some were
+// removed, 0 when there were none, -1 a side could not be analysed.
+int delcomv(Engine& e, std::string& left, std::string& right);
+
+// Clears the fractions of the equation left = right (each side in a buffer of
+// size bytes). 0 on success, else the failing step's code.
+int flatseq(Engine& e, std::string& left, std::string& right, int size);
+
+// Moves every term with one of the variables to the left side, all others to
+// the right. 0 on success, -1 when the user declines to go on. size is the
+// caller's buffer of each side.
+int formseq(Engine& e, std::string& left, std::string& right,
+            const std::vector<std::string>& names, int count, int size);
+
+}  // namespace qv

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Products, quotients and negation of seqs.
+#include <algorithm>
+#include <new>
+
+#include "core/error_report.h"
+#include "core/text_util.h"
+#include "symbolic/expand.h"
+#include "symbolic/seq_text.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+using seqtext::body;
+using seqtext::is_sign;
+
+namespace {
+
+bool negative(const std::string& term) {
+    return !term.empty() && term[0] == '-';
+}
+
+}  // namespace
+
+int product(Engine& e, std::string& a, const std::string& b, int size) {
+    try {
+        const size_t limit = static_cast<size_t>(std::max(size, 0));
+        auto split = [&](std::string& s, TermArray& t) {
+            const size_t bufsize =
+                std::max(s.size() + 1, static_cast<size_t>(e.settings.algbf_lng));
+            return getstrm(e, s, t, term_count_for(s.size()), static_cast<int>(bufsize));
+        };
+        std::string bb = b;
+        TermArray ta, tb;
+        const int na = split(a, ta);
+        if (na <= code_alloc_failure) return na;
+        const int nb = split(bb, tb);
+        if (nb <= code_alloc_failure) return nb;
+        if (na < 0 || nb < 0) return -1;
+
+        auto is_single = [](const TermArray& t, const char* v) {
+            return t.size() == 1 && t[0] == v;
+        };
+        if (is_single(ta, "-1")) {
+            a = bb;
+            return sinvrt(e, a, size);
+        }
+        if (is_single(tb, "-1")) return sinvrt(e, a, size);
+        if (is_single(ta, "1") || is_single(ta, "+1")) {
+            if (bb.size() >= limit) return -2;
+            a = bb;
+            return static_cast<int>(a.size());
+        }
+        if (is_single(tb, "1") || is_single(tb, "+1")) return static_cast<int>(a.size());
+
+        std::string out;
+        for (const auto& x : ta) {
+            const std::string_view bx = body(x);
+            for (const auto& y : tb) {
+                const std::string_view by = body(y);
+                if (out.size() + bx.size() + by.size() + 3 >= limit) return -2;
+                out += negative(x) == negative(y) ? '+' : '-';
+                out += bx;
+                out += '*';
+                out += by;
+            }
+        }
+        delsp_f(out);
+        a = std::move(out);
+        return static_cast<int>(a.size());
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "PRODUCT");
+    }
+}
+
+int divid(Engine& e, std::string& a, const std::string& b, int size) {
+    try {
+        const size_t limit = static_cast<size_t>(std::max(size, 0));
+        auto split = [&](std::string& s, TermArray& t) {
+            const size_t bufsize =
+                std::max(s.size() + 1, static_cast<size_t>(e.settings.algbf_lng));
+            return getstrm(e, s, t, term_count_for(s.size()), static_cast<int>(bufsize));
+        };
+        std::string divisor = b;
+        TermArray tb;
+        const int nb = split(divisor, tb);
+        if (nb <= code_alloc_failure) return nb;
+        if (nb <= 0) return -2;
+
+        char qsign = '+';
+        bool simple = false;
+        if (nb == 1) {
+            if (negative(divisor)) qsign = '-';
+            if (!divisor.empty() && is_sign(divisor[0])) divisor.erase(0, 1);
+            // A divisor holding a quotient needs its brackets too: x/(a/b)
+            // is not x/a/b.
+            simple = divisor.find_first_of("*/") == std::string::npos;
+        } else if (divisor[0] == '+') {
+            divisor.erase(0, 1);
+        }
+        if (!simple) divisor = "(" + divisor + ")";
+
+        TermArray ta;
+        const int na = split(a, ta);
+        if (na <= code_alloc_failure) return na;
+        if (na < 0) return -2;
+
+        std::string out;
+        for (const auto& x : ta) {
+            if (out.size() + x.size() + divisor.size() + 5 >= limit) {
+                report_error(e, report_kind_error, "seqlng Over : divid");
+                return -3;
+            }
+            out += (negative(x) != (qsign == '-')) ? '-' : '+';
+            out += body(x);
+            out += '/';
+            out += divisor;
+        }
+        delsp_f(out);
+        a = std::move(out);
+        return static_cast<int>(a.size());
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "DIVID");
+    }
+}
+
+int sinvrt(Engine& e, std::string& seq, int capacity) {
+    try {
+        const size_t len = seq.size();
+        TermArray t;
+        const int n = getstrm(e, seq, t, term_count_for(len), static_cast<int>(len) + 2);
+        if (n <= code_alloc_failure) return n;
+        if (n <= 0) return -1;
+        seq.clear();
+        for (auto& term : t) {
+            if (term[0] == '+') {
+                term[0] = '-';
+            } else if (term[0] == '-') {
+                term[0] = '+';
+            } else {
+                str_prepend(term, "-");
+            }
+            if (term.size() + seq.size() + 1 >= static_cast<size_t>(std::max(capacity, 0))) {
+                report_error(e, report_kind_error, "seq leng over : sinvrt");
+                return -2;
+            }
+            seq += term;
+        }
+        return n;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "SINVRT");
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "symbolic/seq_text.h"
+
+#include "core/text_util.h"
+
+namespace qv::seqtext {
+
+size_t matching_close(std::string_view t, size_t open) {
+    const char o = t[open];
+    const char c = o == '(' ? ')' : ']';
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i] == o) {
+            ++depth;
+        } else if (t[i] == c && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool is_exponent_sign(std::string_view t, size_t pos) {
+    if (pos < 1 || (t[pos - 1] != 'e' && t[pos - 1] != 'E')) return false;
+    size_t j = pos - 1;
+    size_t digits = 0;
+    while (j > 0 && is_digit(t[j - 1])) {
+        --j;
+        ++digits;
+    }
+    // A lone name e or E before a sign is a name, not a mantissa.
+    if (digits == 0) return false;
+    return j == 0 || one_of(t[j - 1], "(*+-./");
+}
+
+std::vector<std::string> split_factors(std::string_view term) {
+    std::vector<std::string> out;
+    int round = 0, square = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < term.size(); ++i) {
+        const char c = term[i];
+        if (c == '(') {
+            ++round;
+        } else if (c == ')') {
+            --round;
+        } else if (c == '[') {
+            ++square;
+        } else if (c == ']') {
+            --square;
+        } else if (c == '*' && i > 0 && round <= 0 && square <= 0) {
+            out.emplace_back(term.substr(start, i - start));
+            start = i;
+        }
+    }
+    out.emplace_back(term.substr(start));
+    return out;
+}
+
+size_t find_at_depth0(std::string_view t, std::string_view pat, std::string_view delims) {
+    if (pat.empty()) return std::string_view::npos;
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (depth == 0 && t.compare(i, pat.size(), pat) == 0) {
+            const size_t end = i + pat.size();
+            if (end == t.size() || one_of(t[end], delims)) return i;
+        }
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace qv::seqtext

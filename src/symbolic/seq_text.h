@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Text helpers shared by the symbolic routines (not part of their interface).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::seqtext {
+
+inline bool is_sign(char c) {
+    return c == '+' || c == '-';
+}
+
+inline bool one_of(char c, std::string_view set) {
+    return c != '\0' && set.find(c) != std::string_view::npos;
+}
+
+// Index of the bracket closing the one opened at open ('(' or '['), counting
+// nested brackets of that kind; npos when it is never closed.
+size_t matching_close(std::string_view t, size_t open);
+
+// True when the sign at pos is the exponent sign of a number: an 'e' or 'E'
+// before it, and before that at least one digit that starts the text or
+// follows one of ( * + - . /.
+bool is_exponent_sign(std::string_view t, size_t pos);
+
+// Cuts a term whose sign has been replaced by '*' into its factors: before
+// every '*' (other than the first character) at depth 0 of round and square
+// brackets. Each factor keeps its '*'; a '/' stays with the factor it follows.
+std::vector<std::string> split_factors(std::string_view term);
+
+// The first occurrence of pat at bracket depth 0 that is followed by one of
+// delims or by the end of the text; npos when there is none.
+size_t find_at_depth0(std::string_view t, std::string_view pat, std::string_view delims);
+
+// The term without its leading sign.
+inline std::string_view body(std::string_view term) {
+    return !term.empty() && is_sign(term[0]) ? term.substr(1) : term;
+}
+
+}  // namespace qv::seqtext

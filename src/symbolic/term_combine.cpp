@@ -1,0 +1,295 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Combining, cancelling, cleaning and sorting the terms of a seq.
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/error_report.h"
+#include "core/number_format.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/parameters.h"
+#include "core/text_util.h"
+#include "symbolic/seq_text.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+using seqtext::is_sign;
+using seqtext::one_of;
+
+int comtrm(Engine& e, std::string& seq, int size) {
+    try {
+        if (seq.empty()) return 0;
+        const size_t len = seq.size();
+        const int s = static_cast<int>(len) + 25;
+        TermArray t;
+        const int n = getstrm(e, seq, t, term_count_for(len), s);
+        if (n <= code_alloc_failure) return n;
+        if (n < 0) return -2;
+
+        struct Coef {
+            int kind = 0;
+            long long isum = 0;
+            double dsum = 0.0;
+            std::string rest;
+        };
+        std::vector<Coef> c(static_cast<size_t>(n));
+        std::string num;
+        for (size_t i = 0; i < c.size(); ++i) {
+            long long iv = 0;
+            double dv = 0.0;
+            const int k = getcnum(e, t[i], num, c[i].rest, s, iv, dv);
+            if (k <= code_alloc_failure) return k;
+            if (k < 0) return -2;
+            c[i].kind = k;
+            if (k == 1) c[i].isum = iv;
+            if (k == 2) c[i].dsum = dv;
+        }
+
+        // Every later term with the same rest is added into the first one,
+        // which keeps its place.
+        std::unordered_map<std::string_view, size_t> first;
+        for (size_t j = 0; j < c.size(); ++j) {
+            if (c[j].kind == 0) continue;
+            const auto [it, fresh] = first.try_emplace(c[j].rest, j);
+            if (fresh) continue;
+            Coef& acc = c[it->second];
+            if (c[j].kind == 2) {
+                acc.dsum += c[j].dsum;
+            } else {
+                long long sum = 0;
+                if (__builtin_add_overflow(acc.isum, c[j].isum, &sum)) {
+                    // Out of the integer range: carry on in the real sum.
+                    acc.dsum += static_cast<double>(c[j].isum);
+                } else {
+                    acc.isum = sum;
+                }
+            }
+            t[j].clear();
+            c[j].kind = -1;
+        }
+
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (c[i].kind <= 0) continue;
+            std::string number;
+            if (c[i].isum == 0 && c[i].dsum == 0.0) {
+                t[i].clear();
+                continue;
+            }
+            if (c[i].dsum != 0.0) {
+                const double v = c[i].dsum + static_cast<double>(c[i].isum);
+                if (ftoa_f(v, number, e.settings.digit, value_buf, form_exponent, 0) != ftoa_ok) {
+                    return -2;
+                }
+            } else {
+                number = std::to_string(c[i].isum);
+            }
+            if (number[0] != '-') number.insert(0, 1, '+');
+            number += c[i].rest;
+            if (number.size() >= static_cast<size_t>(s)) return -3;
+            t[i] = std::move(number);
+        }
+
+        std::string out;
+        for (const auto& term : t)
+            out += term;
+        if (out.size() + 1 >= static_cast<size_t>(size)) return -4;
+        seq = std::move(out);
+        return static_cast<int>(seq.size());
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "COMTRM");
+    }
+}
+
+namespace {
+
+// The sign of a "+1*" at p is the exponent sign of a number such as 2.5e+1*x.
+bool unit_is_exponent(const std::string& s, size_t p) {
+    if (p < 1 || (s[p - 1] != 'e' && s[p - 1] != 'E')) return false;
+    size_t j = p - 1;
+    while (j > 0 && (is_digit(s[j - 1]) || s[j - 1] == '.'))
+        --j;
+    return j == 0 || is_sign(s[j - 1]);
+}
+
+}  // namespace
+
+int del1fac(std::string& seq) {
+    delsp_f(seq);
+    size_t scan = 0;
+    auto erase = [&](size_t p, size_t n) {
+        seq.erase(p, n);
+        if (scan >= p + n) {
+            scan -= n;
+        } else if (scan > p) {
+            scan = p;
+        }
+    };
+    while (true) {
+        // *1* anywhere: a*1*b -> a*b
+        for (size_t p = seq.find("*1*"); p != std::string::npos; p = seq.find("*1*", p))
+            erase(p, 2);
+
+        // A unit coefficient after the scan start: +a-1*b -> +a-b
+        size_t p = seq.find("+1*", scan + 1);
+        if (p == std::string::npos) p = seq.find("-1*", scan + 1);
+        if (p != std::string::npos) {
+            if (unit_is_exponent(seq, p)) {
+                scan = p + 3;
+            } else {
+                erase(p + 1, 2);
+            }
+            continue;
+        }
+        if (seq.compare(scan, 3, "+1*") == 0 || seq.compare(scan, 3, "-1*") == 0) {
+            erase(scan + 1, 2);
+            continue;
+        }
+        p = seq.find("*1+");
+        const size_t q = seq.find("*1-");
+        p = std::min(p, q);
+        if (p != std::string::npos) {
+            erase(p, 2);
+            continue;
+        }
+        p = seq.find("*1", scan);
+        if (p == std::string::npos) break;
+        if (p + 2 == seq.size()) {
+            erase(p, 2);
+        } else {
+            scan = p + 2;
+        }
+    }
+    return static_cast<int>(seq.size());
+}
+
+int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
+    const size_t count = std::min(strm.size(), static_cast<size_t>(std::max(n, 0)));
+    std::vector<char> gone(count, 0);
+
+    // Equal bodies of opposite sign cancel pairwise, earliest first.
+    std::unordered_map<std::string_view, std::vector<size_t>> groups;
+    for (size_t i = 0; i < count; ++i)
+        if (!strm[i].empty()) groups[std::string_view(strm[i]).substr(1)].push_back(i);
+    for (auto& [key, idx] : groups) {
+        if (idx.size() < 2) continue;
+        for (size_t a = 0; a < idx.size(); ++a) {
+            const size_t i = idx[a];
+            if (gone[i] || !is_sign(strm[i][0])) continue;
+            for (size_t b = a + 1; b < idx.size(); ++b) {
+                const size_t j = idx[b];
+                if (gone[j] || !is_sign(strm[j][0]) || strm[j][0] == strm[i][0]) continue;
+                gone[i] = gone[j] = 1;
+                break;
+            }
+        }
+    }
+
+    // Terms with a zero factor go, unless the zero stands inside a bracket.
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& t = strm[i];
+        if (gone[i] || t.empty()) continue;
+        size_t zero = std::string::npos;
+        const size_t p = t.find("0*");
+        if (p != std::string::npos && (p == 0 || one_of(t[p - 1], "+-*/"))) {
+            zero = p;
+        } else {
+            const size_t q = t.find("*0");
+            if (q != std::string::npos && (q + 2 == t.size() || one_of(t[q + 2], "+-*/"))) {
+                zero = q + 1;
+            }
+        }
+        if (zero == std::string::npos) continue;
+        int depth = 0;
+        for (size_t k = zero + 1; k < t.size(); ++k) {
+            if (t[k] == '(') ++depth;
+            if (t[k] == ')') --depth;
+        }
+        if (depth != 0) {
+            report_error(e, report_kind_error, "strm[?] = 0 DIVID Term");
+            return -2;
+        }
+        gone[i] = 1;
+    }
+
+    out.clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (gone[i] || strm[i].empty()) continue;
+        if (out.size() + strm[i].size() + 1 >= static_cast<size_t>(size)) return -3;
+        out += strm[i];
+    }
+    return static_cast<int>(out.size());
+}
+
+int icalcseq(Engine& e, std::string& seq, int size) {
+    try {
+        if (seq.empty()) return 0;
+        auto over = [&] {
+            e.host.message_box("seq buffer size over", "icalcseq", Buttons::Ok, Icon::Exclamation,
+                               Answer::Ok);
+            return -1;
+        };
+        TermArray t;
+        const int n = getstrm(e, seq, t, term_count_for(static_cast<size_t>(std::max(size, 0))),
+                              size);
+        if (n <= code_alloc_failure) return report_alloc_failure(e, "FORMSEQ");
+        if (n < 0) return over();
+
+        long long sum = 0;
+        std::string out;
+        for (const auto& term : t) {
+            long long next = 0;
+            // A literal or a sum beyond 64 bits stays a term of its own.
+            if (numdchk(term) == num_integer && term.size() <= 19 &&
+                !__builtin_add_overflow(sum, atol(term), &next)) {
+                sum = next;
+            } else {
+                out += term;
+            }
+        }
+        if (sum > 0) out += '+';
+        if (sum != 0) out += std::to_string(sum);
+        if (out.empty()) out.assign(1, '0');
+        if (out.size() + 1 >= static_cast<size_t>(size)) return over();
+        seq = std::move(out);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "FORMSEQ");
+    }
+}
+
+int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
+    try {
+        strm.clear();
+        if (seq.empty()) return 0;
+        if (!is_sign(seq[0])) {
+            if (seq.size() + 2 >= static_cast<size_t>(s)) return -1;
+            seq.insert(0, 1, '+');
+        }
+        const int count = getstrm(e, seq, strm, n, s);
+        if (count <= code_alloc_failure) return count;
+        if (count < 0) return -1;
+        for (auto& term : strm) {
+            const char sign = term[0];
+            term[0] = '*';
+            std::vector<std::string> f = seqtext::split_factors(term);
+            if (f.size() > static_cast<size_t>(n)) return -2;
+            if (f.size() > 1) {
+                std::stable_sort(f.begin(), f.end(), [](const std::string& a, const std::string& b) {
+                    return a.compare(b) < 0;
+                });
+                term.clear();
+                for (const auto& x : f)
+                    term += x;
+            }
+            term[0] = sign;
+        }
+        return count;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "DIVID");
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Splitting seqs into terms and terms into coefficient and rest.
+#include <new>
+
+#include "core/calcd.h"
+#include "core/error_report.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/text_util.h"
+#include "symbolic/seq_text.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+using seqtext::is_exponent_sign;
+using seqtext::is_sign;
+
+// seq -> term { ("+"|"-") term } at bracket depth 0
+int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
+    try {
+        strm.clear();
+        if (text.empty()) return 0;
+        delsp_f(text);
+        if (text.empty()) return 0;
+
+        // Brackets after the first character are masked so that their signs
+        // are not taken for term boundaries.
+        std::string m = text;
+        for (size_t i = 1; i < m.size(); ++i) {
+            if (m[i] != '(') continue;
+            m[i] = '$';
+            int depth = 1;
+            size_t j = i + 1;
+            for (; j < m.size() && depth > 0; ++j) {
+                if (text[j] == '(') {
+                    ++depth;
+                } else if (text[j] == ')') {
+                    --depth;
+                }
+                m[j] = ' ';
+            }
+            i = j - 1;
+        }
+
+        const size_t max_terms = n < 0 ? 0 : static_cast<size_t>(n);
+        const size_t size = s < 0 ? 0 : static_cast<size_t>(s);
+        size_t start = 0;
+        for (size_t i = 1; i < m.size(); ++i) {
+            if (!is_sign(m[i]) || is_exponent_sign(m, i)) continue;
+            const size_t len = i - start;
+            if (len + 1 >= size) return -3;
+            if (strm.size() >= max_terms) return -2;
+            strm.emplace_back(text, start, len);
+            start = i;
+        }
+        if (text.size() - start >= size) return -3;
+        if (strm.size() >= max_terms) return -2;
+        strm.emplace_back(text, start);
+
+        if (strm.size() == 1 && !is_sign(strm[0][0])) strm[0].insert(0, 1, '+');
+        return static_cast<int>(strm.size());
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "GETSTRM");
+    }
+}
+
+namespace {
+
+int ndlng_over(Engine& e) {
+    report_error(e, report_kind_error, "NDLNG Over:getcnum");
+    return -1;
+}
+
+// An integer coefficient text too long for 64 bits is carried as a real.
+bool fits_integer(std::string_view digits) {
+    size_t n = 0;
+    for (char c : digits)
+        if (is_digit(c)) ++n;
+    return n <= 18;
+}
+
+}  // namespace
+
+int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, int size,
+            long long& ival, double& dval) {
+    try {
+        num.clear();
+        rest.clear();
+        ival = 0;
+        dval = 0.0;
+        const size_t limit = size < 0 ? 0 : static_cast<size_t>(size);
+        long long sign = 1;
+        size_t p = 0;
+        if (!term.empty() && is_sign(term[0])) {
+            sign = term[0] == '-' ? -1 : 1;
+            p = 1;
+        }
+
+        // The leading run of numeric factors (the sign belongs to the first).
+        size_t run_end = std::string::npos;
+        bool all_numbers = false;
+        if (p < term.size() && is_digit(term[p])) {
+            size_t pos = 0;
+            while (true) {
+                const size_t sep = term.find_first_of("*/", pos);
+                const size_t end = sep == std::string::npos ? term.size() : sep;
+                if (numdchk(std::string_view(term).substr(pos, end - pos)) <= 0) break;
+                run_end = end;
+                if (sep == std::string::npos) {
+                    all_numbers = true;
+                    break;
+                }
+                pos = sep + 1;
+            }
+        }
+
+        if (run_end == std::string::npos) {
+            // No numeric coefficient (also for 2a, which the engine never
+            // writes): the coefficient is the sign alone.
+            ival = sign;
+            rest = "*";
+            rest.append(term, p);
+            if (rest.size() >= limit) return ndlng_over(e);
+            return 1;
+        }
+
+        std::string value;
+        if (all_numbers) {
+            const int r = calc_md(e, term, value);
+            if (r < 0) {
+                report_error(e, report_kind_error, "invalid num coef 2 : getcnum");
+                return -2;
+            }
+            if (value.empty() || !is_sign(value[0])) value.insert(0, 1, '+');
+            term = value;
+            return 0;
+        }
+
+        num.assign(term, 0, run_end);
+        if (num.size() >= limit) return ndlng_over(e);
+        const int r = calc_md(e, num, value);
+        if (r < 0) {
+            report_error(e, report_kind_error, "invalid num coef: getcnum");
+            return -2;
+        }
+        rest.assign(term, run_end);
+        if (rest.size() >= limit) return ndlng_over(e);
+        if (r == 0 && fits_integer(value)) {
+            ival = atol(value);
+            return 1;
+        }
+        dval = atof(value);
+        return 2;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "GETCNUM");
+    }
+}
+
+int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n) {
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            to[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+                from[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    return 0;
+}
+
+int delcolm(Engine& e, StringMatrix& m, int n, int c) {
+    if (c < 0 || c >= n) {
+        report_error(e, report_kind_error, "del colm error");
+        return -1;
+    }
+    for (int i = 0; i < n; ++i)
+        m[static_cast<size_t>(i)][static_cast<size_t>(c)].clear();
+    return 0;
+}
+
+int sqz_blank(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\t') c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    text = std::move(out);
+    return static_cast<int>(text.size());
+}
+
+}  // namespace qv
