@@ -7,6 +7,7 @@
 
 #include "core/number_format.h"
 #include "core/numdchk.h"
+#include "core/number_parse.h"
 
 namespace qv {
 
@@ -76,8 +77,8 @@ int calcss(std::string_view text, std::string& out, size_t size) {
     std::string left, right;
     if (cnvsu(text.substr(0, op), left, side_size) < 0) return -1;
     if (cnvsu(text.substr(op + 1), right, side_size) < 0) return -1;
-    const double a = std::atof(left.c_str());
-    const double b = std::atof(right.c_str());
+    const double a = atof(left);
+    const double b = atof(right);
     const double value = op == mul ? a * b : a / b;
     const int out_size = static_cast<int>(std::min<size_t>(size, INT_MAX));
     return ftoa_f(value, out, 14, out_size, form_exponent, 0) + 1;

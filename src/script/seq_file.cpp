@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/seq_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/text_util.h"
+#include "script/text_codec.h"
+
+namespace qv {
+
+namespace {
+
+const char* const seq_end_marker = "---END-OF-SEQ---";
+const char* const para_end_marker = "---END-OF-PARA---";
+
+bool has_seq_marker(const std::string& line) {
+    return line.find("end-of-seq") != std::string::npos ||
+           line.find("END-OF-SEQ") != std::string::npos;
+}
+
+bool has_para_marker(const std::string& blank_free) {
+    return blank_free.find("end-of-para") != std::string::npos ||
+           blank_free.find("END-OF-PARA") != std::string::npos;
+}
+
+// The settings of an expression-data file, in file order.
+int32_t Settings::*const file_fields[] = {
+    &Settings::disp_form, &Settings::ovwrite, &Settings::after,     &Settings::digit,
+    &Settings::rd_buf,    &Settings::sol_siz, &Settings::pn_buf,    &Settings::grf_cnt,
+    &Settings::redfnc_bf, &Settings::pbf_siz, &Settings::algbf_lng,
+};
+
+bool parse_int(std::string text, int32_t& v) {
+    delsp_f(text);
+    const char* first = text.data();
+    if (!text.empty() && text[0] == '+') ++first;
+    const auto r = std::from_chars(first, text.data() + text.size(), v);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
+    auto within = [](int32_t& f, int32_t lo, int32_t hi, int32_t fallback) {
+        if (f < lo || f > hi) f = fallback;
+    };
+    within(s.disp_form, 0, 2, 0);
+    within(s.ovwrite, 0, 1, 0);
+    within(s.after, 0, 1, 0);
+    within(s.digit, 2, 16, 5);
+    within(s.rd_buf, 40, INT32_MAX, 300);
+    within(s.sol_siz, 20, 207, 128);
+    within(s.pn_buf, 16, INT32_MAX, 17);
+    // Held points keep the buffers they were made with.
+    if (plot_data) {
+        s.grf_cnt = old_grf_cnt;
+    } else {
+        within(s.grf_cnt, 100, INT32_MAX, 100);
+    }
+    within(s.redfnc_bf, 60, INT32_MAX, 100);
+    within(s.pbf_siz, 100, INT32_MAX, 100);
+    within(s.algbf_lng, 10, INT32_MAX, 32);
+}
+
+}  // namespace
+
+bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    const std::string text = file_text_to_utf8(bytes);
+    lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        start = end + 1;
+    }
+    return true;
+}
+
+FileResult write_text_file(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) {
+        text += l;
+        text += "\r\n";
+    }
+    std::string bytes;
+    if (!utf8_to_cp932(text, bytes)) bytes = text;
+
+    // A temporary file beside the target, renamed over it once it is complete.
+    std::string tmp = path + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) return FileResult::CannotOpen;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    // A new file gets the permissions a plain create would give it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+    ok = ::fchmod(fd, mode) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return FileResult::CannotWrite;
+    }
+    return FileResult::Ok;
+}
+
+std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::string>& lines,
+                                         bool plot_data) {
+    size_t end_seq = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (has_seq_marker(lines[i])) {
+            end_seq = i;
+            break;
+        }
+    }
+    std::vector<std::string> params;
+    size_t i = end_seq + 1;
+    bool para_ended = false;
+    for (; i < lines.size(); ++i) {
+        std::string l = lines[i];
+        delsp_f(l);
+        if (has_para_marker(l)) {
+            para_ended = true;
+            ++i;
+            break;
+        }
+        const size_t semi = l.find(';');
+        if (semi != std::string::npos) l.resize(semi);
+        params.push_back(std::move(l));
+    }
+    e.params.set_lines(std::move(params));
+
+    if (para_ended) {
+        const int32_t old_grf_cnt = e.settings.grf_cnt;
+        size_t k = 0;
+        for (; k < std::size(file_fields) && i < lines.size(); ++k, ++i) {
+            int32_t v = 0;
+            if (parse_int(lines[i], v)) e.settings.*file_fields[k] = v;
+        }
+        if (k == std::size(file_fields) && i < lines.size()) e.settings.path = lines[i];
+        make_valid(e.settings, plot_data, old_grf_cnt);
+    }
+    return std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(end_seq));
+}
+
+std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string>& expression) {
+    std::vector<std::string> out = expression;
+    out.push_back(seq_end_marker);
+    for (auto& p : e.params.lines())
+        out.push_back(std::move(p));
+    out.push_back(para_end_marker);
+    for (auto field : file_fields)
+        out.push_back(std::to_string(e.settings.*field));
+    out.push_back(e.settings.path);
+    return out;
+}
+
+void report_save_failure(Engine& e, FileResult r) {
+    if (r == FileResult::Ok) return;
+    e.host.message_box(
+        r == FileResult::CannotOpen ? "ファイルが開けません" : "ファイルに書込めません",
+        "ＱＶエラー", Buttons::Ok, Icon::Exclamation, Answer::Ok);
+}
+
+void report_load_failure(Engine& e) {
+    e.host.message_box("読込みエラー", "ファイルが開けません", Buttons::Ok, Icon::Exclamation,
+                       Answer::Ok);
+}
+
+std::string path_join(const std::string& dir, const std::string& name) {
+    if (name.empty() || name[0] == '/' || dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace qv

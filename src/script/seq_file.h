@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+
+namespace qv {
+
+enum class FileResult { Ok, CannotOpen, CannotWrite };
+
+// The lines of a text file in UTF-8 (the file may be UTF-8 or code page 932;
+// CR LF or LF). False when it cannot be read.
+bool read_text_file(const std::string& path, std::vector<std::string>& lines);
+
+// Writes lines with CR LF in code page 932 (UTF-8 when some character has no
+// code page 932 form, so nothing is lost). The old file is replaced only once
+// the new one is complete.
+FileResult write_text_file(const std::string& path, const std::vector<std::string>& lines);
+
+// Splits the lines of an expression-data file: the parameter area is refilled,
+// the settings after the markers are taken over (and made valid; a line that is
+// not an integer keeps the old setting), and the expression data is returned.
+// plot_data: points are held, so the plot sizes must not change.
+std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::string>& lines,
+                                         bool plot_data = false);
+
+// The lines of an expression-data file for the given expression data.
+std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string>& expression);
+
+// The boxes of a failed save or load: "ファイルが開けません" / "ファイルに書込めません".
+void report_save_failure(Engine& e, FileResult r);
+void report_load_failure(Engine& e);
+
+// Where the program reads and writes a file named by the user: an absolute name
+// as it stands, anything else joined to the path setting with "/".
+std::string path_join(const std::string& dir, const std::string& name);
+
+}  // namespace qv

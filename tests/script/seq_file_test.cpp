@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/seq_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "script/text_codec.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+struct SeqFile : ::testing::Test {
+    testing::FakeHost host;
+    Engine e{host};
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("qv-seq-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(SeqFile, SavedFileReadsBackTheSame) {
+    const Lines expression{"# 表示のテスト", "x = 2*3;  # 掛け算",
+                           "for(i=0; i<3; i=i+1){ s = s + i; }", ""};
+    e.params.set_lines({"x = 6.0000E0", "s = 1; note", "r = 4.7k"});
+    e.settings.disp_form = 2;
+    e.settings.digit = 9;
+    e.settings.sol_siz = 150;
+    e.settings.after = 1;
+    e.settings.path = "/data/計算";
+    const fs::path file = dir / "a.SEQ";
+    ASSERT_EQ(write_text_file(file, seq_file_lines(e, expression)), FileResult::Ok);
+
+    testing::FakeHost host2;
+    Engine back(host2);
+    Lines lines;
+    ASSERT_TRUE(read_text_file(file, lines));
+    EXPECT_EQ(split_seq_lines(back, lines), expression);
+    EXPECT_EQ(back.params.lines(), (Lines{"x=6.0000E0", "s=1", "r=4.7k"}));
+    EXPECT_EQ(back.settings.disp_form, 2);
+    EXPECT_EQ(back.settings.digit, 9);
+    EXPECT_EQ(back.settings.sol_siz, 150);
+    EXPECT_EQ(back.settings.after, 1);
+    EXPECT_EQ(back.settings.path, "/data/計算");
+}
+
+TEST_F(SeqFile, WrittenAsCodePage932WithCrLf) {
+    const fs::path file = dir / "b.SEQ";
+    ASSERT_EQ(write_text_file(file, {"表 = 1", "x"}), FileResult::Ok);
+    // 表 is 0x95 0x5C in code page 932: its second byte is a backslash.
+    EXPECT_EQ(slurp(file), "\x95\x5C = 1\r\nx\r\n");
+}
+
+TEST_F(SeqFile, CharactersOutsideCodePage932KeepTheFileInUtf8) {
+    const fs::path file = dir / "c.SEQ";
+    ASSERT_EQ(write_text_file(file, {"# 😀 表"}), FileResult::Ok);
+    EXPECT_EQ(slurp(file), "# 😀 表\r\n");
+    Lines lines;
+    ASSERT_TRUE(read_text_file(file, lines));
+    EXPECT_EQ(lines, Lines{"# 😀 表"});
+}
+
+TEST_F(SeqFile, ReadsCodePage932AndUtf8) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"# \x95\x5C\x8E\xA6\r\na = 1;\r\n", {"# 表示", "a = 1;"}},
+        {"# 表示\na = 1;", {"# 表示", "a = 1;"}},
+        {"one\r\n\r\nthree", {"one", "", "three"}},
+        {"", {}},
+        {"\xFF\xFE bad", {"\xEF\xBF\xBD\xEF\xBF\xBD bad"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir / "in.SEQ";
+        spit(file, c.bytes);
+        Lines lines;
+        ASSERT_TRUE(read_text_file(file, lines));
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
+    Lines lines;
+    EXPECT_FALSE(read_text_file(dir / "missing.SEQ", lines));
+}
+
+TEST_F(SeqFile, TextWithoutMarkersIsAllExpressionData) {
+    e.params.set_lines({"old = 1"});
+    e.settings.digit = 7;
+    EXPECT_EQ(split_seq_lines(e, {"a = 1;", "b = 2;"}), (Lines{"a = 1;", "b = 2;"}));
+    EXPECT_TRUE(e.params.lines().empty());
+    EXPECT_EQ(e.settings.digit, 7);
+}
+
+TEST_F(SeqFile, MarkersAreFoundInEitherCase) {
+    const Lines lines{"x;", "  --- end-of-seq ---", "a = 1", "---end-of-para---", "1"};
+    EXPECT_EQ(split_seq_lines(e, lines), Lines{"x;"});
+    EXPECT_EQ(e.params.lines(), Lines{"a=1"});
+    EXPECT_EQ(e.settings.disp_form, 1);
+}
+
+TEST_F(SeqFile, SettingsAreMadeValid) {
+    const Lines head{"---END-OF-SEQ---", "---END-OF-PARA---"};
+    struct Case {
+        Lines settings;
+        Settings want;
+    };
+    Settings defaults = e.settings;
+    auto with = [&](auto f) {
+        Settings s = defaults;
+        f(s);
+        return s;
+    };
+    const Case cases[] = {
+        {{"3", "2", "5", "1", "39", "19", "15", "99", "59", "99", "9"}, defaults},
+        {{"2", "1", "1", "16", "40", "207", "16", "100", "60", "100", "10", "/tmp/x"},
+         with([](Settings& s) {
+             s.disp_form = 2, s.ovwrite = 1, s.after = 1, s.digit = 16, s.rd_buf = 40;
+             s.sol_siz = 207, s.pn_buf = 16, s.redfnc_bf = 60, s.algbf_lng = 10, s.path = "/tmp/x";
+         })},
+        // a line that is no integer keeps the old setting; missing lines too
+        {{"x", "1", "", "8"}, with([](Settings& s) { s.ovwrite = 1, s.digit = 8; })},
+        {{"-1", "0", "0", "17"}, defaults},
+    };
+    for (const auto& c : cases) {
+        testing::FakeHost h;
+        Engine fresh(h);
+        Lines lines = head;
+        lines.insert(lines.end(), c.settings.begin(), c.settings.end());
+        split_seq_lines(fresh, lines);
+        const Settings& s = fresh.settings;
+        const std::string what = c.settings[0] + "...";
+        EXPECT_EQ(s.disp_form, c.want.disp_form) << what;
+        EXPECT_EQ(s.ovwrite, c.want.ovwrite) << what;
+        EXPECT_EQ(s.after, c.want.after) << what;
+        EXPECT_EQ(s.digit, c.want.digit) << what;
+        EXPECT_EQ(s.rd_buf, c.want.rd_buf) << what;
+        EXPECT_EQ(s.sol_siz, c.want.sol_siz) << what;
+        EXPECT_EQ(s.pn_buf, c.want.pn_buf) << what;
+        EXPECT_EQ(s.grf_cnt, c.want.grf_cnt) << what;
+        EXPECT_EQ(s.redfnc_bf, c.want.redfnc_bf) << what;
+        EXPECT_EQ(s.pbf_siz, c.want.pbf_siz) << what;
+        EXPECT_EQ(s.algbf_lng, c.want.algbf_lng) << what;
+        EXPECT_EQ(s.path, c.want.path) << what;
+    }
+}
+
+TEST_F(SeqFile, HeldPlotPointsKeepThePlotSize) {
+    Lines lines{
+        "---END-OF-SEQ---", "---END-OF-PARA---", "0", "0", "0", "5", "300", "128", "17", "500"};
+    split_seq_lines(e, lines, true);
+    EXPECT_EQ(e.settings.grf_cnt, 100);
+    split_seq_lines(e, lines, false);
+    EXPECT_EQ(e.settings.grf_cnt, 500);
+}
+
+TEST_F(SeqFile, FailedSaveKeepsThePreviousFile) {
+    const fs::path file = dir / "keep.SEQ";
+    ASSERT_EQ(write_text_file(file, {"previous"}), FileResult::Ok);
+
+    EXPECT_EQ(write_text_file(dir / "no-such-dir" / "x.SEQ", {"a"}), FileResult::CannotOpen);
+
+    // A full disk, as the file size limit makes the write fail.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const FileResult r = write_text_file(file, Lines(100, "a long line that does not fit"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r, FileResult::CannotWrite);
+    EXPECT_EQ(slurp(file), "previous\r\n");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename(), "keep.SEQ");  // no temporary left behind
+
+    report_save_failure(e, FileResult::CannotWrite);
+    report_save_failure(e, FileResult::CannotOpen);
+    const auto boxes = host.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "ファイルに書込めません");
+    EXPECT_EQ(boxes[1].text, "ファイルが開けません");
+    EXPECT_EQ(boxes[0].caption, "ＱＶエラー");
+}
+
+TEST(TextCodec, Utf8Validity) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"abc", true},
+        {"表示", true},
+        {"😀", true},
+        {"\xC0\xAF", false},
+        {"\xE8\xA1", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
+        {"\x95\x5C", false},
+        {"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Path, JoinsRelativeNamesOnly) {
+    EXPECT_EQ(path_join("/home/u", "a.dat"), "/home/u/a.dat");
+    EXPECT_EQ(path_join("/home/u/", "a.dat"), "/home/u/a.dat");
+    EXPECT_EQ(path_join("/home/u", "/tmp/a.dat"), "/tmp/a.dat");
+    EXPECT_EQ(path_join("", "a.dat"), "a.dat");
+}
+
+}  // namespace
+}  // namespace qv
