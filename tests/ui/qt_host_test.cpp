@@ -164,7 +164,7 @@ class QtHostTest : public QObject {
         QVERIFY(!seq.document()->isModified());
 
         QTextCursor c(seq.document());
-        c.setPosition(2);
+        c.setPosition(4);
         c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         seq.setTextCursor(c);
         QCOMPARE(host->selected_text(), std::string("1;\n式 = 2;"));
