@@ -61,6 +61,8 @@ QToolButton* tool(QToolBar* bar, const char* name, const char* icon, const char*
     b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
     b->setToolTip(u8(hint));
     b->setAutoRaise(true);
+    // 22 x 22 as on the classic toolbar: all 27 buttons fit a 707-pixel window.
+    b->setFixedSize(22, 22);
     b->setFocusPolicy(Qt::NoFocus);  // the edit control keeps the focus
     b->setEnabled(false);
     bar->addWidget(b);
