@@ -318,9 +318,8 @@ void TForm_Main::build_popups() {
     PopupMenu2->addActions({Cut, Copy, Paste});
 
     auto attach = [](QPlainTextEdit* text, QMenu* popup) {
-        connect(text, &QWidget::customContextMenuRequested, popup, [text, popup](QPoint pos) {
-            popup->popup(text->viewport()->mapToGlobal(pos));
-        });
+        connect(text, &QWidget::customContextMenuRequested, popup,
+                [text, popup](QPoint pos) { popup->popup(text->viewport()->mapToGlobal(pos)); });
     };
     attach(RichEdit_seq, PopupMenu1);
     attach(Memo_para, PopupMenu2);

@@ -15,7 +15,8 @@ std::vector<std::string> memo_lines(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('\n'));
     const qsizetype n = parts.back().isEmpty() ? parts.size() - 1 : parts.size();
     lines.reserve(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) lines.push_back(parts[i].toStdString());
+    for (qsizetype i = 0; i < n; ++i)
+        lines.push_back(parts[i].toStdString());
     return lines;
 }
 
@@ -87,7 +88,8 @@ void ParamAreaView::show_model() {
     const int n_old = static_cast<int>(current.size());
     const int n_new = static_cast<int>(target.size());
     int prefix = 0;
-    while (prefix < n_old && prefix < n_new && current[prefix] == target[prefix]) ++prefix;
+    while (prefix < n_old && prefix < n_new && current[prefix] == target[prefix])
+        ++prefix;
     int suffix = 0;
     while (suffix < n_old - prefix && suffix < n_new - prefix &&
            current[n_old - 1 - suffix] == target[n_new - 1 - suffix]) {

@@ -39,11 +39,11 @@ Answer exec_message_box(const BoxRequest& request, QWidget* parent);
 
 // The controls of the main window the host writes to and reads from.
 struct HostWidgets {
-    QWidget* window = nullptr;           // parent of the boxes
-    QLabel* status_text = nullptr;       // the simple text of StatusBar1
-    QLabel* status_label = nullptr;      // Label_sts
-    QLineEdit* expr_box = nullptr;       // Edit_Seq
-    QLineEdit* result_box = nullptr;     // Edit_Val
+    QWidget* window = nullptr;             // parent of the boxes
+    QLabel* status_text = nullptr;         // the simple text of StatusBar1
+    QLabel* status_label = nullptr;        // Label_sts
+    QLineEdit* expr_box = nullptr;         // Edit_Seq
+    QLineEdit* result_box = nullptr;       // Edit_Val
     QPlainTextEdit* expression = nullptr;  // RichEdit_seq
 };
 

@@ -9,8 +9,8 @@ namespace qv {
 namespace {
 
 // The families Debian's fonts-noto-cjk installs, then common fallbacks.
-const QStringList ui_families = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "VL PGothic",
-                                 "DejaVu Sans", "Sans Serif"};
+const QStringList ui_families = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic",
+                                 "VL PGothic",       "DejaVu Sans",  "Sans Serif"};
 const QStringList mono_families = {"Noto Sans Mono CJK JP", "IPAGothic", "VL Gothic",
                                    "DejaVu Sans Mono", "Monospace"};
 

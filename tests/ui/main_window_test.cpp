@@ -139,8 +139,10 @@ class MainWindowTest : public QObject {
         QTest::addColumn<Trigger>("how");
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("F3, second =") << Trigger::F3 << "x = y = 1" << "= is ILLEGAL LITERAL";
-        QTest::newRow("Enter, second =") << Trigger::Enter << "x = y = 1" << "= is ILLEGAL LITERAL";
+        QTest::newRow("F3, second =") << Trigger::F3 << "x = y = 1"
+                                      << "= is ILLEGAL LITERAL";
+        QTest::newRow("Enter, second =") << Trigger::Enter << "x = y = 1"
+                                         << "= is ILLEGAL LITERAL";
     }
     void invalid_expression() {
         QFETCH(Trigger, how);
@@ -219,11 +221,12 @@ class MainWindowTest : public QObject {
     void toolbar_buttons_data() {
         QTest::addColumn<QString>("name");
         for (const char* n :
-             {"TB_open", "TB_open_para", "TB_open_exe", "TB_ovwrt", "TB_save", "TB_save_para",
-              "TB_print", "TB_exit", "TB_cut", "TB_copy", "TB_paste", "TB_calc", "TB_step",
-              "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "TB_exe_can", "TB_seq_clr", "TB_pclr",
-              "TB_clr", "TB_pdel", "TB_seq_ins", "TB_font", "TB_graph", "TB_data", "TB_set",
-              "TB_help"}) {
+             {"TB_open",      "TB_open_para", "TB_open_exe", "TB_ovwrt",    "TB_save",
+              "TB_save_para", "TB_print",     "TB_exit",     "TB_cut",      "TB_copy",
+              "TB_paste",     "TB_calc",      "TB_step",     "TB_cont_exe", "TB_exe_pause",
+              "TB_exe_rest",  "TB_exe_can",   "TB_seq_clr",  "TB_pclr",     "TB_clr",
+              "TB_pdel",      "TB_seq_ins",   "TB_font",     "TB_graph",    "TB_data",
+              "TB_set",       "TB_help"}) {
             QTest::newRow(n) << QString(n);
         }
     }

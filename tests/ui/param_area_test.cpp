@@ -90,7 +90,8 @@ class ParamAreaTest : public QObject {
         int updates = 0;
         connect(view->document(), &QTextDocument::contentsChange, this,
                 [&updates](int, int, int) { ++updates; });
-        for (int i = 0; i < 1000; ++i) model->append("p" + std::to_string(i) + " = " + std::to_string(i));
+        for (int i = 0; i < 1000; ++i)
+            model->append("p" + std::to_string(i) + " = " + std::to_string(i));
         QCOMPARE(view->toPlainText(), QString());  // nothing until the next frame
         binding->refresh();
         QCOMPARE(updates, 1);

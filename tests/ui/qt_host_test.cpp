@@ -54,8 +54,8 @@ class QtHostTest : public QObject {
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QString>("default_label");
         QTest::addColumn<QMessageBox::Icon>("qicon");
-        QTest::newRow("error report") << Buttons::Ok << Answer::Ok << Icon::None << QStringList{"OK"}
-                                      << "OK" << QMessageBox::NoIcon;
+        QTest::newRow("error report") << Buttons::Ok << Answer::Ok << Icon::None
+                                      << QStringList{"OK"} << "OK" << QMessageBox::NoIcon;
         QTest::newRow("exit question")
             << Buttons::OkCancel << Answer::Cancel << Icon::Exclamation
             << QStringList{"OK", "キャンセル"} << "キャンセル" << QMessageBox::Warning;
@@ -82,7 +82,8 @@ class QtHostTest : public QObject {
         QCOMPARE(box->text(), QString("消去しますか？"));
         QCOMPARE(box->icon(), qicon);
         QStringList shown;
-        for (QAbstractButton* b : box->buttons()) shown << b->text();
+        for (QAbstractButton* b : box->buttons())
+            shown << b->text();
         shown.sort();
         labels.sort();
         QCOMPARE(shown, labels);
@@ -104,9 +105,12 @@ class QtHostTest : public QObject {
             << Buttons::OkCancel << Answer::Ok << Press::Enter << Answer::Ok;
         QTest::newRow("OK/Cancel, Escape")
             << Buttons::OkCancel << Answer::Ok << Press::Escape << Answer::Cancel;
-        QTest::newRow("Yes/No, Enter") << Buttons::YesNo << Answer::Yes << Press::Enter << Answer::Yes;
-        QTest::newRow("Yes/No, Escape") << Buttons::YesNo << Answer::Yes << Press::Escape << Answer::No;
-        QTest::newRow("Yes/No, click No") << Buttons::YesNo << Answer::Yes << Press::Second << Answer::No;
+        QTest::newRow("Yes/No, Enter")
+            << Buttons::YesNo << Answer::Yes << Press::Enter << Answer::Yes;
+        QTest::newRow("Yes/No, Escape")
+            << Buttons::YesNo << Answer::Yes << Press::Escape << Answer::No;
+        QTest::newRow("Yes/No, click No")
+            << Buttons::YesNo << Answer::Yes << Press::Second << Answer::No;
     }
     void answer_of_the_shown_box() {
         QFETCH(Buttons, buttons);
@@ -122,9 +126,9 @@ class QtHostTest : public QObject {
             if (press == Press::Escape) QTest::keyClick(box, Qt::Key_Escape);
             if (press == Press::Second) box->button(QMessageBox::No)->click();
         });
-        const Answer got = qv::exec_message_box(BoxRequest{"作成しますか ？", "ディレクトリーが存在しません",
-                                                           buttons, Icon::None, def},
-                                                &window);
+        const Answer got = qv::exec_message_box(
+            BoxRequest{"作成しますか ？", "ディレクトリーが存在しません", buttons, Icon::None, def},
+            &window);
         QVERIFY(up);
         QCOMPARE(got, answer);
     }

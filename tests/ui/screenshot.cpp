@@ -24,19 +24,19 @@ int main(int argc, char** argv) {
     }
 
     qv::TForm_Main form;
-    form.RichEdit_seq->setPlainText(QString::fromUtf8(
-        "# RC 回路: 時定数と遮断周波数\n"
-        "R = 4700;\n"
-        "C = 2.2E-6;\n"
-        "tau = R*C;\n"
-        "fc = 1/(2*PAI(1)*tau);\n"
-        "\n"
-        "# 充電曲線 (1 ms 刻み)\n"
-        "for(i = 0; i <= 20; i = i + 1){\n"
-        "    v = 1 - EXP(-i*1E-3/tau);\n"
-        "    plot(i, v);\n"
-        "}\n"
-        "write(rc.txt, \"遮断周波数\\n\", fc);\n"));
+    form.RichEdit_seq->setPlainText(
+        QString::fromUtf8("# RC 回路: 時定数と遮断周波数\n"
+                          "R = 4700;\n"
+                          "C = 2.2E-6;\n"
+                          "tau = R*C;\n"
+                          "fc = 1/(2*PAI(1)*tau);\n"
+                          "\n"
+                          "# 充電曲線 (1 ms 刻み)\n"
+                          "for(i = 0; i <= 20; i = i + 1){\n"
+                          "    v = 1 - EXP(-i*1E-3/tau);\n"
+                          "    plot(i, v);\n"
+                          "}\n"
+                          "write(rc.txt, \"遮断周波数\\n\", fc);\n"));
     form.RichEdit_seq->moveCursor(QTextCursor::End);
 
     // The assignments computed one by one, as a user does with Enter.
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     form.show();
     form.Edit_Seq->setFocus();
     form.Edit_Seq->end(false);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
 
     const QPixmap shot = form.grab();
     if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
