@@ -26,6 +26,8 @@ QString memo_text(const std::vector<std::string>& lines) {
         if (i) text += QLatin1Char('\n');
         text += QString::fromStdString(lines[i]);
     }
+    // A final empty line needs its own break, or it would read back as none.
+    if (!lines.empty() && lines.back().empty()) text += QLatin1Char('\n');
     return text;
 }
 

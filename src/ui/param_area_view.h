@@ -17,6 +17,7 @@ namespace qv {
 
 // The lines of a parameter text: one per line break, and a final line break
 // does not open another line ("a\n" is the one line "a", "" no line at all).
+// memo_text is the inverse: memo_lines(memo_text(lines)) == lines.
 std::vector<std::string> memo_lines(const QString& text);
 QString memo_text(const std::vector<std::string>& lines);
 

@@ -204,7 +204,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->Edit_Seq->text(), QString("2"));
         QCOMPARE(clip->text(), QString("1+"));
         form->Paste->trigger();
-        QCOMPARE(form->Edit_Seq->text(), QString("21+"));
+        QCOMPARE(form->Edit_Seq->text(), QString("1+2"));  // pasted where the cut was
     }
 
     void window_shows_the_program() {
