@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Cofactor expansion on text: a determinant is written as products of a
+// bracketed coefficient and a minor marker "$c0:c1:..." (the struck columns,
+// the column of row 0 first), and each pass expands every marker by one row.
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <new>
+#include <string_view>
+
+#include "core/error_report.h"
+#include "linsolve/linsolve.h"
+#include "symbolic/seq_text.h"
+
+namespace qv {
+
+namespace {
+
+int fail(Engine& e, const char* text, int code) {
+    report_error(e, report_kind_error, text);
+    return code;
+}
+
+// Where sdet writes: the text itself, or only its length when the caller
+// already knows the text cannot be used and needs only to know whether the
+// expansion would overflow.
+struct Sink {
+    std::string* text = nullptr;
+    int64_t length = 0;
+    void put(std::string_view s) {
+        if (text) text->append(s);
+        length += static_cast<int64_t>(s.size());
+    }
+};
+
+// minor -> { sign "(" element ")" [ "*" marker ":" column ] }
+int expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_view marker,
+               Sink& out, int64_t cap) {
+    if (d < 0 || d >= n) return 0;
+    const auto& row = work[static_cast<size_t>(d)];
+    int filled = 0;
+    for (int k = 0; k < n; ++k)
+        if (!row[static_cast<size_t>(k)].empty()) ++filled;
+    if (filled == 0) return 0;
+    const bool last = filled == 1 && d == n - 1;
+
+    // Every piece checked here is non-empty, so checking after the piece is
+    // the same as checking after each of its characters.
+    const int64_t limit = cap - 2;
+    auto over = [&] { return out.length >= limit; };
+    int p = 0;
+    char digits[16];
+    for (int k = 0; k < n; ++k) {
+        const std::string& el = row[static_cast<size_t>(k)];
+        if (el.empty()) continue;
+        // the sign comes from the element's place among the columns left
+        const int place = p++;
+        if (el[0] == '0') continue;
+        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+        out.put(place % 2 == 0 ? "+(" : "-(");
+        out.put(el);
+        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+        out.put(")");
+        if (last) break;
+        out.put("*");
+        out.put(marker);
+        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+        out.put(":");
+        const auto r = std::to_chars(digits, digits + sizeof digits, k);
+        out.put(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
+        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+    }
+    return static_cast<int>(std::min<int64_t>(out.length, std::numeric_limits<int>::max()));
+}
+
+struct Marker {
+    size_t pos;  // the '$'
+    size_t end;  // the next '+', '-', ')' or the end of the text
+};
+
+// Reads the struck columns of a marker and strikes them in work. Returns the
+// depth (number of indices) or -2 for an index that is not a column.
+int strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
+           std::vector<int>& struck) {
+    struck.clear();
+    size_t i = 1;  // after the '$'
+    while (true) {
+        const size_t colon = marker.find(':', i);
+        const std::string_view idx = marker.substr(i, colon == std::string_view::npos
+                                                          ? std::string_view::npos
+                                                          : colon - i);
+        int c = -1;
+        const auto r = std::from_chars(idx.data(), idx.data() + idx.size(), c);
+        const bool ok = !idx.empty() && r.ec == std::errc() && r.ptr == idx.data() + idx.size() &&
+                        c >= 0 && c < n;
+        // more indices than rows would leave no row to expand along
+        if (!ok || static_cast<int>(struck.size()) + 1 >= n) {
+            return fail(e,
+                        colon == std::string_view::npos ? "Process Error : smtrix"
+                                                        : "Process Error:smtrix",
+                        -2);
+        }
+        if (delcolm(e, work, n, c) < 0) return -2;
+        struck.push_back(c);
+        if (colon == std::string_view::npos) break;
+        i = colon + 1;
+    }
+    return static_cast<int>(struck.size());
+}
+
+}  // namespace
+
+int64_t det_capacity(const StringMatrix& a, int n) {
+    if (n <= 0 || a.empty()) return 0;
+    int64_t s = 0;
+    for (int k = 0; k < n && static_cast<size_t>(k) < a[0].size(); ++k)
+        s += static_cast<int64_t>(a[0][static_cast<size_t>(k)].size());
+    const int64_t nn = static_cast<int64_t>(n) * n * 6;
+    // expand takes its capacity as an int
+    constexpr int64_t most = std::numeric_limits<int>::max() / 2;
+    const int64_t half = s / 2 + 1;
+    if (half > most / nn) return most;
+    return half * nn;
+}
+
+int sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,
+         std::string& out, int64_t cap) {
+    out.clear();
+    Sink sink{&out, 0};
+    return expand_row(e, work, n, d, marker, sink, cap);
+}
+
+int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l) {
+    try {
+        const size_t len = det.size();
+        const size_t un = static_cast<size_t>(std::max(n, 0));
+
+        // Marker scan.
+        std::vector<Marker> markers;
+        const size_t max_markers = len / 3 + 1;
+        for (size_t i = det.find('$'); i != std::string::npos; i = det.find('$', i + 1)) {
+            if (markers.size() >= max_markers) return fail(e, "DOL_SIZ Over : smtrix", -1);
+            size_t end = det.find_first_of("+-)", i);
+            if (end == std::string::npos) end = len;
+            if (static_cast<int64_t>(end - i) >= l + 1) return fail(e, "dollng Over : smtrix", -2);
+            markers.push_back({i, end});
+        }
+
+        // Expansion of every marker. Once the expansions so far are longer
+        // than the text may grow, the rebuild below is bound to stop before it
+        // needs the rest: those are only measured, never kept.
+        StringMatrix work(un, std::vector<std::string>(un));
+        copy_mtrx(m, work, n);
+        std::vector<std::string> expansions(markers.size());
+        std::vector<char> kept(markers.size(), 0);
+        std::vector<int> struck;
+        int64_t total = 0;
+        for (size_t k = 0; k < markers.size(); ++k) {
+            const std::string_view text =
+                std::string_view(det).substr(markers[k].pos, markers[k].end - markers[k].pos);
+            const int depth = strike(e, text, work, n, struck);
+            int r = 0;
+            if (depth >= 0) {
+                Sink sink;
+                if (total < l) {
+                    sink.text = &expansions[k];
+                    kept[k] = 1;
+                }
+                r = expand_row(e, work, n, depth, text, sink, l + 1);
+                total += sink.length;
+            }
+            // the work matrix is the matrix again for the next marker
+            for (int c : struck)
+                for (size_t i = 0; i < un; ++i)
+                    work[i][static_cast<size_t>(c)] = m[i][static_cast<size_t>(c)];
+            if (depth < 0 || r < 0) return -2;
+        }
+
+        // Rebuild: each marker becomes "(" expansion ")", or "0" when empty.
+        std::string out;
+        size_t at = 0;
+        auto copy = [&](size_t to, int64_t limit) {
+            const bool any = to > at;
+            out.append(det, at, to - at);
+            at = to;
+            return !(any && static_cast<int64_t>(out.size()) >= limit);
+        };
+        for (size_t k = 0; k < markers.size(); ++k) {
+            if (!copy(markers[k].pos, l - 1)) return fail(e, "detbf detlng Over1 : smtrix", -3);
+            const std::string& x = expansions[k];
+            if (!kept[k]) return fail(e, "detbf detlng Over2 : smtrix", -3);
+            if (x.empty()) {
+                out += '0';
+            } else {
+                out += '(';
+                out += x;
+                if (static_cast<int64_t>(out.size()) >= l - 1) {
+                    return fail(e, "detbf detlng Over2 : smtrix", -3);
+                }
+                out += ')';
+            }
+            at = markers[k].end;
+            // the closing brackets up to the next sign
+            size_t stop = det.find_first_of("+-$", at);
+            if (stop == std::string::npos) stop = len;
+            if (!copy(stop, l)) return fail(e, "detbf detlng Over3 : smtrix", -3);
+        }
+        if (!copy(len, l)) return fail(e, "detbf detlng Over4 : smtrix", -3);
+
+        det.clear();
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (out[i] == '+' && i > 0 && out[i - 1] == '(') continue;
+            det += out[i];
+        }
+        return static_cast<int>(det.size());
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "SMTRIX");
+    }
+}
+
+}  // namespace qv

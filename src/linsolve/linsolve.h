@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The determinant solver: a system of n linear equations in n variables solved
+// by Cramer's rule, both determinants written out by cofactor expansion as
+// nested text and then brought into term form by the symbolic engine.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+// Fills row r of the coefficient matrix a (n x n, elements empty beforehand)
+// from one normalised left side: element (r, j) receives the signed
+// coefficients of names[j], "0" when the variable does not occur. cap is the
+// element capacity E. Returns n, 0 for an empty left side (row untouched),
+// -1 "m_lng over", -2 "STRM_SIZ Over", -3 "SEQ_LNG Over" (all reported).
+int set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
+          StringMatrix& a, int cap, int r);
+
+// The determinant capacity L: (S / 2 + 1) x n x n x 6, S the summed length of
+// row 0 of a. Computed in 64 bits; a value that no text could ever reach is
+// cut to the largest capacity the engine's buffers take.
+int64_t det_capacity(const StringMatrix& a, int n);
+
+// The expansion of the minor that marker stands for, along row d of work (whose
+// struck columns are empty), into out. Returns the length written or -1 when
+// it reaches the capacity cap (reported).
+int sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,
+         std::string& out, int64_t cap);
+
+// One expansion pass over the determinant text det of capacity l: every minor
+// marker of m's minors is replaced by its expansion one row further down.
+// Returns the new length, -1, -2, -3 (reported) or -100 (memory).
+int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l);
+
+// Cramer's rule over a (n x n) and the right sides b: appends five lines per
+// variable to the expression data (name "  =", numerator, "/", denominator,
+// ";"). 0 after a solution for n >= 2 and after the dependent-equations
+// message, 1 for n = 1, 0 for n <= 0, -1 to -4 on a reported failure, -100
+// memory. Elements are held at their own length, so a right side longer than
+// the element capacity of a takes a longer element in the numerator matrix.
+int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+             const std::vector<std::string>& names);
+
+}  // namespace qv

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The 線形解放 command: the selected equations are cut, brought into normal
+// form over the chosen variables and handed to the determinant solver.
+#include "linsolve/ln_solv.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "core/error_report.h"
+#include "core/text_util.h"
+#include "linsolve/linsolve.h"
+#include "symbolic/normal_form.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int int_most = std::numeric_limits<int>::max();
+
+int box(Engine& e, const char* text) {
+    e.host.message_box(text, "式整理", Buttons::Ok, Icon::Exclamation, Answer::Ok);
+    return -1;
+}
+
+}  // namespace
+
+int element_capacity(const std::vector<LinearEquation>& eqs, int n) {
+    size_t longest = 0;
+    for (const auto& q : eqs)
+        longest = std::max(longest, q.left.size());
+    const int64_t cap = 2 * static_cast<int64_t>(std::max(n, 0)) * static_cast<int64_t>(longest);
+    return static_cast<int>(std::min<int64_t>(cap, int_most));
+}
+
+int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
+                 const std::vector<std::string>& names, int cap) {
+    const int n = static_cast<int>(names.size());
+    const size_t un = names.size();
+    StringMatrix a(un, std::vector<std::string>(un));
+    std::vector<std::string> b(un);
+    for (size_t k = 0; k < un && k < eqs.size(); ++k) {
+        const int r = set_a(e, eqs[k].left, names, n, a, cap, static_cast<int>(k));
+        if (r < 0) return r;
+        b[k] = eqs[k].right;
+    }
+    return mtrxaslv(e, a, n, b, names);
+}
+
+// text -> { left "=" right ";" }, exactly n of them
+int split_equations(Engine& e, const std::string& text, int n, std::vector<LinearEquation>& eqs) {
+    eqs.assign(static_cast<size_t>(std::max(n, 0)), {});
+    int k = 0;
+    bool right = false;
+    for (char c : text) {
+        if (k >= n) return box(e, "式と変数の個数が一致しません");
+        LinearEquation& q = eqs[static_cast<size_t>(k)];
+        if (c == '=') {
+            // a second "=" would leave part of the equation nowhere
+            if (right) return box(e, "等式ではありません");
+            right = true;
+        } else if (c == ';') {
+            if (!right) return box(e, "等式ではありません");
+            ++k;
+            right = false;
+        } else {
+            (right ? q.right : q.left) += c;
+        }
+    }
+    if (k != n) return box(e, "式と変数の個数が一致しません");
+    return 0;
+}
+
+int ln_solv(Engine& e, VariableDialog& dialog) {
+    if (e.host.selected_text().empty()) return 0;
+    vinp_list(e, dialog);
+    if (e.symbolic.sel_state != 1) return 0;
+    const std::vector<std::string> names = e.symbolic.sel_names;
+    const int n = e.symbolic.sel_count;
+
+    std::vector<LinearEquation> eqs;
+    try {
+        std::string sel = e.host.selected_text();
+        const int size = static_cast<int>(std::min<size_t>(sel.size() + 1, int_most / 4));
+        delsp_f(sel);
+        std::erase_if(sel, [](char c) { return c == '\n' || c == '\r'; });
+        if (int r = split_equations(e, sel, n, eqs); r < 0) return r;
+        for (auto& q : eqs) {
+            if (int r = flatseq(e, q.left, q.right, size); r < 0) return r;
+            if (int r = formseq(e, q.left, q.right, names, n, size); r < 0) return r;
+            if (int r = icalcseq(e, q.right, size); r < 0) return r;
+        }
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "ln_solv");
+    }
+    try {
+        const int r = solve_linear(e, eqs, names, element_capacity(eqs, n));
+        return r > 0 ? 0 : r;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "線形解放");
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "symbolic/commands.h"
+
+namespace qv {
+
+// One equation left = right; for the solver both sides are normalised: the
+// left holds every term with a variable, the right the rest.
+struct LinearEquation {
+    std::string left, right;
+};
+
+// The element capacity E of the matrix: 2 x n x the longest left side.
+int element_capacity(const std::vector<LinearEquation>& eqs, int n);
+
+// Solves the normalised equations for names (one equation per name, in the
+// same order): set_a for every row with element capacity cap, then mtrxaslv,
+// which appends the solution lines. Returns set_a's first negative code, else
+// mtrxaslv's result. The ln_solv command and the ln_solv() statement end here.
+int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
+                 const std::vector<std::string>& names, int cap);
+
+// Cuts the text (blanks and line breaks already removed) into exactly n
+// equations "left=right;". 0 on success; otherwise shows
+// "式と変数の個数が一致しません" or "等式ではありません" and returns -1.
+int split_equations(Engine& e, const std::string& text, int n, std::vector<LinearEquation>& eqs);
+
+// 線形解放: solves the selected equations for the variables chosen in the
+// dialog and appends five lines per variable to the expression data. Returns
+// 0 when done or nothing was to be done, else the failing step's code.
+int ln_solv(Engine& e, VariableDialog& dialog);
+
+}  // namespace qv
