@@ -105,13 +105,16 @@ int comtrm(Engine& e, std::string& seq, int size) {
 
 namespace {
 
-// The sign of a "+1*" at p is the exponent sign of a number such as 2.5e+1*x.
+// The sign of a "+1*" at p is the exponent sign of a number such as 2.5e+1*x,
+// also of a number in brackets or after an operator, (1.5E-1*e); a mantissa
+// after a letter belongs to a name (x1e-1*y is x1e minus y).
 bool unit_is_exponent(const std::string& s, size_t p) {
-    if (p < 1 || (s[p - 1] != 'e' && s[p - 1] != 'E')) return false;
+    if (p < 2 || (s[p - 1] != 'e' && s[p - 1] != 'E')) return false;
     size_t j = p - 1;
     while (j > 0 && (is_digit(s[j - 1]) || s[j - 1] == '.'))
         --j;
-    return j == 0 || is_sign(s[j - 1]);
+    if (j == p - 1) return false;
+    return j == 0 || !(is_alpha(s[j - 1]) || s[j - 1] == '_');
 }
 
 }  // namespace
