@@ -63,10 +63,13 @@ int unbracket(Engine& e, std::string& t, const char* message) {
     return 0;
 }
 
-// A number for the numeric case: numdchk also accepts texts such as +E-4
-// (the name E minus 4), which have no digit before their exponent letter.
+// One number for the numeric case. numdchk alone also accepts sums of
+// numbers such as +9+3 (a seq left by an earlier row, of which atof would read
+// the first term only) and +E-4 (the name E minus 4, no mantissa).
 bool is_number(std::string& t) {
     if (numdchk(t, &t) <= 0) return false;
+    for (size_t i = 1; i < t.size(); ++i)
+        if (is_sign(t[i]) && t[i - 1] != 'e' && t[i - 1] != 'E') return false;
     const size_t digit = t.find_first_of("0123456789");
     return digit != std::string::npos && digit < t.find_first_of("eE");
 }

@@ -83,13 +83,17 @@ TEST_F(ExpandOracle, ExpansionKeepsTheValue) {
         std::string work = seq;
         TermArray terms;
         ASSERT_GT(getstrm(e, work, terms, term_count_for(work.size()), 64 * 1024), 0) << seq;
-        double sum = 0;
+        double sum = 0, size = 0;
         for (const auto& t : terms) {
             double v = 0;
             ASSERT_TRUE(value(t, v)) << text << " -> " << seq << " at " << t;
             sum += v;
+            size += std::fabs(v);
         }
-        const double scale = std::max(std::fabs(direct), std::fabs(sum));
+        // Relative to the size of the terms: terms that cancel lose digits in
+        // any evaluation with 14 significant digits, a missing or wrong term
+        // differs by its own size.
+        const double scale = std::max({std::fabs(direct), std::fabs(sum), size});
         if (scale > 0) {
             EXPECT_LT(std::fabs(direct - sum) / scale, 1e-9)
                 << text << " -> " << seq << "\n"

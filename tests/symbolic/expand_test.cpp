@@ -53,6 +53,7 @@ TEST_F(Expand, WritesSumsOfSortedProducts) {
         {"(a*e+b)*c", "+a*c*e+b*c"},
         {"2e-3*x*1000", "+2*x"},
         {"E-4-8", "+E-4-8"},  // E is a name, not a number without mantissa
+        {"(c+4+9-(c-1))*2", "+8+18+2"},  // a sum of numbers is no number
     };
     for (const auto& c : cases) {
         std::string t = c.text;
