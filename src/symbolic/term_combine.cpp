@@ -235,8 +235,8 @@ int icalcseq(Engine& e, std::string& seq, int size) {
             return -1;
         };
         TermArray t;
-        const int n = getstrm(e, seq, t, term_count_for(static_cast<size_t>(std::max(size, 0))),
-                              size);
+        const int n =
+            getstrm(e, seq, t, term_count_for(static_cast<size_t>(std::max(size, 0))), size);
         if (n <= code_alloc_failure) return report_alloc_failure(e, "FORMSEQ");
         if (n < 0) return over();
 
@@ -280,9 +280,9 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
             std::vector<std::string> f = seqtext::split_factors(term);
             if (f.size() > static_cast<size_t>(n)) return -2;
             if (f.size() > 1) {
-                std::stable_sort(f.begin(), f.end(), [](const std::string& a, const std::string& b) {
-                    return a.compare(b) < 0;
-                });
+                std::stable_sort(
+                    f.begin(), f.end(),
+                    [](const std::string& a, const std::string& b) { return a.compare(b) < 0; });
                 term.clear();
                 for (const auto& x : f)
                     term += x;

@@ -33,9 +33,8 @@ TEST(CliSymbolic, FormingAppendsTheNormalForms) {
     const auto r = run_cli({"--json", "forming", "--vars", "x", "y = 2*x+a;\nx = a/(b-1)+2;"});
     ASSERT_EQ(r.status, 0) << r.err;
     const json t = json::parse(r.out);
-    EXPECT_EQ(t["expression_data"],
-              json::array({"y = 2*x+a;", "x = a/(b-1)+2;", "-2*x", " = ", "-y+a;", "+x*b-x",
-                           " = ", "+a+2*b-2;"}));
+    EXPECT_EQ(t["expression_data"], json::array({"y = 2*x+a;", "x = a/(b-1)+2;", "-2*x", " = ",
+                                                 "-y+a;", "+x*b-x", " = ", "+a+2*b-2;"}));
     EXPECT_EQ(t["candidates"], json::array({"y", "a", "x", "b"}));
     EXPECT_EQ(t["boxes"], json::array());
 

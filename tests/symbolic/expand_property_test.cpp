@@ -95,9 +95,8 @@ TEST_F(ExpandOracle, ExpansionKeepsTheValue) {
         // differs by its own size.
         const double scale = std::max({std::fabs(direct), std::fabs(sum), size});
         if (scale > 0) {
-            EXPECT_LT(std::fabs(direct - sum) / scale, 1e-9)
-                << text << " -> " << seq << "\n"
-                << direct << " vs " << sum;
+            EXPECT_LT(std::fabs(direct - sum) / scale, 1e-9) << text << " -> " << seq << "\n"
+                                                             << direct << " vs " << sum;
         }
         EXPECT_TRUE(host.boxes().empty()) << text;
         ++compared;

@@ -52,7 +52,7 @@ TEST_F(Expand, WritesSumsOfSortedProducts) {
         // e is a name here, not an exponent: its sign separates terms
         {"(a*e+b)*c", "+a*c*e+b*c"},
         {"2e-3*x*1000", "+2*x"},
-        {"E-4-8", "+E-4-8"},  // E is a name, not a number without mantissa
+        {"E-4-8", "+E-4-8"},             // E is a name, not a number without mantissa
         {"(c+4+9-(c-1))*2", "+8+18+2"},  // a sum of numbers is no number
     };
     for (const auto& c : cases) {
@@ -134,12 +134,9 @@ TEST_F(Expand, ProductAndQuotientOfSeqs) {
         const char* product;
         const char* quotient;
     } cases[] = {
-        {"+a+b", "-1", "-a-b", "-a/1-b/1"},
-        {"+1", "+c+d", "+c+d", "+1/(c+d)"},
-        {"+2*a", "-3*b", "-2*a*3*b", "-2*a/(3*b)"},
-        {"+a+b", "+c", "+a*c+b*c", "+a/c+b/c"},
-        {"+a", "+b-c", "+a*b-a*c", "+a/(b-c)"},
-        {"-a", "-c", "+a*c", "+a/c"},
+        {"+a+b", "-1", "-a-b", "-a/1-b/1"},         {"+1", "+c+d", "+c+d", "+1/(c+d)"},
+        {"+2*a", "-3*b", "-2*a*3*b", "-2*a/(3*b)"}, {"+a+b", "+c", "+a*c+b*c", "+a/c+b/c"},
+        {"+a", "+b-c", "+a*b-a*c", "+a/(b-c)"},     {"-a", "-c", "+a*c", "+a/c"},
     };
     for (const auto& c : cases) {
         std::string p = c.a, q = c.a;
@@ -172,22 +169,14 @@ TEST_F(Expand, Del0trmRemovesZeros) {
         const char* text;
         const char* out;
     } cases[] = {
-        {"a*0+b", "b"},
-        {"x+0.5", "x+0.5"},
-        {"(-0)", "0"},
-        {"a/0", "a/0"},
-        {"0*a*b", "0"},
-        {"0*a+c", "c"},
-        {"0*(a+b)*c+d", "d"},
-        {"x+a*0", "x"},
-        {"(a+b)*0-c", "-c"},
-        {"a+0+b", "a+b"},
-        {"a+0-b", "a-b"},
-        {"0-a", "-a"},
-        {"x*10+y", "x*10+y"},
-        {"(+a)*(+(+d))-(+b)*(+(+0))", "a*d"},
-        {"a/b*0+c", "c"},
-        {"2e-0*x", "2e-0*x"},
+        {"a*0+b", "b"},       {"x+0.5", "x+0.5"},
+        {"(-0)", "0"},        {"a/0", "a/0"},
+        {"0*a*b", "0"},       {"0*a+c", "c"},
+        {"0*(a+b)*c+d", "d"}, {"x+a*0", "x"},
+        {"(a+b)*0-c", "-c"},  {"a+0+b", "a+b"},
+        {"a+0-b", "a-b"},     {"0-a", "-a"},
+        {"x*10+y", "x*10+y"}, {"(+a)*(+(+d))-(+b)*(+(+0))", "a*d"},
+        {"a/b*0+c", "c"},     {"2e-0*x", "2e-0*x"},
     };
     for (const auto& c : cases) {
         std::string t = c.text;

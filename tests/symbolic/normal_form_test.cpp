@@ -62,12 +62,9 @@ TEST_F(NormalForm, FlatseqClearsFractions) {
         const char* l;
         const char* r;
     } cases[] = {
-        {"x/a", "y/b", "+x*b", "+y*a"},
-        {"x/a", "y/a", "+x", "+y"},
-        {"y", "2*x+a", "y", "+2*x+a"},
-        {"x", "a/(b-1)+2", "+x*b-x", "+a+2*b-2"},
-        {"a*x+b", "c", "+a*x+b", "c"},
-        {"x/(a*b)", "y/a", "+x", "+y*b"},
+        {"x/a", "y/b", "+x*b", "+y*a"}, {"x/a", "y/a", "+x", "+y"},
+        {"y", "2*x+a", "y", "+2*x+a"},  {"x", "a/(b-1)+2", "+x*b-x", "+a+2*b-2"},
+        {"a*x+b", "c", "+a*x+b", "c"},  {"x/(a*b)", "y/a", "+x", "+y*b"},
     };
     for (const auto& c : cases) {
         std::string l = c.left, r = c.right;
@@ -99,7 +96,11 @@ TEST_F(NormalForm, FormseqSortsTermsBySide) {
         {"y", "+2*x+a", {"x"}, "-2*x", "-y+a"},
         {"y", "+2*x+a", {}, "0", "-y+2*x+a"},
         {"+x*y+z", "+y", {"z", "y"}, "+x*y+z-y", "0"},
-        {"+xy*2", "+2*xy", {"x"}, "+xy*2", "+2*xy"},  // a name that begins with x counts after a sign only
+        {"+xy*2",
+         "+2*xy",
+         {"x"},
+         "+xy*2",
+         "+2*xy"},  // a name that begins with x counts after a sign only
         {"+a", "+0.5+0", {"a"}, "+a", "+0.5"},  // +0.5 is no zero term
     };
     for (const auto& c : cases) {

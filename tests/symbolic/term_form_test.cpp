@@ -149,14 +149,9 @@ TEST_F(TermForm, Del1facRemovesUnits) {
         const char* seq;
         const char* out;
     } cases[] = {
-        {"+1*a-1*b+c*1", "+a-b+c"},
-        {"+2.5e+1*x", "+2.5e+1*x"},
-        {"+a*1*1*b", "+a*b"},
-        {"+x*1-y*1+z", "+x-y+z"},
-        {"+x*12+y*1.5", "+x*12+y*1.5"},
-        {"-1*x*1e-3", "-x*1e-3"},
-        {"+1/x", "+1/x"},
-        {"+a*e+1*x", "+a*e+x"},
+        {"+1*a-1*b+c*1", "+a-b+c"}, {"+2.5e+1*x", "+2.5e+1*x"},     {"+a*1*1*b", "+a*b"},
+        {"+x*1-y*1+z", "+x-y+z"},   {"+x*12+y*1.5", "+x*12+y*1.5"}, {"-1*x*1e-3", "-x*1e-3"},
+        {"+1/x", "+1/x"},           {"+a*e+1*x", "+a*e+x"},
     };
     for (const auto& c : cases) {
         std::string s = c.seq;
@@ -170,12 +165,9 @@ TEST_F(TermForm, CanctrmCancelsAndDropsZeros) {
         std::vector<std::string> terms;
         const char* out;
     } cases[] = {
-        {{"+a*b", "+c", "-a*b"}, "+c"},
-        {{"+x*0", "+y"}, "+y"},
-        {{"+0*x", "-y", "+a/0"}, "-y+a/0"},
-        {{"+2*a", "-3*a"}, "+2*a-3*a"},
-        {{"+a", "+a", "-a"}, "+a"},
-        {{"-a", "+a", "+a", "-a"}, ""},
+        {{"+a*b", "+c", "-a*b"}, "+c"},       {{"+x*0", "+y"}, "+y"},
+        {{"+0*x", "-y", "+a/0"}, "-y+a/0"},   {{"+2*a", "-3*a"}, "+2*a-3*a"},
+        {{"+a", "+a", "-a"}, "+a"},           {{"-a", "+a", "+a", "-a"}, ""},
         {{"+x*0.5", "+x*0*(a+b)"}, "+x*0.5"},
     };
     for (const auto& c : cases) {
@@ -198,7 +190,7 @@ TEST_F(TermForm, IcalcseqSumsIntegerConstants) {
         const char* seq;
         const char* out;
     } cases[] = {
-        {"+3+a-5", "+a-2"}, {"+3-3", "0"},      {"+1.5+2", "+1.5+2"},
+        {"+3+a-5", "+a-2"},   {"+3-3", "0"},      {"+1.5+2", "+1.5+2"},
         {"+a*b-x", "+a*b-x"}, {"-x+4+3", "-x+7"}, {"+0", "0"},
     };
     for (const auto& c : cases) {
@@ -263,12 +255,9 @@ TEST_F(TermForm, GetdvdCollectsTheCommonDenominator) {
         const char* seq;
         const char* out;
     } cases[] = {
-        {"+a/b+c/b", "b&"},
-        {"+a/b/b+c", "b&b&"},
-        {"+sin(a/b)/c", "c&"},
-        {"+a/x-b/(x*y)/x/x", "x&(x*y)&x&"},
-        {"+1/ax+1/x", "ax&x&"},
-        {"+a*b", ""},
+        {"+a/b+c/b", "b&"},       {"+a/b/b+c", "b&b&"},
+        {"+sin(a/b)/c", "c&"},    {"+a/x-b/(x*y)/x/x", "x&(x*y)&x&"},
+        {"+1/ax+1/x", "ax&x&"},   {"+a*b", ""},
         {"+a/(b+c)*d", "(b+c)&"},
     };
     for (const auto& c : cases) {
