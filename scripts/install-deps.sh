@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(bc python3 hyperfine ginsh maxima)
+  packages+=(bc python3 hyperfine ginac-tools maxima)  # ginac-tools carries ginsh
 fi
 
 missing=()

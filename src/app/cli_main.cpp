@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/cli_session.h"
+#include "app/cli_symbolic.h"
 #include "core/solv_calc.h"
 
 namespace {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     auto* calc = app.add_subcommand("calc", "compute each EXPR as a single calculation (F3)");
     calc->add_option("EXPR", exprs, "an expression or assignment")->required();
     calc->fallthrough();
+    qv::SymbolicCommands symbolic;
+    qv::add_symbolic_commands(app, symbolic);
 
     try {
         app.parse(argc, argv);
@@ -69,6 +72,13 @@ int main(int argc, char** argv) {
         s.engine.params.append(line);
 
     if (calc->parsed()) run_calc(s, exprs, !opt.json);
+    if (symbolic.parsed()) {
+        std::string usage;
+        const int status = qv::run_symbolic(s, symbolic, !opt.json, usage);
+        if (status < 0) return usage_error(usage);
+        if (opt.json) std::cout << qv::transcript(s, symbolic.expand->parsed()) << '\n';
+        return status;
+    }
 
     if (opt.json) std::cout << qv::transcript(s, calc->parsed()) << '\n';
     return s.engine.error_reports > 0 ? exit_reported : exit_ok;

@@ -103,6 +103,7 @@ std::string transcript(CliSession& s, bool with_calc) {
     t["parameters"] = s.engine.params.lines();
     t["expression_data"] = s.host.expression_lines;
     t["plots"] = json::array();
+    if (s.candidates) t["candidates"] = *s.candidates;
     // Texts from files may hold bytes that are not UTF-8: show them, don't fail.
     return t.dump(2, ' ', false, json::error_handler_t::replace);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct CliSession {
     Engine engine;
     std::vector<std::string> results;  // Edit_Val after each calculation
     std::vector<int> codes;
+    std::optional<std::vector<std::string>> candidates;  // names the variable dialog offered
 
     explicit CliSession(const CliOptions& o) : host(!o.json), engine(host) {}
 };

@@ -63,6 +63,17 @@ int unbracket(Engine& e, std::string& t, const char* message) {
     return 0;
 }
 
+// One number for the numeric case. numdchk alone also accepts sums of
+// numbers such as +9+3 (a seq left by an earlier row, of which atof would read
+// the first term only) and +E-4 (the name E minus 4, no mantissa).
+bool is_number(std::string& t) {
+    if (numdchk(t, &t) <= 0) return false;
+    for (size_t i = 1; i < t.size(); ++i)
+        if (is_sign(t[i]) && t[i - 1] != 'e' && t[i - 1] != 'E') return false;
+    const size_t digit = t.find_first_of("0123456789");
+    return digit != std::string::npos && digit < t.find_first_of("eE");
+}
+
 int numeric(Engine& e, std::string& a, std::string& b, char op) {
     const double x = atof(a);
     const double y = atof(b);
@@ -193,7 +204,7 @@ int expand(Engine& e, std::string& text, int size) {
                 if (a.size() + b.size() + 1 >= slot) return fail(e, "sol_leng over:expand", -2);
                 const char op = slot_byte(rs, 2);
 
-                if (lt == '!' && rt == '!' && numdchk(a, &a) > 0 && numdchk(b, &b) > 0) {
+                if (lt == '!' && rt == '!' && is_number(a) && is_number(b)) {
                     if (int r = numeric(e, a, b, op); r < 0) return r;
                 } else {
                     int r = 0;

@@ -134,8 +134,7 @@ int forming(Engine& e, VariableDialog& dialog) {
             for (auto& [left, right] : eqs) {
                 code = flatseq(e, left, right, size);
                 if (code < 0) break;
-                if (formseq(e, left, right, e.symbolic.sel_names, e.symbolic.sel_count, size) <
-                    0) {
+                if (formseq(e, left, right, e.symbolic.sel_names, e.symbolic.sel_count, size) < 0) {
                     code = -20;
                     break;
                 }

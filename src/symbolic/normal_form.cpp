@@ -131,7 +131,8 @@ int delcomv(Engine& e, std::string& left, std::string& right) {
         if (common.empty()) return 0;
 
         const size_t longer = std::max(left.size(), right.size());
-        const int s = static_cast<int>(std::max(longer + 2, static_cast<size_t>(e.settings.algbf_lng)));
+        const int s =
+            static_cast<int>(std::max(longer + 2, static_cast<size_t>(e.settings.algbf_lng)));
         auto remove = [&](std::string& side, const char* error) {
             TermArray t;
             const int n = getstrm(e, side, t, term_count_for(longer), s);
@@ -311,15 +312,15 @@ void drop_zero_terms(std::string& s) {
 // One attempt of formseq with its buffer sizes for attempt k: 0, or -1 when a
 // step fails (too small a buffer); memory failures pass.
 int form_attempt(Engine& e, std::string left, std::string right,
-                 const std::vector<std::string>& names, int count, int k, int size,
-                 std::string& a, std::string& b) {
+                 const std::vector<std::string>& names, int count, int k, int size, std::string& a,
+                 std::string& b) {
     const size_t ll = left.size();
     const size_t rl = right.size();
     const int n = static_cast<int>(std::max(ll / 2, rl / 2)) + 1;
     const long long grow = static_cast<long long>(k + 1) * e.settings.algbf_lng;
     const int s = static_cast<int>(std::min<long long>(
-        INT_MAX / 2, std::max({static_cast<long long>(2 * ll + 6), static_cast<long long>(rl + 1),
-                               grow})));
+        INT_MAX / 2,
+        std::max({static_cast<long long>(2 * ll + 6), static_cast<long long>(rl + 1), grow})));
     const size_t used = std::min(static_cast<size_t>(std::max(count, 0)), names.size());
     auto is_var_term = [&](const std::string& term) {
         for (size_t i = 0; i < used; ++i)
@@ -363,8 +364,8 @@ int form_attempt(Engine& e, std::string left, std::string right,
 
 }  // namespace
 
-int formseq(Engine& e, std::string& left, std::string& right,
-            const std::vector<std::string>& names, int count, int size) {
+int formseq(Engine& e, std::string& left, std::string& right, const std::vector<std::string>& names,
+            int count, int size) {
     try {
         std::string a, b;
         for (int k = 0;; ++k) {

@@ -28,7 +28,7 @@ int flatseq(Engine& e, std::string& left, std::string& right, int size);
 // Moves every term with one of the variables to the left side, all others to
 // the right. 0 on success, -1 when the user declines to go on. size is the
 // caller's buffer of each side.
-int formseq(Engine& e, std::string& left, std::string& right,
-            const std::vector<std::string>& names, int count, int size);
+int formseq(Engine& e, std::string& left, std::string& right, const std::vector<std::string>& names,
+            int count, int size);
 
 }  // namespace qv

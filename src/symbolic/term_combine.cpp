@@ -105,13 +105,16 @@ int comtrm(Engine& e, std::string& seq, int size) {
 
 namespace {
 
-// The sign of a "+1*" at p is the exponent sign of a number such as 2.5e+1*x.
+// The sign of a "+1*" at p is the exponent sign of a number such as 2.5e+1*x,
+// also of a number in brackets or after an operator, (1.5E-1*e); a mantissa
+// after a letter belongs to a name (x1e-1*y is x1e minus y).
 bool unit_is_exponent(const std::string& s, size_t p) {
-    if (p < 1 || (s[p - 1] != 'e' && s[p - 1] != 'E')) return false;
+    if (p < 2 || (s[p - 1] != 'e' && s[p - 1] != 'E')) return false;
     size_t j = p - 1;
     while (j > 0 && (is_digit(s[j - 1]) || s[j - 1] == '.'))
         --j;
-    return j == 0 || is_sign(s[j - 1]);
+    if (j == p - 1) return false;
+    return j == 0 || !(is_alpha(s[j - 1]) || s[j - 1] == '_');
 }
 
 }  // namespace
@@ -232,8 +235,8 @@ int icalcseq(Engine& e, std::string& seq, int size) {
             return -1;
         };
         TermArray t;
-        const int n = getstrm(e, seq, t, term_count_for(static_cast<size_t>(std::max(size, 0))),
-                              size);
+        const int n =
+            getstrm(e, seq, t, term_count_for(static_cast<size_t>(std::max(size, 0))), size);
         if (n <= code_alloc_failure) return report_alloc_failure(e, "FORMSEQ");
         if (n < 0) return over();
 
@@ -277,9 +280,9 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
             std::vector<std::string> f = seqtext::split_factors(term);
             if (f.size() > static_cast<size_t>(n)) return -2;
             if (f.size() > 1) {
-                std::stable_sort(f.begin(), f.end(), [](const std::string& a, const std::string& b) {
-                    return a.compare(b) < 0;
-                });
+                std::stable_sort(
+                    f.begin(), f.end(),
+                    [](const std::string& a, const std::string& b) { return a.compare(b) < 0; });
                 term.clear();
                 for (const auto& x : f)
                     term += x;

@@ -57,7 +57,8 @@ int getcmv(Engine& e, std::string& seq, std::string& out) {
         out.clear();
         if (seq.empty()) return 0;
         const size_t len = seq.size();
-        const int s = static_cast<int>(std::max(len + 2, static_cast<size_t>(e.settings.algbf_lng)));
+        const int s =
+            static_cast<int>(std::max(len + 2, static_cast<size_t>(e.settings.algbf_lng)));
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), s);
         if (n <= code_alloc_failure) return n;
@@ -98,7 +99,8 @@ int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
         out.clear();
         if (seq.empty()) return 0;
         const size_t len = seq.size();
-        const int s = static_cast<int>(std::max(len + 1, static_cast<size_t>(e.settings.algbf_lng)));
+        const int s =
+            static_cast<int>(std::max(len + 1, static_cast<size_t>(e.settings.algbf_lng)));
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), s);
         if (n <= code_alloc_failure) return n;

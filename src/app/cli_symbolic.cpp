@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/cli_symbolic.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+#include "symbolic/commands.h"
+#include "symbolic/expand.h"
+
+namespace qv {
+
+namespace {
+
+// The buffer expand is given on the command line.
+constexpr int expand_size = 64 * 1024;
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t p = text.find(sep); p != std::string::npos; p = text.find(sep, start)) {
+        out.push_back(text.substr(start, p - start));
+        start = p + 1;
+    }
+    out.push_back(text.substr(start));
+    return out;
+}
+
+// Answers the variable-selection dialog with --vars; a name the dialog does
+// not offer is a usage error.
+struct VarsDialog : VariableDialog {
+    std::vector<std::string> vars;
+    std::vector<std::string>* offered = nullptr;
+    std::string bad;
+    std::optional<std::vector<std::string>> choose(const std::vector<std::string>& c) override {
+        *offered = c;
+        for (const auto& v : vars) {
+            if (std::find(c.begin(), c.end(), v) == c.end()) {
+                bad = v;
+                return std::nullopt;
+            }
+        }
+        return vars;
+    }
+};
+
+void select_all(CliSession& s, const std::string& text) {
+    s.host.expression_lines = split(text, '\n');
+    s.host.selection = text;
+}
+
+}  // namespace
+
+bool SymbolicCommands::parsed() const {
+    return expand->parsed() || forming->parsed() || subst->parsed();
+}
+
+void add_symbolic_commands(CLI::App& app, SymbolicCommands& c) {
+    c.expand = app.add_subcommand("expand", "expand EXPR into a sum of products");
+    c.expand->add_option("EXPR", c.expr, "an expression")->required();
+    c.expand->fallthrough();
+
+    c.forming = app.add_subcommand("forming", "bring the equations of SELECTION into normal form");
+    c.forming->add_option("--vars", c.vars, "the chosen variables, comma-separated")
+        ->type_name("x,y");
+    c.forming->add_option("SELECTION", c.selection, "equations, each ended by ';'")->required();
+    c.forming->fallthrough();
+
+    c.subst = app.add_subcommand("subst", "replace variables of SELECTION by the copied EXPR");
+    c.subst->add_option("--copy", c.copy, "the expression copied into the copy buffer")
+        ->type_name("EXPR")
+        ->required();
+    c.subst->add_option("--vars", c.vars, "the variables to replace, comma-separated")
+        ->type_name("x,y");
+    c.subst->add_option("SELECTION", c.selection, "the text to substitute in")->required();
+    c.subst->fallthrough();
+}
+
+int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::string& usage) {
+    Engine& e = s.engine;
+    if (c.expand->parsed()) {
+        std::string text = c.expr;
+        const int r = expand(e, text, expand_size);
+        s.codes.push_back(r);
+        s.results.push_back(r == 0 ? text : std::string());
+        if (r == 0 && echo) s.host.print_line(text);
+        // Some failures (a product that does not fit) have no box of their own.
+        if (r < 0 && e.error_reports == 0) {
+            std::cerr << "quenvor-cli: expand failed with code " << r << '\n';
+            return 1;
+        }
+        return e.error_reports > 0 ? 1 : 0;
+    }
+
+    VarsDialog dialog;
+    if (!c.vars.empty()) dialog.vars = split(c.vars, ',');
+    s.candidates.emplace();
+    dialog.offered = &*s.candidates;
+    if (c.forming->parsed()) {
+        select_all(s, c.selection);
+        forming(e, dialog);
+    } else {
+        s.host.selection = c.copy;
+        sq_copy(e);
+        select_all(s, c.selection);
+        subst(e, dialog);
+    }
+    if (!dialog.bad.empty()) {
+        usage = "--vars: " + dialog.bad + " is not a name of the selection";
+        return -1;
+    }
+    if (echo) {
+        // the lines the command appended after the selection
+        for (size_t i = split(c.selection, '\n').size(); i < s.host.expression_lines.size(); ++i)
+            s.host.print_line(s.host.expression_lines[i]);
+    }
+    return e.error_reports > 0 ? 1 : 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_runner.h"
+
+namespace qv::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST(CliSymbolic, ExpandPrintsTheSeq) {
+    auto r = run_cli({"expand", "(a+b)*(a-b)"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "+a*a-b*b\n");
+
+    r = run_cli({"--json", "expand", "(x+1)*(x+2)"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json t = json::parse(r.out);
+    EXPECT_EQ(t["results"], json::array({"+x*x+3*x+2"}));
+    EXPECT_EQ(t["boxes"], json::array());
+
+    r = run_cli({"expand", "--json", "1/0"});
+    EXPECT_EQ(r.status, 1);
+    t = json::parse(r.out);
+    EXPECT_EQ(t["results"], json::array({""}));
+    ASSERT_EQ(t["boxes"].size(), 1u);
+    EXPECT_EQ(t["boxes"][0]["text"], "0 DIVIDE ERROR : expand");
+}
+
+TEST(CliSymbolic, FormingAppendsTheNormalForms) {
+    const auto r = run_cli({"--json", "forming", "--vars", "x", "y = 2*x+a;\nx = a/(b-1)+2;"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json t = json::parse(r.out);
+    EXPECT_EQ(t["expression_data"], json::array({"y = 2*x+a;", "x = a/(b-1)+2;", "-2*x", " = ",
+                                                 "-y+a;", "+x*b-x", " = ", "+a+2*b-2;"}));
+    EXPECT_EQ(t["candidates"], json::array({"y", "a", "x", "b"}));
+    EXPECT_EQ(t["boxes"], json::array());
+
+    const auto plain = run_cli({"forming", "--vars", "x", "x/a = y/b;"});
+    EXPECT_EQ(plain.out, "+x*b\n = \n+y*a;\n");
+}
+
+TEST(CliSymbolic, FormingRetriesAsTheAnswersSay) {
+    for (const char* answer : {"ok", "cancel"}) {
+        const auto r = run_cli(
+            {"--json", "--answer", answer, "forming", "--vars", "x", "(a+b+c)*(a+b+c) = x;"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json t = json::parse(r.out);
+        ASSERT_EQ(t["boxes"].size(), 1u) << answer;
+        EXPECT_EQ(t["boxes"][0]["text"], "バッファーを拡大して再度計算しますか？");
+        EXPECT_EQ(t["boxes"][0]["caption"], "式整理");
+        EXPECT_EQ(t["boxes"][0]["buttons"], "okcancel");
+        EXPECT_EQ(t["boxes"][0]["answer"], answer);
+        EXPECT_EQ(t["expression_data"].size(), std::string(answer) == "ok" ? 4u : 1u);
+    }
+}
+
+TEST(CliSymbolic, VarsMustBeOfferedNames) {
+    const auto r = run_cli({"forming", "--vars", "x,q", "x/a = y/b;"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("q"), std::string::npos);
+}
+
+TEST(CliSymbolic, SubstUsesTheCopiedExpression) {
+    auto r = run_cli({"--json", "subst", "--copy", "a+b", "--vars", "x", "y=2*x+x;"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json t = json::parse(r.out);
+    EXPECT_EQ(t["expression_data"], json::array({"y=2*x+x;", "y=2*(a+b)+a+b;"}));
+    EXPECT_EQ(t["candidates"], json::array({"y", "x"}));
+
+    r = run_cli({"--json", "subst", "--copy", "a+", "--vars", "x", "y=x;"});
+    t = json::parse(r.out);
+    ASSERT_EQ(t["boxes"].size(), 1u);
+    EXPECT_EQ(t["boxes"][0]["caption"], "式コピー");
+    EXPECT_EQ(t["boxes"][0]["text"], "不正な式です");
+    EXPECT_EQ(t["expression_data"], json::array({"y=x;"}));
+}
+
+}  // namespace
+}  // namespace qv::testing

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_host.h"
+#include "symbolic/commands.h"
+
+namespace qv {
+namespace {
+
+// Checks the given names, or cancels when there are none to give.
+struct ScriptedDialog : VariableDialog {
+    std::optional<std::vector<std::string>> answer;
+    std::vector<std::string> offered;
+    int shown = 0;
+    std::optional<std::vector<std::string>> choose(const std::vector<std::string>& c) override {
+        offered = c;
+        ++shown;
+        return answer;
+    }
+};
+
+struct Commands : ::testing::Test {
+    testing::FakeHost host;
+    Engine e{host};
+    ScriptedDialog dialog;
+
+    void select(const std::string& text, std::vector<std::string> vars) {
+        host.selection = text;
+        dialog.answer = std::move(vars);
+    }
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> out;
+        for (const auto& b : host.boxes())
+            out.push_back(b.caption + ": " + b.text);
+        return out;
+    }
+};
+
+TEST_F(Commands, FormingWritesTheNormalForms) {
+    struct Case {
+        const char* selection;
+        std::vector<std::string> vars;
+        std::vector<std::string> candidates;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"y = 2*x+a;\nx = a/(b-1)+2;",
+         {"x"},
+         {"y", "a", "x", "b"},
+         {"-2*x", " = ", "-y+a;", "+x*b-x", " = ", "+a+2*b-2;"}},
+        {"x/a = y/b;", {"x"}, {"x", "a", "y", "b"}, {"+x*b", " = ", "+y*a;"}},
+        {"y = 2*x+a;", {}, {"y", "a", "x"}, {"0", " = ", "-y+2*x+a;"}},
+        // the right side is expanded, so its product is sorted: b*x
+        {"2*x+a-3 = x*b+5; tail", {"x"}, {"a", "x", "b"}, {"+2*x-b*x", " = ", "-a+8;"}},
+    };
+    for (const auto& c : cases) {
+        host.expression_lines.clear();
+        host.clear();
+        select(c.selection, c.vars);
+        forming(e, dialog);
+        EXPECT_EQ(dialog.offered, c.candidates) << c.selection;
+        EXPECT_EQ(host.expression_lines, c.lines) << c.selection;
+        EXPECT_TRUE(host.boxes().empty()) << c.selection;
+    }
+    // The names got lines of their own in the parameter area.
+    EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"y = ", "a = ", "x = ", "b = "}));
+}
+
+TEST_F(Commands, FormingRefusesWhatIsNoEquation) {
+    select("x+1;", {"x"});
+    forming(e, dialog);
+    select("x = 1", {"x"});
+    forming(e, dialog);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"式整理: 等式ではありません",
+                                                 "式整理: 式が完結していません"}));
+    EXPECT_TRUE(host.expression_lines.empty());
+}
+
+TEST_F(Commands, FormingDoesNothingWithoutSelectionOrChoice) {
+    select("", {"x"});
+    forming(e, dialog);
+    EXPECT_EQ(dialog.shown, 0);
+    host.selection = "y = x;";
+    dialog.answer.reset();  // Cancel
+    forming(e, dialog);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(e.symbolic.sel_state, 0);
+    EXPECT_TRUE(host.expression_lines.empty());
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(Commands, CandidatesThatCannotBeCollected) {
+    select("y = a+;", {"y"});
+    forming(e, dialog);
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(e.symbolic.sel_state, -1);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"ＱＶエラーメッセージ: 不正な式です",
+                                                 "パラメータ取得: パラメータが取得できません"}));
+    EXPECT_TRUE(e.params.lines().empty());
+}
+
+// An expansion with more terms than its text is long needs the larger
+// buffers that the retry offers.
+TEST_F(Commands, FormingRetriesWithLargerBuffers) {
+    const std::string retry = "式整理: バッファーを拡大して再度計算しますか？";
+    select("(a+b+c)*(a+b+c) = x;", {"x"});
+    host.answers = {Answer::Cancel};
+    forming(e, dialog);
+    EXPECT_EQ(boxes(), std::vector<std::string>{retry});
+    EXPECT_TRUE(host.expression_lines.empty());
+
+    host.clear();
+    host.answers = {Answer::Ok};
+    forming(e, dialog);
+    EXPECT_EQ(boxes(), std::vector<std::string>{retry});
+    EXPECT_EQ(host.expression_lines,
+              (std::vector<std::string>{"-x", " = ", "-a*a-2*a*b-2*a*c-b*b-2*b*c-c*c;"}));
+}
+
+TEST_F(Commands, CopyKeepsTheFirstExpression) {
+    host.selection = "a + b; c+d;";
+    EXPECT_EQ(sq_copy(e), 0);
+    EXPECT_EQ(e.symbolic.cpbuf, "a+b");
+    EXPECT_EQ(e.symbolic.cpbuf_state, 2);
+    EXPECT_EQ(cpbuf_dialog_text(e), "a+b");
+
+    host.selection = "a+\n;";
+    EXPECT_EQ(sq_copy(e), -1);
+    EXPECT_EQ(e.symbolic.cpbuf_state, 1);
+    EXPECT_EQ(cpbuf_dialog_text(e), "");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"式コピー: 不正な式です"});
+
+    cpbuf_dialog_ok(e, "2*x");
+    EXPECT_EQ(e.symbolic.cpbuf_state, 2);
+    EXPECT_EQ(cpbuf_dialog_text(e), "2*x");
+}
+
+TEST_F(Commands, SubstReplacesTheChosenNames) {
+    struct Case {
+        const char* cpbuf;
+        const char* selection;
+        std::vector<std::string> vars;
+        const char* line;
+    } cases[] = {
+        {"a+b", "y=2*x+x;", {"x"}, "y=2*(a+b)+a+b;"},
+        {"2", "y=xa+x;", {"x"}, "y=2a+2;"},
+        {"a+b", "y = c-x;\n", {"x"}, "y=c-(a+b);"},
+        {"a+b", "y=x/x*x;", {"x", "y"}, "a+b=(a+b)/(a+b)*(a+b);"},
+        {"p*q", "z=x*x*x*x*x*x*x*x;", {"x"}, "z=(p*q)*(p*q)*(p*q)*(p*q)*(p*q)*(p*q)*(p*q)*(p*q);"},
+    };
+    for (const auto& c : cases) {
+        host.expression_lines.clear();
+        host.selection = c.cpbuf;
+        ASSERT_EQ(sq_copy(e), 0);
+        select(c.selection, c.vars);
+        subst(e, dialog);
+        EXPECT_EQ(host.expression_lines, std::vector<std::string>{c.line}) << c.selection;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(Commands, SubstRefusals) {
+    select("y=x;", {"x"});
+    subst(e, dialog);  // the copy buffer was never filled
+    host.selection = "a+";
+    sq_copy(e);
+    select("y=x;", {"x"});
+    subst(e, dialog);  // nor holds a valid expression
+    EXPECT_EQ(dialog.shown, 0);
+
+    host.clear();
+    host.selection = "a+b";
+    sq_copy(e);
+    select("y=x", {"x"});
+    subst(e, dialog);
+    select("y=z;", {"x"});
+    subst(e, dialog);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"式代入: 式が終了していません",
+                                                 "式代入: 代入する変数がありません"}));
+    EXPECT_TRUE(host.expression_lines.empty());
+}
+
+}  // namespace
+}  // namespace qv

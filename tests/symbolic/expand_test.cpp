@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_host.h"
+#include "symbolic/expand.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+namespace {
+
+constexpr int big = 64 * 1024;
+
+struct Expand : ::testing::Test {
+    testing::FakeHost host;
+    Engine e{host};
+
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> out;
+        for (const auto& b : host.boxes())
+            out.push_back(b.text);
+        return out;
+    }
+};
+
+TEST_F(Expand, WritesSumsOfSortedProducts) {
+    struct Case {
+        const char* text;
+        const char* seq;
+    } cases[] = {
+        {"(a+b)*(a-b)", "+a*a-b*b"},
+        {"2*3+x", "+6+x"},
+        {"2*3", "+6"},
+        {"x**2", "pow(x,2)"},
+        {"sin(a+b)", "sin(+a+b)"},
+        {"2*x**2", "+2*pow(x,2)"},
+        {"a/(b+c)", "+a/(b+c)"},
+        {"(a+b)/c", "+a/c+b/c"},
+        {"x", "x"},
+        {" x ", "x"},
+        {"-(a+b)*c", "-a*c-b*c"},
+        {"a-a", "0"},
+        {"1/4*x", "+2.5000E-1*x"},
+        {"(a+b+c)*(a+b+c)", "+a*a+2*a*b+2*a*c+b*b+2*b*c+c*c"},
+        {"a/(-2*c)", "-a/(2*c)"},
+        // a quotient as divisor keeps its brackets: x/(a/b) is not x/a/b
+        {"x/(a/b)", "+x/(a/b)"},
+        {"y*x*3-x*3*y", "0"},
+        {"ROOTN(a*b,3)+PAI(2)", "+rootn(+a*b,3)+pai(2)"},
+        // e is a name here, not an exponent: its sign separates terms
+        {"(a*e+b)*c", "+a*c*e+b*c"},
+        {"2e-3*x*1000", "+2*x"},
+        {"E-4-8", "+E-4-8"},             // E is a name, not a number without mantissa
+        {"(c+4+9-(c-1))*2", "+8+18+2"},  // a sum of numbers is no number
+    };
+    for (const auto& c : cases) {
+        std::string t = c.text;
+        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(t, c.seq) << c.text;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(Expand, ReportsItsFailuresAndKeepsTheText) {
+    struct Case {
+        const char* text;
+        int size;
+        int code;
+        const char* box;
+    } cases[] = {
+        {"a^b", big, -3, "Illegal Operator:expand"},
+        {"2^3", big, -120, "Illegal Operator:expand"},
+        {"1/0", big, -120, "0 DIVIDE ERROR : expand"},
+        {"a+", big, -110, "不正な式です"},
+        {"(a+b)*(c+d)", 10, -10, "leng over : expand"},
+        {"(a+b+c+d)*(a+b+c+d)+(a-b-c-d)*(a-b-c-d)", 10, -2, "sol_leng over:expand"},
+        {"(a+b+c+d)/(x+y)", 10, -1, "seqlng Over : divid"},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        std::string t = c.text;
+        EXPECT_EQ(expand(e, t, c.size), c.code) << c.text;
+        EXPECT_EQ(t, c.text);
+        EXPECT_EQ(boxes(), std::vector<std::string>{c.box}) << c.text;
+    }
+}
+
+// The term array follows the caller's buffer, so a larger buffer lets an
+// expansion with more terms than the input's length allows through.
+TEST_F(Expand, TermArrayGrowsWithTheBuffer) {
+    std::string t = "(a+b+c)*(a+b+c)";
+    EXPECT_EQ(expand(e, t, 20), -1);  // the product does not fit its slots
+    EXPECT_EQ(t, "(a+b+c)*(a+b+c)");
+    EXPECT_EQ(expand(e, t, 64), 0);
+    EXPECT_EQ(t, "+a*a+2*a*b+2*a*c+b*b+2*b*c+c*c");
+    t = "(a+b+c+d+f)*(a-b+c-d+f)*(x+y+z)";
+    EXPECT_EQ(expand(e, t, 4096), 0);
+    // ((a+c+f)^2 - (b+d)^2) * (x+y+z): nine terms times three
+    EXPECT_EQ(std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-'), 27);
+}
+
+TEST_F(Expand, DeepNestingAndHugeInputsEnd) {
+    std::string deep(5000, '(');
+    deep += "a";
+    deep += std::string(5000, ')');
+    std::string t = deep;
+    EXPECT_EQ(expand(e, t, big), 0);
+    EXPECT_EQ(t, "a");
+
+    // (a+b+c+d)**30 written out cannot fit: the product fails, the text stays
+    std::string power = "(a+b+c+d)";
+    for (int i = 0; i < 29; ++i)
+        power += "*(a+b+c+d)";
+    t = power;
+    EXPECT_EQ(expand(e, t, big), -1);
+    EXPECT_EQ(t, power);
+    EXPECT_TRUE(host.boxes().empty());
+
+    std::string chain = "a";
+    for (int i = 0; i < 400; ++i)
+        chain += "*(a+b)";
+    host.clear();
+    t = chain;
+    EXPECT_LT(expand(e, t, big), 0);
+    EXPECT_FALSE(host.boxes().empty());
+}
+
+TEST_F(Expand, ProductAndQuotientOfSeqs) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* product;
+        const char* quotient;
+    } cases[] = {
+        {"+a+b", "-1", "-a-b", "-a/1-b/1"},         {"+1", "+c+d", "+c+d", "+1/(c+d)"},
+        {"+2*a", "-3*b", "-2*a*3*b", "-2*a/(3*b)"}, {"+a+b", "+c", "+a*c+b*c", "+a/c+b/c"},
+        {"+a", "+b-c", "+a*b-a*c", "+a/(b-c)"},     {"-a", "-c", "+a*c", "+a/c"},
+    };
+    for (const auto& c : cases) {
+        std::string p = c.a, q = c.a;
+        EXPECT_GE(product(e, p, c.b, 100), 0) << c.a << " " << c.b;
+        EXPECT_EQ(p, c.product);
+        EXPECT_GT(divid(e, q, c.b, 100), 0) << c.a << " " << c.b;
+        EXPECT_EQ(q, c.quotient);
+    }
+    std::string p = "+a+b";
+    EXPECT_EQ(product(e, p, "+c+d", 12), -2);
+    EXPECT_TRUE(host.boxes().empty());
+    EXPECT_EQ(divid(e, p, "+c+d", 12), -3);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"seqlng Over : divid"});
+}
+
+TEST_F(Expand, SinvrtNegates) {
+    std::string s = "a-b+2*c";
+    EXPECT_EQ(sinvrt(e, s, 40), 3);
+    EXPECT_EQ(s, "-a+b-2*c");
+    s = "";
+    EXPECT_EQ(sinvrt(e, s, 40), -1);
+    s = "+abc-def";
+    EXPECT_EQ(sinvrt(e, s, 8), -2);
+    EXPECT_EQ(s, "-abc");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"seq leng over : sinvrt"});
+}
+
+TEST_F(Expand, Del0trmRemovesZeros) {
+    struct Case {
+        const char* text;
+        const char* out;
+    } cases[] = {
+        {"a*0+b", "b"},       {"x+0.5", "x+0.5"},
+        {"(-0)", "0"},        {"a/0", "a/0"},
+        {"0*a*b", "0"},       {"0*a+c", "c"},
+        {"0*(a+b)*c+d", "d"}, {"x+a*0", "x"},
+        {"(a+b)*0-c", "-c"},  {"a+0+b", "a+b"},
+        {"a+0-b", "a-b"},     {"0-a", "-a"},
+        {"x*10+y", "x*10+y"}, {"(+a)*(+(+d))-(+b)*(+(+0))", "a*d"},
+        {"a/b*0+c", "c"},     {"2e-0*x", "2e-0*x"},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.text;
+        EXPECT_EQ(del0trm(e, t), static_cast<int>(std::string(c.out).size())) << c.text;
+        EXPECT_EQ(t, c.out) << c.text;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(Expand, Del0trmFailures) {
+    struct Case {
+        const char* text;
+        int code;
+        const char* box;
+    } cases[] = {
+        {"a/0*b", -10, "0 DEVIDE SEQUENCE"},
+        {"a/0+b", -1, "0 DIVID Error : del0trm"},
+        {"0*(a+b", -2, "BLAKET UNPAIRED"},
+        {"0*sin(a)", -2, "Illeagl Blaket index : del0trm"},
+        {"a*0x", -1, "Illegal Character : del0b"},
+        {"a,0*b", -1, "Illegal Character : del0a"},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        std::string t = c.text;
+        EXPECT_EQ(del0trm(e, t), c.code) << c.text;
+        EXPECT_EQ(boxes(), std::vector<std::string>{c.box}) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace qv

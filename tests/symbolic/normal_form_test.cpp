@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_host.h"
+#include "symbolic/normal_form.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+namespace {
+
+struct NormalForm : ::testing::Test {
+    testing::FakeHost host;
+    Engine e{host};
+};
+
+TEST_F(NormalForm, DelcomvCancelsWholeCommonFactors) {
+    struct Case {
+        const char* left;
+        const char* right;
+        int code;
+        const char* l;
+        const char* r;
+    } cases[] = {
+        {"+a*x+a*y", "+a*b", 1, "+x+y", "+b"},
+        {"+2*a*x", "+4*a", 1, "+2*x", "+4"},
+        {"-a", "+a*b", 1, "-1", "+b"},
+        {"+a*a*x", "+a*a", 1, "+x", "+1"},
+        {"+x", "+y", 0, "+x", "+y"},
+        {"0", "+a*b", 0, "0", "+a*b"},
+        // common factors with brackets are removed whole, never in part
+        {"+x*(a+b)", "+y*(a+b)", 1, "+x", "+y"},
+        {"+x*sin(a*b)", "+y*sin(a*c)", 0, "+x*sin(a*b)", "+y*sin(a*c)"},
+        {"+b*x", "+b*sin(a*b*c)", 1, "+x", "+sin(a*b*c)"},
+    };
+    for (const auto& c : cases) {
+        std::string l = c.left, r = c.right;
+        EXPECT_EQ(delcomv(e, l, r), c.code) << c.left << " = " << c.right;
+        EXPECT_EQ(l, c.l) << c.left;
+        EXPECT_EQ(r, c.r) << c.right;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(NormalForm, FproductAppliesEachDivisorToEverySummand) {
+    std::string s = "+x/(b+c)+a/y";
+    EXPECT_EQ(fproduct(e, s, 100, "(b+c)&y&"), 12);
+    EXPECT_EQ(s, "+x*y+a*b+a*c");
+    s = "+a/b/b+c";
+    EXPECT_GT(fproduct(e, s, 100, "b&b&"), 0);
+    EXPECT_EQ(s, "+a+c*b*b");
+    s = "+a/x+b";
+    EXPECT_EQ(fproduct(e, s, 6, "x&"), -10);
+}
+
+TEST_F(NormalForm, FlatseqClearsFractions) {
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* l;
+        const char* r;
+    } cases[] = {
+        {"x/a", "y/b", "+x*b", "+y*a"}, {"x/a", "y/a", "+x", "+y"},
+        {"y", "2*x+a", "y", "+2*x+a"},  {"x", "a/(b-1)+2", "+x*b-x", "+a+2*b-2"},
+        {"a*x+b", "c", "+a*x+b", "c"},  {"x/(a*b)", "y/a", "+x", "+y*b"},
+    };
+    for (const auto& c : cases) {
+        std::string l = c.left, r = c.right;
+        EXPECT_EQ(flatseq(e, l, r, 200), 0) << c.left << " = " << c.right;
+        EXPECT_EQ(l, c.l) << c.left << " = " << c.right;
+        EXPECT_EQ(r, c.r) << c.left << " = " << c.right;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(NormalForm, FlatseqClearsOneLevelOfNestedFractions) {
+    std::string l = "x", r = "1/(a+1/b)";
+    EXPECT_EQ(flatseq(e, l, r, 200), -1);
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].caption, "FLATSEQ");
+    EXPECT_EQ(host.boxes()[0].text, "DIVID タイムオーバー");
+    EXPECT_EQ(host.boxes()[0].icon, Icon::Exclamation);
+}
+
+TEST_F(NormalForm, FormseqSortsTermsBySide) {
+    struct Case {
+        const char* left;
+        const char* right;
+        std::vector<std::string> vars;
+        const char* l;
+        const char* r;
+    } cases[] = {
+        {"+2*x+a-3", "+x*b+5", {"x"}, "+2*x-x*b", "-a+3+5"},
+        {"y", "+2*x+a", {"x"}, "-2*x", "-y+a"},
+        {"y", "+2*x+a", {}, "0", "-y+2*x+a"},
+        {"+x*y+z", "+y", {"z", "y"}, "+x*y+z-y", "0"},
+        {"+xy*2",
+         "+2*xy",
+         {"x"},
+         "+xy*2",
+         "+2*xy"},  // a name that begins with x counts after a sign only
+        {"+a", "+0.5+0", {"a"}, "+a", "+0.5"},  // +0.5 is no zero term
+    };
+    for (const auto& c : cases) {
+        std::string l = c.left, r = c.right;
+        EXPECT_EQ(formseq(e, l, r, c.vars, static_cast<int>(c.vars.size()), 200), 0) << c.left;
+        EXPECT_EQ(l, c.l) << c.left << " = " << c.right;
+        EXPECT_EQ(r, c.r) << c.left << " = " << c.right;
+    }
+    std::string r = "-a+3+5";
+    EXPECT_EQ(icalcseq(e, r, 200), 0);
+    EXPECT_EQ(r, "-a+8");
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(NormalForm, FormseqAsksBeforeGoingOnPastTheRepetitionLimit) {
+    // Sides that can never fit the caller's buffer fail every attempt.
+    const std::vector<std::string> vars = {"x"};
+    std::string l = "+x+y", r = "+z";
+    host.answers = {Answer::Ok, Answer::Cancel};
+    EXPECT_EQ(formseq(e, l, r, vars, 1, 3), -1);
+    ASSERT_EQ(host.boxes().size(), 2u);
+    for (const auto& b : host.boxes()) {
+        EXPECT_EQ(b.text, "繰返し制限を拡大して再度計算しますか？");
+        EXPECT_EQ(b.caption, "式整理");
+        EXPECT_EQ(b.buttons, Buttons::OkCancel);
+    }
+    EXPECT_EQ(e.symbolic.rep_lim, 100);
+    EXPECT_EQ(l, "+x+y");
+
+    // The limit keeps its value: the next exhausted call asks at 100 attempts.
+    host.clear();
+    EXPECT_EQ(formseq(e, l, r, vars, 1, 3), -1);
+    EXPECT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(e.symbolic.rep_lim, 100);
+}
+
+}  // namespace
+}  // namespace qv
