@@ -37,11 +37,14 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     qv::CliOptions opt;
     app.add_option("--set", opt.sets, "a settings field: FIELD=VALUE (digit, disp_form, ...)")
-        ->type_name("FIELD=VALUE");
+        ->type_name("FIELD=VALUE")
+        ->allow_extra_args(false);
     app.add_option("--param", opt.params, "a line appended to the parameter area")
-        ->type_name("LINE");
+        ->type_name("LINE")
+        ->allow_extra_args(false);
     app.add_option("--answer", opt.answers, "answer for a box with a choice: ok|cancel|yes|no")
-        ->type_name("A");
+        ->type_name("A")
+        ->allow_extra_args(false);
     app.add_flag("--json", opt.json, "print a JSON transcript instead of text");
 
     std::vector<std::string> exprs;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/engine.h"
 
@@ -15,7 +17,12 @@ inline constexpr int split_function = 2;  // left = arguments, right = "#n", op 
 // Splits one expression at its top-level operator. Removes blanks from text in
 // place. On failure returns a negative code with the detail in e.msg; it
 // reports nothing itself (the -10 case also sets the status label).
+// std::bad_alloc is left to the caller.
 int dlrslvd(Engine& e, std::string& text, std::string& left, std::string& right, int& op);
+
+// Positions of the commas that separate the arguments of a call: those outside
+// round brackets and index groups.
+std::vector<size_t> argument_commas(std::string_view args);
 
 // The text that names an offending character in " is ILLEGAL LITERAL":
 // the whole UTF-8 character, or \xNN for a byte that starts none.

@@ -1,1 +1,236 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/power_rewrite.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/text_util.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int code_power = -101;
+constexpr int code_power_illegal = -110;
+
+bool is_delimiter(char c) {
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '(';
+}
+bool is_name_char(char c) {
+    return is_alpha(c) || c == '_';
+}
+
+// The text being rewritten, as a linked list: "POW(" goes in front of a base
+// in constant time, and the '(' of a base in brackets is known without a scan,
+// so "((a)**2)**2 ..." nested 100,000 deep costs no more than a flat text.
+class PowerText {
+  public:
+    using Node = uint32_t;
+    static constexpr Node none = 0;  // also the head sentinel
+
+    PowerText() : c_(1, '\0'), prev_(1, none), next_(1, none) {}
+
+    bool empty() const { return tail_ == none; }
+    char last() const { return c_[tail_]; }
+    Node tail() const { return tail_; }
+    Node prev(Node n) const { return prev_[n]; }
+    Node next(Node n) const { return next_[n]; }
+    char at(Node n) const { return c_[n]; }
+    bool first(Node n) const { return prev_[n] == none; }
+
+    Node open_of_tail() const { return open_of_tail_; }
+    Node last_delimiter() const { return last_delimiter_; }
+    bool close_after_delimiter() const { return close_after_delimiter_; }
+
+    void append(char c) {
+        const Node n = make(c);
+        prev_[n] = tail_;
+        next_[tail_] = n;
+        tail_ = n;
+        open_of_tail_ = none;
+        if (c == '(') {
+            open_.push_back(n);
+        } else if (c == ')') {
+            close_after_delimiter_ = true;
+            if (!open_.empty()) {
+                open_of_tail_ = open_.back();
+                open_.pop_back();
+            }
+        }
+        if (is_delimiter(c)) {
+            last_delimiter_ = n;
+            close_after_delimiter_ = false;
+        }
+    }
+
+    // "POW(" in front of base. Its '(' stays open below the `inner_open`
+    // unmatched brackets of the base; it is the last delimiter unless the
+    // base holds one.
+    void insert_pow(Node base, size_t inner_open, bool base_has_delimiter) {
+        Node at = base;
+        Node bracket = none;
+        for (char c : std::string_view("POW(")) {
+            const Node n = make(c);
+            prev_[n] = prev_[at];
+            next_[n] = at;
+            next_[prev_[at]] = n;
+            prev_[at] = n;
+            bracket = n;
+        }
+        open_.insert(open_.end() - static_cast<long>(inner_open), bracket);
+        if (!base_has_delimiter) last_delimiter_ = bracket;
+    }
+
+    std::string str() const {
+        std::string s;
+        s.reserve(c_.size());
+        for (Node n = next_[none]; n != none; n = next_[n])
+            s += c_[n];
+        return s;
+    }
+
+  private:
+    Node make(char c) {
+        c_.push_back(c);
+        prev_.push_back(none);
+        next_.push_back(none);
+        return static_cast<Node>(c_.size() - 1);
+    }
+
+    std::vector<char> c_;
+    std::vector<Node> prev_, next_;
+    Node tail_ = none;
+    std::vector<Node> open_;              // unmatched '(' in text order
+    Node open_of_tail_ = none;            // the '(' of a ')' standing last
+    Node last_delimiter_ = none;          // last of + - * / ( in the text
+    bool close_after_delimiter_ = false;  // a ')' stands after it
+};
+
+using Node = PowerText::Node;
+
+// Where the base ends: after the last delimiter before `from`, or at the start.
+Node after_delimiter_before(const PowerText& t, Node from) {
+    Node d = t.prev(from);
+    while (d != PowerText::none && !is_delimiter(t.at(d)))
+        d = t.prev(d);
+    return t.next(d);
+}
+
+int fail(Engine& e, int code, std::string_view detail) {
+    set_msg(e, detail);
+    return code;
+}
+
+// Puts "POW(" in front of the base that ends the text (the "**" follows it).
+// The base of a number may be a literal with an exponent sign: in "1.5e-3**2"
+// the whole literal is the base, in "x1e-3**2" only the 3.
+int mark_base(Engine& e, PowerText& t) {
+    const char last = t.last();
+    if (last == ')') {
+        // A function name in front of the bracket is not part of the base.
+        const Node open = t.open_of_tail();
+        if (open == PowerText::none)
+            return fail(e, code_power, "INVALID 'POWER' EXPRESSION WITH ( )");
+        t.insert_pow(open, 0, true);
+        return 0;
+    }
+    if (last == ']') {
+        // Back over the whole chain of index groups ("m[i+1][j]"), then the name.
+        Node j = t.tail();
+        while (true) {
+            while (!t.first(j) && t.at(j) != '[')
+                j = t.prev(j);
+            if (!t.first(j) && t.at(t.prev(j)) == ']') {
+                j = t.prev(j);
+                continue;
+            }
+            break;
+        }
+        const Node base = after_delimiter_before(t, j);
+        size_t inner_open = 0;
+        int depth = 0;
+        bool has_delimiter = false;
+        for (Node n = t.tail();; n = t.prev(n)) {
+            if (t.at(n) == ')') ++depth;
+            if (t.at(n) == '(' && depth-- == 0) {
+                depth = 0;
+                ++inner_open;
+            }
+            has_delimiter = has_delimiter || n == t.last_delimiter();
+            if (n == base) break;
+        }
+        t.insert_pow(base, inner_open, has_delimiter);
+        return 0;
+    }
+    if (is_alpha(last)) {
+        if (t.close_after_delimiter())
+            return fail(e, code_power, "INVALID 'POWER' EXPRESSION WITH PARAMETER");
+        t.insert_pow(t.next(t.last_delimiter()), 0, false);
+        return 0;
+    }
+    if (!is_digit(last)) return fail(e, code_power_illegal, "ILLEGAL 'POWER' EXPRESSION");
+
+    const Node d = t.last_delimiter();
+    const char found = d != PowerText::none ? t.at(d) : '\0';
+    if ((found == '+' || found == '-') && !t.first(d) &&
+        (t.at(t.prev(d)) == 'e' || t.at(t.prev(d)) == 'E')) {
+        Node mantissa = t.prev(d);  // moves to the mantissa's first character
+        bool digit_seen = false;
+        while (!t.first(mantissa) &&
+               (is_digit(t.at(t.prev(mantissa))) || t.at(t.prev(mantissa)) == '.')) {
+            mantissa = t.prev(mantissa);
+            digit_seen = digit_seen || is_digit(t.at(mantissa));
+        }
+        if (digit_seen) {
+            if (!t.first(mantissa) && is_name_char(t.at(t.prev(mantissa)))) {
+                t.insert_pow(t.next(d), 0, false);  // "x1e-3": a binary minus
+                return 0;
+            }
+            const Node base = after_delimiter_before(t, mantissa);
+            const Node before = t.prev(base);
+            if (before != PowerText::none && t.first(before) &&
+                (t.at(before) == '*' || t.at(before) == '/'))
+                return fail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
+            t.insert_pow(base, 0, true);
+            return 0;
+        }
+    }
+    if (d != PowerText::none && t.first(d) && (found == '*' || found == '/'))
+        return fail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
+    t.insert_pow(t.next(d), 0, false);
+    return 0;
+}
+
+}  // namespace
+
+int power_rewrite(Engine& e, std::string& text) {
+    if (text.find("**") == std::string::npos) return 0;
+    PowerText t;
+    size_t i = 0;
+    while (true) {
+        const size_t q = text.find("**", i);
+        if (q == std::string::npos) break;
+        for (size_t k = i; k < q; ++k)
+            t.append(text[k]);
+        if (t.empty()) return fail(e, code_power, "INVALID 'POWER' EXPRESSION : 1");
+        const size_t from = q + 2;
+        size_t to = text.find_first_of("+-*/)", from);
+        if (to == std::string::npos) to = text.size();
+        if (to == from) return fail(e, code_power, "INVALID 'POWER' EXPRESSION : MISSING POWER");
+        if (int r = mark_base(e, t); r < 0) return r;
+        t.append(',');
+        for (size_t k = from; k < to; ++k)
+            t.append(text[k]);
+        t.append(')');
+        // The next "**" is never inside the rewritten part: that ends with ')'.
+        i = to;
+    }
+    for (size_t k = i; k < text.size(); ++k)
+        t.append(text[k]);
+    text = t.str();
+    return 0;
+}
+
+}  // namespace qv

@@ -1,1 +1,194 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+#include <new>
+
+#include "core/dlrslvd.h"
+#include "core/error_report.h"
+#include "core/numdchk.h"
+#include "core/resolution_table.h"
+#include "core/text_util.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int code_full = -2;
+constexpr int code_empty = -3;
+constexpr int code_invalid = -10;
+
+// A parent link is '0' + row index in one byte, so no table may grow past the
+// rows whose index still fits.
+constexpr int max_linked_rows = 255 - '0' + 2;
+
+std::string header(char b0, char b1, char b2, char b3) {
+    return {b0, b1, b2, b3};
+}
+
+char link_byte(int parent) {
+    return static_cast<char>(static_cast<unsigned char>('0' + parent));
+}
+
+class TableBuilder {
+  public:
+    TableBuilder(Engine& e, ResolutionTable& t)
+        : e_(e), t_(t), limit_(std::min(t.capacity(), max_linked_rows)) {}
+
+    int build(std::string text);
+
+  private:
+    // Writes row k_; false (reported) when the table is full afterwards.
+    bool put_row(std::string left_slot, std::string right_slot, const char* full_report);
+    int fail(int code, const std::string& report);
+
+    Engine& e_;
+    ResolutionTable& t_;
+    const int limit_;
+    int k_ = 0;
+};
+
+void clear_table(ResolutionTable& t) {
+    for (auto& s : t.left)
+        s.clear();
+    for (auto& s : t.right)
+        s.clear();
+}
+
+int TableBuilder::fail(int code, const std::string& report) {
+    clear_table(t_);
+    report_error(e_, report_kind_error, report);
+    return code;
+}
+
+bool TableBuilder::put_row(std::string left_slot, std::string right_slot, const char* full_report) {
+    if (k_ >= limit_) {
+        fail(code_full, full_report);
+        return false;
+    }
+    t_.left[static_cast<size_t>(k_)] = std::move(left_slot);
+    t_.right[static_cast<size_t>(k_)] = std::move(right_slot);
+    if (++k_ >= limit_) {
+        fail(code_full, full_report);
+        return false;
+    }
+    return true;
+}
+
+// Splits the current text again and again: a binary split writes a row and
+// goes on with its left operand; a call writes its function row and one link
+// row per comma and goes on with its last argument; an operand types the slot
+// it belongs to, after which the next right operand still to be split is taken
+// up (the row written last, else the highest row still waiting).
+int TableBuilder::build(std::string a) {
+    constexpr const char* full_binary = "resolution buffer size over";
+    constexpr const char* full_function = "resolution buffer size over 1";
+    constexpr const char* full_link = "resolution buffer size over 2";
+
+    int parent = -1;
+    char side = '0';
+    int pending = -1;  // the row whose right operand is being split
+    std::string left, right;
+    int op = 0;
+    while (true) {
+        const int r = dlrslvd(e_, a, left, right, op);
+        if (r < 0) return fail(code_invalid, "不正な式です");
+
+        if (r == split_binary) {
+            if (!put_row(header(' ', link_byte(parent), side, ' ') + left,
+                         header(' ', ' ', static_cast<char>(op), ' ') + right, full_binary))
+                return code_full;
+            a = std::move(left);
+            parent = k_ - 1;
+            side = '0';
+            continue;
+        }
+        if (r == split_function) {
+            const int function_row = k_;
+            if (!put_row(header('&', link_byte(parent), side, ' ') + left,
+                         header('%', '&', static_cast<char>(op), ' ') + right, full_function))
+                return code_full;
+            size_t from = 0;
+            int position = 0;
+            for (size_t comma : argument_commas(left)) {
+                if (!put_row(
+                        header('?', link_byte(function_row), '0', ' ') + left.substr(comma + 1),
+                        header(' ', '?', static_cast<char>('0' + position), ' ') +
+                            left.substr(from, comma - from),
+                        full_link))
+                    return code_full;
+                from = comma + 1;
+                ++position;
+            }
+            a = left.substr(from);
+            parent = k_ - 1;
+            side = '0';
+            continue;
+        }
+
+        // An operand. The text written is the operand itself: "(2)" arrives as 2.
+        const bool number = numdchk(left) >= num_integer;
+        if (k_ == 0) {
+            if (!put_row(header(number ? '!' : '#', ' ', ' ', ' ') + left, std::string(),
+                         full_binary))
+                return code_full;
+            return k_;
+        }
+        if (side == '0') {
+            const size_t row = static_cast<size_t>(k_ - 1);
+            std::string& slot = t_.left[row];
+            const bool in_call = slot[0] == '&' || slot[0] == '?';
+            slot[0] = in_call ? (number ? '@' : '*') : (number ? '!' : '#');
+            set_slot_text(slot, left);
+            if (slot_byte(t_.right[row], 1) != '&') {
+                t_.right[row][0] = '%';
+                a = std::string(slot_text(t_.right[row]));
+                parent = static_cast<int>(row);
+                pending = parent;
+                side = '1';
+                continue;
+            }
+        } else {
+            std::string& slot = t_.right[static_cast<size_t>(pending)];
+            slot[1] = number ? '!' : '#';
+            set_slot_text(slot, left);
+        }
+
+        pending = -1;
+        for (int row = k_ - 1; row >= 0; --row) {
+            if (slot_byte(t_.right[static_cast<size_t>(row)], 0) == ' ') {
+                pending = row;
+                break;
+            }
+        }
+        if (pending < 0) return k_;
+        std::string& slot = t_.right[static_cast<size_t>(pending)];
+        slot[0] = '%';
+        a = std::string(slot_text(slot));
+        parent = pending;
+        side = '1';
+    }
+}
+
+}  // namespace
+
+int solved(Engine& e, std::string_view text, ResolutionTable& table) {
+    try {
+        clear_table(table);
+        std::string a(text);
+        delsp_f(a);
+        if (a.empty()) {
+            report_error(e, report_kind_error, "式がありません");
+            return code_empty;
+        }
+        // A sign "+" in front of an operand means nothing.
+        if (a[0] == '+') a[0] = ' ';
+        for (size_t i = 0; i + 1 < a.size(); ++i)
+            if (a[i] == '(' && a[i + 1] == '+') a[i + 1] = ' ';
+        TableBuilder builder(e, table);
+        return builder.build(std::move(a));
+    } catch (const std::bad_alloc&) {
+        clear_table(table);
+        return report_alloc_failure(e, "SOLVED");
+    }
+}
+
+}  // namespace qv

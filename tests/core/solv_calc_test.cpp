@@ -165,7 +165,7 @@ TEST_F(SolvCalc, StatusBarIsClearedBeforeEachCalculation) {
 
 TEST_F(SolvCalc, BuildModeOnlyRegisters) {
     std::string out = "untouched";
-    EXPECT_EQ(solv_calc(e, "a*b+1", calc_build, out), 3);
+    EXPECT_EQ(solv_calc(e, "a*b+1", calc_build, out), 2);  // rows: (a*b)+1 and a*b
     EXPECT_EQ(out, "untouched");
     EXPECT_EQ(e.calc.name_count, 2);
     EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"a = ", "b = "}));

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Rewrites every "base**exponent" of a blank-free text into "POW(base,exponent)",
+// first occurrence first. Returns 0, or -101 / -110 with the detail in e.msg.
+int power_rewrite(Engine& e, std::string& text);
+
+}  // namespace qv
