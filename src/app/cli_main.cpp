@@ -6,6 +6,9 @@
 
 #include "app/cli_session.h"
 #include "core/solv_calc.h"
+#include "graph/plot_buffers.h"
+#include "script/run_control.h"
+#include "script/seq_file.h"
 
 namespace {
 
@@ -27,6 +30,25 @@ void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool ech
         s.results.push_back(s.host.result);
         if (echo && r >= 0) s.host.print_line(s.host.result);
     }
+}
+
+// FILE as expression data, as the read command loads it: its parameter lines
+// and settings replace the session's. False when it cannot be read.
+bool load_seq(qv::CliSession& s, const std::string& file) {
+    std::vector<std::string> lines;
+    if (!qv::read_text_file(file, lines)) return false;
+    s.host.expression_lines = qv::split_seq_lines(s.engine, lines);
+    return true;
+}
+
+// A continuous run (F5) on the worker, waited for to its end.
+void run_file(qv::CliSession& s, bool echo) {
+    qv::plt_alloc(s.engine);  // with the sizes the file and --set left
+    s.engine.line_no = 0;
+    qv::RunControl run(s.engine);
+    run.exe();
+    run.wait();
+    if (echo) s.host.print_line(s.host.status);
 }
 
 }  // namespace
@@ -52,6 +74,11 @@ int main(int argc, char** argv) {
     calc->add_option("EXPR", exprs, "an expression or assignment")->required();
     calc->fallthrough();
 
+    std::string file;
+    auto* run = app.add_subcommand("run", "read FILE as expression data and run it (F5)");
+    run->add_option("FILE", file, "an expression-data file (.SEQ)")->required();
+    run->fallthrough();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -59,6 +86,7 @@ int main(int argc, char** argv) {
     }
 
     qv::CliSession s(opt);
+    if (run->parsed() && !load_seq(s, file)) return usage_error("cannot read " + file);
     if (auto err = qv::apply_settings(s.engine.settings, opt.sets); !err.empty()) {
         return usage_error(err);
     }
@@ -69,6 +97,7 @@ int main(int argc, char** argv) {
         s.engine.params.append(line);
 
     if (calc->parsed()) run_calc(s, exprs, !opt.json);
+    if (run->parsed()) run_file(s, !opt.json);
 
     if (opt.json) std::cout << qv::transcript(s, calc->parsed()) << '\n';
     return s.engine.error_reports > 0 ? exit_reported : exit_ok;

@@ -16,6 +16,7 @@
 namespace qv {
 
 struct PlotBuffers;  // graph/plot_buffers.h
+struct TableCache;   // solv_calc.cpp
 
 // One file opened by write() or read() during a run.
 struct FileEntry {
@@ -72,6 +73,8 @@ class Engine {
         double last_value = 0.0;  // the value of the statement computed last
         int row_count = 0;
         int name_count = 0;  // parameter operands of the last statement
+        // Resolution tables already built, by statement text (made on first use).
+        std::unique_ptr<TableCache, void (*)(TableCache*)> tables{nullptr, nullptr};
     } calc;
 
     RunState run;

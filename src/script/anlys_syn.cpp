@@ -8,58 +8,19 @@
 #include "script/control_flow.h"
 #include "script/get_stmt.h"
 #include "script/plot_stmt.h"
+#include "script/stmt_plan.h"
 #include "script/stmt_text.h"
 
 namespace qv {
 
 namespace {
 
-enum Kind {
-    k_label,
-    k_if,
-    k_goto,
-    k_write,
-    k_stop,
-    k_expr,
-    k_read,
-    k_plot,
-    k_for,
-    k_nroot,
-    k_lnsolv,
-    k_sigma,
-    kind_count
-};
-
-constexpr unsigned bit(Kind k) {
+constexpr unsigned bit(StmtKind k) {
     return 1u << k;
 }
 static_assert(bit(k_label) == STM_LABEL && bit(k_expr) == STM_EXPR && bit(k_sigma) == STM_SIGMA);
 
-// What the parsers took out of one statement.
-struct Parsed {
-    unsigned kinds = 0;
-    std::array<size_t, kind_count> pos{};
-    std::string if_left, if_right;
-    int if_op = 0;
-    std::string target;
-    std::string plot_x, plot_y;
-    int plot_color = 0, plot_axis = 0;
-    std::string for_init, for_end, for_change;
-    StopArgs stop;
-    std::string expr;
-
-    bool has(Kind k) const { return (kinds & bit(k)) != 0; }
-    void set(Kind k, size_t p) {
-        kinds |= bit(k);
-        pos[k] = p;
-    }
-    // Some kind of the set found before position p.
-    bool any_before(unsigned set, size_t p) const {
-        for (int k = 0; k < kind_count; ++k)
-            if ((set & kinds & (1u << k)) && pos[static_cast<size_t>(k)] < p) return true;
-        return false;
-    }
-};
+using Parsed = StmtPlan;
 
 constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
 constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
@@ -150,7 +111,7 @@ constexpr unsigned G = STM_GOTO, W = STM_WRITE, S = STM_STOP, E = STM_EXPR, R = 
 // Kinds that cannot share a statement, then kinds in the wrong place.
 int check_rules(const Parsed& p) {
     struct Combination {
-        Kind kind;
+        StmtKind kind;
         unsigned refused;
         int code;
     };
@@ -197,7 +158,7 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
 }
 
 // Runs what was found, in the dispatch order.
-int execute(Engine& e, Parsed& p, int mode, const std::string& body, std::string& restart) {
+int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::string& restart) {
     if (p.has(k_if)) {
         const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
         if (r <= 0) return r;
@@ -233,8 +194,17 @@ int execute(Engine& e, Parsed& p, int mode, const std::string& body, std::string
     return 0;
 }
 
-int analyse(Engine& e, std::string w, int mode) {
+int analyse(Engine& e, std::string w, int mode, StmtPlan* plan) {
     bool restarted = false;
+    if (plan && plan->ready) {
+        if (e.run.stop_req) return stmt_interrupted;
+        e.host.set_expr_box(plan->head);
+        std::string piece;
+        const int r = execute(e, *plan, mode, plan->body, piece);
+        if (r != restart_at_label) return r;
+        w = std::move(piece);
+        restarted = true;
+    }
     while (true) {
         if (e.run.stop_req) return stmt_interrupted;
         join_brackets(w);
@@ -247,12 +217,19 @@ int analyse(Engine& e, std::string w, int mode) {
             }
         }
         e.host.set_expr_box(w);
+        const std::string head = plan && !restarted ? w : std::string();
 
         Parsed p;
         int r = find_kinds(e, w, p);
         if (r == end_of_seq) return 0;
         if (r < 0) return r;
         if ((r = check_rules(p)) != 0) return r;
+        if (plan && !restarted && !p.has(k_plot)) {
+            *plan = p;
+            plan->head = head;
+            plan->body = body;
+            plan->ready = true;
+        }
 
         std::string piece;
         r = execute(e, p, mode, body, piece);
@@ -334,6 +311,10 @@ const char* stmt_message(int code) {
 }
 
 int anlys_syn(Engine& e, std::string_view stmt, int mode) {
+    return anlys_syn(e, stmt, mode, nullptr);
+}
+
+int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
     if (stmt.empty()) return 0;
     struct Depth {
         int& d;
@@ -350,7 +331,7 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode) {
         report_error(e, report_kind_error, stmt_message(code_too_deep));
         return code_too_deep;
     } else {
-        r = analyse(e, std::string(stmt), mode);
+        r = analyse(e, std::string(stmt), mode, plan);
     }
     if (r == stmt_interrupted) {
         e.host.set_status_text("中断しました");
@@ -361,7 +342,8 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode) {
 }
 
 int run_block(Engine& e, std::string_view body) {
-    return run_stmts(e, cut_body(e, body));
+    BodyStmts stmts = cut_body(e, body);
+    return run_stmts(e, stmts);
 }
 
 }  // namespace qv

@@ -41,6 +41,11 @@ const char* stmt_message(int code);
 // status bar for -1, a report for an error code.
 int anlys_syn(Engine& e, std::string_view stmt, int mode);
 
+// As above, keeping what the analysis found in plan (when it may be kept) and
+// running from plan when it is ready: for the statements of a loop body.
+struct StmtPlan;
+int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
+
 // Runs the statements of a brace body in order; the first non-zero result
 // ends it. -42 when the body cannot be cut into statements.
 int run_block(Engine& e, std::string_view body);

@@ -6,6 +6,7 @@
 #include "core/solv_calc.h"
 #include "script/anlys_syn.h"
 #include "script/get_stmt.h"
+#include "script/stmt_plan.h"
 #include "script/stmt_text.h"
 
 namespace qv {
@@ -162,7 +163,7 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
 
     int test = end_test();
     if (test < 0) return fail(e, "END CONDITION SET FAILURE", -90);
-    const BodyStmts stmts = cut_body(e, body);
+    BodyStmts stmts = cut_body(e, body);
     int result = 0;
     while (test == 1) {
         // An empty body never reaches a statement that could see a pause.
@@ -275,7 +276,7 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
         int paren = 0, brace = 0, blk = 0;
         const int r = cut_stmt(e, body, idx, piece, size, paren, brace, blk, 0);
         if (r == cut_done) {
-            out.stmts.emplace_back(piece, blk);
+            out.stmts.push_back({piece, blk, std::make_shared<StmtPlan>()});
             continue;
         }
         // A last piece without its ';' is never run.
@@ -284,9 +285,9 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
     }
 }
 
-int run_stmts(Engine& e, const BodyStmts& body) {
-    for (const auto& [text, blk] : body.stmts) {
-        const int r = anlys_syn(e, text, blk);
+int run_stmts(Engine& e, BodyStmts& body) {
+    for (auto& s : body.stmts) {
+        const int r = anlys_syn(e, s.text, s.blk, s.plan.get());
         if (r != 0) return r;
     }
     return body.end;

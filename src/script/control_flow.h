@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,11 +62,17 @@ int exe_stop(Engine& e, const StopArgs& args);
 
 // The statements of a body cut once, so a loop does not cut it again on every
 // pass; end is 0, or -42 when the text after the last statement cannot be cut.
+struct StmtPlan;
+struct BodyStmt {
+    std::string text;
+    int blk = 0;
+    std::shared_ptr<StmtPlan> plan;  // filled by the first analysis
+};
 struct BodyStmts {
-    std::vector<std::pair<std::string, int>> stmts;  // text and its block flag
+    std::vector<BodyStmt> stmts;
     int end = 0;
 };
 BodyStmts cut_body(Engine& e, std::string_view body);
-int run_stmts(Engine& e, const BodyStmts& body);
+int run_stmts(Engine& e, BodyStmts& body);
 
 }  // namespace qv
