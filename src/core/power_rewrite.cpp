@@ -30,7 +30,7 @@ class PowerText {
     using Node = uint32_t;
     static constexpr Node none = 0;  // also the head sentinel
 
-    PowerText() : c_(1, '\0'), prev_(1, none), next_(1, none) {}
+    PowerText() : c_(1, '\0'), prev_(1, none), next_(1, none), popped_(1, none) {}
 
     bool empty() const { return tail_ == none; }
     char last() const { return c_[tail_]; }
@@ -54,10 +54,7 @@ class PowerText {
             open_.push_back(n);
         } else if (c == ')') {
             close_after_delimiter_ = true;
-            if (!open_.empty()) {
-                open_of_tail_ = open_.back();
-                open_.pop_back();
-            }
+            open_of_tail_ = close(n);
         }
         if (is_delimiter(c)) {
             last_delimiter_ = n;
@@ -65,21 +62,34 @@ class PowerText {
         }
     }
 
-    // "POW(" in front of base. Its '(' stays open below the `inner_open`
-    // unmatched brackets of the base; it is the last delimiter unless the
-    // base holds one.
-    void insert_pow(Node base, size_t inner_open, bool base_has_delimiter) {
-        Node at = base;
+    // "POW(" in front of base; it is the last delimiter unless the base holds
+    // one. When the base holds brackets (only a malformed one can: "x)2**3"),
+    // which '(' each of them closes is worked out again.
+    void insert_pow(Node base, bool base_has_bracket, bool base_has_delimiter) {
+        if (base_has_bracket) {
+            for (Node n = tail_;; n = prev_[n]) {
+                if (c_[n] == ')' && popped_[n] != none) open_.push_back(popped_[n]);
+                if (c_[n] == '(') open_.pop_back();
+                if (n == base) break;
+            }
+        }
         Node bracket = none;
         for (char c : std::string_view("POW(")) {
             const Node n = make(c);
-            prev_[n] = prev_[at];
-            next_[n] = at;
-            next_[prev_[at]] = n;
-            prev_[at] = n;
+            prev_[n] = prev_[base];
+            next_[n] = base;
+            next_[prev_[base]] = n;
+            prev_[base] = n;
             bracket = n;
         }
-        open_.insert(open_.end() - static_cast<long>(inner_open), bracket);
+        open_.push_back(bracket);
+        if (base_has_bracket) {
+            for (Node n = base;; n = next_[n]) {
+                if (c_[n] == '(') open_.push_back(n);
+                if (c_[n] == ')') close(n);
+                if (n == tail_) break;
+            }
+        }
         if (!base_has_delimiter) last_delimiter_ = bracket;
     }
 
@@ -96,11 +106,19 @@ class PowerText {
         c_.push_back(c);
         prev_.push_back(none);
         next_.push_back(none);
+        popped_.push_back(none);
         return static_cast<Node>(c_.size() - 1);
+    }
+    // The ')' at n closes the last open '(' (none if there is none).
+    Node close(Node n) {
+        popped_[n] = open_.empty() ? none : open_.back();
+        if (!open_.empty()) open_.pop_back();
+        return popped_[n];
     }
 
     std::vector<char> c_;
     std::vector<Node> prev_, next_;
+    std::vector<Node> popped_;  // for a ')': the '(' it closes
     Node tail_ = none;
     std::vector<Node> open_;              // unmatched '(' in text order
     Node open_of_tail_ = none;            // the '(' of a ')' standing last
@@ -118,6 +136,13 @@ Node after_delimiter_before(const PowerText& t, Node from) {
     return t.next(d);
 }
 
+bool has_bracket(const PowerText& t, Node base) {
+    for (Node n = t.tail();; n = t.prev(n)) {
+        if (t.at(n) == '(' || t.at(n) == ')') return true;
+        if (n == base) return false;
+    }
+}
+
 int fail(Engine& e, int code, std::string_view detail) {
     set_msg(e, detail);
     return code;
@@ -133,7 +158,7 @@ int mark_base(Engine& e, PowerText& t) {
         const Node open = t.open_of_tail();
         if (open == PowerText::none)
             return fail(e, code_power, "INVALID 'POWER' EXPRESSION WITH ( )");
-        t.insert_pow(open, 0, true);
+        t.insert_pow(open, false, true);
         return 0;
     }
     if (last == ']') {
@@ -149,25 +174,18 @@ int mark_base(Engine& e, PowerText& t) {
             break;
         }
         const Node base = after_delimiter_before(t, j);
-        size_t inner_open = 0;
-        int depth = 0;
         bool has_delimiter = false;
         for (Node n = t.tail();; n = t.prev(n)) {
-            if (t.at(n) == ')') ++depth;
-            if (t.at(n) == '(' && depth-- == 0) {
-                depth = 0;
-                ++inner_open;
-            }
             has_delimiter = has_delimiter || n == t.last_delimiter();
             if (n == base) break;
         }
-        t.insert_pow(base, inner_open, has_delimiter);
+        t.insert_pow(base, has_bracket(t, base), has_delimiter);
         return 0;
     }
     if (is_alpha(last)) {
         if (t.close_after_delimiter())
             return fail(e, code_power, "INVALID 'POWER' EXPRESSION WITH PARAMETER");
-        t.insert_pow(t.next(t.last_delimiter()), 0, false);
+        t.insert_pow(t.next(t.last_delimiter()), false, false);
         return 0;
     }
     if (!is_digit(last)) return fail(e, code_power_illegal, "ILLEGAL 'POWER' EXPRESSION");
@@ -185,7 +203,8 @@ int mark_base(Engine& e, PowerText& t) {
         }
         if (digit_seen) {
             if (!t.first(mantissa) && is_name_char(t.at(t.prev(mantissa)))) {
-                t.insert_pow(t.next(d), 0, false);  // "x1e-3": a binary minus
+                // "x1e-3": a binary minus
+                t.insert_pow(t.next(d), t.close_after_delimiter(), false);
                 return 0;
             }
             const Node base = after_delimiter_before(t, mantissa);
@@ -193,13 +212,13 @@ int mark_base(Engine& e, PowerText& t) {
             if (before != PowerText::none && t.first(before) &&
                 (t.at(before) == '*' || t.at(before) == '/'))
                 return fail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
-            t.insert_pow(base, 0, true);
+            t.insert_pow(base, has_bracket(t, base), true);
             return 0;
         }
     }
     if (d != PowerText::none && t.first(d) && (found == '*' || found == '/'))
         return fail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
-    t.insert_pow(t.next(d), 0, false);
+    t.insert_pow(t.next(d), t.close_after_delimiter(), false);
     return 0;
 }
 

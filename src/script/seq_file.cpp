@@ -76,8 +76,13 @@ bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;
+    lines = text_lines(bytes);
+    return true;
+}
+
+std::vector<std::string> text_lines(std::string_view bytes) {
     const std::string text = file_text_to_utf8(bytes);
-    lines.clear();
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -87,7 +92,7 @@ bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
         lines.emplace_back(text, start, stop - start);
         start = end + 1;
     }
-    return true;
+    return lines;
 }
 
 FileResult write_text_file(const std::string& path, const std::vector<std::string>& lines) {

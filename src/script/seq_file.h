@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/engine.h"
@@ -13,6 +14,9 @@ enum class FileResult { Ok, CannotOpen, CannotWrite };
 // The lines of a text file in UTF-8 (the file may be UTF-8 or code page 932;
 // CR LF or LF). False when it cannot be read.
 bool read_text_file(const std::string& path, std::vector<std::string>& lines);
+
+// The same for bytes already read.
+std::vector<std::string> text_lines(std::string_view bytes);
 
 // Writes lines with CR LF in code page 932 (UTF-8 when some character has no
 // code page 932 form, so nothing is lost). The old file is replaced only once

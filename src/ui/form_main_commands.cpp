@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands of the main window and its keys.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "core/solv_calc.h"
+#include "ui/form_main.h"
+#include "ui/para_sort.h"
+
+namespace qv {
+
+namespace {
+
+enum class EnterKey { None, Plain, Shift };
+
+EnterKey enter_key(const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return EnterKey::None;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) return EnterKey::Plain;
+    if (mods == Qt::ShiftModifier) return EnterKey::Shift;
+    return EnterKey::None;
+}
+
+// The standard edit actions work on whichever edit control has the focus.
+template <class LineOp, class TextOp>
+void on_focused_edit(LineOp line_op, TextOp text_op) {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        (line->*line_op)();
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        (text->*text_op)();
+    }
+}
+
+void enable(QAction* menu_item, QToolButton* button) {
+    if (menu_item) menu_item->setEnabled(true);
+    if (button) button->setEnabled(true);
+}
+
+}  // namespace
+
+void TForm_Main::connect_commands() {
+    connect(Calc, &QAction::triggered, this, &TForm_Main::CalcClick);
+    connect(TB_calc, &QToolButton::clicked, this, &TForm_Main::TB_calcClick);
+    enable(Calc, TB_calc);
+
+    connect(Cut, &QAction::triggered, this, &TForm_Main::EditCut1Execute);
+    connect(Copy, &QAction::triggered, this, &TForm_Main::EditCopy1Execute);
+    connect(Paste, &QAction::triggered, this, &TForm_Main::EditPaste1Execute);
+    connect(TB_cut, &QToolButton::clicked, this, &TForm_Main::EditCut1Execute);
+    connect(TB_copy, &QToolButton::clicked, this, &TForm_Main::EditCopy1Execute);
+    connect(TB_paste, &QToolButton::clicked, this, &TForm_Main::EditPaste1Execute);
+    enable(Cut, TB_cut);
+    enable(Copy, TB_copy);
+    enable(Paste, TB_paste);
+
+    connect(Pop2_psort, &QAction::triggered, this, &TForm_Main::Pop2_psortClick);
+    enable(Pop2_psort, nullptr);
+
+    connect(Exit1, &QAction::triggered, this, &TForm_Main::Exit1Click);
+    connect(TB_exit, &QToolButton::clicked, this, &TForm_Main::Exit1Click);
+    enable(Exit1, TB_exit);
+}
+
+void TForm_Main::show_results() {
+    param_view_->refresh();
+}
+
+void TForm_Main::CalcClick() {
+    calc_cmd(*engine_, calc_show);
+    show_results();
+}
+
+void TForm_Main::TB_calcClick() {
+    CalcClick();
+}
+
+bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == Edit_Seq) return Edit_SeqKeyPress(key);
+        if (watched == Memo_para) return Memo_paraKeyPress(key);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Enter in the expression box: an expression without parameters is computed at
+// once; otherwise its names are registered and the user goes on in the
+// parameter area, at the first name still waiting for a value.
+bool TForm_Main::Edit_SeqKeyPress(QKeyEvent* key) {
+    if (enter_key(key) != EnterKey::Plain) return false;
+    Memo_para->setFocus();
+    const bool back = expr_box_enter(*engine_);
+    show_results();
+    if (back) {
+        Edit_Seq->setFocus();
+    } else if (engine_->calc.name_count > 0) {
+        param_view_->cursor_to_open_value();
+    }
+    return true;
+}
+
+// Enter in the parameter area computes the expression box with the values just
+// typed; Shift+Enter opens a new line.
+bool TForm_Main::Memo_paraKeyPress(QKeyEvent* key) {
+    switch (enter_key(key)) {
+        case EnterKey::None:
+            return false;
+        case EnterKey::Shift: {
+            QTextCursor c = Memo_para->textCursor();
+            c.insertBlock();
+            Memo_para->setTextCursor(c);
+            return true;
+        }
+        case EnterKey::Plain:
+            calc_cmd(*engine_, calc_show);
+            show_results();
+            return true;
+    }
+    return false;
+}
+
+void TForm_Main::EditCut1Execute() {
+    on_focused_edit(&QLineEdit::cut, &QPlainTextEdit::cut);
+}
+
+void TForm_Main::EditCopy1Execute() {
+    on_focused_edit(&QLineEdit::copy, &QPlainTextEdit::copy);
+}
+
+void TForm_Main::EditPaste1Execute() {
+    on_focused_edit(&QLineEdit::paste, &QPlainTextEdit::paste);
+}
+
+void TForm_Main::Pop2_psortClick() {
+    show_results();
+    TPara_sort dialog(*engine_, this);
+    dialog.exec();
+    show_results();
+}
+
+void TForm_Main::settings_closed() {
+    reformat_last_result(*engine_);
+}
+
+bool TForm_Main::confirm_exit() {
+    if (!RichEdit_seq->document()->isModified()) return true;
+    return host_->message_box("終了しますか？", "ファイルがセーブされていません", Buttons::OkCancel,
+                              Icon::Exclamation, Answer::Cancel) == Answer::Ok;
+}
+
+void TForm_Main::Exit1Click() {
+    if (!confirm_exit()) return;
+    close_allowed_ = true;
+    close();
+}
+
+// Closing the window any other way asks the same question as Exit.
+void TForm_Main::closeEvent(QCloseEvent* event) {
+    if (!close_allowed_ && !confirm_exit()) {
+        event->ignore();
+        return;
+    }
+    close_allowed_ = true;
+    event->accept();
+}
+
+}  // namespace qv

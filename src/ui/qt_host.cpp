@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/qt_host.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QThread>
+
+namespace qv {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::string s(const QString& t) {
+    return t.toStdString();
+}
+
+// Display calls and the calls that answer all run on the GUI thread until a
+// run's worker marshals them here.
+void expect_gui_thread() {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+QMessageBox::StandardButton standard_button(Answer a) {
+    switch (a) {
+        case Answer::Ok:
+            return QMessageBox::Ok;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer answer_of(int button, Buttons buttons) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            break;
+    }
+    if (buttons == Buttons::OkCancel) return Answer::Cancel;
+    if (buttons == Buttons::YesNo) return Answer::No;
+    return Answer::Ok;
+}
+
+QMessageBox::Icon message_icon(Icon i) {
+    switch (i) {
+        case Icon::None:
+            return QMessageBox::NoIcon;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Icon::Error:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> make_message_box(const BoxRequest& r, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(q(r.caption));
+    box->setText(q(r.text));
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(message_icon(r.icon));
+
+    // The button labels of a Japanese desktop, whatever Qt translations exist.
+    struct Label {
+        QMessageBox::StandardButton button;
+        const char* text;
+    };
+    static const Label ok_cancel[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "キャンセル"}};
+    static const Label yes_no[] = {{QMessageBox::Yes, "はい(&Y)"}, {QMessageBox::No, "いいえ(&N)"}};
+    const Label* labels = r.buttons == Buttons::YesNo ? yes_no : ok_cancel;
+    const int count = r.buttons == Buttons::Ok ? 1 : 2;
+    for (int i = 0; i < count; ++i) {
+        box->addButton(labels[i].button);
+        box->button(labels[i].button)->setText(QString::fromUtf8(labels[i].text));
+    }
+    if (r.buttons == Buttons::OkCancel) box->setEscapeButton(QMessageBox::Cancel);
+    if (r.buttons == Buttons::YesNo) box->setEscapeButton(QMessageBox::No);
+
+    const QMessageBox::StandardButton def = standard_button(r.default_answer);
+    box->setDefaultButton(box->button(def) ? def : labels[0].button);
+    return box;
+}
+
+Answer exec_message_box(const BoxRequest& r, QWidget* parent) {
+    auto box = make_message_box(r, parent);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    const int button = clicked ? box->standardButton(clicked) : QMessageBox::NoButton;
+    return answer_of(button, r.buttons);
+}
+
+QtHost::QtHost(HostWidgets widgets) : w_(widgets) {
+    set_box_presenter({});
+}
+
+void QtHost::set_box_presenter(BoxPresenter presenter) {
+    if (presenter) {
+        presenter_ = std::move(presenter);
+    } else {
+        QWidget* parent = w_.window;
+        presenter_ = [parent](const BoxRequest& r) { return exec_message_box(r, parent); };
+    }
+}
+
+// Display-only: a worker will keep the latest text and post one refresh.
+void QtHost::set_status_text(const std::string& text) {
+    expect_gui_thread();
+    w_.status_text->setText(q(text));
+    // The detail of an error must be readable while its box is up.
+    w_.status_text->repaint();
+}
+
+void QtHost::set_status_label(const std::string& text) {
+    expect_gui_thread();
+    w_.status_label->setText(q(text));
+    w_.status_label->repaint();
+}
+
+// Answers: a worker will wait here for the GUI thread (blocking queued call),
+// after the pending display texts have been flushed in order.
+Answer QtHost::message_box(const std::string& text, const std::string& caption, Buttons buttons,
+                           Icon icon, Answer default_answer) {
+    expect_gui_thread();
+    if (before_box_) before_box_();
+    return presenter_(BoxRequest{text, caption, buttons, icon, default_answer});
+}
+
+void QtHost::set_expr_box(const std::string& text) {
+    expect_gui_thread();
+    w_.expr_box->setText(q(text));
+}
+
+std::string QtHost::expr_box() {
+    expect_gui_thread();
+    return s(w_.expr_box->text());
+}
+
+void QtHost::set_result_box(const std::string& text) {
+    expect_gui_thread();
+    w_.result_box->setText(q(text));
+    w_.result_box->setCursorPosition(0);
+}
+
+std::string QtHost::expression_text() {
+    expect_gui_thread();
+    return s(w_.expression->toPlainText());
+}
+
+void QtHost::append_expression_line(const std::string& line) {
+    expect_gui_thread();
+    QTextDocument* doc = w_.expression->document();
+    QTextCursor c(doc);
+    c.movePosition(QTextCursor::End);
+    // An empty document holds one empty block: the first line goes into it.
+    if (!doc->isEmpty()) c.insertBlock();
+    c.insertText(q(line));
+}
+
+std::string QtHost::selected_text() {
+    expect_gui_thread();
+    QString t = w_.expression->textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return s(t);
+}
+
+bool QtHost::expression_modified() {
+    expect_gui_thread();
+    return w_.expression->document()->isModified();
+}
+
+void QtHost::set_expression_modified(bool modified) {
+    expect_gui_thread();
+    w_.expression->document()->setModified(modified);
+}
+
+}  // namespace qv

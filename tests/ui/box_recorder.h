@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include <QLabel>
+#include <QString>
+
+#include "ui/form_main.h"
+#include "ui/qt_host.h"
+
+namespace qv::testing {
+
+// Stands in for the modal boxes of a main window: records each request with
+// the status texts on screen at that moment and answers from a script (the
+// default answer when the script is empty).
+class BoxRecorder {
+  public:
+    struct Shown {
+        BoxRequest request;
+        QString status;  // StatusBar1 when the box appeared
+        QString label;   // Label_sts when the box appeared
+    };
+
+    explicit BoxRecorder(TForm_Main& form) {
+        form.host().set_box_presenter([this, &form](const BoxRequest& r) {
+            shown.push_back({r, form.status_text(), form.Label_sts->text()});
+            if (answers.empty()) return r.default_answer;
+            const Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+
+    std::vector<Shown> shown;
+    std::deque<Answer> answers;
+};
+
+}  // namespace qv::testing
