@@ -31,7 +31,8 @@ void split_scientific(const char* p, const char* end, Digits& out) {
     ++p;
     const bool minus = *p++ == '-';
     int x = 0;
-    std::from_chars(p, end, x);
+    for (; p < end; ++p)
+        x = x * 10 + (*p - '0');
     out.exponent = minus ? -x : x;
 }
 

@@ -67,6 +67,12 @@ int add_para(Engine& e, std::string_view name, std::string_view value) {
         }
         return upsert(*e.batch);
     }
+    // Registering a name that is there already changes nothing: the area is
+    // neither marked modified nor repainted.
+    if (value.empty()) {
+        const int i = e.params.read([&](const ParamTable& t) { return t.find(name); });
+        if (i >= 0) return i;
+    }
     return e.params.write(upsert);
 }
 

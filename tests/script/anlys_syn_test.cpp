@@ -109,6 +109,13 @@ TEST_F(AnlysSyn, AcceptedStatements) {
         EXPECT_EQ(value(c.param), c.value) << c.stmt;
         EXPECT_TRUE(host.boxes().empty()) << c.stmt << ": " << first_box();
     }
+    // Reading parameters that exist changes nothing in the parameter area.
+    e.params.set_modified(false);
+    const auto changes = e.params.changes();
+    EXPECT_EQ(analyse("if(a == 3) q = a"), 0);
+    EXPECT_FALSE(e.params.modified());
+    EXPECT_EQ(e.params.changes(), changes);
+
     // The head of the statement is shown in Edit_Seq, then each statement of its block.
     analyse("if(a==2){ h = 1; }", 1);
     std::vector<std::string> shown;
