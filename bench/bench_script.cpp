@@ -47,8 +47,8 @@ void BM_run_for_loop(benchmark::State& state) {
     QuietHost host;
     qv::Engine e(host);
     e.settings.digit = 14;
-    host.text = "for(i=0; i<" + std::to_string(state.range(0)) +
-                "; i=i+1){ s = s + SIN(i*0.001); }";
+    host.text =
+        "for(i=0; i<" + std::to_string(state.range(0)) + "; i=i+1){ s = s + SIN(i*0.001); }";
     for (auto _ : state) {
         e.params.set_lines({"s = 0"});
         e.run.run_mode = 0;

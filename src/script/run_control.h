@@ -30,7 +30,11 @@ class RunControl {
     explicit RunControl(Engine& e, RunHooks hooks = {}) : e_(e), hooks_(std::move(hooks)) {}
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
-    ~RunControl() { wait(); }
+    // A worker still running is asked to stop before its next statement.
+    ~RunControl() {
+        if (busy_) e_.run.stop_req = 1;
+        wait();
+    }
 
     bool exe();    // F5: from the first statement
     bool step();   // F4: the next statement

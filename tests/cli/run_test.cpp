@@ -47,9 +47,10 @@ TEST(CliRun, PrintsBoxesAndTheFinalStatus) {
 
     r = run_cli({"run", (dir / "stop.SEQ").string(), "--answer", "yes"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "[中止しますか？] a is 1.0000E0 - 100% sure? [stop(2, \"a is %a% - 100%% sure?\");] -> "
-              "yes\n中断しました\n");
+    EXPECT_EQ(
+        r.out,
+        "[中止しますか？] a is 1.0000E0 - 100% sure? [stop(2, \"a is %a% - 100%% sure?\");] -> "
+        "yes\n中断しました\n");
 
     r = run_cli({"run", (dir / "error.SEQ").string()});
     EXPECT_EQ(r.status, 1);
