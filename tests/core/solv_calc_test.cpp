@@ -191,8 +191,7 @@ TEST_F(SolvCalc, ResultTooLongForTheFormIsShownAsNaN) {
 TEST_F(SolvCalc, TableFullIsReported) {
     e.settings.sol_siz = 20;
     std::string expr = "1";
-    for (int i = 0; i < 25; ++i)
-        expr += "+1";
+    for (int i = 0; i < 25; ++i) expr += "+1";
     EXPECT_EQ(press_f3(expr), -2);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "resolution buffer size over");
@@ -244,9 +243,8 @@ TEST(CalcMd, CoefficientTexts) {
         int code;
         const char* out;
     } cases[] = {
-        {"1/3", 1, "3.3333E-1"}, {"2*3", 0, "6"},
-        {"1/4", 1, "2.5E-1"},    {"1.5e3", 1, "1.5e3"},
-        {"12", 0, "12"},         {"2*1000", 0, "2000"},
+        {"1/3", 1, "3.3333E-1"}, {"2*3", 0, "6"},         {"1/4", 1, "2.5E-1"},
+        {"1.5e3", 1, "1.5e3"},   {"12", 0, "12"},          {"2*1000", 0, "2000"},
         {"3*0.5", 1, "1.5"},     {"1234567*10", 0, "12346000"},
     };
     for (const auto& c : cases) {
