@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/cli_linsolve.h"
 #include "app/cli_session.h"
 #include "app/cli_symbolic.h"
 #include "core/solv_calc.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     calc->fallthrough();
     qv::SymbolicCommands symbolic;
     qv::add_symbolic_commands(app, symbolic);
+    qv::LinsolveCommand lnsolv;
+    qv::add_linsolve_command(app, lnsolv);
 
     std::string file;
     auto* run = app.add_subcommand("run", "read FILE as expression data and run it (F5)");
@@ -106,6 +109,13 @@ int main(int argc, char** argv) {
         const int status = qv::run_symbolic(s, symbolic, !opt.json, usage);
         if (status < 0) return usage_error(usage);
         if (opt.json) std::cout << qv::transcript(s, symbolic.expand->parsed()) << '\n';
+        return status;
+    }
+    if (lnsolv.app->parsed()) {
+        std::string usage;
+        const int status = qv::run_linsolve(s, lnsolv, !opt.json, usage);
+        if (status < 0) return usage_error(usage);
+        if (opt.json) std::cout << qv::transcript(s, false) << '\n';
         return status;
     }
 

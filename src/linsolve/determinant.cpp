@@ -86,19 +86,18 @@ int strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
     size_t i = 1;  // after the '$'
     while (true) {
         const size_t colon = marker.find(':', i);
-        const std::string_view idx = marker.substr(i, colon == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : colon - i);
+        const std::string_view idx =
+            marker.substr(i, colon == std::string_view::npos ? std::string_view::npos : colon - i);
         int c = -1;
         const auto r = std::from_chars(idx.data(), idx.data() + idx.size(), c);
         const bool ok = !idx.empty() && r.ec == std::errc() && r.ptr == idx.data() + idx.size() &&
                         c >= 0 && c < n;
         // more indices than rows would leave no row to expand along
         if (!ok || static_cast<int>(struck.size()) + 1 >= n) {
-            return fail(e,
-                        colon == std::string_view::npos ? "Process Error : smtrix"
-                                                        : "Process Error:smtrix",
-                        -2);
+            return fail(
+                e,
+                colon == std::string_view::npos ? "Process Error : smtrix" : "Process Error:smtrix",
+                -2);
         }
         if (delcolm(e, work, n, c) < 0) return -2;
         struck.push_back(c);

@@ -33,11 +33,10 @@ struct LevelMessages {
     const char* digits;
 };
 constexpr LevelMessages denominator_messages{
-    "det_lng Over1 : mtrxaslv", "Illegal Matrix a[0][N] : matrxaslv",
-    "det_lng Over2 : mtrxaslv", "det_lng Over3 : mtrxaslv"};
+    "det_lng Over1 : mtrxaslv", "Illegal Matrix a[0][N] : matrxaslv", "det_lng Over2 : mtrxaslv",
+    "det_lng Over3 : mtrxaslv"};
 constexpr LevelMessages numerator_messages{"det_lng Over4 : mtrxaslv", "Illegal Matrix ma[0][?]",
-                                           "det_lng Over5 : mtrxaslv",
-                                           "det_lng Over6 : mtrxaslv"};
+                                           "det_lng Over5 : mtrxaslv", "det_lng Over6 : mtrxaslv"};
 
 // level -> "(" a00 ")*$0" { sign "(" a0k ")*$" k }, zeros after the first left out
 int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t l,
@@ -73,7 +72,6 @@ int write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMes
     }
     return 0;
 }
-
 
 // del0trm takes a sum of zero products away entirely ("(a)*0-(b)*0" leaves
 // nothing); that determinant is 0, not a missing expression.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "symbolic/commands.h"
 #include "support/fake_host.h"
+#include "symbolic/commands.h"
 
 namespace qv::testing {
 

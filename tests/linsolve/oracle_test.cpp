@@ -94,7 +94,8 @@ System random_system(std::mt19937& rng, int n) {
             terms.push_back({coin(rng) ? 1 : -1, skip(rng) != 0, random_coef(rng), j});
             seen[static_cast<size_t>(j)] = 1;
         }
-        if (skip(rng) != 0) terms.push_back({coin(rng) ? 1 : -1, coin(rng) == 0, random_coef(rng), -1});
+        if (skip(rng) != 0)
+            terms.push_back({coin(rng) ? 1 : -1, coin(rng) == 0, random_coef(rng), -1});
         std::string side[2];
         for (const auto& t : terms) {
             std::string& out = side[t.left ? 0 : 1];
@@ -102,8 +103,8 @@ System random_system(std::mt19937& rng, int n) {
             out += t.coef.text;
             if (t.var >= 0) out += "*" + variables[static_cast<size_t>(t.var)];
         }
-        s.text += (side[0].empty() ? "0" : side[0]) + "=" + (side[1].empty() ? "0" : side[1]) +
-                  ";\n";
+        s.text +=
+            (side[0].empty() ? "0" : side[0]) + "=" + (side[1].empty() ? "0" : side[1]) + ";\n";
         s.eqs.push_back(std::move(terms));
     }
     if (std::find(seen.begin(), seen.end(), 0) != seen.end()) return random_system(rng, n);

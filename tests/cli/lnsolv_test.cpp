@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_runner.h"
+
+namespace qv::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST(CliLnsolv, PrintsTheSolutionLines) {
+    const auto r = run_cli({"lnsolv", "--vars", "x,y", "x+y=3;x-y=1;"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "x  =\n-4\n/\n-2\n;\ny  =\n-1\n/\n-1\n;\n");
+}
+
+TEST(CliLnsolv, JsonTranscriptKeepsTheSelectionFirst) {
+    const auto r = run_cli({"--json", "lnsolv", "--vars", "y,x", "a*x+b*y=p;\nc*x+d*y=q;"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json t = json::parse(r.out);
+    EXPECT_EQ(t["expression_data"],
+              json::array({"a*x+b*y=p;", "c*x+d*y=q;", "x  =", "+d*p-b*q", "/", "+a*d-b*c", ";",
+                           "y  =", "+a*q-c*p", "/", "+a*d-b*c", ";"}));
+    EXPECT_EQ(t["candidates"], json::array({"a", "x", "b", "y", "p", "c", "d", "q"}));
+    EXPECT_EQ(t["boxes"], json::array());
+    EXPECT_EQ(t["parameters"].size(), 8u);
+}
+
+TEST(CliLnsolv, MessagesAndExitStatus) {
+    // the dependent-equations message is an error report
+    auto r = run_cli({"--json", "lnsolv", "--vars", "x,y", "x+y=1;2*x+2*y=2;"});
+    EXPECT_EQ(r.status, 1);
+    json t = json::parse(r.out);
+    ASSERT_EQ(t["boxes"].size(), 1u);
+    EXPECT_EQ(t["boxes"][0]["caption"], "ＱＶエラーメッセージ");
+    EXPECT_EQ(t["boxes"][0]["text"], "式が足りません（独立でない式があります）");
+    EXPECT_EQ(t["expression_data"], json::array({"x+y=1;2*x+2*y=2;"}));
+
+    // the count box belongs to the command itself
+    r = run_cli({"lnsolv", "--vars", "x,y", "x+y=3;x-y=1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "[式整理] 式と変数の個数が一致しません\n");
+
+    r = run_cli({"lnsolv", "--vars", "x,z", "x+y=3;x-y=1;"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("z"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::testing
