@@ -14,6 +14,13 @@ ninja -C build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
 
+# Run control once more under ThreadSanitizer: the worker and the window's
+# thread share the run flags.
+cmake -S . -B build-tsan -G Ninja -DQV_ENGINE_ONLY=ON -DQV_SANITIZE=thread \
+  -DCMAKE_BUILD_TYPE=Debug >/dev/null
+ninja -C build-tsan -j "$jobs" run_control_tests
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -L run_control_tests)
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build -j "$jobs"
 cd build

@@ -7,6 +7,9 @@
 #include "app/cli_session.h"
 #include "app/cli_symbolic.h"
 #include "core/solv_calc.h"
+#include "graph/plot_buffers.h"
+#include "script/run_control.h"
+#include "script/seq_file.h"
 
 namespace {
 
@@ -28,6 +31,25 @@ void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool ech
         s.results.push_back(s.host.result);
         if (echo && r >= 0) s.host.print_line(s.host.result);
     }
+}
+
+// FILE as expression data, as the read command loads it: its parameter lines
+// and settings replace the session's. False when it cannot be read.
+bool load_seq(qv::CliSession& s, const std::string& file) {
+    std::vector<std::string> lines;
+    if (!qv::read_text_file(file, lines)) return false;
+    s.host.expression_lines = qv::split_seq_lines(s.engine, lines);
+    return true;
+}
+
+// A continuous run (F5) on the worker, waited for to its end.
+void run_file(qv::CliSession& s, bool echo) {
+    qv::plt_alloc(s.engine);  // with the sizes the file and --set left
+    s.engine.line_no = 0;
+    qv::RunControl run(s.engine);
+    run.exe();
+    run.wait();
+    if (echo) s.host.print_line(s.host.status);
 }
 
 }  // namespace
@@ -55,6 +77,11 @@ int main(int argc, char** argv) {
     qv::SymbolicCommands symbolic;
     qv::add_symbolic_commands(app, symbolic);
 
+    std::string file;
+    auto* run = app.add_subcommand("run", "read FILE as expression data and run it (F5)");
+    run->add_option("FILE", file, "an expression-data file (.SEQ)")->required();
+    run->fallthrough();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -62,6 +89,7 @@ int main(int argc, char** argv) {
     }
 
     qv::CliSession s(opt);
+    if (run->parsed() && !load_seq(s, file)) return usage_error("cannot read " + file);
     if (auto err = qv::apply_settings(s.engine.settings, opt.sets); !err.empty()) {
         return usage_error(err);
     }
@@ -72,6 +100,7 @@ int main(int argc, char** argv) {
         s.engine.params.append(line);
 
     if (calc->parsed()) run_calc(s, exprs, !opt.json);
+    if (run->parsed()) run_file(s, !opt.json);
     if (symbolic.parsed()) {
         std::string usage;
         const int status = qv::run_symbolic(s, symbolic, !opt.json, usage);

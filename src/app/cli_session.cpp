@@ -4,6 +4,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "graph/plot_buffers.h"
+
 namespace qv {
 
 namespace {
@@ -102,7 +104,24 @@ std::string transcript(CliSession& s, bool with_calc) {
     t["edit_val"] = s.host.result;
     t["parameters"] = s.engine.params.lines();
     t["expression_data"] = s.host.expression_lines;
-    t["plots"] = json::array();
+    json plots = json::array();
+    if (s.engine.plots) {
+        const PlotBuffers& p = *s.engine.plots;
+        for (int k = 0; k < p.plt_cnt; ++k) {
+            const size_t kk = static_cast<size_t>(k);
+            json points = json::array();
+            for (int i = 0; i < p.plt_dcnt[kk]; ++i) {
+                const size_t ii = static_cast<size_t>(i);
+                points.push_back({p.plt_x[kk][ii], p.plt_y[kk][ii]});
+            }
+            plots.push_back({{"name", p.plt_yname[kk]},
+                             {"x_name", p.plt_xname},
+                             {"color", p.plt_color[kk]},
+                             {"axis", p.plt_axis[kk]},
+                             {"points", points}});
+        }
+    }
+    t["plots"] = plots;
     if (s.candidates) t["candidates"] = *s.candidates;
     // Texts from files may hold bytes that are not UTF-8: show them, don't fail.
     return t.dump(2, ' ', false, json::error_handler_t::replace);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +15,36 @@
 #include "core/settings.h"
 
 namespace qv {
+
+struct PlotBuffers;  // graph/plot_buffers.h
+struct TableCache;   // solv_calc.cpp
+
+// One file opened by write() or read() during a run.
+struct FileEntry {
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    int use = 0;  // 0 free, 1 opened by write(), 2 opened by read()
+    std::string name;
+    std::unique_ptr<std::FILE, Closer> file;  // null when opening failed or was refused
+};
+
+inline constexpr size_t file_table_size = 10;
+
+// The state of a run of the expression data. The window's thread writes
+// run_mode and stop_req while the worker runs, so those two are atomic; the
+// rest belongs to whichever thread runs the statements.
+struct RunState {
+    std::atomic<int> run_mode{0};  // 0 continuous from the top, 1 step, 2 cancelled
+    std::atomic<int> stop_req{0};  // 1: the worker stops before its next statement
+    int rd_pos = 0;                // next byte of seq_text to read; -1 after the last line
+    std::string seq_text;          // the expression data as the run read it
+    std::string stmt_buf;          // the top-level statement being run
+    int blk_flag = 0;              // 1 when that statement holds a brace
+    bool resume = false;           // the next continuous run goes on from rd_pos
+    int depth = 0;                 // nesting of statement analysis (blocks, loop bodies)
+    std::array<FileEntry, file_table_size> files;
+};
 
 // The state of one calculator session. Every engine routine takes it where the
 // original program passed its main window, so sessions can live side by side.
@@ -40,7 +74,15 @@ class Engine {
         double last_value = 0.0;  // the value of the statement computed last
         int row_count = 0;
         int name_count = 0;  // parameter operands of the last statement
+        // Resolution tables already built, by statement text (made on first use).
+        std::unique_ptr<TableCache, void (*)(TableCache*)> tables{nullptr, nullptr};
     } calc;
+
+    RunState run;
+
+    // Plot buffers, made by the graph library on first use (the core itself
+    // never looks inside them).
+    std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)> plots{nullptr, nullptr};
 
     // State of the symbolic popup commands: the copy buffer, the last choice of
     // the variable-selection dialog and the repetition limit of formseq.

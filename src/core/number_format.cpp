@@ -2,8 +2,10 @@
 #include "core/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace qv {
 
@@ -12,25 +14,85 @@ namespace {
 constexpr int max_digits = 14;
 constexpr int min_size = 22;
 
-// The correctly rounded significant digits of a positive finite value and the
-// decimal exponent of the first one. std::to_chars is used rather than printf
-// so that a user locale with a decimal comma cannot change the text.
-void decimal_digits(double magnitude, int digits, std::string& out, int& exponent) {
-    char buf[40];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, digits - 1);
-    // buf holds "d.ddde+XX" (no '.' for a single digit); rounding may have
-    // carried into a new leading digit, which the exponent already reflects.
-    const char* p = buf;
-    out.clear();
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p != '.') out.push_back(*p);
+// Significant digits of a value and the decimal exponent of the first one.
+struct Digits {
+    char d[24];
+    int n = 0;
+    int exponent = 0;
+    std::string_view view() const { return {d, static_cast<size_t>(n)}; }
+};
+
+// Splits to_chars' scientific text "d.ddde+XX" (no '.' for a single digit).
+void split_scientific(const char* p, const char* end, Digits& out) {
+    out.n = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') out.d[out.n++] = *p;
     // to_chars writes no terminator; its exponent always carries a sign.
     ++p;
     const bool minus = *p++ == '-';
     int x = 0;
-    std::from_chars(p, res.ptr, x);
-    exponent = minus ? -x : x;
+    for (; p < end; ++p)
+        x = x * 10 + (*p - '0');
+    out.exponent = minus ? -x : x;
+}
+
+// The largest distance between a normal double and its shortest text, in
+// units of the last of `digits` digits, doubled for safety: 2^-53 * 10^digits.
+const std::array<double, max_digits + 1> shortest_margin = [] {
+    std::array<double, max_digits + 1> m{};
+    double p = 1.0;
+    for (auto& v : m) {
+        v = 2.3e-16 * p;
+        p *= 10.0;
+    }
+    return m;
+}();
+
+// Rounds the shortest text that reads back as the value to `digits` digits,
+// when that gives the correctly rounded digits of the value itself: a normal
+// double lies within 2^-53 (relative) of its shortest text, so unless the
+// dropped digits come that close to a half, both round the same way. Much
+// cheaper than rounding the exact binary value to a fixed precision.
+bool round_shortest(double magnitude, int digits, Digits& out) {
+    if (magnitude < std::numeric_limits<double>::min()) return false;  // subnormal: fewer bits
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    split_scientific(buf, res.ptr, out);
+    if (out.n <= digits) {
+        std::fill(out.d + out.n, out.d + digits, '0');
+        out.n = digits;
+        return true;
+    }
+    double f = 0.0, unit = 0.1;  // the dropped digits as a fraction of the last kept one
+    for (int i = digits; i < out.n; ++i, unit /= 10)
+        f += (out.d[i] - '0') * unit;
+    if (std::fabs(f - 0.5) <= shortest_margin[static_cast<size_t>(digits)]) return false;
+    out.n = digits;
+    if (f > 0.5) {
+        int i = digits;
+        while (i > 0 && out.d[i - 1] == '9')
+            out.d[--i] = '0';
+        if (i == 0) {
+            out.d[0] = '1';  // 9.99 -> 10.0: one digit more in front, the last one goes
+            ++out.exponent;
+        } else {
+            ++out.d[i - 1];
+        }
+    }
+    return true;
+}
+
+// The correctly rounded significant digits of a positive finite value.
+// std::to_chars is used rather than printf so that a user locale with a
+// decimal comma cannot change the text.
+void decimal_digits(double magnitude, int digits, Digits& out) {
+    if (round_shortest(magnitude, digits, out)) return;
+    char buf[40];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, digits - 1);
+    // Rounding may have carried into a new leading digit, which the exponent
+    // already reflects.
+    split_scientific(buf, res.ptr, out);
 }
 
 int fail(std::string& out, const char* text) {
@@ -82,20 +144,23 @@ int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, 
     }
     const bool negative = std::signbit(value);
 
-    std::string d;
-    int e = 0;
-    decimal_digits(std::fabs(value), digits, d, e);
+    Digits dg;
+    decimal_digits(std::fabs(value), digits, dg);
+    const int e = dg.exponent;
 
     if (exponent_form) {
-        out.clear();
-        if (negative) out.push_back('-');
-        out.push_back(d[0]);
-        out.push_back('.');
-        out.append(d, 1);
-        out.push_back('E');
-        out.append(std::to_string(e));
+        char buf[48];
+        char* p = buf;
+        if (negative) *p++ = '-';
+        *p++ = dg.d[0];
+        *p++ = '.';
+        p = std::copy(dg.d + 1, dg.d + dg.n, p);
+        *p++ = 'E';
+        p = std::to_chars(p, buf + sizeof buf, e).ptr;
+        out.assign(buf, p);
         return ftoa_ok;
     }
+    const std::string_view d = dg.view();
 
     // The length limits apply to the text as built, before trailing zeros go:
     // it and then the sign must still leave room for the terminator in size.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace qv {
 
@@ -17,6 +18,63 @@ size_t skip_space(std::string_view t) {
     return i;
 }
 
+// Exact powers of ten: every one up to 1e22 is a double.
+constexpr double exact_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The number texts of a calculation ("5.0000000000000E-1") have at most 15
+// significant digits and small exponents. Then the digits as an integer and
+// the power of ten are both exact doubles, and one correctly rounded
+// multiplication or division gives the correctly rounded value, as a full
+// conversion would. False for anything else (hexadecimal, inf, nan, more
+// digits, large exponents).
+bool exact_decimal(std::string_view t, double& v) {
+    uint64_t m = 0;
+    int digits = 0, scale = 0;
+    size_t i = 0;
+    bool any = false;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, any = true) {
+        if (m == 0 && t[i] == '0') continue;  // leading zeros are not significant
+        m = m * 10 + static_cast<uint64_t>(t[i] - '0');
+        ++digits;
+    }
+    if (i < t.size() && t[i] == '.') {
+        for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, any = true) {
+            --scale;
+            if (m == 0 && t[i] == '0') continue;
+            m = m * 10 + static_cast<uint64_t>(t[i] - '0');
+            ++digits;
+        }
+    }
+    if (!any || digits > 15) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        bool minus = false;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) minus = t[j++] == '-';
+        if (j < t.size() && t[j] >= '0' && t[j] <= '9') {
+            int x = 0;
+            for (; j < t.size() && t[j] >= '0' && t[j] <= '9'; ++j) {
+                if (x > 1000) return false;
+                x = x * 10 + (t[j] - '0');
+            }
+            scale += minus ? -x : x;
+            i = j;
+        }
+    }
+    if (i < t.size() &&
+        (t[i] == 'x' || t[i] == 'X' || t[i] == 'n' || t[i] == 'N' || t[i] == 'i' || t[i] == 'I'))
+        return false;  // a hexadecimal, inf or nan text goes the full way
+    if (m == 0) {
+        v = 0.0;
+        return true;
+    }
+    if (scale < -22 || scale > 22) return false;
+    const double d = static_cast<double>(m);
+    v = scale < 0 ? d / exact_tens[-scale] : d * exact_tens[scale];
+    return true;
+}
+
 }  // namespace
 
 double atof(std::string_view text) {
@@ -25,6 +83,7 @@ double atof(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::string_view rest = text.substr(i);
     double v = 0.0;
+    if (exact_decimal(rest, v)) return negative ? -v : v;
     if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
         const auto r =
             std::from_chars(rest.data() + 2, rest.data() + rest.size(), v, std::chars_format::hex);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/numdchk.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -45,8 +46,36 @@ std::string hex_to_decimal(std::string_view digits) {
     return buf;
 }
 
-bool only_chars(std::string_view s, std::string_view allowed) {
-    return s.find_first_not_of(allowed) == std::string_view::npos;
+// Character classes of a number text, looked up rather than searched: this
+// check runs for every operand of every evaluation.
+enum CharClass : unsigned char { cc_other, cc_integer, cc_real, cc_blank };
+
+constexpr std::array<unsigned char, 256> char_classes = [] {
+    std::array<unsigned char, 256> t{};
+    for (unsigned char c : std::string_view("+-0123456789"))
+        t[c] = cc_integer;
+    for (unsigned char c : std::string_view(".eE"))
+        t[c] = cc_real;
+    t[' '] = t['\t'] = cc_blank;
+    return t;
+}();
+
+// The widest class of the characters of s: cc_blank when there is a blank
+// anywhere, cc_integer when all are "+-0123456789", cc_real when all are those
+// or ".eE", else cc_other.
+unsigned char widest_class(std::string_view s) {
+    unsigned char widest = cc_integer;
+    bool other = false;
+    for (char c : s) {
+        const unsigned char k = char_classes[static_cast<unsigned char>(c)];
+        if (k == cc_blank) return cc_blank;
+        if (k == cc_other) {
+            other = true;
+        } else if (k > widest) {
+            widest = k;
+        }
+    }
+    return other ? static_cast<unsigned char>(cc_other) : widest;
 }
 
 int classify_real(std::string_view s) {
@@ -89,23 +118,29 @@ int classify_real(std::string_view s) {
 }  // namespace
 
 int numdchk(std::string_view text, std::string* out) {
-    std::string s(text);
-    delsp_f(s);
+    std::string blank_free;
+    std::string_view s = text;
+    unsigned char widest = widest_class(s);
+    if (widest == cc_blank) {
+        blank_free.assign(text);
+        delsp_f(blank_free);
+        s = blank_free;
+        widest = widest_class(s);
+    }
 
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') &&
-        all_hex(std::string_view(s).substr(2))) {
-        std::string value = hex_to_decimal(std::string_view(s).substr(2));
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && all_hex(s.substr(2))) {
+        std::string value = hex_to_decimal(s.substr(2));
         if (out) *out = std::move(value);
         return num_hex;
     }
-    if (only_chars(s, "+-0123456789")) {
+    if (widest == cc_integer) {
         const size_t plus = s.find('+');
         const size_t minus = s.find('-');
         const bool ok =
             (plus == std::string::npos || plus == 0) && (minus == std::string::npos || minus == 0);
         return ok ? num_integer : num_bad_sign;
     }
-    if (only_chars(s, "+-0123456789.eE")) return classify_real(s);
+    if (widest == cc_real) return classify_real(s);
     return num_other;
 }
 

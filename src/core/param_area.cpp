@@ -22,6 +22,7 @@ bool param_line_value(std::string_view line, std::string& value) {
     value.clear();
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) return false;
+    value.reserve(line.size() - eq);
     for (char c : line.substr(eq + 1))
         if (!blank(c)) value += c;
     return true;

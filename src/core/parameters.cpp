@@ -67,6 +67,12 @@ int add_para(Engine& e, std::string_view name, std::string_view value) {
         }
         return upsert(*e.batch);
     }
+    // Registering a name that is there already changes nothing: the area is
+    // neither marked modified nor repainted.
+    if (value.empty()) {
+        const int i = e.params.read([&](const ParamTable& t) { return t.find(name); });
+        if (i >= 0) return i;
+    }
     return e.params.write(upsert);
 }
 
@@ -76,12 +82,12 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
         return fail(e, resolved, "パラメータ名が不正です", -1);
     }
-    std::string line;
-    bool found = false;
+    std::string value;
+    bool found = false, has_value = false;
     auto take = [&](const ParamTable& t) {
         const int i = t.find(strip_minus(resolved));
         if (i >= 0) {
-            line = t.line(static_cast<size_t>(i));
+            has_value = param_line_value(t.line(static_cast<size_t>(i)), value);
             found = true;
         }
     };
@@ -92,8 +98,7 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     }
     if (!found) return fail(e, resolved, "パラメータが見つかりません", -2);
 
-    std::string value;
-    if (!param_line_value(line, value) || value.empty()) {
+    if (!has_value || value.empty()) {
         return fail(e, resolved, "パラメータの値が定義されていません", -1);
     }
     std::string number;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/solv_calc.h"
 
+#include <memory>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "core/calcd.h"
 #include "core/dlrslvd.h"
@@ -14,7 +17,73 @@
 
 namespace qv {
 
+// A statement computed again (a loop body, a condition) is not parsed again:
+// the table solved built for its text is kept and copied for each evaluation,
+// which writes its values into the slots. Only tables whose building reported
+// nothing are kept, and the settings they depend on are part of the entry, so
+// every text, message and limit stays as a fresh build gives it.
+struct TableCache {
+    struct Entry {
+        int sol_siz = 0, pn_buf = 0;
+        int has_name = 0;
+        std::string raw_name;  // the output name as written
+        bool indexed = false;  // its indices are computed anew every time
+        size_t slot_len = 0;
+        int rows = 0;
+        std::vector<std::string> left, right;
+    };
+    struct Work {
+        std::unique_ptr<ResolutionTable> table;
+        int used = 0;  // rows written by the last evaluation
+    };
+    static constexpr size_t max_entries = 1024;
+
+    std::unordered_map<std::string, Entry> entries;
+    std::vector<Work> work;  // one table per nesting depth of solv_calc
+    size_t depth = 0;
+};
+
 namespace {
+
+void destroy_cache(TableCache* c) {
+    std::default_delete<TableCache>()(c);
+}
+
+TableCache& table_cache(Engine& e) {
+    if (!e.calc.tables) {
+        auto made = std::make_unique<TableCache>();
+        e.calc.tables =
+            std::unique_ptr<TableCache, void (*)(TableCache*)>(made.release(), &destroy_cache);
+    }
+    return *e.calc.tables;
+}
+
+// The table of the current nesting depth, emptied down to the rows used last.
+ResolutionTable& work_table(TableCache& c, int sol_siz, size_t slot_len) {
+    if (c.work.size() < c.depth) c.work.resize(c.depth);
+    TableCache::Work& w = c.work[c.depth - 1];
+    if (!w.table || w.table->capacity() != sol_siz) {
+        w.table = std::make_unique<ResolutionTable>(sol_siz, slot_len);
+        w.used = 0;
+    }
+    for (int k = 0; k < w.used && k < sol_siz; ++k) {
+        w.table->left[static_cast<size_t>(k)].clear();
+        w.table->right[static_cast<size_t>(k)].clear();
+    }
+    w.used = sol_siz;  // until the rows are known
+    w.table->slot_len = slot_len;
+    return *w.table;
+}
+
+void set_used(TableCache& c, int rows) {
+    c.work[c.depth - 1].used = rows;
+}
+
+struct DepthGuard {
+    size_t& d;
+    explicit DepthGuard(size_t& depth) : d(++depth) {}
+    ~DepthGuard() { --d; }
+};
 
 int fail(Engine& e, const char* text, int code) {
     report_error(e, report_kind_error, text);
@@ -31,11 +100,11 @@ std::string format_result(const Engine& e, double v) {
 }
 
 // The output parameter of "name = ..." (empty when there is none), resolved.
-int output_name(Engine& e, std::string& text, std::string& name) {
+int output_name(Engine& e, std::string& text, std::string& name, std::string& raw) {
     name.clear();
     const size_t eq = text.find('=');
     if (eq == std::string::npos) return 0;
-    std::string raw = text.substr(0, eq);
+    raw = text.substr(0, eq);
     text.replace(0, eq + 1, eq + 1, ' ');
     if (static_cast<int>(raw.size()) >= e.settings.pn_buf) {
         return fail(e, "パラメータ名が長すぎます", -1);
@@ -60,19 +129,64 @@ int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out)
         std::string text(statement);
         delsp_f(text);
 
+        TableCache& cache = table_cache(e);
+        const DepthGuard depth(cache.depth);
+        const int sol_siz = e.settings.sol_siz;
+        const int pn_buf = e.settings.pn_buf;
         std::string name;
-        const int has_name = output_name(e, text, name);
-        if (has_name < 0) return has_name;
+        int has_name = 0;
+        int rows = 0;
+        ResolutionTable* tp = nullptr;
 
-        size_t slot_len = 2 * text.size() + 6;
-        if (slot_len < 30) slot_len = 29;
-        if (static_cast<int>(slot_len) <= e.settings.pn_buf) {
-            slot_len = static_cast<size_t>(e.settings.pn_buf) + 1;
+        const auto hit = cache.entries.find(text);
+        if (hit != cache.entries.end() && hit->second.sol_siz == sol_siz &&
+            hit->second.pn_buf == pn_buf) {
+            const TableCache::Entry& en = hit->second;
+            has_name = en.has_name;
+            if (has_name && !en.indexed) {
+                name = en.raw_name;
+            } else if (has_name && calc_para(e, en.raw_name, name) < 0) {
+                set_msg_name(e, en.raw_name);
+                return fail(e, "パラメータ名が不正です", -2);
+            }
+            tp = &work_table(cache, sol_siz, en.slot_len);
+            for (int k = 0; k < en.rows; ++k) {
+                tp->left[static_cast<size_t>(k)] = en.left[static_cast<size_t>(k)];
+                tp->right[static_cast<size_t>(k)] = en.right[static_cast<size_t>(k)];
+            }
+            rows = en.rows;
+            set_used(cache, rows);
+        } else {
+            const std::string key = text;
+            std::string raw;
+            has_name = output_name(e, text, name, raw);
+            if (has_name < 0) return has_name;
+
+            size_t slot_len = 2 * text.size() + 6;
+            if (slot_len < 30) slot_len = 29;
+            if (static_cast<int>(slot_len) <= pn_buf) slot_len = static_cast<size_t>(pn_buf) + 1;
+            tp = &work_table(cache, sol_siz, slot_len);
+
+            const std::string msg_before = e.msg;
+            rows = solved(e, text, *tp);
+            if (rows < 0) return rows;
+            set_used(cache, rows);
+            if (e.msg == msg_before) {
+                if (cache.entries.size() >= TableCache::max_entries) cache.entries.clear();
+                TableCache::Entry en;
+                en.sol_siz = sol_siz;
+                en.pn_buf = pn_buf;
+                en.has_name = has_name;
+                en.raw_name = raw;
+                en.indexed = raw.find('[') != std::string::npos;
+                en.slot_len = slot_len;
+                en.rows = rows;
+                en.left.assign(tp->left.begin(), tp->left.begin() + rows);
+                en.right.assign(tp->right.begin(), tp->right.begin() + rows);
+                cache.entries.insert_or_assign(key, std::move(en));
+            }
         }
-        ResolutionTable table(e.settings.sol_siz, slot_len);
-
-        const int rows = solved(e, text, table);
-        if (rows < 0) return rows;
+        ResolutionTable& table = *tp;
         e.calc.row_count = rows;
 
         const int names = reg_para(e, table, rows);

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "graph/plot_buffers.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+void destroy(PlotBuffers* p) {
+    std::default_delete<PlotBuffers>()(p);
+}
+
+std::string_view kept(std::string_view name) {
+    return name.substr(0, std::min(name.size(), plt_name_keep));
+}
+
+}  // namespace
+
+PlotBuffers::PlotBuffers(int kinds, int points)
+    : plt_yname(static_cast<size_t>(std::max(kinds, 0))),
+      plt_dcnt(plt_yname.size(), 0),
+      plt_x(plt_yname.size(), std::vector<double>(static_cast<size_t>(std::max(points, 0)))),
+      plt_y(plt_x),
+      plt_color(plt_yname.size(), 0),
+      plt_axis(plt_yname.size(), 0),
+      grf_cnt_(std::max(points, 0)) {}
+
+int PlotBuffers::find_kind(std::string_view y) const {
+    for (int k = 0; k < plt_cnt; ++k)
+        if (plt_yname[static_cast<size_t>(k)] == kept(y)) return k;
+    return -1;
+}
+
+PlotBuffers& plot_buffers(Engine& e) {
+    if (!e.plots) plt_alloc(e);
+    return *e.plots;
+}
+
+void plt_alloc(Engine& e) {
+    auto made = std::make_unique<PlotBuffers>(e.settings.plt_siz, e.settings.grf_cnt);
+    e.plots = std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)>(made.release(), &destroy);
+}
+
+void plt_clear_run(Engine& e) {
+    PlotBuffers& p = plot_buffers(e);
+    p.plt_cnt = 0;
+    std::fill(p.plt_dcnt.begin(), p.plt_dcnt.end(), 0);
+    std::fill(p.plt_color.begin(), p.plt_color.end(), 0);
+}
+
+void plt_dat_clr(Engine& e) {
+    PlotBuffers& p = plot_buffers(e);
+    p.dat_fname.clear();
+    p.plt_xname.clear();
+    p.plt_cnt = 0;
+    std::fill(p.plt_dcnt.begin(), p.plt_dcnt.end(), 0);
+    p.plt_data = 0;
+    p.plt_src = 0;
+}
+
+}  // namespace qv

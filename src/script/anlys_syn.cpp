@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/anlys_syn.h"
+
+#include <array>
+
+#include "core/error_report.h"
+#include "core/solv_calc.h"
+#include "script/control_flow.h"
+#include "script/get_stmt.h"
+#include "script/plot_stmt.h"
+#include "script/stmt_plan.h"
+#include "script/stmt_text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr unsigned bit(StmtKind k) {
+    return 1u << k;
+}
+static_assert(bit(k_label) == STM_LABEL && bit(k_expr) == STM_EXPR && bit(k_sigma) == STM_SIGMA);
+
+using Parsed = StmtPlan;
+
+constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
+constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
+
+// Statements whose parsers come later are recognised and refused.
+int refuse(Engine& e, const char* detail, int code) {
+    set_msg(e, detail);
+    return code;
+}
+
+// Every "(" right after a blank loses that one blank, so "if (" is "if(".
+void join_brackets(std::string& w) {
+    std::string out;
+    out.reserve(w.size());
+    for (char c : w) {
+        if (c == '(' && !out.empty() && out.back() == ' ') out.pop_back();
+        out += c;
+    }
+    w.swap(out);
+}
+
+// The keyword search in its order; returns 0, end_of_seq or a parse code.
+int find_kinds(Engine& e, std::string& w, Parsed& p) {
+    auto found = [&](std::string_view kw, size_t& at) {
+        const size_t f = w.find(kw);
+        if (f == std::string::npos) return false;
+        at = f;
+        return true;
+    };
+    size_t at = 0;
+    for (auto kw : {"write(", "WRITE("})
+        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : write()", -20);
+    for (auto kw : {"read(", "READ("})
+        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : read()", -180);
+
+    // The label runs from the start to the first ':'; whatever it covers is
+    // no statement any more.
+    if (const size_t colon = w.find(':'); colon != std::string::npos) {
+        if (colon == 0) return -31;
+        blank_out(w, 0, colon + 1);
+        p.set(k_label, colon);
+    }
+    for (auto kw : {"if(", "IF("}) {
+        if (!found(kw, at)) continue;
+        if (anl_if(e, 0, w, at, p.if_left, p.if_right, p.if_op) < 0) return -40;
+        p.set(k_if, at);
+    }
+    for (auto kw : {"goto ", "GOTO "}) {
+        if (!found(kw, at)) continue;
+        if (anl_goto(e, w, at, p.target) < 0) return -50;
+        p.set(k_goto, at);
+    }
+    for (auto kw : {"plot(", "PLOT("}) {
+        if (!found(kw, at)) continue;
+        if (anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0) return -80;
+        p.set(k_plot, at);
+    }
+    for (auto kw : {"for(", "FOR("}) {
+        if (!found(kw, at)) continue;
+        if (anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0) return -90;
+        p.set(k_for, at);
+    }
+    for (auto kw : {"nroot(", "NROOT("})
+        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : nroot()", -200);
+    for (auto kw : {"ln_solv(", "LN_SOLV("})
+        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : ln_solv()", -210);
+    for (auto kw : {"sigma(", "SIGMA("})
+        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : sigma()", -220);
+    if (found("end-of-seq", at) || found("END-OF-SEQ", at)) return end_of_seq;
+    for (auto kw : {"stop(", "STOP("}) {
+        if (!found(kw, at)) continue;
+        if (anl_stop(e, w, at, p.stop) < 0) return -60;
+        p.set(k_stop, at);
+    }
+
+    const size_t first = w.find_first_not_of(" \t");
+    if (first != std::string::npos) {
+        p.expr = without_blanks(w);
+        p.set(k_expr, first);
+    }
+    return 0;
+}
+
+constexpr unsigned G = STM_GOTO, W = STM_WRITE, S = STM_STOP, E = STM_EXPR, R = STM_READ,
+                   P = STM_PLOT, F = STM_FOR, N = STM_NROOT, L = STM_LNSOLV, SG = STM_SIGMA,
+                   I = STM_IF;
+
+// Kinds that cannot share a statement, then kinds in the wrong place.
+int check_rules(const Parsed& p) {
+    struct Combination {
+        StmtKind kind;
+        unsigned refused;
+        int code;
+    };
+    static constexpr Combination combinations[] = {
+        {k_goto, W | S | E | R | P | F | N | L | SG, -100},
+        {k_write, G | S | E | R | P | N | L | SG, -110},
+        {k_stop, G | W | E | R | P | F | N | L | SG, -120},
+        {k_expr, G | W | S | R | P, -130},
+        {k_plot, G | W | S | E | R | N | L | SG, -170},
+    };
+    for (const auto& c : combinations)
+        if (p.has(c.kind) && (p.kinds & c.refused)) return c.code;
+
+    if (p.has(k_label) &&
+        (p.any_before(I | G | W | S | E | R | P | F | SG, p.pos[k_label]) || (p.kinds & (N | L))))
+        return -150;
+    if (p.has(k_if) &&
+        (p.any_before(G | W | S | E | R | P | F, p.pos[k_if]) || (p.kinds & (N | L))))
+        return -160;
+    if (p.has(k_for)) {
+        if (p.any_before(W | E | R | P, p.pos[k_for])) return -160;
+        if (p.kinds & (N | L)) return -150;
+    }
+    if (p.has(k_sigma) && (p.kinds & (G | W | S | E | P | F | N | L))) return -170;
+    return 0;
+}
+
+// A goto in a statement that holds a block looks for its label among the
+// pieces of that statement first (every ';' ends a piece). 1 with the piece,
+// 0 when no piece holds it, -53 when the statement cannot be cut.
+int label_in_statement(Engine& e, const std::string& target, std::string& piece) {
+    const std::string& text = e.run.stmt_buf;
+    const int size = static_cast<int>(text_units(text)) + 2;
+    size_t idx = 0;
+    int paren = 0, brace = 0, blk = 0;
+    while (true) {
+        const int r = cut_stmt(e, text, idx, piece, size, paren, brace, blk, 1);
+        if (r == cut_done) {
+            if (piece.find(target) != std::string::npos) return 1;
+            continue;
+        }
+        return r < cut_at_end ? -53 : 0;
+    }
+}
+
+// Runs what was found, in the dispatch order.
+int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::string& restart) {
+    if (p.has(k_if)) {
+        const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
+        if (r <= 0) return r;
+        if (mode == 1) return run_block(e, body);
+    }
+    if (p.has(k_goto)) {
+        if (e.run.blk_flag) {
+            const int r = label_in_statement(e, p.target, restart);
+            if (r != 0) return r < 0 ? r : restart_at_label;
+        }
+        const int line = find_label(e, p.target);
+        if (line < 0) return -51;
+        e.line_no = line;
+        return e.run.blk_flag ? stmt_left_block : stmt_next;
+    }
+    if (p.has(k_stop)) {
+        const int r = exe_stop(e, p.stop);
+        if (r == 0) return 0;
+        e.run.stop_req = 1;
+        return r == 1 ? stmt_interrupted : -60;
+    }
+    if (p.has(k_plot)) {
+        const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
+        return r > 0 ? 0 : r == 0 ? stmt_interrupted : -81;
+    }
+    if (p.has(k_for)) {
+        return exe_for(e, p.for_init, p.for_end, p.for_change, mode == 1 ? body : p.expr + ";");
+    }
+    if (p.has(k_expr)) {
+        std::string out;
+        return solv_calc(e, p.expr, calc_show, out) < 0 ? -71 : 0;
+    }
+    return 0;
+}
+
+int analyse(Engine& e, std::string w, int mode, StmtPlan* plan) {
+    bool restarted = false;
+    if (plan && plan->ready) {
+        if (e.run.stop_req) return stmt_interrupted;
+        e.host.set_expr_box(plan->head);
+        std::string piece;
+        const int r = execute(e, *plan, mode, plan->body, piece);
+        if (r != restart_at_label) return r;
+        w = std::move(piece);
+        restarted = true;
+    }
+    while (true) {
+        if (e.run.stop_req) return stmt_interrupted;
+        join_brackets(w);
+        std::string body;
+        if (mode == 1) {
+            // No '{' (a lone '}'): no block body.
+            if (const size_t b = w.find('{'); b != std::string::npos) {
+                body = w.substr(b + 1);
+                w.resize(b);
+            }
+        }
+        e.host.set_expr_box(w);
+        const std::string head = plan && !restarted ? w : std::string();
+
+        Parsed p;
+        int r = find_kinds(e, w, p);
+        if (r == end_of_seq) return 0;
+        if (r < 0) return r;
+        if ((r = check_rules(p)) != 0) return r;
+        if (plan && !restarted && !p.has(k_plot)) {
+            *plan = p;
+            plan->head = head;
+            plan->body = body;
+            plan->ready = true;
+        }
+
+        std::string piece;
+        r = execute(e, p, mode, body, piece);
+        if (r == restart_at_label) {
+            // The labelled piece of this statement runs in place of it; what
+            // follows the piece is skipped, so the block is left.
+            w = std::move(piece);
+            restarted = true;
+            continue;
+        }
+        return restarted && r == 0 ? stmt_left_block : r;
+    }
+}
+
+}  // namespace
+
+const char* stmt_message(int code) {
+    switch (code) {
+        case -20:
+            return "不正な ｗｒｉｔｅ 文です";
+        case -21:
+            return "ｗｒｉｔｅ文が実行できません";
+        case -31:
+            return "ラベルが不正です";
+        case -40:
+            return "不正なｉｆ文です : 1";
+        case -41:
+            return "不正なｉｆ文です : 2";
+        case -42:
+            return "不正なｉｆ文です : 3";
+        case code_too_deep:
+            return "ブロックの入れ子が深すぎます";
+        case -50:
+        case -53:
+            return "不正な ｇｏｔｏ 文です";
+        case -51:
+            return "行き先のラベルが見つかりません";
+        case -60:
+            return "不正な ｓｔｏｐ 文です";
+        case -71:
+            return "式が計算できません";
+        case -80:
+            return "不正なプロット文です";
+        case -81:
+            return "プロット文が実行できません";
+        case -90:
+            return "不正なfor文です";
+        case -91:
+            return "for文が実行できません";
+        case -100:
+            return "goto 文と共には使用できません";
+        case -110:
+            return "write 文と共には使用できません";
+        case -120:
+            return "stop 文と共には使用できません";
+        case -130:
+            return "= 文と共には使用できません";
+        case -150:
+            return "ラベルの位置が不正です";
+        case -160:
+            return "if()の位置が不正です";
+        case -170:
+            return "ploth 文と共には使用できません";
+        case -180:
+            return "不正な read 文です";
+        case -181:
+            return "read 文が実行できません";
+        case -200:
+            return "不正な nroot 文です";
+        case -210:
+            return "不正な ln_solv 文です";
+        case -211:
+            return "ln_solv 文が実行できません";
+        case -220:
+            return "sigma \t関数内の引数が正しくありません";
+        default:
+            return "未定義のエラーです";
+    }
+}
+
+int anlys_syn(Engine& e, std::string_view stmt, int mode) {
+    return anlys_syn(e, stmt, mode, nullptr);
+}
+
+int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
+    if (stmt.empty()) return 0;
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(++depth) {}
+        ~Depth() { --d; }
+    } depth(e.run.depth);
+
+    int r = 0;
+    if (e.run.stop_req) {
+        r = stmt_interrupted;
+    } else if (e.run.depth > max_stmt_depth) {
+        // Reported once here; the statements around it pass the code on.
+        set_msg(e, "NESTING TOO DEEP");
+        report_error(e, report_kind_error, stmt_message(code_too_deep));
+        return code_too_deep;
+    } else {
+        r = analyse(e, std::string(stmt), mode, plan);
+    }
+    if (r == stmt_interrupted) {
+        e.host.set_status_text("中断しました");
+    } else if (r < 0 && r != code_too_deep) {
+        report_error(e, report_kind_error, stmt_message(r));
+    }
+    return r;
+}
+
+int run_block(Engine& e, std::string_view body) {
+    BodyStmts stmts = cut_body(e, body);
+    return run_stmts(e, stmts);
+}
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Statement kinds, as bits of the set one statement holds.
+inline constexpr unsigned STM_LABEL = 0x001;
+inline constexpr unsigned STM_IF = 0x002;
+inline constexpr unsigned STM_GOTO = 0x004;
+inline constexpr unsigned STM_WRITE = 0x008;
+inline constexpr unsigned STM_STOP = 0x010;
+inline constexpr unsigned STM_EXPR = 0x020;
+inline constexpr unsigned STM_READ = 0x040;
+inline constexpr unsigned STM_PLOT = 0x080;
+inline constexpr unsigned STM_FOR = 0x100;
+inline constexpr unsigned STM_NROOT = 0x200;
+inline constexpr unsigned STM_LNSOLV = 0x400;
+inline constexpr unsigned STM_SIGMA = 0x800;
+
+// Statement result codes besides the error codes of stmt_message.
+inline constexpr int stmt_next = 0;          // go on with the next statement
+inline constexpr int stmt_left_block = 1;    // a goto left the current block (the jump is made)
+inline constexpr int stmt_interrupted = -1;  // pause, cancel or stop()
+
+// Blocks and loop bodies nest at most this deep; deeper ones end the run with
+// code_too_deep instead of exhausting the stack.
+inline constexpr int max_stmt_depth = 256;
+inline constexpr int code_too_deep = -45;
+
+// The message shown for a statement result code ("未定義のエラーです" for a
+// code without one).
+const char* stmt_message(int code);
+
+// Analyses and runs one statement; mode 1: the text holds a brace block.
+// Shows the message of its result before returning: "中断しました" in the
+// status bar for -1, a report for an error code.
+int anlys_syn(Engine& e, std::string_view stmt, int mode);
+
+// As above, keeping what the analysis found in plan (when it may be kept) and
+// running from plan when it is ready: for the statements of a loop body.
+struct StmtPlan;
+int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
+
+// Runs the statements of a brace body in order; the first non-zero result
+// ends it. -42 when the body cannot be cut into statements.
+int run_block(Engine& e, std::string_view body);
+
+}  // namespace qv

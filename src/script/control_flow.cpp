@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/control_flow.h"
+
+#include "core/error_report.h"
+#include "core/number_parse.h"
+#include "core/solv_calc.h"
+#include "script/anlys_syn.h"
+#include "script/get_stmt.h"
+#include "script/stmt_plan.h"
+#include "script/stmt_text.h"
+
+namespace qv {
+
+namespace {
+
+int fail(Engine& e, const char* detail, int code) {
+    set_msg(e, detail);
+    return code;
+}
+
+// Computes an assignment of a for() header; false when it fails.
+bool assign(Engine& e, std::string_view text) {
+    std::string out;
+    return solv_calc(e, text, calc_silent, out) >= 0;
+}
+
+}  // namespace
+
+// goto -> "goto" blank+ name
+int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
+    if (!keyword_starts_word(text, pos)) return fail(e, "INVALID goto", -1);
+    blank_out(text, pos, pos + 4);
+    size_t i = pos + 4;
+    if (i >= text.size() || text[i] != ' ') return fail(e, "INVALID goto", -2);
+    while (i < text.size() && is_blank(text[i]))
+        ++i;
+    if (i >= text.size()) return fail(e, "DESTINATION MISSING", -2);
+    size_t end = i;
+    while (end < text.size() && !is_blank(text[end]))
+        ++end;
+    target = text.substr(i, end - i) + ":";
+    blank_out(text, i, end);
+    return 2;
+}
+
+int find_label(Engine& e, std::string_view target) {
+    e.line_no = 0;
+    int pos = 0;
+    std::string stmt;
+    int blk = 0;
+    while (true) {
+        const int start = pos;
+        const int lines_before = e.line_no;
+        if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk) < 0) {
+            return fail(e, "DESTINATION NOT FOUND", -1);
+        }
+        // Only the first occurrence in a statement counts: at its very start,
+        // or as the end of a longer name when a blank follows.
+        const size_t p = stmt.find(target);
+        if (p == std::string::npos) continue;
+        const size_t after = p + target.size();
+        if (p == 0 || (after < stmt.size() && is_blank(stmt[after]))) {
+            e.run.rd_pos = start;
+            // The lines before the labelled statement: reading goes on from
+            // there, so line_no stays the number of the physical line also
+            // when blank lines or a multi-line statement come first.
+            return lines_before;
+        }
+    }
+}
+
+// if -> "if(" left op right ")"
+int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
+           std::string& right, int& op) {
+    std::string cond;
+    if (mode == 0) {
+        if (!keyword_starts_word(text, pos)) return fail(e, "INVALID if( )", -1);
+        const size_t close = matching_bracket(text, pos + 2);
+        if (close == std::string::npos) return fail(e, "UNPAIRED BRACKET : if()", -2);
+        cond = text.substr(pos + 3, close - pos - 3);
+        blank_out(text, pos, close + 1);
+    } else {
+        cond = text;
+    }
+    // The first of these texts found anywhere decides, so ">=" wins over ">".
+    static constexpr std::pair<std::string_view, int> ops[] = {
+        {"==", if_eq}, {"!=", if_ne}, {">=", if_ge}, {"<=", if_le}, {">", if_gt}, {"<", if_lt},
+    };
+    for (const auto& [t, code] : ops) {
+        const size_t p = cond.find(t);
+        if (p == std::string::npos) continue;
+        left = without_blanks(std::string_view(cond).substr(0, p));
+        right = without_blanks(std::string_view(cond).substr(p + t.size()));
+        op = code;
+        if (left.empty()) return fail(e, "LEFT PARAMETER MISSING : if()", -40);
+        if (right.empty()) return fail(e, "RIGHT PARAMETER MISSING : if()", -40);
+        return 2;
+    }
+    return fail(e, "INVALID OPERATOR : if()", -30);
+}
+
+int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
+    // The operands are compared as the texts they are shown as, so values equal
+    // in the displayed digits are equal.
+    std::string a, b;
+    if (solv_calc(e, left, calc_silent, a) < 0) return -41;
+    if (solv_calc(e, right, calc_silent, b) < 0) return -41;
+    const long double d = static_cast<long double>(atof(a)) - static_cast<long double>(atof(b));
+    switch (op) {
+        case if_eq:
+            return d == 0;
+        case if_ne:
+            return d != 0;
+        case if_ge:
+            return d >= 0;
+        case if_le:
+            return d <= 0;
+        case if_gt:
+            return d > 0;
+        case if_lt:
+            return d < 0;
+        default:
+            return 0;
+    }
+}
+
+// for -> "for(" initial ";" end ";" change ")"
+int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
+            std::string& change) {
+    if (!keyword_starts_word(text, pos)) return -1;
+    const size_t close = matching_bracket(text, pos + 3);
+    if (close == std::string::npos) return fail(e, "UNPAIRED BRACKET", -2);
+    const std::string header = text.substr(pos + 4, close - pos - 4);
+    blank_out(text, pos, close + 1);
+    const size_t s1 = header.find(';');
+    if (s1 == std::string::npos) return fail(e, "INITIAL CONDITION NOT DEFINED", -3);
+    const size_t s2 = header.find(';', s1 + 1);
+    if (s2 == std::string::npos) return fail(e, "END CONDITION NOT DEFINED", -4);
+    init = without_blanks(std::string_view(header).substr(0, s1));
+    end = without_blanks(std::string_view(header).substr(s1 + 1, s2 - s1 - 1));
+    change = without_blanks(std::string_view(header).substr(s2 + 1));
+    return 1;
+}
+
+int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
+            std::string_view body) {
+    if (!init.empty()) {
+        if (init.find('=') == std::string_view::npos) {
+            return fail(e, "INVALID INITIAL CONDITION", -90);
+        }
+        if (!assign(e, init)) return fail(e, "INITIAL CONDITION SET FAILURE", -90);
+    }
+    // The end condition is the same text on every pass: split it once.
+    std::string left, right;
+    int op = 0;
+    if (!end.empty()) {
+        std::string cond(end);
+        if (anl_if(e, 1, cond, 0, left, right, op) < 0) {
+            return fail(e, "INVALID END CONDITION", -90);
+        }
+    }
+    auto end_test = [&] { return end.empty() ? 1 : exe_if(e, left, right, op); };
+
+    int test = end_test();
+    if (test < 0) return fail(e, "END CONDITION SET FAILURE", -90);
+    BodyStmts stmts = cut_body(e, body);
+    int result = 0;
+    while (test == 1) {
+        // An empty body never reaches a statement that could see a pause.
+        if (e.run.stop_req) {
+            result = stmt_interrupted;
+            break;
+        }
+        result = run_stmts(e, stmts);
+        if (result != 0) break;
+        if (!change.empty()) {
+            if (change.find('=') == std::string_view::npos) {
+                result = fail(e, "INVALID CHANGE CONDITION", -2);
+                break;
+            }
+            if (!assign(e, change)) {
+                result = fail(e, "CHANGE CONDITION SET FAILURE", -2);
+                break;
+            }
+        }
+        test = end_test();  // a failing end test here simply ends the loop
+    }
+    if (result == stmt_interrupted) return stmt_interrupted;
+    if (result >= 0) return 0;
+    if (result == code_too_deep) return result;  // reported where it was found
+    return -91;
+}
+
+// stop -> "stop(" mode "," ["\"" message "\""] ")"
+int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
+    if (!keyword_starts_word(text, pos)) return -1;
+    const size_t close = matching_bracket(text, pos + 4);
+    if (close == std::string::npos) return fail(e, "UNPAIRED BRACKET : stop()", -2);
+    const std::string inner = text.substr(pos + 5, close - pos - 5);
+    blank_out(text, pos, close + 1);
+
+    const size_t comma = inner.find(',');
+    if (comma == std::string::npos) return fail(e, "INVALID ARGUMENT : stop()", -2);
+    args = StopArgs{};
+    args.mode = without_blanks(std::string_view(inner).substr(0, comma));
+    const size_t q1 = inner.find('"', comma + 1);
+    if (q1 == std::string::npos) return 0;
+    const size_t q2 = inner.find('"', q1 + 1);
+    if (q2 == std::string::npos) return fail(e, "INVALID ARGUMENT : stop()", -2);
+    const std::string_view msg = std::string_view(inner).substr(q1 + 1, q2 - q1 - 1);
+
+    // "%%" pairs are literal percents first; every other '%' opens a
+    // placeholder that the next such '%' closes.
+    struct Tok {
+        char c;
+        bool literal_percent;
+    };
+    std::vector<Tok> toks;
+    for (size_t i = 0; i < msg.size(); ++i) {
+        if (msg[i] == '%' && i + 1 < msg.size() && msg[i + 1] == '%') {
+            toks.push_back({'%', true});
+            ++i;
+        } else {
+            toks.push_back({msg[i], false});
+        }
+    }
+    auto opens = [&](size_t i) { return toks[i].c == '%' && !toks[i].literal_percent; };
+    for (size_t i = 0; i < toks.size(); ++i) {
+        if (!opens(i)) {
+            args.texts.back() += toks[i].c;
+            continue;
+        }
+        if (i + 1 == toks.size()) return fail(e, "NO VARIABLEs : stop()", -2);
+        size_t j = i + 1;
+        std::string var;
+        while (j < toks.size() && !opens(j))
+            var += toks[j++].c;
+        if (j == toks.size()) return fail(e, "INVALID ARGUMENT2 : stop()", -2);
+        args.vars.push_back(std::move(var));
+        args.texts.emplace_back();
+        i = j;
+    }
+    return args.vars.empty() ? 0 : 1;
+}
+
+int exe_stop(Engine& e, const StopArgs& args) {
+    std::string shown = args.texts[0];
+    for (size_t k = 0; k < args.vars.size(); ++k) {
+        if (solv_calc(e, args.vars[k], calc_silent, e.calc.last_result) < 0) return -1;
+        shown += e.calc.last_result;
+        shown += args.texts[k + 1];
+    }
+    switch (atol(args.mode)) {
+        case 0:
+            e.host.message_box(shown, "終了します", Buttons::Ok, Icon::None, Answer::Ok);
+            return 1;
+        case 1:
+            e.host.message_box(shown, "続行します", Buttons::Ok, Icon::None, Answer::Ok);
+            return 0;
+        case 2:
+            return e.host.message_box(shown, "中止しますか？", Buttons::YesNo, Icon::None,
+                                      Answer::Yes) == Answer::Yes
+                       ? 1
+                       : 0;
+        default:
+            return 0;
+    }
+}
+
+BodyStmts cut_body(Engine& e, std::string_view body) {
+    BodyStmts out;
+    const int size = static_cast<int>(text_units(body)) + 2;
+    size_t idx = 0;
+    std::string piece;
+    while (true) {
+        int paren = 0, brace = 0, blk = 0;
+        const int r = cut_stmt(e, body, idx, piece, size, paren, brace, blk, 0);
+        if (r == cut_done) {
+            out.stmts.push_back({piece, blk, std::make_shared<StmtPlan>()});
+            continue;
+        }
+        // A last piece without its ';' is never run.
+        if (r < cut_at_end) out.end = -42;
+        return out;
+    }
+}
+
+int run_stmts(Engine& e, BodyStmts& body) {
+    for (auto& s : body.stmts) {
+        const int r = anlys_syn(e, s.text, s.blk, s.plan.get());
+        if (r != 0) return r;
+    }
+    return body.end;
+}
+
+}  // namespace qv

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Operators of a condition, by code.
+inline constexpr int if_eq = 1;  // ==
+inline constexpr int if_ne = 2;  // !=
+inline constexpr int if_ge = 3;  // >=
+inline constexpr int if_le = 4;  // <=
+inline constexpr int if_gt = 5;  // >
+inline constexpr int if_lt = 6;  // <
+
+// "goto name" at pos: blanks it and gives the target "name:". 2, or -1 / -2.
+int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
+
+// Reads the expression data from the top for the statement that carries the
+// label target; rd_pos is set to where that statement starts. Returns the new
+// line_no, or -1 when no statement carries it.
+int find_label(Engine& e, std::string_view target);
+
+// Mode 0: "if(" condition ")" at pos, blanked; mode 1: text is a bare
+// condition. Splits it into operands and an operator code. 2, or negative.
+int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
+           std::string& right, int& op);
+
+// Compares the two operands as their formatted results: 1 true, 0 false, -41
+// when an operand cannot be computed.
+int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
+
+// "for(" initial ";" end ";" change ")" at pos, blanked. 1, or negative.
+int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
+            std::string& change);
+
+// Runs a for() loop over body (statements ended by ';'). 0, -1 interrupted,
+// -90 the first conditions failed, -91 the loop failed.
+int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
+            std::string_view body);
+
+// A stop() message cut at its placeholders: texts[0] vars[0] texts[1] ...
+struct StopArgs {
+    std::string mode;
+    std::vector<std::string> texts{std::string()};
+    std::vector<std::string> vars;  // the expression of each placeholder
+};
+
+// "stop(" mode ", \"message\")" at pos, blanked. 1 with placeholders, 0
+// without, negative on failure.
+int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
+
+// Shows the stop() box for its mode: 1 end the run, 0 go on, -1 a placeholder
+// could not be computed.
+int exe_stop(Engine& e, const StopArgs& args);
+
+// The statements of a body cut once, so a loop does not cut it again on every
+// pass; end is 0, or -42 when the text after the last statement cannot be cut.
+struct StmtPlan;
+struct BodyStmt {
+    std::string text;
+    int blk = 0;
+    std::shared_ptr<StmtPlan> plan;  // filled by the first analysis
+};
+struct BodyStmts {
+    std::vector<BodyStmt> stmts;
+    int end = 0;
+};
+BodyStmts cut_body(Engine& e, std::string_view body);
+int run_stmts(Engine& e, BodyStmts& body);
+
+}  // namespace qv

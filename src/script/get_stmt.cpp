@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/get_stmt.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/error_report.h"
+#include "script/stmt_text.h"
+
+namespace qv {
+
+namespace {
+
+// Watches the blank-free text copied so far for the first "for(" and "FOR(":
+// a ';' inside parentheses belongs to a for() header only when the keyword
+// opens the statement or follows ';', '{' or '}'. The first occurrence of a
+// keyword never moves once seen, so each '(' needs only the last few
+// characters, not a new search of the whole text.
+class ForHeaderScan {
+  public:
+    void add(char c) {
+        if (is_blank(c)) return;
+        for (size_t i = 0; i + 1 < tail_.size(); ++i)
+            tail_[i] = tail_[i + 1];
+        tail_.back() = c;
+        ++count_;
+        if (c == '(') {
+            check("for(", lower_);
+            check("FOR(", upper_);
+        }
+    }
+    bool on() const { return lower_.seen ? lower_.accepted : (upper_.seen && upper_.accepted); }
+
+  private:
+    struct First {
+        bool seen = false;
+        bool accepted = false;
+    };
+    void check(std::string_view kw, First& f) {
+        if (f.seen || count_ < kw.size()) return;
+        if (std::string_view(tail_.data() + 1, 4) != kw) return;
+        f.seen = true;
+        const char before = tail_[0];
+        f.accepted = count_ == kw.size() || before == ';' || before == '{' || before == '}';
+    }
+
+    std::array<char, 5> tail_{};  // the last five non-blank characters
+    size_t count_ = 0;
+    First lower_, upper_;
+};
+
+}  // namespace
+
+int cut_stmt(Engine&, std::string_view src, size_t& idx, std::string& out, int size, int& paren,
+             int& brace, int& blk, int mode) {
+    out.clear();
+    if (src.empty()) return cut_ran_out;
+    if (idx >= src.size()) return cut_at_end;
+
+    ForHeaderScan scan;
+    bool for_header = false;
+    size_t units = 0;
+    const size_t limit = size > 1 ? static_cast<size_t>(size - 1) : 0;
+    for (size_t i = idx; i < src.size(); ++i) {
+        const char c = src[i];
+        out += c;
+        units += static_cast<size_t>(char_units(src, i));
+        scan.add(c);
+        switch (c) {
+            case '(':
+                ++paren;
+                for_header = for_header || scan.on();
+                break;
+            case ')':
+                --paren;
+                break;
+            case '{':
+                blk = 1;
+                ++brace;
+                if (paren != 0) {
+                    idx = i + 1;
+                    return cut_brace_in_bracket;
+                }
+                break;
+            case '}':
+                blk = 1;
+                --brace;
+                if (paren != 0) {
+                    idx = i + 1;
+                    return cut_brace_in_bracket;
+                }
+                if (brace == 0) {
+                    out.pop_back();
+                    idx = i + 1;
+                    return cut_done;
+                }
+                break;
+            case ';':
+                if (paren == 0) {
+                    if (mode == 1 || blk == 0) {
+                        out.pop_back();
+                        idx = i + 1;
+                        return cut_done;
+                    }
+                } else if (!for_header) {
+                    idx = i + 1;
+                    return cut_semicolon;
+                }
+                break;
+            default:
+                break;
+        }
+        if (units >= limit) {
+            idx = i + 1;
+            return cut_overflow;
+        }
+    }
+    idx = src.size();
+    return cut_ran_out;
+}
+
+namespace {
+
+int refuse(Engine& e, const char* text, int code) {
+    report_error(e, report_kind_error, text);
+    return code;
+}
+
+constexpr const char* too_long = "読込バッファーサイズを超えました";
+
+}  // namespace
+
+int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag) {
+    e.host.set_status_text(" ");
+    blk_flag = 0;
+    std::string acc;
+    size_t acc_units = 0;
+    int paren = 0, brace = 0;
+    const std::string& text = e.run.seq_text;
+    std::string line, piece;
+    while (true) {
+        if (rd_pos < 0) {
+            e.run.run_mode = 0;
+            e.line_no = 0;
+            rd_pos = 0;
+            return -1;
+        }
+        const size_t start = std::min(static_cast<size_t>(rd_pos), text.size());
+        const size_t lf = text.find('\n', start);
+        const size_t end = lf == std::string::npos ? text.size() : lf;
+        line.assign(text, start, end - start);
+        if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        if (text_units(line) >= static_cast<size_t>(e.settings.rd_buf)) {
+            return refuse(e, too_long, -2);
+        }
+
+        rd_pos = lf == std::string::npos ? -1 : static_cast<int>(lf + 1);
+        ++e.line_no;
+        e.host.set_status_text(line);
+
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+
+        size_t idx = 0;
+        const int r = cut_stmt(e, line, idx, piece, size, paren, brace, blk_flag, 0);
+        switch (r) {
+            case cut_at_end:
+                return refuse(e, "読込エラー", -2);
+            case cut_brace_in_bracket:
+                return refuse(e, "複文内で括弧が対になっていません", -20);
+            case cut_overflow:
+                return refuse(e, too_long, -2);
+            case cut_semicolon:
+                return refuse(e, "括弧('()')が対になっていません", -20);
+            default:
+                break;
+        }
+        const size_t piece_units = text_units(piece);
+        if (acc_units + piece_units + 1 > static_cast<size_t>(size)) {
+            return refuse(e, too_long, -2);
+        }
+        acc += piece;
+        acc_units += piece_units;
+        if (r == cut_done) {
+            stmt_buf = acc;
+            return static_cast<int>(acc.size());
+        }
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// Results of cut_stmt.
+inline constexpr int cut_done = 1;               // a statement was completed
+inline constexpr int cut_ran_out = 0;            // the source ended first (or was empty)
+inline constexpr int cut_at_end = -1;            // the index was already at or past the end
+inline constexpr int cut_brace_in_bracket = -2;  // '{' or '}' inside parentheses
+inline constexpr int cut_overflow = -3;          // the output would pass its size
+inline constexpr int cut_semicolon = -4;         // ';' inside parentheses outside a for() header
+
+// Copies one statement of src, from idx on, into out (at most size - 1 units,
+// without its terminating ';' or '}'); idx moves past where copying stopped.
+// paren and brace are running depths kept by the caller; blk becomes 1 when a
+// brace is met. In mode 0 a ';' ends the statement only outside every block;
+// in mode 1 every ';' outside parentheses does.
+int cut_stmt(Engine& e, std::string_view src, size_t& idx, std::string& out, int size, int& paren,
+             int& brace, int& blk, int mode);
+
+// Reads the next statement of e.run.seq_text from rd_pos into stmt_buf, line
+// by line (each line counted in line_no and shown in the status bar; "#"
+// starts a comment). Returns its length (0 for an empty statement), -1 at the
+// end of the data (run_mode, line_no and rd_pos become 0), -2 for a line or
+// statement longer than size or unreadable, -20 for unpaired brackets.
+int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag);
+
+}  // namespace qv

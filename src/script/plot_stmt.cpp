@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/plot_stmt.h"
+
+#include "core/error_report.h"
+#include "core/number_parse.h"
+#include "core/solv_calc.h"
+#include "graph/plot_buffers.h"
+#include "script/stmt_text.h"
+
+namespace qv {
+
+namespace {
+
+int report(Engine& e, const char* text, int code) {
+    report_error(e, report_kind_error, text);
+    return code;
+}
+
+}  // namespace
+
+// plot -> "plot(" X "," Y ["," colour ["," axis]] ")"
+int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::string& y, int& color,
+             int& axis) {
+    if (!keyword_starts_word(text, pos)) return -1;
+    const size_t close = matching_bracket(text, pos + 4);
+    if (close == std::string::npos) {
+        set_msg(e, "UNPAIRED BRACKET");
+        return -2;
+    }
+    const std::string args = text.substr(pos + 5, close - pos - 5);
+    blank_out(text, pos, close + 1);
+
+    const size_t limit = static_cast<size_t>(e.settings.pn_buf);
+    const size_t c1 = args.find(',');
+    const std::string raw_x = args.substr(0, c1);
+    if (raw_x.size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
+    const size_t y_from = c1 == std::string::npos ? args.size() : c1 + 1;
+    const size_t c2 = args.find(',', y_from);
+    const std::string raw_y = args.substr(y_from, c2 == std::string::npos ? c2 : c2 - y_from);
+    if (raw_y.size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
+    x = without_blanks(raw_x);
+    y = without_blanks(raw_y);
+
+    // The kind is opened here, even when the statement is refused later.
+    PlotBuffers& p = plot_buffers(e);
+    if (p.find_kind(y) < 0) {
+        if (p.plt_cnt >= p.kinds()) {
+            return report(e, "PLOT関数のY変数名が設定値を超えました", -2);
+        }
+        p.plt_yname[static_cast<size_t>(p.plt_cnt)] = y.substr(0, plt_name_keep);
+        ++p.plt_cnt;
+    }
+
+    std::string rest =
+        c2 == std::string::npos ? std::string() : without_blanks(std::string_view(args).substr(c2));
+    auto skip_commas = [](std::string_view s) {
+        while (!s.empty() && s.front() == ',')
+            s.remove_prefix(1);
+        return s;
+    };
+    const std::string_view colour_arg = skip_commas(rest);
+    color = 0;
+    axis = 0;
+    if (!colour_arg.empty()) {
+        const long c = atol(colour_arg);
+        color = c < 0 || c > 5 ? 0 : static_cast<int>(c);
+        // The axis is read after the colour argument's first character.
+        const std::string_view axis_arg = skip_commas(colour_arg.substr(1));
+        if (!axis_arg.empty() && atol(axis_arg) == 1) axis = 1;
+    }
+    return 1;
+}
+
+int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis) {
+    PlotBuffers& p = plot_buffers(e);
+    if (p.plt_src >= 1 && e.settings.plt_add == 0) {
+        if (e.host.message_box("プロットデータが上書きされます", "よろしいですか？",
+                               Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+            return 0;
+        }
+        p.plt_src = -1;
+    }
+    const int k = p.find_kind(y);
+    if (k < 0) return report(e, "PLOT関数のY変数名がありません", -2);
+    const size_t kk = static_cast<size_t>(k);
+    if (p.plt_dcnt[kk] >= p.points()) {
+        e.host.message_box("プロットデータがバッファーサイズを越えました", "ＱＶエラーメッセージ",
+                           Buttons::Ok, Icon::None, Answer::Ok);
+        return -10;
+    }
+    p.dat_fname.clear();
+    p.plt_axis[kk] = axis;
+
+    const size_t n = static_cast<size_t>(p.plt_dcnt[kk]);
+    std::string out;
+    if (solv_calc(e, x, calc_silent, out) < 0) return -1;
+    p.plt_xname = x;
+    p.plt_x[kk][n] = atof(out);
+    // A failing Y leaves the X written but not counted: the next point
+    // overwrites it.
+    if (solv_calc(e, y, calc_silent, out) < 0) return -2;
+    p.plt_y[kk][n] = atof(out);
+    p.plt_color[kk] = color;
+    ++p.plt_dcnt[kk];
+    p.plt_data = 1;
+    return 1;
+}
+
+}  // namespace qv

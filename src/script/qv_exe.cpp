@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/qv_exe.h"
+
+#include <new>
+#include <utility>
+
+#include "core/error_report.h"
+#include "core/parameters.h"
+#include "graph/plot_buffers.h"
+#include "script/anlys_syn.h"
+#include "script/file_table.h"
+#include "script/get_stmt.h"
+
+namespace qv {
+
+namespace {
+
+// Reading error of get_stmt (already reported); the run loop ends with it.
+constexpr int code_read_error = -10;
+
+int run_loop(Engine& e) {
+    RunState& r = e.run;
+    int code = 0;
+    do {
+        const int n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag);
+        if (n < -1) return code_read_error;
+        if (n == -1) return 0;
+        code = anlys_syn(e, r.stmt_buf, r.blk_flag);
+        if (r.run_mode == 1) return 1;
+    } while (code >= 0);
+    return code;
+}
+
+void show_end(Engine& e, int code) {
+    switch (code) {
+        case stmt_interrupted:
+            e.host.set_status_text("中断しました");
+            break;
+        case 0:
+            e.host.set_status_text("正常終了");
+            report_error(e, report_kind_status, "正常終了");
+            break;
+        case 1:
+            e.host.set_status_text("ステップ実行");
+            break;
+        case code_alloc_failure:
+            break;  // its box was shown
+        default:
+            report_error(e, report_kind_error, stmt_message(code));
+            break;
+    }
+}
+
+}  // namespace
+
+int run_seq(Engine& e) {
+    RunState& r = e.run;
+    e.host.set_status_text(" ");
+    const bool resume = std::exchange(r.resume, false);
+    if (r.run_mode == 0 && !resume) {
+        e.line_no = 0;
+        if (e.settings.plt_add == 0) plt_clear_run(e);
+        r.rd_pos = 0;
+    }
+
+    int code = code_read_error;
+    bool snapshot = false;
+    try {
+        r.seq_text = e.host.expression_text();
+        // In after-calculation mode assignments go to a copy of the parameter
+        // area; a copy that cannot be made refuses the run (reported).
+        const bool ready = e.settings.after != 1 || batch_begin(e) == 0;
+        snapshot = ready && e.settings.after == 1;
+        if (ready) {
+            code = run_loop(e);
+            if (code == stmt_interrupted && r.run_mode == 1) code = 1;
+            show_end(e, code);
+        }
+    } catch (const std::bad_alloc&) {
+        code = report_alloc_failure(e, "RUN_SEQ");
+    }
+
+    r.stmt_buf = std::string();
+    r.seq_text = std::string();
+    if (snapshot) {
+        batch_end(e);
+        e.params.set_modified(false);
+    }
+    if (code < 0) {
+        r.run_mode = 0;
+        e.line_no = 0;
+    }
+    close_files(e);
+    return code;
+}
+
+void TQv_exe::start() {
+    thread_ = std::thread([this] { Execute(); });
+}
+
+void TQv_exe::wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void TQv_exe::Execute() {
+    result_ = run_seq(e_);
+    if (on_terminate_) on_terminate_();
+}
+
+}  // namespace qv

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <thread>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// One run on the worker: reads and runs the statements of the expression data
+// until its end, an error, stop(), a pause or a cancel, shows how it ended and
+// closes the run's files. run_mode 0 starts at the top (unless e.run.resume
+// asks to go on from rd_pos); 1 runs one statement from rd_pos. Returns the
+// final code: 0 end of data, 1 step or pause, -1 interrupted, else an error.
+int run_seq(Engine& e);
+
+// The worker thread of a run. It is made suspended; start() runs run_seq on a
+// new thread and then the on-terminate callback, on that thread.
+class TQv_exe {
+  public:
+    explicit TQv_exe(Engine& e) : e_(e) {}
+    TQv_exe(const TQv_exe&) = delete;
+    TQv_exe& operator=(const TQv_exe&) = delete;
+    ~TQv_exe() { wait(); }
+
+    // Set before start(), so it is in place before the worker can finish.
+    void set_on_terminate(std::function<void()> f) { on_terminate_ = std::move(f); }
+    void start();
+    void wait();  // until the thread has returned
+
+    int result() const { return result_; }  // valid after wait()
+
+  private:
+    void Execute();
+
+    Engine& e_;
+    std::function<void()> on_terminate_;
+    std::thread thread_;
+    int result_ = 0;
+};
+
+}  // namespace qv

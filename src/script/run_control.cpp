@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/run_control.h"
+
+namespace qv {
+
+bool RunControl::exe() {
+    if (busy_) return false;
+    e_.run.run_mode = 0;
+    return start_run(false);
+}
+
+bool RunControl::step() {
+    if (busy_) return false;
+    e_.run.run_mode = 1;
+    return start_run(false);
+}
+
+void RunControl::pause() {
+    e_.run.run_mode = 1;
+    e_.run.stop_req = 1;
+    enable_controls(true);
+}
+
+bool RunControl::restart() {
+    if (busy_) return false;
+    const bool paused = e_.run.run_mode == 1;
+    e_.run.run_mode = 0;
+    return start_run(paused);
+}
+
+void RunControl::cancel() {
+    {
+        std::lock_guard lock(m_);
+        e_.run.run_mode = 2;
+        e_.run.stop_req = 1;
+        // The worker owns the position while it runs; it is reset when it ends.
+        if (busy_) {
+            cancel_pending_ = true;
+        } else {
+            e_.run.rd_pos = 0;
+            e_.line_no = 0;
+        }
+    }
+    enable_controls(true);
+}
+
+int RunControl::wait() {
+    if (worker_) {
+        worker_->wait();
+        last_code_ = worker_->result();
+        worker_.reset();
+    }
+    return last_code_;
+}
+
+bool RunControl::start_run(bool resume) {
+    wait();  // the previous worker has ended (busy_ is false): collect its thread
+    e_.run.stop_req = 0;
+    enable_controls(false);
+    e_.run.resume = resume;
+    {
+        std::lock_guard lock(m_);
+        busy_ = true;
+    }
+    worker_ = std::make_unique<TQv_exe>(e_);
+    worker_->set_on_terminate([this] {
+        if (hooks_.deliver) {
+            hooks_.deliver([this] { end_run(); });
+        } else {
+            end_run();
+        }
+    });
+    worker_->start();
+    return true;
+}
+
+void RunControl::end_run() {
+    std::lock_guard lock(m_);
+    if (cancel_pending_) {
+        e_.run.rd_pos = 0;
+        e_.line_no = 0;
+        cancel_pending_ = false;
+    }
+    e_.host.set_status_label(e_.run.run_mode == 1 ? "行番号: " + std::to_string(e_.line_no)
+                                                  : "終了");
+    e_.run.stop_req = 1;
+    enable_controls(true);
+    busy_ = false;
+}
+
+void RunControl::enable_controls(bool on) {
+    if (hooks_.enable_controls) hooks_.enable_controls(on);
+}
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "script/control_flow.h"
+
+namespace qv {
+
+// Statement kinds by bit index (STM_LABEL is bit 0 ... STM_SIGMA bit 11).
+enum StmtKind {
+    k_label,
+    k_if,
+    k_goto,
+    k_write,
+    k_stop,
+    k_expr,
+    k_read,
+    k_plot,
+    k_for,
+    k_nroot,
+    k_lnsolv,
+    k_sigma,
+    kind_count
+};
+
+// What the analysis of one statement found: its kinds with their positions
+// and the arguments the parsers took out. A loop keeps the plan of each body
+// statement, so a pass does not search and parse the same text again; only
+// statements whose analysis has no effect besides the plan are kept (plot()
+// opens plot kinds while it is parsed).
+struct StmtPlan {
+    bool ready = false;
+    std::string head, body;  // the text before '{' (shown in Edit_Seq) and the block body
+
+    unsigned kinds = 0;
+    std::array<size_t, kind_count> pos{};
+    std::string if_left, if_right;
+    int if_op = 0;
+    std::string target;
+    std::string plot_x, plot_y;
+    int plot_color = 0, plot_axis = 0;
+    std::string for_init, for_end, for_change;
+    StopArgs stop;
+    std::string expr;
+
+    bool has(StmtKind k) const { return (kinds & (1u << k)) != 0; }
+    void set(StmtKind k, size_t p) {
+        kinds |= 1u << k;
+        pos[k] = p;
+    }
+    // Some kind of the set found before position p.
+    bool any_before(unsigned set, size_t p) const {
+        for (int k = 0; k < kind_count; ++k)
+            if ((set & kinds & (1u << k)) && pos[static_cast<size_t>(k)] < p) return true;
+        return false;
+    }
+};
+
+}  // namespace qv

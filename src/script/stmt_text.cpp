@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/stmt_text.h"
+
+namespace qv {
+
+int char_units(std::string_view text, size_t i) {
+    const auto b = [&](size_t k) {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
+    };
+    const unsigned c = b(i);
+    if (c < 0x80) return 1;
+    if ((c & 0xC0) == 0x80) return 0;
+    // Half-width katakana U+FF61..U+FF9F: EF BD A1..BF and EF BE 80..9F.
+    if (c == 0xEF) {
+        const unsigned c1 = b(i + 1), c2 = b(i + 2);
+        if ((c1 == 0xBD && c2 >= 0xA1 && c2 <= 0xBF) || (c1 == 0xBE && c2 >= 0x80 && c2 <= 0x9F))
+            return 1;
+    }
+    return 2;
+}
+
+size_t text_units(std::string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        n += static_cast<size_t>(char_units(text, i));
+    return n;
+}
+
+bool keyword_starts_word(std::string_view text, size_t pos) {
+    return pos == 0 || (pos <= text.size() && is_blank(text[pos - 1]));
+}
+
+size_t matching_bracket(std::string_view text, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            ++depth;
+        } else if (text[i] == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+void blank_out(std::string& text, size_t from, size_t to) {
+    for (size_t i = from; i < to && i < text.size(); ++i)
+        text[i] = ' ';
+}
+
+std::string without_blanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (!is_blank(c)) out += c;
+    return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/anlys_syn.h"
+
+#include "script_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::ScriptTest;
+
+struct AnlysSyn : ScriptTest {
+    // One statement analysed as the run would, with the first error box.
+    int analyse(const std::string& stmt, int mode = 0) {
+        host.clear();
+        e.run.stop_req = 0;
+        return anlys_syn(e, stmt, mode);
+    }
+    std::string first_box() const {
+        const auto b = host.boxes();
+        return b.empty() ? "" : b[0].text;
+    }
+};
+
+TEST_F(AnlysSyn, RefusedCombinationsPositionsAndParses) {
+    struct Case {
+        const char* stmt;
+        int code;
+        const char* box;
+        const char* detail;  // status bar at the box ("" when none was set)
+    } cases[] = {
+        // Kinds that cannot share a statement, tested in the table's order.
+        {"goto L1 x=1", -100, "goto 文と共には使用できません", ""},
+        {"for(;;) goto L1", -100, "goto 文と共には使用できません", ""},
+        {"goto L1 plot(1,y)", -100, "goto 文と共には使用できません", ""},
+        {"stop(1,\"a\") x=1", -120, "stop 文と共には使用できません", ""},
+        {"plot(1,y) stop(1,\"a\")", -120, "stop 文と共には使用できません", ""},
+        {"x=1 plot(1,y)", -130, "= 文と共には使用できません", ""},
+        // Kinds in the wrong place.
+        {"x=1 if(1==1)", -160, "if()の位置が不正です", ""},
+        {"plot(1,y) if(1==1)", -160, "if()の位置が不正です", ""},
+        {"x=1 for(;;)", -160, "if()の位置が不正です", ""},
+        {"plot(1,y) for(;;)", -160, "if()の位置が不正です", ""},
+        {": x=1", -31, "ラベルが不正です", ""},
+        // Parsers that fail give their kind's code.
+        {"if(1==1", -40, "不正なｉｆ文です : 1", "UNPAIRED BRACKET : if()"},
+        {"if(1 2)", -40, "不正なｉｆ文です : 1", "INVALID OPERATOR : if()"},
+        {"if(==1)", -40, "不正なｉｆ文です : 1", "LEFT PARAMETER MISSING : if()"},
+        {"if(1>=)", -40, "不正なｉｆ文です : 1", "RIGHT PARAMETER MISSING : if()"},
+        {"xif(1==1)", -40, "不正なｉｆ文です : 1", "INVALID if( )"},
+        {"xgoto L", -50, "不正な ｇｏｔｏ 文です", "INVALID goto"},
+        {"goto   ", -50, "不正な ｇｏｔｏ 文です", "DESTINATION MISSING"},
+        {"for(i=0)", -90, "不正なfor文です", "INITIAL CONDITION NOT DEFINED"},
+        {"for(i=0;i<1)", -90, "不正なfor文です", "END CONDITION NOT DEFINED"},
+        {"for(i=0;i<1;i=i+1", -90, "不正なfor文です", "UNPAIRED BRACKET"},
+        {"stop(1)", -60, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT : stop()"},
+        {"stop(1,\"abc)", -60, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT : stop()"},
+        {"stop(1,\"abc%\")", -60, "不正な ｓｔｏｐ 文です", "NO VARIABLEs : stop()"},
+        {"stop(1,\"%abc\")", -60, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT2 : stop()"},
+        {"stop(1,\"a\"", -60, "不正な ｓｔｏｐ 文です", "UNPAIRED BRACKET : stop()"},
+        // A keyword inside a longer name is still that keyword, and refused.
+        {"myplot(1,2)", -80, "不正なプロット文です", ""},
+        {"plot(1,2", -80, "不正なプロット文です", "UNPAIRED BRACKET"},
+        // With two blanks before "(" one stays: no keyword, an expression.
+        {"plot  (1,y)", -71, "不正な式です", "UNKNOWN FUNCTION :plot"},
+        // Mixed case is no keyword either.
+        {"If(1==1) x=1", -71, "出力パラメータが不正です", "BRACKET ')' MISSING"},
+        // Statements whose executors come later are recognised and refused.
+        {"write(f,\"a\")", -20, "不正な ｗｒｉｔｅ 文です", "NOT AVAILABLE YET : write()"},
+        {"x = READ(1,2)", -180, "不正な read 文です", "NOT AVAILABLE YET : read()"},
+        {"nroot(2,a)", -200, "不正な nroot 文です", "NOT AVAILABLE YET : nroot()"},
+        {"ln_solv(x,y)", -210, "不正な ln_solv 文です", "NOT AVAILABLE YET : ln_solv()"},
+        {"s = SIGMA(i,1,i<3,+1,i)", -220, "sigma \t関数内の引数が正しくありません",
+         "NOT AVAILABLE YET : sigma()"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(analyse(c.stmt), c.code) << c.stmt;
+        EXPECT_EQ(first_box(), c.box) << c.stmt;
+        const auto b = host.boxes();
+        // The detail goes to the status bar before the statement's box.
+        std::string status_at_box;
+        for (const auto& f : host.effects) {
+            if (f.kind == testing::Effect::Box && f.text == c.box) break;
+            if (f.kind == testing::Effect::Status) status_at_box = f.text;
+        }
+        EXPECT_EQ(status_at_box, c.detail) << c.stmt;
+    }
+}
+
+TEST_F(AnlysSyn, AcceptedStatements) {
+    e.params.set_lines({"a = 2"});
+    struct Case {
+        const char* stmt;
+        const char* param;
+        const char* value;  // "-": the parameter must not exist
+    } cases[] = {
+        {"L1: x = a*3", "x", "6.0000E0"},
+        // What stands before the ':' belongs to the label and is not computed.
+        {"y = 1 : z = 2", "y", "-"},
+        {"y = 1 : z = 2", "z", "2.0000E0"},
+        {"  : w = 5", "w", "5.0000E0"},
+        {"if (a == 2) b = 1", "b", "1.0000E0"},
+        {"IF(a != 2) c = 1", "c", "-"},
+        // An expression with the end mark is not run.
+        {"f = 1 end-of-seq", "f", "-"},
+        {"g = 1; END-OF-SEQ", "g", "-"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(analyse(c.stmt), 0) << c.stmt;
+        EXPECT_EQ(value(c.param), c.value) << c.stmt;
+        EXPECT_TRUE(host.boxes().empty()) << c.stmt << ": " << first_box();
+    }
+    // Reading parameters that exist changes nothing in the parameter area.
+    e.params.set_modified(false);
+    const auto changes = e.params.changes();
+    EXPECT_EQ(analyse("if(a == 3) q = a"), 0);
+    EXPECT_FALSE(e.params.modified());
+    EXPECT_EQ(e.params.changes(), changes);
+
+    // The head of the statement is shown in Edit_Seq, then each statement of its block.
+    analyse("if(a==2){ h = 1; }", 1);
+    std::vector<std::string> shown;
+    for (const auto& f : host.effects)
+        if (f.kind == testing::Effect::ExprBox) shown.push_back(f.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"if(a==2)", " h = 1"}));
+}
+
+TEST_F(AnlysSyn, BlocksRunTheirStatementsInOrder) {
+    e.params.set_lines({"a = 1"});
+    struct Case {
+        const char* stmt;
+        std::vector<std::string> params;
+    } cases[] = {
+        {"if(a==1){ b = 1; c = b+1; }", {"a = 1", "b = 1.0000E0", "c = 2.0000E0"}},
+        // The last statement of a block runs only when it ends with ';'.
+        {"if(a==1){ b = 1; c = 2 }", {"a = 1", "b = 1.0000E0"}},
+        {"if(a==2){ b = 1; }", {"a = 1"}},
+        // A bare block runs nothing; so does an empty one.
+        {"{ b = 1; }", {"a = 1"}},
+        {"if(a==1){}", {"a = 1"}},
+        // Nested blocks.
+        {"if(a==1){ if(a>0){ b = 2; } c = 3; }", {"a = 1", "b = 2.0000E0", "c = 3.0000E0"}},
+        // if() before for() with a block runs the block once, as the if() block.
+        {"if(a==1) for(i=0; i<5; i=i+1){ b = 7; }", {"a = 1", "b = 7.0000E0"}},
+    };
+    for (const auto& c : cases) {
+        e.params.set_lines({"a = 1"});
+        EXPECT_EQ(analyse(c.stmt, 1), 0) << c.stmt << ": " << first_box();
+        EXPECT_EQ(e.params.lines(), c.params) << c.stmt;
+    }
+}
+
+TEST_F(AnlysSyn, AStopRequestInterruptsBeforeAnything) {
+    e.run.stop_req = 1;
+    EXPECT_EQ(anlys_syn(e, "x = 1", 0), -1);
+    EXPECT_EQ(host.status, "中断しました");
+    EXPECT_EQ(value("x"), "-");
+    EXPECT_TRUE(host.boxes().empty());
+    // An empty statement is no statement: nothing is shown.
+    host.clear();
+    EXPECT_EQ(anlys_syn(e, "", 0), 0);
+    EXPECT_TRUE(host.effects.empty());
+}
+
+TEST_F(AnlysSyn, DeepNestingEndsWithAMessage) {
+    e.settings.rd_buf = 1'000'000;
+    std::string blocks, brackets = "x = ", cond = "if(";
+    for (int i = 0; i < 10000; ++i) {
+        blocks += "if(1==1){";
+        brackets += "(";
+        cond += "(";
+    }
+    blocks += "y = 1;";
+    brackets += "1";
+    cond += "1";
+    for (int i = 0; i < 10000; ++i) {
+        blocks += "}";
+        brackets += ")";
+        cond += ")";
+    }
+    cond += "==1) z = 1;";
+    EXPECT_EQ(run({blocks}), code_too_deep);
+    // Reported where it was found and once more by the run.
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"ブロックの入れ子が深すぎます",
+                                                 "ブロックの入れ子が深すぎます"}));
+    EXPECT_EQ(value("y"), "-");
+    EXPECT_EQ(e.run.depth, 0);
+
+    // Brackets nest without recursion.
+    host.clear();
+    EXPECT_EQ(run({brackets + ";", cond}), 0);
+    EXPECT_EQ(value("x"), "1.0000E0");
+    EXPECT_EQ(value("z"), "1.0000E0");
+}
+
+}  // namespace
+}  // namespace qv

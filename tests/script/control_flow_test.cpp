@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/control_flow.h"
+
+#include "script/anlys_syn.h"
+#include "script_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::ScriptTest;
+using Lines = std::vector<std::string>;
+
+using ControlFlow = ScriptTest;
+
+TEST_F(ControlFlow, GotoForwardAndBackward) {
+    // n counts the passes of a backward jump; the forward one skips a line.
+    EXPECT_EQ(run({"n = 0;", "top: n = n + 1;", "if(n < 3) goto top;", "goto done;", "x = 1;",
+                   "done: y = n;"}),
+              0);
+    EXPECT_EQ(value("n"), "3.0000E0");
+    EXPECT_EQ(value("y"), "3.0000E0");
+    EXPECT_EQ(value("x"), "-");
+    EXPECT_EQ(boxes(), Lines{"正常終了"});
+}
+
+TEST_F(ControlFlow, GotoTargetsAndLineNumbers) {
+    // A target that ends a longer label is taken when a blank follows it;
+    // one glued to more text is not.
+    EXPECT_EQ(run({"goto L1;", "x = 1;", "XL1:y = 1;", "AL1: z = 1;"}), 0);
+    EXPECT_EQ(value("x"), "-");
+    EXPECT_EQ(value("y"), "-");
+    EXPECT_EQ(value("z"), "1.0000E0");
+
+    // Lines keep their numbers after a jump, blank and continued lines too.
+    host.clear();
+    EXPECT_LT(run({"goto L;", "", "L: a = 1 +", "2;", "b = nosuch;"}), 0);
+    EXPECT_EQ(value("a"), "3.0000E0");
+    ASSERT_FALSE(host.boxes().empty());
+    bool saw = false;
+    for (const auto& f : host.effects)
+        saw = saw || (f.kind == testing::Effect::Label && f.text == "行番号: 5");
+    EXPECT_TRUE(saw);
+}
+
+TEST_F(ControlFlow, GotoToAMissingLabel) {
+    EXPECT_LT(run({"a = 1;", "goto nowhere;", "b = 2;"}), 0);
+    EXPECT_EQ(value("b"), "-");
+    const auto b = boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0], "行き先のラベルが見つかりません");
+    EXPECT_EQ(b[1], "行き先のラベルが見つかりません");
+    // The whole data was read once in the search.
+    EXPECT_EQ(seen()[0].status, "DESTINATION NOT FOUND");
+}
+
+TEST_F(ControlFlow, GotoInsideABlock) {
+    // The label in the same statement: its piece runs, the rest is skipped.
+    EXPECT_EQ(run({"k = 0;", "if(k == 0){ L: k = k + 1; if(k < 5) goto L; m = 1; }", "n = k;"}), 0);
+    EXPECT_EQ(value("k"), "2.0000E0");
+    EXPECT_EQ(value("m"), "-");
+    EXPECT_EQ(value("n"), "2.0000E0");
+
+    // A label elsewhere: the block is left and the run goes on there.
+    host.clear();
+    e.params.clear();
+    EXPECT_EQ(run({"for(i=0; ; i=i+1){ if(i >= 3) goto out; s = i; }", "t = 1;", "out: u = s;"}),
+              0);
+    EXPECT_EQ(value("t"), "-");
+    EXPECT_EQ(value("u"), "2.0000E0");
+}
+
+TEST_F(ControlFlow, ForLoops) {
+    struct Case {
+        Lines lines;
+        const char* param;
+        const char* value;
+    } cases[] = {
+        {{"s = 0;", "for(i=1; i<=4; i=i+1){ s = s + i; }"}, "s", "1.0000E1"},
+        // Without a block the expression is the body.
+        {{"s = 0;", "for(i=0; i<3; i=i+1) s = s + 2;"}, "s", "6.0000E0"},
+        {{"s = 0;", "for(i=0; i<3; i=i+1){ for(j=0; j<2; j=j+1){ s = s + 1; } }"}, "s", "6.0000E0"},
+        {{"s = 5;", "for(i=0; i<0; i=i+1){ s = 1; }"}, "s", "5.0000E0"},
+        // An empty initial or change condition does nothing.
+        {{"i = 0;", "for(; i<3; ){ i = i + 1; }"}, "i", "3.0000E0"},
+    };
+    for (const auto& c : cases) {
+        e.params.clear();
+        host.clear();
+        EXPECT_EQ(run(c.lines), 0) << c.lines[1];
+        EXPECT_EQ(value(c.param), c.value) << c.lines[1];
+        EXPECT_EQ(boxes(), Lines{"正常終了"}) << c.lines[1];
+    }
+}
+
+TEST_F(ControlFlow, ForFailures) {
+    struct Case {
+        const char* stmt;
+        const char* box;
+        const char* detail;
+    } cases[] = {
+        {"for(i; i<3; i=i+1) x = 1;", "不正なfor文です", "INVALID INITIAL CONDITION"},
+        {"for(i=0; i; i=i+1) x = 1;", "不正なfor文です", "INVALID END CONDITION"},
+        {"for(i=0; i<3; i+1) x = 1;", "for文が実行できません", "INVALID CHANGE CONDITION"},
+    };
+    for (const auto& c : cases) {
+        e.params.clear();
+        host.clear();
+        EXPECT_LT(run({c.stmt}), 0) << c.stmt;
+        const auto b = seen();
+        ASSERT_EQ(b.size(), 2u) << c.stmt;
+        EXPECT_EQ(b[0].text, c.box) << c.stmt;
+        EXPECT_EQ(b[0].status, c.detail) << c.stmt;
+        EXPECT_EQ(b[1].text, c.box) << c.stmt;
+    }
+    // A body statement that fails is reported, then the loop.
+    host.clear();
+    EXPECT_LT(run({"for(i=0; i<3; i=i+1){ x = nosuch; }"}), 0);
+    const auto b = boxes();
+    ASSERT_GE(b.size(), 3u);
+    EXPECT_EQ(b[b.size() - 3], "式が計算できません");
+    EXPECT_EQ(b[b.size() - 2], "for文が実行できません");
+    EXPECT_EQ(b.back(), "for文が実行できません");
+}
+
+TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
+    struct Case {
+        const char* cond;
+        int digit;
+        int result;
+    } cases[] = {
+        {"1 == 1", 5, 1}, {"1 != 1", 5, 0}, {"2 >= 2", 5, 1},        {"1 <= 0", 5, 0},
+        {"3 > 2", 5, 1},  {"3 < 2", 5, 0},  {"1.000001 == 1", 5, 1}, {"1.000001 == 1", 14, 0},
+    };
+    for (const auto& c : cases) {
+        e.settings.digit = c.digit;
+        std::string text = c.cond, left, right;
+        int op = 0;
+        ASSERT_EQ(anl_if(e, 1, text, 0, left, right, op), 2) << c.cond;
+        EXPECT_EQ(exe_if(e, left, right, op), c.result) << c.cond << " " << c.digit;
+    }
+    e.settings.digit = 5;
+    std::string l, r;
+    int op = 0;
+    EXPECT_EQ(exe_if(e, "nosuch", "1", if_eq), -41);
+    EXPECT_EQ(exe_if(e, "1", "1", 9), 0);
+    // The first operator text found anywhere decides.
+    struct Split {
+        const char* cond;
+        const char* left;
+        int op;
+        const char* right;
+    } splits[] = {
+        {"a >= b", "a", if_ge, "b"},
+        {"a = < b", "a=", if_lt, "b"},
+        {"a < b == c", "a<b", if_eq, "c"},
+        {" x + 1 \t!= y ", "x+1", if_ne, "y"},
+    };
+    for (const auto& s : splits) {
+        std::string text = s.cond;
+        ASSERT_EQ(anl_if(e, 1, text, 0, l, r, op), 2) << s.cond;
+        EXPECT_EQ(l, s.left) << s.cond;
+        EXPECT_EQ(op, s.op) << s.cond;
+        EXPECT_EQ(r, s.right) << s.cond;
+    }
+}
+
+TEST_F(ControlFlow, StopBoxesAndAnswers) {
+    struct Case {
+        const char* stmt;
+        std::vector<Answer> answers;
+        const char* caption;  // nullptr: no box
+        bool goes_on;
+    } cases[] = {
+        {"stop(0, \"end\");", {}, "終了します", false},
+        {"stop(1, \"note\");", {}, "続行します", true},
+        {"stop(2, \"quit?\");", {Answer::Yes}, "中止しますか？", false},
+        {"stop(2, \"quit?\");", {Answer::No}, "中止しますか？", true},
+        {"stop(7, \"never\");", {}, nullptr, true},
+        {"stop(n, \"mode 0\");", {}, "終了します", false},
+    };
+    for (const auto& c : cases) {
+        e.params.clear();
+        host.clear();
+        host.answers.assign(c.answers.begin(), c.answers.end());
+        const int r = run({"a = 1;", c.stmt, "b = 2;"});
+        EXPECT_EQ(value("b"), c.goes_on ? "2.0000E0" : "-") << c.stmt;
+        const auto b = host.boxes();
+        if (c.goes_on) {
+            EXPECT_EQ(r, 0) << c.stmt;
+            ASSERT_EQ(b.size(), c.caption ? 2u : 1u) << c.stmt;
+            EXPECT_EQ(b.back().text, "正常終了");
+        } else {
+            EXPECT_EQ(r, -1) << c.stmt;
+            ASSERT_EQ(b.size(), 1u) << c.stmt;
+            EXPECT_EQ(host.status, "中断しました") << c.stmt;
+        }
+        if (c.caption) {
+            EXPECT_EQ(b[0].caption, c.caption) << c.stmt;
+        }
+    }
+}
+
+TEST_F(ControlFlow, StopPlaceholders) {
+    e.params.set_lines({"x = 2", "y = 0.5"});
+    struct Case {
+        const char* stmt;
+        const char* text;
+    } cases[] = {
+        {"stop(1, \"x=%x%, y=%y% done\");", "x=2.0000E0, y=5.0000E-1 done"},
+        {"stop(1, \"100%% of %x*3% %%\");", "100% of 6.0000E0 %"},
+        {"stop(1, \"%x%\");", "2.0000E0"},
+        {"stop(1);", nullptr},
+        {"stop(1, no quote);", ""},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        run({c.stmt});
+        const auto b = host.boxes();
+        if (!c.text) {
+            EXPECT_EQ(b[0].text, "不正な ｓｔｏｐ 文です") << c.stmt;
+            continue;
+        }
+        ASSERT_EQ(b.size(), 2u) << c.stmt;
+        EXPECT_EQ(b[0].text, c.text) << c.stmt;
+    }
+    // The value of a placeholder is the last result; one that fails ends the run.
+    EXPECT_EQ(e.calc.last_result, "2.0000E0");
+    host.clear();
+    EXPECT_EQ(run({"stop(1, \"%nosuch%\");", "z = 1;"}), -60);
+    EXPECT_EQ(value("z"), "-");
+    EXPECT_EQ(host.boxes().back().text, "不正な ｓｔｏｐ 文です");
+}
+
+}  // namespace
+}  // namespace qv

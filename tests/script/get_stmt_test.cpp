@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/get_stmt.h"
+
+#include "script_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::ScriptTest;
+
+struct Read {
+    std::string text;
+    int blk;
+    int line_no;
+};
+
+struct GetStmt : ScriptTest {
+    // Every statement get_stmt reads from text, with the line count after it.
+    std::vector<Read> read_all(const std::string& text) {
+        e.run.seq_text = text;
+        int pos = 0;
+        std::vector<Read> out;
+        while (true) {
+            std::string stmt;
+            int blk = -1;
+            const int r = get_stmt(e, pos, stmt, e.settings.rd_buf, blk);
+            if (r < 0) {
+                last = r;
+                break;
+            }
+            EXPECT_EQ(r, static_cast<int>(stmt.size()));
+            out.push_back({stmt, blk, e.line_no});
+        }
+        return out;
+    }
+    int last = 0;
+};
+
+TEST_F(GetStmt, StatementsAndTheirLines) {
+    struct Case {
+        const char* text;
+        std::vector<Read> reads;
+    } cases[] = {
+        // Only the first statement of a line runs; the rest is never read.
+        {"a=1; b=2;\nc=3;", {{"a=1", 0, 1}, {"c=3", 0, 2}}},
+        // A statement goes on over lines, joined with nothing between them.
+        {"a = 1 +\n 2;", {{"a = 1 + 2", 0, 2}}},
+        // "#" ends the line, its ';' included.
+        {"a = 1 # one; two\n+ 2;", {{"a = 1 + 2", 0, 2}}},
+        // Empty and comment lines add nothing; CR LF and TAB.
+        {"\n# note\r\n\tx\t=\t1;\r\n", {{" x = 1", 0, 3}}},
+        // A block ends at its closing brace; inner ';' stay.
+        {"if(a>0){ b=1;\n c=2; } d=3;\ne=4;", {{"if(a>0){ b=1; c=2; ", 1, 2}, {"e=4", 0, 3}}},
+        // ';' inside a for() header belongs to it.
+        {"for(i=0;i<3;i=i+1) s=s+i;", {{"for(i=0;i<3;i=i+1) s=s+i", 0, 1}}},
+        {"{ FOR (i=0; i<2; i=i+1) y=i; }", {{"{ FOR (i=0; i<2; i=i+1) y=i; ", 1, 1}}},
+        {";", {{"", 0, 1}}},
+        // A statement that the data ends first is not run.
+        {"a=1;\nb=2", {{"a=1", 0, 1}}},
+    };
+    for (const auto& c : cases) {
+        const auto reads = read_all(c.text);
+        ASSERT_EQ(reads.size(), c.reads.size()) << c.text;
+        for (size_t i = 0; i < reads.size(); ++i) {
+            EXPECT_EQ(reads[i].text, c.reads[i].text) << c.text;
+            EXPECT_EQ(reads[i].blk, c.reads[i].blk) << c.text;
+            EXPECT_EQ(reads[i].line_no, c.reads[i].line_no) << c.text;
+        }
+        // The end resets the run position.
+        EXPECT_EQ(last, -1);
+        EXPECT_EQ(e.line_no, 0);
+        EXPECT_EQ(e.run.run_mode, 0);
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(GetStmt, EachLineReadIsShownInTheStatusBar) {
+    e.run.run_mode = 1;
+    read_all("a = 1 +\n\t2;");
+    std::vector<std::string> shown;
+    for (const auto& f : host.effects)
+        if (f.kind == testing::Effect::Status) shown.push_back(f.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{" ", "a = 1 +", " 2;", " "}));
+}
+
+TEST_F(GetStmt, RefusedStatements) {
+    const std::string long_line(300, 'x');
+    // 150 kanji are 450 bytes here but 300 in the file they came from.
+    std::string kanji_line = "x=1;#";
+    for (int i = 0; i < 148; ++i)
+        kanji_line += "漢";
+    struct Case {
+        std::string text;
+        int code;
+        const char* box;
+        int line_no;  // of the report
+    } cases[] = {
+        {"a=1;\n" + long_line + ";", -2, "読込バッファーサイズを超えました", 1},
+        {kanji_line, -2, "読込バッファーサイズを超えました", 0},
+        {"a=(1{2);", -20, "複文内で括弧が対になっていません", 1},
+        {"a=(1;2);", -20, "括弧('()')が対になっていません", 1},
+        {"a=1)+2;", -20, "括弧('()')が対になっていません", 1},
+        {"xfor(i=0;i<1;i=i+1) y=1;", -20, "括弧('()')が対になっていません", 1},
+        // A header cut by a line end loses its for() on the second line.
+        {"for(i=0;\ni<1;i=i+1) y=1;", -20, "括弧('()')が対になっていません", 2},
+        {"{" + std::string(100, 'a') + "\n" + std::string(100, 'b') + "\n" + std::string(100, 'c') +
+             "}",
+         -2, "読込バッファーサイズを超えました", 3},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        e.line_no = 0;
+        e.run.seq_text = c.text;
+        int pos = 0, blk = 0;
+        std::string stmt;
+        int r = 0;
+        while ((r = get_stmt(e, pos, stmt, e.settings.rd_buf, blk)) >= 0) {
+        }
+        EXPECT_EQ(r, c.code) << c.text;
+        ASSERT_EQ(host.boxes().size(), 1u) << c.text;
+        EXPECT_EQ(host.boxes()[0].text, c.box) << c.text;
+        EXPECT_EQ(host.label, "行番号: " + std::to_string(c.line_no)) << c.text;
+    }
+    // One kanji fewer fits.
+    host.clear();
+    e.run.seq_text = kanji_line.substr(0, kanji_line.size() - 3);
+    int pos = 0, blk = 0;
+    std::string stmt;
+    EXPECT_EQ(get_stmt(e, pos, stmt, e.settings.rd_buf, blk), 3);
+}
+
+TEST_F(GetStmt, CutStmtResults) {
+    struct Case {
+        const char* src;
+        size_t idx;
+        int size, mode;
+        int result;
+        const char* out;
+        size_t idx_after;
+        int paren, brace, blk;
+    } cases[] = {
+        {"", 0, 300, 0, cut_ran_out, "", 0, 0, 0, 0},
+        {"a=1", 3, 300, 0, cut_at_end, "", 3, 0, 0, 0},
+        {"a=1;b=2;", 0, 300, 0, cut_done, "a=1", 4, 0, 0, 0},
+        {"a=1;b=2;", 4, 300, 0, cut_done, "b=2", 8, 0, 0, 0},
+        {"a=(1+2", 0, 300, 0, cut_ran_out, "a=(1+2", 6, 1, 0, 0},
+        {"{a=1;b=2;}c", 0, 300, 0, cut_done, "{a=1;b=2;", 10, 0, 0, 1},
+        // In mode 1 every ';' ends a piece, inside a block too.
+        {"{a=1;b=2;}c", 0, 300, 1, cut_done, "{a=1", 5, 0, 1, 1},
+        {"abcdef;", 0, 5, 0, cut_overflow, "abcd", 4, 0, 0, 0},
+        {"abc;", 0, 5, 0, cut_done, "abc", 4, 0, 0, 0},
+        {"(a{", 0, 300, 0, cut_brace_in_bracket, "(a{", 3, 1, 1, 1},
+        {"(a;", 0, 300, 0, cut_semicolon, "(a;", 3, 1, 0, 0},
+        // The first "for(" decides, at the start or after ';', '{' or '}'.
+        {"x}for (i=0;i<1;i=i+1)", 0, 300, 0, cut_ran_out, "x}for (i=0;i<1;i=i+1)", 21, 0, -1, 1},
+        {"f(1)xfor(i=0;", 0, 300, 0, cut_semicolon, "f(1)xfor(i=0;", 13, 1, 0, 0},
+        {"FOR(;;)", 0, 300, 0, cut_ran_out, "FOR(;;)", 7, 0, 0, 0},
+        {"For(;;)", 0, 300, 0, cut_semicolon, "For(;", 5, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        size_t idx = c.idx;
+        int paren = 0, brace = 0, blk = 0;
+        std::string out = "old";
+        const int r = cut_stmt(e, c.src, idx, out, c.size, paren, brace, blk, c.mode);
+        EXPECT_EQ(r, c.result) << c.src;
+        EXPECT_EQ(out, c.out) << c.src;
+        EXPECT_EQ(idx, c.idx_after) << c.src;
+        EXPECT_EQ(paren, c.paren) << c.src;
+        EXPECT_EQ(brace, c.brace) << c.src;
+        EXPECT_EQ(blk, c.blk) << c.src;
+    }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/plot_stmt.h"
+
+#include "graph/plot_buffers.h"
+#include "script_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::ScriptTest;
+using Lines = std::vector<std::string>;
+
+struct Plot : ScriptTest {
+    PlotBuffers& p() { return plot_buffers(e); }
+    std::vector<std::pair<double, double>> points(int k) {
+        std::vector<std::pair<double, double>> out;
+        for (int i = 0; i < p().plt_dcnt[static_cast<size_t>(k)]; ++i)
+            out.emplace_back(p().plt_x[static_cast<size_t>(k)][static_cast<size_t>(i)],
+                             p().plt_y[static_cast<size_t>(k)][static_cast<size_t>(i)]);
+        return out;
+    }
+};
+
+TEST_F(Plot, KindsByTheirYText) {
+    EXPECT_EQ(run({"for(i=1; i<=3; i=i+1){ y = i*i; Y = 0; plot(i, y); plot(i, Y); plot( i , y ,3, "
+                   "1); }"}),
+              0);
+    // Blanks do not count; case does.
+    ASSERT_EQ(p().plt_cnt, 2);
+    EXPECT_EQ(p().plt_yname[0], "y");
+    EXPECT_EQ(p().plt_yname[1], "Y");
+    using P = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(points(0), (P{{1, 1}, {1, 1}, {2, 4}, {2, 4}, {3, 9}, {3, 9}}));
+    EXPECT_EQ(p().plt_color[0], 3);
+    EXPECT_EQ(p().plt_axis[0], 1);
+    EXPECT_EQ(p().plt_xname, "i");
+    EXPECT_EQ(p().plt_data, 1);
+}
+
+TEST_F(Plot, ColourAndAxisArguments) {
+    struct Case {
+        const char* stmt;
+        int color, axis;
+    } cases[] = {
+        {"plot(1, 2)", 0, 0},       {"plot(1, 2, 7)", 0, 0},     {"plot(1, 2, 5, 1)", 5, 1},
+        {"plot(1, 2, 3, 2)", 3, 0}, {"plot(1, 2, -1, 1)", 0, 1}, {"plot(1, 2, ,1)", 1, 0},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        ASSERT_EQ(run({std::string(c.stmt) + ";"}), 0) << c.stmt;
+        EXPECT_EQ(p().plt_color[0], c.color) << c.stmt;
+        EXPECT_EQ(p().plt_axis[0], c.axis) << c.stmt;
+    }
+}
+
+TEST_F(Plot, Limits) {
+    // A fifth Y name is refused while the statement is analysed.
+    e.params.set_lines({"a = 1", "b = 2", "c = 3", "d = 4", "e = 5"});
+    EXPECT_LT(run({"plot(1, a);", "plot(1, b);", "plot(1, c);", "plot(1, d);", "plot(1, e);"}), 0);
+    EXPECT_EQ(boxes(), (Lines{"PLOT関数のY変数名が設定値を超えました", "不正なプロット文です",
+                              "不正なプロット文です"}));
+    EXPECT_EQ(p().plt_cnt, 4);
+
+    // One point more than grf_cnt.
+    host.clear();
+    EXPECT_LT(run({"for(i=0; i<=100; i=i+1){ plot(i, 1); }"}), 0);
+    const auto b = host.boxes();
+    ASSERT_GE(b.size(), 2u);
+    EXPECT_EQ(b[0].text, "プロットデータがバッファーサイズを越えました");
+    EXPECT_EQ(b[0].caption, "ＱＶエラーメッセージ");
+    EXPECT_EQ(b[1].text, "プロット文が実行できません");
+    EXPECT_EQ(p().plt_dcnt[0], 100);
+
+    // A name as long as pn_buf is refused.
+    host.clear();
+    EXPECT_LT(run({"plot(1, abcdefghijklmnopq);"}), 0);
+    EXPECT_EQ(boxes()[0], "パラメータ名が長すぎます");
+    EXPECT_EQ(boxes()[1], "不正なプロット文です");
+}
+
+TEST_F(Plot, LongNamesCompareOnTheirKeptCharacters) {
+    EXPECT_EQ(
+        run({"abcdefghijklmnop = 1;", "plot(1,abcdefghijklmnop);", "plot(2,abcdefghijklmnop);"}),
+        0);
+    ASSERT_EQ(p().plt_cnt, 1);
+    EXPECT_EQ(p().plt_yname[0], "abcdefghijklmno");
+    EXPECT_EQ(p().plt_dcnt[0], 2);
+}
+
+TEST_F(Plot, AFailingYLeavesItsXUncounted) {
+    EXPECT_LT(run({"plot(5, nosuch);"}), 0);
+    EXPECT_EQ(p().plt_dcnt[0], 0);
+    EXPECT_EQ(p().plt_x[0][0], 5);
+    host.clear();
+    e.settings.plt_add = 1;
+    EXPECT_EQ(run({"nosuch = 7;", "plot(6, nosuch);"}), 0);
+    EXPECT_EQ(points(0), (std::vector<std::pair<double, double>>{{6, 7}}));
+}
+
+TEST_F(Plot, LoadedDataIsOverwrittenOnlyAfterAsking) {
+    p().plt_src = 1;
+    host.answers = {Answer::Cancel};
+    EXPECT_EQ(run({"plot(1, 2);", "x = 1;"}), -1);
+    EXPECT_EQ(host.status, "中断しました");
+    EXPECT_EQ(value("x"), "-");
+    EXPECT_EQ(host.boxes()[0].text, "プロットデータが上書きされます");
+    EXPECT_EQ(host.boxes()[0].caption, "よろしいですか？");
+    EXPECT_EQ(p().plt_src, 1);
+
+    host.clear();
+    host.answers = {Answer::Ok};
+    p().dat_fname = "old.csv";
+    EXPECT_EQ(run({"plot(1, 2);", "plot(2, 3);"}), 0);
+    EXPECT_EQ(p().plt_src, -1);
+    EXPECT_EQ(p().dat_fname, "");
+    EXPECT_EQ(host.boxes().size(), 2u);  // one question, then the end
+}
+
+TEST_F(Plot, EmptyingTheBuffers) {
+    e.params.set_lines({"a = 10", "b = 20"});
+    ASSERT_EQ(run({"plot(1, a, 2, 1);", "plot(2, b, 3);"}), 0);
+    // A continuous run starts without kinds; names and axes wait to be reused.
+    ASSERT_EQ(run({"x = 1;"}), 0);
+    EXPECT_EQ(p().plt_cnt, 0);
+    EXPECT_EQ(p().plt_dcnt, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(p().plt_color, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(p().plt_yname[1], "b");
+    EXPECT_EQ(p().plt_axis[0], 1);
+    EXPECT_EQ(p().plt_xname, "2");
+
+    // With plt_add the points of earlier runs stay.
+    e.settings.plt_add = 1;
+    ASSERT_EQ(run({"plot(1, a);"}), 0);
+    ASSERT_EQ(run({"plot(2, a);"}), 0);
+    EXPECT_EQ(p().plt_dcnt[0], 2);
+
+    // The clear command.
+    p().plt_src = 1;
+    p().dat_fname = "d.csv";
+    plt_dat_clr(e);
+    EXPECT_EQ(p().plt_cnt, 0);
+    EXPECT_EQ(p().plt_dcnt[0], 0);
+    EXPECT_EQ(p().plt_data, 0);
+    EXPECT_EQ(p().plt_src, 0);
+    EXPECT_EQ(p().plt_xname, "");
+    EXPECT_EQ(p().dat_fname, "");
+    host.clear();
+    ASSERT_EQ(run({"plot(3, 4);"}), 0);
+    EXPECT_EQ(p().plt_cnt, 1);
+    EXPECT_EQ(p().plt_yname[0], "4");
+    EXPECT_EQ(points(0), (std::vector<std::pair<double, double>>{{3, 4}}));
+    EXPECT_EQ(p().plt_dcnt[1], 0);
+}
+
+}  // namespace
+}  // namespace qv
