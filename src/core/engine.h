@@ -78,6 +78,12 @@ class Engine {
         std::unique_ptr<TableCache, void (*)(TableCache*)> tables{nullptr, nullptr};
     } calc;
 
+    RunState run;
+
+    // Plot buffers, made by the graph library on first use (the core itself
+    // never looks inside them).
+    std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)> plots{nullptr, nullptr};
+
     // State of the symbolic popup commands: the copy buffer, the last choice of
     // the variable-selection dialog and the repetition limit of formseq.
     struct Symbolic {
@@ -89,12 +95,6 @@ class Engine {
         int cand_count = 0;  // names the dialog collected last (sizes subst's first buffer)
         int rep_lim = 50;
     } symbolic;
-
-    RunState run;
-
-    // Plot buffers, made by the graph library on first use (the core itself
-    // never looks inside them).
-    std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)> plots{nullptr, nullptr};
 
     // Remembered choices of the parameter sort dialog.
     int sort_key = 0;    // 0 name, 1 value

@@ -14,12 +14,12 @@ Effect plain(Effect::Kind kind, const std::string& text) {
 
 void FakeHost::set_status_text(const std::string& t) {
     status = t;
-    effects.push_back(plain(Effect::Status, t));
+    record(plain(Effect::Status, t));
 }
 
 void FakeHost::set_status_label(const std::string& t) {
     label = t;
-    effects.push_back(plain(Effect::Label, t));
+    record(plain(Effect::Label, t));
 }
 
 Answer FakeHost::message_box(const std::string& text, const std::string& caption, Buttons buttons,
@@ -38,18 +38,18 @@ Answer FakeHost::message_box(const std::string& text, const std::string& caption
     e.buttons = buttons;
     e.icon = icon;
     e.answer = a;
-    effects.push_back(e);
+    record(e);
     return a;
 }
 
 void FakeHost::set_expr_box(const std::string& t) {
     expr = t;
-    effects.push_back(plain(Effect::ExprBox, t));
+    record(plain(Effect::ExprBox, t));
 }
 
 void FakeHost::set_result_box(const std::string& t) {
     result = t;
-    effects.push_back(plain(Effect::ResultBox, t));
+    record(plain(Effect::ResultBox, t));
 }
 
 std::string FakeHost::expression_text() {
@@ -63,7 +63,11 @@ std::string FakeHost::expression_text() {
 
 void FakeHost::append_expression_line(const std::string& line) {
     expression_lines.push_back(line);
-    effects.push_back(plain(Effect::AppendLine, line));
+    record(plain(Effect::AppendLine, line));
+}
+
+void FakeHost::record(Effect e) {
+    if (keep_effects) effects.push_back(std::move(e));
 }
 
 std::vector<Effect> FakeHost::boxes() const {

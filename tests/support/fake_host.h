@@ -25,6 +25,7 @@ class FakeHost : public Host {
   public:
     std::vector<Effect> effects;
     std::deque<Answer> answers;
+    bool keep_effects = true;  // off for long runs that need only the final state
 
     std::string status, label, expr, result;
     std::vector<std::string> expression_lines;
@@ -46,6 +47,9 @@ class FakeHost : public Host {
 
     std::vector<Effect> boxes() const;
     void clear() { effects.clear(); }
+
+  private:
+    void record(Effect e);
 };
 
 }  // namespace qv::testing
