@@ -10,7 +10,6 @@
 
 #include "core/error_report.h"
 #include "linsolve/linsolve.h"
-#include "symbolic/seq_text.h"
 
 namespace qv {
 

@@ -3,6 +3,7 @@
 // cleared of zeros, expanded into term form and reduced by common factors.
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "core/error_report.h"
@@ -116,6 +117,9 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
 
         StringMatrix m = am;
         std::string num;
+        // det(A) cleared and expanded: the same for every variable, so made
+        // once, in the order of the first variable's steps
+        std::optional<std::string> reduced;
         for (size_t j = 0; j < un; ++j) {
             // column j holds the right sides; an element is as long as its text
             for (size_t i = 0; i < un; ++i) {
@@ -125,11 +129,16 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             if (int r = write_out(e, m, n, l, numerator_messages, num); r < 0) return r;
 
             // every variable starts from the same unreduced det(A)
-            std::string d = den;
+            std::string d = reduced ? *reduced : den;
             if (int r = clear_zeros(e, num); r < 0) return pass_as(r, -3);
-            if (int r = clear_zeros(e, d); r < 0) return pass_as(r, -3);
+            if (!reduced) {
+                if (int r = clear_zeros(e, d); r < 0) return pass_as(r, -3);
+            }
             if (int r = expand(e, num, size); r < 0) return pass_as(r, -4);
-            if (int r = expand(e, d, size); r < 0) return pass_as(r, -4);
+            if (!reduced) {
+                if (int r = expand(e, d, size); r < 0) return pass_as(r, -4);
+                reduced = d;
+            }
             if (d == "+0" || d == "0") {
                 return fail(e, "式が足りません（独立でない式があります）", 0);
             }
