@@ -45,11 +45,11 @@ void TForm_Main::connect_run() {
     // Everything that could start another run or change the files while one
     // runs. Cancel, overwrite-save, the pause and cancel menu items, the
     // popup menus and the edit areas stay as they are.
-    run_buttons_ = {TB_open,  TB_open_para, TB_open_exe, TB_save,      TB_save_para,
-                    TB_print, TB_exit,      TB_cut,      TB_copy,      TB_paste,
-                    TB_calc,  TB_step,      TB_cont_exe, TB_exe_pause, TB_exe_rest,
-                    TB_seq_clr, TB_pclr,    TB_clr,      TB_pdel,      TB_seq_ins,
-                    TB_font,  TB_graph,     TB_data,     TB_set,       TB_help};
+    run_buttons_ = {TB_open,    TB_open_para, TB_open_exe, TB_save,      TB_save_para,
+                    TB_print,   TB_exit,      TB_cut,      TB_copy,      TB_paste,
+                    TB_calc,    TB_step,      TB_cont_exe, TB_exe_pause, TB_exe_rest,
+                    TB_seq_clr, TB_pclr,      TB_clr,      TB_pdel,      TB_seq_ins,
+                    TB_font,    TB_graph,     TB_data,     TB_set,       TB_help};
     run_actions_ = {File1->menuAction(),
                     Edit1->menuAction(),
                     Calc,

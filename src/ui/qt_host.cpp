@@ -174,7 +174,9 @@ void QtHost::display(Display d, const std::string& text) {
         pending_[d] = text;
         post = !std::exchange(posted_, true);
     }
-    if (post) QMetaObject::invokeMethod(&gui_, [this] { frame(); }, Qt::QueuedConnection);
+    if (post)
+        QMetaObject::invokeMethod(
+            &gui_, [this] { frame(); }, Qt::QueuedConnection);
 }
 
 // A worker's refresh: at most one per frame, the rest waits for the next.

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -37,10 +37,10 @@ using Trigger = std::function<void(TForm_Main&)>;
 Trigger key(Qt::Key k) {
     return [k](TForm_Main& f) { QTest::keyClick(f.Edit_Seq, k); };
 }
-Trigger menu(QAction* TForm_Main::* item) {
+Trigger menu(QAction* TForm_Main::*item) {
     return [item](TForm_Main& f) { (f.*item)->trigger(); };
 }
-Trigger button(QToolButton* TForm_Main::* b) {
+Trigger button(QToolButton* TForm_Main::*b) {
     return [b](TForm_Main& f) { QTest::mouseClick(f.*b, Qt::LeftButton); };
 }
 
@@ -69,36 +69,37 @@ class RunTest : public QObject {
         return t;
     }
 
-    // The controls a run disables; those built so far come back at its end.
-    QList<QObject*> run_locked() const {
-        TForm_Main& f = *form;
-        return {f.TB_open,     f.TB_open_para,        f.TB_open_exe,   f.TB_save,
-                f.TB_save_para, f.TB_print,           f.TB_exit,       f.TB_cut,
-                f.TB_copy,     f.TB_paste,            f.TB_calc,       f.TB_step,
-                f.TB_cont_exe, f.TB_exe_pause,        f.TB_exe_rest,   f.TB_seq_clr,
-                f.TB_pclr,     f.TB_clr,              f.TB_pdel,       f.TB_seq_ins,
-                f.TB_font,     f.TB_graph,            f.TB_data,       f.TB_set,
-                f.TB_help,     f.File1->menuAction(), f.Edit1->menuAction(), f.Calc,
-                f.Step,        f.Exe,                 f.Exe_restart,   f.Seq_Clr,
-                f.Para_Clr,    f.Para_Del,            f.Seq_Ins,       f.plt_dat_clr,
-                f.Setting,     f.Font1,               f.N3->menuAction(), f.Data1,
-                f.Help1};
+    // A toolbar button, a menu item or a menu of the menu bar, by its name.
+    QObject* control(const QString& name) const {
+        if (auto* b = form->findChild<QToolButton*>(name)) return b;
+        if (auto* a = form->findChild<QAction*>(name)) return a;
+        if (auto* m = form->findChild<QMenu*>(name)) return m->menuAction();
+        return nullptr;
     }
-    QList<QObject*> run_free() const {
-        TForm_Main& f = *form;
-        return {f.TB_exe_can, f.Exe_pause, f.Exe_Cancel, f.Pop2_psort, f.Cut, f.Copy, f.Paste};
-    }
-    static bool enabled(QObject* o) {
-        if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
-        return qobject_cast<QWidget*>(o)->isEnabled();
-    }
-    QStringList enabled_of(const QList<QObject*>& controls) const {
+    // Those of the named controls that are enabled, in the same order.
+    QStringList enabled_of(const QStringList& names) const {
         QStringList on;
-        for (QObject* o : controls)
-            if (enabled(o)) on << (o->objectName().isEmpty() ? o->parent()->objectName()
-                                                             : o->objectName());
+        for (const QString& n : names) {
+            QObject* o = control(n);
+            if (!o) return {"no control " + n};
+            auto* a = qobject_cast<QAction*>(o);
+            if (a ? a->isEnabled() : qobject_cast<QWidget*>(o)->isEnabled()) on << n;
+        }
         return on;
     }
+
+    // The controls a run disables; those built so far come back at its end.
+    const QStringList run_locked{
+        "TB_open",     "TB_open_para", "TB_open_exe", "TB_save",    "TB_save_para", "TB_print",
+        "TB_exit",     "TB_cut",       "TB_copy",     "TB_paste",   "TB_calc",      "TB_step",
+        "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "TB_seq_clr", "TB_pclr",      "TB_clr",
+        "TB_pdel",     "TB_seq_ins",   "TB_font",     "TB_graph",   "TB_data",      "TB_set",
+        "TB_help",     "File1",        "Edit1",       "Calc",       "Step",         "Exe",
+        "Exe_restart", "Seq_Clr",      "Para_Clr",    "Para_Del",   "Seq_Ins",      "plt_dat_clr",
+        "Setting",     "Font1",        "N3",          "Data1",      "Help1"};
+    // Those a run leaves as they are.
+    const QStringList run_free{"TB_exe_can", "Exe_pause", "Exe_Cancel", "Pop2_psort",
+                               "Cut",        "Copy",      "Paste"};
 
   private slots:
     void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
@@ -135,7 +136,7 @@ class RunTest : public QObject {
         QCOMPARE(form->Edit_Val->text(), QString("2.0000E0"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
         // The built commands are back; those not built yet stay off.
-        QCOMPARE(enabled_of(run_locked()),
+        QCOMPARE(enabled_of(run_locked),
                  (QStringList{"TB_exit", "TB_cut", "TB_copy", "TB_paste", "TB_calc", "TB_step",
                               "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "File1", "Edit1",
                               "Calc", "Step", "Exe", "Exe_restart", "N3"}));
@@ -149,13 +150,13 @@ class RunTest : public QObject {
         QCOMPARE(status(), QString("ステップ実行"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0"));
 
-        button(&TForm_Main::TB_step)(*form);
+        button (&TForm_Main::TB_step)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 3"), wait_ms);
         QCOMPARE(status(), QString("ステップ実行"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
         QVERIFY(boxes->shown.empty());
 
-        menu(&TForm_Main::Step)(*form);
+        menu (&TForm_Main::Step)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
         QCOMPARE(status(), QString("正常終了"));
         QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
@@ -167,9 +168,9 @@ class RunTest : public QObject {
         load(long_loop);
         key(Qt::Key_F5)(*form);
         QVERIFY(running());
-        QCOMPARE(enabled_of(run_locked()), QStringList{});
-        QCOMPARE(enabled_of(run_free()), (QStringList{"TB_exe_can", "Exe_pause", "Exe_Cancel",
-                                                      "Pop2_psort", "Cut", "Copy", "Paste"}));
+        QCOMPARE(enabled_of(run_locked), QStringList{});
+        QCOMPARE(enabled_of(run_free), (QStringList{"TB_exe_can", "Exe_pause", "Exe_Cancel",
+                                                    "Pop2_psort", "Cut", "Copy", "Paste"}));
 
         // The event loop runs, and shows what the worker does.
         bool fired = false;
