@@ -138,10 +138,10 @@ class TForm_Main : public QMainWindow {
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ParamAreaView> param_view_;  // before the engine goes
-    std::unique_ptr<RunControl> run_;            // first to go: its worker uses the rest
     std::vector<QAction*> run_actions_;
     std::vector<QToolButton*> run_buttons_;
-    QSet<const QObject*> available_;  // commands that are built
+    QSet<const QObject*> available_;   // commands that are built
+    std::unique_ptr<RunControl> run_;  // first to go: its worker uses the rest
     bool close_allowed_ = false;
 };
 
