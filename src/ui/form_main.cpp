@@ -137,7 +137,9 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
     Edit_Seq->setFocus();
 }
 
-TForm_Main::~TForm_Main() = default;
+TForm_Main::~TForm_Main() {
+    stop_run();
+}
 
 QString TForm_Main::status_text() const {
     return status_text_->text();

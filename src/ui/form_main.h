@@ -2,10 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QMainWindow>
+#include <QSet>
 
 #include "core/engine.h"
+#include "script/run_control.h"
 #include "ui/param_area_view.h"
 #include "ui/qt_host.h"
 
@@ -24,8 +27,9 @@ namespace qv {
 
 // The main window: the expression box and the result box, the expression data
 // and the parameter area side by side, the menus, the toolbar and the status
-// bar. It owns the engine of the session and the host the engine talks to.
-// Commands that are not built yet are shown disabled.
+// bar. It owns the engine of the session, the host the engine talks to and the
+// run control whose worker runs the expression data. Commands that are not
+// built yet are shown disabled.
 class TForm_Main : public QMainWindow {
     Q_OBJECT
   public:
@@ -35,6 +39,7 @@ class TForm_Main : public QMainWindow {
     Engine& engine() { return *engine_; }
     QtHost& host() { return *host_; }
     ParamAreaView& param_view() { return *param_view_; }
+    RunControl& run_control() { return *run_; }
     QString status_text() const;  // the simple text of StatusBar1
 
     // Menu bar.
@@ -90,9 +95,20 @@ class TForm_Main : public QMainWindow {
     void Pop2_psortClick();
     void Exit1Click();
 
+    // The run of the expression data: F4, F5, F6, F7, F8.
+    void StepClick();
+    void ExeClick();
+    void Exe_pauseClick();
+    void Exe_restartClick();
+    void Exe_CancelClick();
+
     // After the settings dialog has closed: the last result in the display
     // form now chosen.
     void settings_closed();
+
+  signals:
+    // A run's worker has ended and the window shows how (end_run has run).
+    void run_ended();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +121,13 @@ class TForm_Main : public QMainWindow {
     void build_popups();
     void build_status_bar();
     void connect_commands();
+    void make_available(QAction* menu_item, QToolButton* button);
+    void connect_run();
+    // The controls a run disables and enables again (end_run, pause, cancel);
+    // those not built yet stay disabled.
+    void enable_controls(bool on);
+    // Stops a running worker and waits for its end.
+    void stop_run();
     bool confirm_exit();
 
     bool Edit_SeqKeyPress(QKeyEvent* key);
@@ -115,6 +138,10 @@ class TForm_Main : public QMainWindow {
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ParamAreaView> param_view_;  // before the engine goes
+    std::vector<QAction*> run_actions_;
+    std::vector<QToolButton*> run_buttons_;
+    QSet<const QObject*> available_;   // commands that are built
+    std::unique_ptr<RunControl> run_;  // first to go: its worker uses the rest
     bool close_allowed_ = false;
 };
 

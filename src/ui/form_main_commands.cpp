@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolButton>
@@ -38,17 +39,26 @@ void on_focused_edit(LineOp line_op, TextOp text_op) {
     }
 }
 
-void enable(QAction* menu_item, QToolButton* button) {
-    if (menu_item) menu_item->setEnabled(true);
-    if (button) button->setEnabled(true);
-}
-
 }  // namespace
 
+void TForm_Main::make_available(QAction* menu_item, QToolButton* button) {
+    if (menu_item) {
+        menu_item->setEnabled(true);
+        available_.insert(menu_item);
+    }
+    if (button) {
+        button->setEnabled(true);
+        available_.insert(button);
+    }
+}
+
 void TForm_Main::connect_commands() {
+    for (QMenu* m : {File1, Edit1, N3})
+        available_.insert(m->menuAction());
+
     connect(Calc, &QAction::triggered, this, &TForm_Main::CalcClick);
     connect(TB_calc, &QToolButton::clicked, this, &TForm_Main::TB_calcClick);
-    enable(Calc, TB_calc);
+    make_available(Calc, TB_calc);
 
     connect(Cut, &QAction::triggered, this, &TForm_Main::EditCut1Execute);
     connect(Copy, &QAction::triggered, this, &TForm_Main::EditCopy1Execute);
@@ -56,16 +66,18 @@ void TForm_Main::connect_commands() {
     connect(TB_cut, &QToolButton::clicked, this, &TForm_Main::EditCut1Execute);
     connect(TB_copy, &QToolButton::clicked, this, &TForm_Main::EditCopy1Execute);
     connect(TB_paste, &QToolButton::clicked, this, &TForm_Main::EditPaste1Execute);
-    enable(Cut, TB_cut);
-    enable(Copy, TB_copy);
-    enable(Paste, TB_paste);
+    make_available(Cut, TB_cut);
+    make_available(Copy, TB_copy);
+    make_available(Paste, TB_paste);
 
     connect(Pop2_psort, &QAction::triggered, this, &TForm_Main::Pop2_psortClick);
-    enable(Pop2_psort, nullptr);
+    make_available(Pop2_psort, nullptr);
 
     connect(Exit1, &QAction::triggered, this, &TForm_Main::Exit1Click);
     connect(TB_exit, &QToolButton::clicked, this, &TForm_Main::Exit1Click);
-    enable(Exit1, TB_exit);
+    make_available(Exit1, TB_exit);
+
+    connect_run();
 }
 
 void TForm_Main::show_results() {
@@ -95,6 +107,7 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
 // parameter area, at the first name still waiting for a value.
 bool TForm_Main::Edit_SeqKeyPress(QKeyEvent* key) {
     if (enter_key(key) != EnterKey::Plain) return false;
+    if (run_->busy()) return true;  // the engine is the run's until it ends
     Memo_para->setFocus();
     const bool back = expr_box_enter(*engine_);
     show_results();
@@ -119,6 +132,7 @@ bool TForm_Main::Memo_paraKeyPress(QKeyEvent* key) {
             return true;
         }
         case EnterKey::Plain:
+            if (run_->busy()) return true;
             calc_cmd(*engine_, calc_show);
             show_results();
             return true;
@@ -161,13 +175,15 @@ void TForm_Main::Exit1Click() {
     close();
 }
 
-// Closing the window any other way asks the same question as Exit.
+// Closing the window any other way asks the same question as Exit. A run
+// still going is cancelled first.
 void TForm_Main::closeEvent(QCloseEvent* event) {
     if (!close_allowed_ && !confirm_exit()) {
         event->ignore();
         return;
     }
     close_allowed_ = true;
+    stop_run();
     event->accept();
 }
 

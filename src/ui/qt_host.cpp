@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/qt_host.h"
 
+#include <chrono>
+#include <type_traits>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
@@ -10,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
+#include <QTimer>
 
 namespace qv {
 
@@ -21,12 +26,6 @@ QString q(const std::string& s) {
 
 std::string s(const QString& t) {
     return t.toStdString();
-}
-
-// Display calls and the calls that answer all run on the GUI thread until a
-// run's worker marshals them here.
-void expect_gui_thread() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
 QMessageBox::StandardButton standard_button(Answer a) {
@@ -128,76 +127,163 @@ void QtHost::set_box_presenter(BoxPresenter presenter) {
     }
 }
 
-// Display-only: a worker will keep the latest text and post one refresh.
+bool QtHost::on_gui_thread() const {
+    return QThread::currentThread() == gui_.thread();
+}
+
+template <class F>
+auto QtHost::on_gui(F f) -> decltype(f()) {
+    using R = decltype(f());
+    if (on_gui_thread()) {
+        flush();
+        return f();
+    }
+    if constexpr (std::is_void_v<R>) {
+        QMetaObject::invokeMethod(
+            &gui_,
+            [&] {
+                flush();
+                f();
+            },
+            Qt::BlockingQueuedConnection);
+    } else {
+        R result{};
+        QMetaObject::invokeMethod(
+            &gui_,
+            [&] {
+                flush();
+                result = f();
+            },
+            Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
+void QtHost::display(Display d, const std::string& text) {
+    if (on_gui_thread()) {
+        flush();  // an older text of the worker must not come after this one
+        show(d, q(text));
+        // The detail of an error must be readable while its box is up.
+        if (d == StatusText) w_.status_text->repaint();
+        if (d == StatusLabel) w_.status_label->repaint();
+        return;
+    }
+    bool post = false;
+    {
+        std::lock_guard lock(m_);
+        pending_[d] = text;
+        post = !std::exchange(posted_, true);
+    }
+    if (post)
+        QMetaObject::invokeMethod(
+            &gui_, [this] { frame(); }, Qt::QueuedConnection);
+}
+
+// A worker's refresh: at most one per frame, the rest waits for the next.
+void QtHost::frame() {
+    constexpr qint64 frame_ms = 16;
+    if (since_flush_.isValid()) {
+        const qint64 left = frame_ms - since_flush_.elapsed();
+        if (left > 0) {
+            QTimer::singleShot(std::chrono::milliseconds(left), &gui_, [this] { frame(); });
+            return;
+        }
+    }
+    flush();
+}
+
+void QtHost::flush() {
+    std::array<std::optional<std::string>, display_count> texts;
+    {
+        std::lock_guard lock(m_);
+        texts.swap(pending_);
+        posted_ = false;
+    }
+    since_flush_.start();
+    // Status bar, then status label: the order an error report shows them in.
+    for (int d = 0; d < display_count; ++d)
+        if (texts[d]) show(static_cast<Display>(d), q(*texts[d]));
+}
+
+void QtHost::show(Display d, const QString& text) {
+    switch (d) {
+        case StatusText:
+            w_.status_text->setText(text);
+            break;
+        case StatusLabel:
+            w_.status_label->setText(text);
+            break;
+        case ExprBox:
+            w_.expr_box->setText(text);
+            break;
+        case ResultBox:
+            w_.result_box->setText(text);
+            w_.result_box->setCursorPosition(0);
+            break;
+        case display_count:
+            break;
+    }
+}
+
 void QtHost::set_status_text(const std::string& text) {
-    expect_gui_thread();
-    w_.status_text->setText(q(text));
-    // The detail of an error must be readable while its box is up.
-    w_.status_text->repaint();
+    display(StatusText, text);
 }
 
 void QtHost::set_status_label(const std::string& text) {
-    expect_gui_thread();
-    w_.status_label->setText(q(text));
-    w_.status_label->repaint();
+    display(StatusLabel, text);
 }
 
-// Answers: a worker will wait here for the GUI thread (blocking queued call),
-// after the pending display texts have been flushed in order.
 Answer QtHost::message_box(const std::string& text, const std::string& caption, Buttons buttons,
                            Icon icon, Answer default_answer) {
-    expect_gui_thread();
-    if (before_box_) before_box_();
-    return presenter_(BoxRequest{text, caption, buttons, icon, default_answer});
+    return on_gui([&] {
+        if (closing_) return answer_of(QMessageBox::NoButton, buttons);
+        if (before_box_) before_box_();
+        return presenter_(BoxRequest{text, caption, buttons, icon, default_answer});
+    });
 }
 
 void QtHost::set_expr_box(const std::string& text) {
-    expect_gui_thread();
-    w_.expr_box->setText(q(text));
+    display(ExprBox, text);
 }
 
 std::string QtHost::expr_box() {
-    expect_gui_thread();
-    return s(w_.expr_box->text());
+    return on_gui([&] { return s(w_.expr_box->text()); });
 }
 
 void QtHost::set_result_box(const std::string& text) {
-    expect_gui_thread();
-    w_.result_box->setText(q(text));
-    w_.result_box->setCursorPosition(0);
+    display(ResultBox, text);
 }
 
 std::string QtHost::expression_text() {
-    expect_gui_thread();
-    return s(w_.expression->toPlainText());
+    return on_gui([&] { return s(w_.expression->toPlainText()); });
 }
 
 void QtHost::append_expression_line(const std::string& line) {
-    expect_gui_thread();
-    QTextDocument* doc = w_.expression->document();
-    QTextCursor c(doc);
-    c.movePosition(QTextCursor::End);
-    // An empty document holds one empty block: the first line goes into it.
-    if (!doc->isEmpty()) c.insertBlock();
-    c.insertText(q(line));
+    on_gui([&] {
+        QTextDocument* doc = w_.expression->document();
+        QTextCursor c(doc);
+        c.movePosition(QTextCursor::End);
+        // An empty document holds one empty block: the first line goes into it.
+        if (!doc->isEmpty()) c.insertBlock();
+        c.insertText(q(line));
+    });
 }
 
 std::string QtHost::selected_text() {
-    expect_gui_thread();
-    QString t = w_.expression->textCursor().selectedText();
-    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return s(t);
+    return on_gui([&] {
+        QString t = w_.expression->textCursor().selectedText();
+        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return s(t);
+    });
 }
 
 bool QtHost::expression_modified() {
-    expect_gui_thread();
-    return w_.expression->document()->isModified();
+    return on_gui([&] { return w_.expression->document()->isModified(); });
 }
 
 void QtHost::set_expression_modified(bool modified) {
-    expect_gui_thread();
-    w_.expression->document()->setModified(modified);
+    on_gui([&] { w_.expression->document()->setModified(modified); });
 }
 
 }  // namespace qv

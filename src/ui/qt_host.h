@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
 
 #include "core/host.h"
 
@@ -47,14 +54,16 @@ struct HostWidgets {
     QPlainTextEdit* expression = nullptr;  // RichEdit_seq
 };
 
-// The host layer over Qt widgets.
+// The host layer over Qt widgets, callable from the GUI thread and from a
+// run's worker.
 //
-// Every call comes from the GUI thread for now. When runs move to a worker
-// thread, the display-only calls (status texts, Edit_Seq, Edit_Val) keep the
-// latest text and post one refresh, and the calls that answer or must keep
-// their order with a box (message_box, expr_box, expression_text,
-// selected_text) cross over with a blocking queued call; the places are
-// marked below.
+// From the worker, the display-only calls (status texts, Edit_Seq, Edit_Val)
+// keep the latest text and post one refresh, shown at most once per frame:
+// a loop of a million statements must not post a million events. The calls
+// that answer or must keep their order with a box (message_box, expr_box, the
+// expression-data calls) wait for the GUI thread, which first shows the
+// pending texts, so the status bar and the status label are on screen before
+// the box appears. On the GUI thread every call takes effect at once.
 class QtHost : public Host {
   public:
     explicit QtHost(HostWidgets widgets);
@@ -65,6 +74,14 @@ class QtHost : public Host {
     // Called before each box, so that what the engine wrote before it (the
     // parameter area) is on screen when the box appears.
     void set_before_box(std::function<void()> flush) { before_box_ = std::move(flush); }
+
+    // While the window closes, a worker's boxes get their escape answer (OK,
+    // Cancel or No) without being shown.
+    void set_closing(bool closing) { closing_ = closing; }
+
+    // Shows the texts a worker has written and that are not on screen yet
+    // (GUI thread).
+    void flush();
 
     void set_status_text(const std::string& text) override;
     void set_status_label(const std::string& text) override;
@@ -80,9 +97,30 @@ class QtHost : public Host {
     void set_expression_modified(bool modified) override;
 
   private:
+    enum Display { StatusText, StatusLabel, ExprBox, ResultBox, display_count };
+
+    bool on_gui_thread() const;
+    // Runs f on the GUI thread, after the pending texts, and returns its result.
+    template <class F>
+    auto on_gui(F f) -> decltype(f());
+    // A display-only text: at once on the GUI thread, coalesced from a worker.
+    void display(Display d, const std::string& text);
+    void show(Display d, const QString& text);
+    void frame();
+
     HostWidgets w_;
     BoxPresenter presenter_;
     std::function<void()> before_box_;
+    bool closing_ = false;  // GUI thread only
+
+    // Receiver of the calls posted by a worker; it lives on the GUI thread,
+    // and calls still queued when it goes are dropped with it.
+    QObject gui_;
+    QElapsedTimer since_flush_;
+
+    std::mutex m_;  // guards the two below
+    std::array<std::optional<std::string>, display_count> pending_;
+    bool posted_ = false;  // a refresh is on its way
 };
 
 }  // namespace qv

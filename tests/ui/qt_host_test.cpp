@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // QtHost: how a box request becomes a QMessageBox and its answer, the order of
-// the flush before a box, and the expression-data calls.
+// the flush before a box, the calls of a worker thread, and the
+// expression-data calls.
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "ui/qt_host.h"
@@ -44,6 +49,23 @@ class QtHostTest : public QObject {
     std::unique_ptr<qv::QtHost> make_host() {
         return std::make_unique<qv::QtHost>(
             qv::HostWidgets{&window, &status, &label, &expr, &result, &seq});
+    }
+
+    // Runs f on a thread of its own while this thread serves events; false
+    // when it has not ended in time.
+    template <class F>
+    static bool on_worker(F f) {
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            f();
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done.load(); }, 10000)) {
+            t.detach();
+            return false;
+        }
+        t.join();
+        return true;
     }
 
   private slots:
@@ -148,6 +170,59 @@ class QtHostTest : public QObject {
         QCOMPARE(order, std::string("flush box:c"));
         QCOMPARE(status.text(), QString("0 DIVIDE ERROR"));
         QCOMPARE(label.text(), QString("行番号: 3"));
+    }
+
+    // From a worker: the display texts arrive coalesced, the calls that answer
+    // wait for the GUI thread, and a box sees every text written before it.
+    void calls_from_a_worker() {
+        auto host = make_host();
+        seq.setPlainText("a = 1;\nb = 2;");
+        struct Seen {
+            QString status, label, expr, result;
+            bool gui_thread;
+        };
+        std::vector<Seen> seen;
+        std::string order;
+        host->set_before_box([&order] { order += "flush "; });
+        host->set_box_presenter([&](const BoxRequest& r) {
+            seen.push_back({status.text(), label.text(), expr.text(), result.text(),
+                            QThread::currentThread() == QCoreApplication::instance()->thread()});
+            order += "box:" + r.caption;
+            return Answer::No;
+        });
+
+        Answer answer = Answer::Ok;
+        std::string text;
+        QVERIFY(on_worker([&] {
+            for (int i = 1; i <= 100000; ++i)
+                host->set_status_text(std::to_string(i));
+            host->set_status_label("行番号: 7");
+            host->set_expr_box("x = 2*3");
+            host->set_result_box("6.0000E0");
+            answer = host->message_box("t", "c", Buttons::YesNo, Icon::None, Answer::Yes);
+            text = host->expression_text();
+            host->append_expression_line("c = 3;");
+            host->set_status_text("end");
+        }));
+        QCOMPARE(seen.size(), size_t{1});
+        QCOMPARE(seen[0].status, QString("100000"));
+        QCOMPARE(seen[0].label, QString("行番号: 7"));
+        QCOMPARE(seen[0].expr, QString("x = 2*3"));
+        QCOMPARE(seen[0].result, QString("6.0000E0"));
+        QVERIFY(seen[0].gui_thread);
+        QCOMPARE(order, std::string("flush box:c"));
+        QCOMPARE(answer, Answer::No);
+        QCOMPARE(text, std::string("a = 1;\nb = 2;"));
+        QCOMPARE(seq.toPlainText(), QString("a = 1;\nb = 2;\nc = 3;"));
+        QTRY_COMPARE(status.text(), QString("end"));
+
+        // While the window closes, boxes get their escape answer unseen.
+        host->set_closing(true);
+        QVERIFY(on_worker([&] {
+            answer = host->message_box("t", "c", Buttons::OkCancel, Icon::None, Answer::Ok);
+        }));
+        QCOMPARE(answer, Answer::Cancel);
+        QCOMPARE(seen.size(), size_t{1});
     }
 
     void expression_box_and_expression_text() {

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quenvor-screenshot OUT.png: the main window with a little expression data and
-// the parameters its assignments give, drawn into a PNG for the README.
+// quenvor-screenshot OUT.png: the main window after a run (F5) of a little
+// expression data, drawn into a PNG for the README.
 #include <clocale>
 #include <cstdio>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "ui/form_main.h"
 #include "ui/ui_fonts.h"
@@ -36,22 +38,22 @@ int main(int argc, char** argv) {
                           "    v = 1 - EXP(-i*1E-3/tau);\n"
                           "    plot(i, v);\n"
                           "}\n"
-                          "write(rc.txt, \"遮断周波数\\n\", fc);\n"));
+                          "t63 = tau*1E3;\n"));
     form.RichEdit_seq->moveCursor(QTextCursor::End);
-
-    // The assignments computed one by one, as a user does with Enter.
-    for (const char* expr : {"R = 4700", "C = 2.2E-6", "tau = R*C", "fc = 1/(2*PAI(1)*tau)"}) {
-        form.Edit_Seq->setText(QString::fromUtf8(expr));
-        form.CalcClick();
-    }
-    form.Edit_Seq->setText(QStringLiteral("v = 1 - EXP(-5E-3/tau)"));
-    form.CalcClick();
-
     form.show();
+
+    // The end-of-run box is answered unseen; the picture shows the window.
+    form.host().set_box_presenter([](const qv::BoxRequest& r) { return r.default_answer; });
+    QEventLoop loop;
+    QObject::connect(&form, &qv::TForm_Main::run_ended, &loop, &QEventLoop::quit);
+    form.ExeClick();
+    loop.exec();
+
     form.Edit_Seq->setFocus();
     form.Edit_Seq->end(false);
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
+    // Let the coalesced displays and the parameter area catch up.
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
 
     const QPixmap shot = form.grab();
     if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {

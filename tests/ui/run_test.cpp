@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs of the expression data from the main window: F4 to F8, their menu items
+// and buttons, the controls a run disables, what the window shows while a
+// worker runs and at its end, and closing the window during a run.
+#include <clocale>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+#include "box_recorder.h"
+#include "ui/form_main.h"
+
+using qv::TForm_Main;
+using qv::testing::BoxRecorder;
+
+namespace {
+
+constexpr int wait_ms = 10000;
+
+// Counts until the first 100,000 (five digits): never ends by itself.
+const char* const long_loop =
+    "s = 0;\n"
+    "for(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n"
+    "t = 1;\n";
+
+using Trigger = std::function<void(TForm_Main&)>;
+
+Trigger key(Qt::Key k) {
+    return [k](TForm_Main& f) { QTest::keyClick(f.Edit_Seq, k); };
+}
+Trigger menu(QAction* TForm_Main::*item) {
+    return [item](TForm_Main& f) { (f.*item)->trigger(); };
+}
+Trigger button(QToolButton* TForm_Main::*b) {
+    return [b](TForm_Main& f) { QTest::mouseClick(f.*b, Qt::LeftButton); };
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Trigger)
+
+class RunTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm_Main> form;
+    std::unique_ptr<BoxRecorder> boxes;
+
+    void load(const char* text) {
+        form->RichEdit_seq->setPlainText(QString::fromUtf8(text));
+        form->RichEdit_seq->document()->setModified(false);
+    }
+    bool running() { return form->run_control().busy(); }
+    QString status() const { return form->status_text(); }
+    QString label() const { return form->Label_sts->text(); }
+    QString memo() const { return form->Memo_para->toPlainText(); }
+    QStringList box_texts() const {
+        QStringList t;
+        for (const auto& b : boxes->shown)
+            t << QString::fromStdString(b.request.caption + ": " + b.request.text);
+        return t;
+    }
+
+    // A toolbar button, a menu item or a menu of the menu bar, by its name.
+    QObject* control(const QString& name) const {
+        if (auto* b = form->findChild<QToolButton*>(name)) return b;
+        if (auto* a = form->findChild<QAction*>(name)) return a;
+        if (auto* m = form->findChild<QMenu*>(name)) return m->menuAction();
+        return nullptr;
+    }
+    // Those of the named controls that are enabled, in the same order.
+    QStringList enabled_of(const QStringList& names) const {
+        QStringList on;
+        for (const QString& n : names) {
+            QObject* o = control(n);
+            if (!o) return {"no control " + n};
+            auto* a = qobject_cast<QAction*>(o);
+            if (a ? a->isEnabled() : qobject_cast<QWidget*>(o)->isEnabled()) on << n;
+        }
+        return on;
+    }
+
+    // The controls a run disables; those built so far come back at its end.
+    const QStringList run_locked{
+        "TB_open",     "TB_open_para", "TB_open_exe", "TB_save",    "TB_save_para", "TB_print",
+        "TB_exit",     "TB_cut",       "TB_copy",     "TB_paste",   "TB_calc",      "TB_step",
+        "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "TB_seq_clr", "TB_pclr",      "TB_clr",
+        "TB_pdel",     "TB_seq_ins",   "TB_font",     "TB_graph",   "TB_data",      "TB_set",
+        "TB_help",     "File1",        "Edit1",       "Calc",       "Step",         "Exe",
+        "Exe_restart", "Seq_Clr",      "Para_Clr",    "Para_Del",   "Seq_Ins",      "plt_dat_clr",
+        "Setting",     "Font1",        "N3",          "Data1",      "Help1"};
+    // Those a run leaves as they are.
+    const QStringList run_free{"TB_exe_can", "Exe_pause", "Exe_Cancel", "Pop2_psort",
+                               "Cut",        "Copy",      "Paste"};
+
+  private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void init() {
+        form = std::make_unique<TForm_Main>();
+        boxes = std::make_unique<BoxRecorder>(*form);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Edit_Seq->setFocus();
+    }
+
+    void cleanup() {
+        form.reset();  // stops a run still going; no box is shown meanwhile
+        boxes.reset();
+    }
+
+    void continuous_run_data() {
+        QTest::addColumn<Trigger>("start");
+        QTest::newRow("F5") << key(Qt::Key_F5);
+        QTest::newRow("menu 連続実行") << menu(&TForm_Main::Exe);
+        QTest::newRow("TB_cont_exe") << button(&TForm_Main::TB_cont_exe);
+    }
+    void continuous_run() {
+        QFETCH(Trigger, start);
+        load("a = 1;\nb = a + 1;\n");
+        start(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        QCOMPARE(status(), QString("正常終了"));
+        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
+        QCOMPARE(boxes->shown[0].status, QString("正常終了"));
+        QCOMPARE(form->Edit_Seq->text(), QString("b = a + 1"));
+        QCOMPARE(form->Edit_Val->text(), QString("2.0000E0"));
+        QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
+        // The built commands are back; those not built yet stay off.
+        QCOMPARE(enabled_of(run_locked),
+                 (QStringList{"TB_exit", "TB_cut", "TB_copy", "TB_paste", "TB_calc", "TB_step",
+                              "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "File1", "Edit1",
+                              "Calc", "Step", "Exe", "Exe_restart", "N3"}));
+    }
+
+    // F4 with its key, its button and its menu item in turn.
+    void step_runs_one_statement_at_a_time() {
+        load("a = 1;\n\nb = a + 1;\n");
+        key(Qt::Key_F4)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 1"), wait_ms);
+        QCOMPARE(status(), QString("ステップ実行"));
+        QTRY_COMPARE(memo(), QString("a = 1.0000E0"));
+
+        button (&TForm_Main::TB_step)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 3"), wait_ms);
+        QCOMPARE(status(), QString("ステップ実行"));
+        QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
+        QVERIFY(boxes->shown.empty());
+
+        menu (&TForm_Main::Step)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        QCOMPARE(status(), QString("正常終了"));
+        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
+    }
+
+    // A loop that does not end: the window goes on working, pause and resume,
+    // then cancel.
+    void long_loop_pause_resume_cancel() {
+        load(long_loop);
+        key(Qt::Key_F5)(*form);
+        QVERIFY(running());
+        QCOMPARE(enabled_of(run_locked), QStringList{});
+        QCOMPARE(enabled_of(run_free), (QStringList{"TB_exe_can", "Exe_pause", "Exe_Cancel",
+                                                    "Pop2_psort", "Cut", "Copy", "Paste"}));
+
+        // The event loop runs, and shows what the worker does.
+        bool fired = false;
+        QTimer::singleShot(0, this, [&fired] { fired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(fired, wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(memo().startsWith("s = ") && memo().contains("\ni = "), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        QVERIFY(!form->Edit_Val->text().isEmpty());
+        QCOMPARE(status(), QString("for(i = 0; i < 100000000; i = i + 1){ s = s + 1; }"));
+        // The edit areas stay usable (a comment after the data: the resume
+        // below reads the text again).
+        form->RichEdit_seq->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->RichEdit_seq, "# ");
+        QVERIFY(running());
+
+        key(Qt::Key_F6)(*form);
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
+        QCOMPARE(status(), QString("ステップ実行"));
+        QCOMPARE(label(), QString("行番号: 2"));
+        QVERIFY(form->TB_cont_exe->isEnabled());
+        QVERIFY(form->Exe->isEnabled());
+        QVERIFY(boxes->shown.empty());
+
+        // F7 goes on after the loop.
+        key(Qt::Key_F7)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
+        QTRY_VERIFY(memo().endsWith("\nt = 1.0000E0"));
+
+        // F5 starts at the top again; F8 stops it within the loop.
+        load(long_loop);
+        form->Label_sts->clear();
+        key(Qt::Key_F5)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        QVERIFY(running());
+        key(Qt::Key_F8)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        QCOMPARE(status(), QString("中断しました"));
+        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});  // no new box
+        QVERIFY(form->TB_cont_exe->isEnabled());
+        QVERIFY(form->Calc->isEnabled());
+    }
+
+    // The worker's error box comes through the presenter, with the detail in
+    // the status bar and the line in Label_sts on screen.
+    void error_in_a_run() {
+        load("a = 1;\nb = a / 0;\nc = 3;\n");
+        key(Qt::Key_F5)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        QCOMPARE(box_texts(), (QStringList{"ＱＶエラーメッセージ: 式が計算できません",
+                                           "ＱＶエラーメッセージ: 式が計算できません"}));
+        for (const BoxRecorder::Shown& b : boxes->shown) {
+            QCOMPARE(b.status, QString("0 DIVIDE ERROR"));
+            QCOMPARE(b.label, QString("行番号: 2"));
+        }
+        QCOMPARE(status(), QString("0 DIVIDE ERROR"));
+        QTRY_COMPARE(memo(), QString("a = 1.0000E0"));
+        QVERIFY(form->TB_cont_exe->isEnabled());
+    }
+
+    // During a run, Enter does not compute: the engine is the worker's.
+    void enter_waits_for_the_run() {
+        load(long_loop);
+        form->Edit_Seq->setText("x = 1");
+        key(Qt::Key_F5)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        form->Edit_Seq->setText("x = 2");
+        QTest::keyClick(form->Edit_Seq, Qt::Key_Return);
+        key(Qt::Key_F8)(*form);
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
+        QVERIFY(!memo().contains("x = "));
+        QCOMPARE(status(), QString("中断しました"));
+    }
+
+    void closing_during_a_run_data() {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("window destroyed") << true;
+    }
+    void closing_during_a_run() {
+        QFETCH(bool, destroy);
+        load(long_loop);
+        key(Qt::Key_F5)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        if (destroy) {
+            form.reset();
+            return;
+        }
+        QVERIFY(form->close());
+        QVERIFY(!running());
+        QCOMPARE(status(), QString("中断しました"));
+        QCOMPARE(label(), QString("終了"));
+        QVERIFY(boxes->shown.empty());
+    }
+};
+
+QTEST_MAIN(RunTest)
+#include "run_test.moc"
