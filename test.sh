@@ -21,6 +21,9 @@ cmake -S . -B build-tsan -G Ninja -DQV_ENGINE_ONLY=ON -DQV_SANITIZE=thread \
 ninja -C build-tsan -j "$jobs" run_control_tests
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -L run_control_tests)
 
+# Each fuzz target for a short while on its seed corpus.
+fuzz/smoke.sh 30
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build -j "$jobs"
 cd build
