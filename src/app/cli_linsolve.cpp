@@ -4,47 +4,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/cli_vars.h"
 #include "linsolve/ln_solv.h"
 #include "symbolic/commands.h"
 
 namespace qv {
-
-namespace {
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t p = text.find(sep); p != std::string::npos; p = text.find(sep, start)) {
-        out.push_back(text.substr(start, p - start));
-        start = p + 1;
-    }
-    out.push_back(text.substr(start));
-    return out;
-}
-
-// Checks the --vars names in the dialog's list. The dialog hands back the
-// checked names in its own order (the order of appearance), as the window's
-// check list does, and that order is the order of the solution lines.
-struct CheckedNames : VariableDialog {
-    std::vector<std::string> vars;
-    std::vector<std::string>* offered = nullptr;
-    std::string bad;
-    std::optional<std::vector<std::string>> choose(const std::vector<std::string>& c) override {
-        *offered = c;
-        for (const auto& v : vars) {
-            if (std::find(c.begin(), c.end(), v) == c.end()) {
-                bad = v;
-                return std::nullopt;
-            }
-        }
-        std::vector<std::string> checked;
-        for (const auto& name : c)
-            if (std::find(vars.begin(), vars.end(), name) != vars.end()) checked.push_back(name);
-        return checked;
-    }
-};
-
-}  // namespace
 
 void add_linsolve_command(CLI::App& app, LinsolveCommand& c) {
     c.app = app.add_subcommand("lnsolv", "solve the linear equations of SELECTION (Cramer's rule)");

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/cli_vars.h"
 #include "symbolic/commands.h"
 #include "symbolic/expand.h"
 
@@ -14,35 +15,6 @@ namespace {
 
 // The buffer expand is given on the command line.
 constexpr int expand_size = 64 * 1024;
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t p = text.find(sep); p != std::string::npos; p = text.find(sep, start)) {
-        out.push_back(text.substr(start, p - start));
-        start = p + 1;
-    }
-    out.push_back(text.substr(start));
-    return out;
-}
-
-// Answers the variable-selection dialog with --vars; a name the dialog does
-// not offer is a usage error.
-struct VarsDialog : VariableDialog {
-    std::vector<std::string> vars;
-    std::vector<std::string>* offered = nullptr;
-    std::string bad;
-    std::optional<std::vector<std::string>> choose(const std::vector<std::string>& c) override {
-        *offered = c;
-        for (const auto& v : vars) {
-            if (std::find(c.begin(), c.end(), v) == c.end()) {
-                bad = v;
-                return std::nullopt;
-            }
-        }
-        return vars;
-    }
-};
 
 void select_all(CliSession& s, const std::string& text) {
     s.host.expression_lines = split(text, '\n');
@@ -92,7 +64,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
         return e.error_reports > 0 ? 1 : 0;
     }
 
-    VarsDialog dialog;
+    CheckedNames dialog;
     if (!c.vars.empty()) dialog.vars = split(c.vars, ',');
     s.candidates.emplace();
     dialog.offered = &*s.candidates;
