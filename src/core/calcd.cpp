@@ -119,24 +119,14 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         }
 
         // Deliver the value to the parent row.
-        const int p = parent_link(ls);
-        if (p < 0) break;
-        if (p >= table.capacity()) {
+        const Delivery d = deliver_value(table, k, table.capacity(), lval);
+        if (d == Delivery::Root) break;
+        if (d == Delivery::BadParent) {
             set_msg(e, "Illegal Side " + ls);
             return calc_error(e, -1);
         }
-        std::string& pl = table.left[static_cast<size_t>(p)];
-        std::string& pr = table.right[static_cast<size_t>(p)];
-        const char side = slot_byte(ls, 2);
-        if (side == '0') {
-            const char t = slot_byte(pl, 0);
-            set_slot_byte(pl, 0, (t == '&' || t == '?') ? '@' : '!');
-            set_slot_text(pl, lval);
-        } else if (side == '1') {
-            set_slot_byte(pr, 1, '!');
-            set_slot_text(pr, lval);
-        } else {
-            set_msg(e, "Illegal Side " + pl);
+        if (d == Delivery::BadSide) {
+            set_msg(e, "Illegal Side " + table.left[static_cast<size_t>(parent_link(ls))]);
             return calc_error(e, -1);
         }
     }

@@ -48,6 +48,33 @@ inline int parent_link(const std::string& left_slot) {
     return static_cast<int>(static_cast<unsigned char>(slot_byte(left_slot, 1))) - '0';
 }
 
+// Hands the value of row k to the row its parent link names: as that row's
+// left operand (typed '@' in an argument position, else '!') or right operand.
+enum class Delivery { Root, Done, BadParent, BadSide };
+inline Delivery deliver_value(ResolutionTable& t, int k, int rows, std::string_view value) {
+    const std::string& ls = t.left[static_cast<size_t>(k)];
+    const int p = parent_link(ls);
+    if (p < 0) return Delivery::Root;
+    if (p >= rows || p >= t.capacity()) return Delivery::BadParent;
+    std::string& pl = t.left[static_cast<size_t>(p)];
+    switch (slot_byte(ls, 2)) {
+        case '0': {
+            const char type = slot_byte(pl, 0);
+            set_slot_byte(pl, 0, (type == '&' || type == '?') ? '@' : '!');
+            set_slot_text(pl, value);
+            return Delivery::Done;
+        }
+        case '1': {
+            std::string& pr = t.right[static_cast<size_t>(p)];
+            set_slot_byte(pr, 1, '!');
+            set_slot_text(pr, value);
+            return Delivery::Done;
+        }
+        default:
+            return Delivery::BadSide;
+    }
+}
+
 // Builds the table for text (which must hold no '='). Returns the row count or
 // a reported negative code: -3 empty, -2 table full, -10 invalid, -100 memory.
 int solved(Engine& e, std::string_view text, ResolutionTable& table);

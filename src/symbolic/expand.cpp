@@ -237,22 +237,10 @@ int expand(Engine& e, std::string& text, int size) {
             }
 
             // Deliver the value to the row that waits for it.
-            const int p = parent_link(ls);
-            if (p < 0) break;
-            if (p >= rows) return fail(e, "Illegal level : expand", -120);
-            std::string& pl = table.left[static_cast<size_t>(p)];
-            std::string& pr = table.right[static_cast<size_t>(p)];
-            const char side = slot_byte(ls, 2);
-            if (side == '0') {
-                const char t = slot_byte(pl, 0);
-                set_slot_byte(pl, 0, (t == '&' || t == '?') ? '@' : '!');
-                set_slot_text(pl, a);
-            } else if (side == '1') {
-                set_slot_byte(pr, 1, '!');
-                set_slot_text(pr, a);
-            } else {
-                return fail(e, "Illegal Side(sol[]) :expand", -120);
-            }
+            const Delivery d = deliver_value(table, k, rows, a);
+            if (d == Delivery::Root) break;
+            if (d == Delivery::BadParent) return fail(e, "Illegal level : expand", -120);
+            if (d == Delivery::BadSide) return fail(e, "Illegal Side(sol[]) :expand", -120);
         }
         if (a.size() >= buf) return fail(e, "leng over : expand", -10);
         text = std::move(a);
