@@ -5,15 +5,7 @@ namespace qv {
 
 Answer ConsoleHost::message_box(const std::string& text, const std::string& caption,
                                 Buttons buttons, Icon, Answer) {
-    Answer a = Answer::Ok;
-    if (buttons != Buttons::Ok) {
-        if (!answers.empty()) {
-            a = answers.front();
-            answers.pop_front();
-        } else {
-            a = buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
-        }
-    }
+    const Answer a = next_answer(answers, buttons);
     boxes.push_back({caption, text, buttons, a, status, label});
     if (echo_) {
         std::string line = "[" + caption + "] " + text;
@@ -25,12 +17,7 @@ Answer ConsoleHost::message_box(const std::string& text, const std::string& capt
 }
 
 std::string ConsoleHost::expression_text() {
-    std::string all;
-    for (size_t i = 0; i < expression_lines.size(); ++i) {
-        if (i) all += '\n';
-        all += expression_lines[i];
-    }
-    return all;
+    return join_lines(expression_lines);
 }
 
 void ConsoleHost::append_expression_line(const std::string& line) {

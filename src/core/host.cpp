@@ -29,4 +29,21 @@ const char* answer_name(Answer a) {
     return "ok";
 }
 
+Answer next_answer(std::deque<Answer>& answers, Buttons buttons) {
+    if (buttons == Buttons::Ok) return Answer::Ok;
+    if (answers.empty()) return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) all += '\n';
+        all += lines[i];
+    }
+    return all;
+}
+
 }  // namespace qv

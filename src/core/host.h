@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -11,6 +13,13 @@ enum class Icon { None, Information, Exclamation, Error, Question };
 
 const char* buttons_name(Buttons b);  // "ok", "okcancel", "yesno"
 const char* answer_name(Answer a);    // "ok", "cancel", "yes", "no"
+
+// The answer a scripted host gives a box: OK for a one-button box, else the
+// next scripted answer, or Cancel / No when none is left.
+Answer next_answer(std::deque<Answer>& answers, Buttons buttons);
+
+// Lines joined with '\n', as an edit control gives its whole text.
+std::string join_lines(const std::vector<std::string>& lines);
 
 // What the engine asks of the windowing layer: the status texts, message boxes,
 // the expression and result boxes and the expression data. The GUI, the

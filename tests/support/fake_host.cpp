@@ -24,15 +24,7 @@ void FakeHost::set_status_label(const std::string& t) {
 
 Answer FakeHost::message_box(const std::string& text, const std::string& caption, Buttons buttons,
                              Icon icon, Answer) {
-    Answer a = Answer::Ok;
-    if (buttons != Buttons::Ok) {
-        if (!answers.empty()) {
-            a = answers.front();
-            answers.pop_front();
-        } else {
-            a = buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
-        }
-    }
+    const Answer a = next_answer(answers, buttons);
     Effect e = plain(Effect::Box, text);
     e.caption = caption;
     e.buttons = buttons;
@@ -53,12 +45,7 @@ void FakeHost::set_result_box(const std::string& t) {
 }
 
 std::string FakeHost::expression_text() {
-    std::string all;
-    for (size_t i = 0; i < expression_lines.size(); ++i) {
-        if (i) all += '\n';
-        all += expression_lines[i];
-    }
-    return all;
+    return join_lines(expression_lines);
 }
 
 void FakeHost::append_expression_line(const std::string& line) {
