@@ -2,6 +2,7 @@
 #include "core/parameters.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/error_report.h"
 #include "core/index_names.h"
@@ -27,6 +28,34 @@ int fail(Engine& e, std::string_view detail, const char* text, int code) {
     set_msg_name(e, detail);
     report_error(e, report_kind_error, text);
     return code;
+}
+
+// The number text of a parameter line, kept by the exact line text and size:
+// a loop reads the same unchanged line several times between two writes, and
+// the conversion depends on nothing else. Only good conversions are kept, so
+// every fault is found and reported afresh.
+struct ValueMemo {
+    std::string line;
+    int size = -1;
+    std::string number;
+};
+constexpr size_t value_memo_slots = 4;
+thread_local std::array<ValueMemo, value_memo_slots> value_memo;
+thread_local size_t value_memo_next = 0;
+
+const ValueMemo* find_value_memo(std::string_view line, int size) {
+    for (const ValueMemo& m : value_memo)
+        if (m.size == size && m.line == line) return &m;
+    return nullptr;
+}
+
+// The next slot, holding line but no conversion until one succeeds.
+ValueMemo& open_value_memo(std::string_view line) {
+    ValueMemo& m = value_memo[value_memo_next];
+    value_memo_next = (value_memo_next + 1) % value_memo_slots;
+    m.size = -1;
+    m.line.assign(line);
+    return m;
 }
 
 }  // namespace
@@ -82,13 +111,21 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
         return fail(e, resolved, "パラメータ名が不正です", -1);
     }
-    std::string value;
-    bool found = false, has_value = false;
+    std::string value, number;
+    bool found = false, has_value = false, memo_hit = false;
+    ValueMemo* slot = nullptr;
     auto take = [&](const ParamTable& t) {
         const int i = t.find(strip_minus(resolved));
         if (i >= 0) {
-            has_value = param_line_value(t.line(static_cast<size_t>(i)), value);
             found = true;
+            const std::string& l = t.line(static_cast<size_t>(i));
+            if (const ValueMemo* m = find_value_memo(l, size)) {
+                number = m->number;
+                memo_hit = true;
+                return;
+            }
+            slot = &open_value_memo(l);
+            has_value = param_line_value(l, value);
         }
     };
     if (batch_mode(e)) {
@@ -98,12 +135,15 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     }
     if (!found) return fail(e, resolved, "パラメータが見つかりません", -2);
 
-    if (!has_value || value.empty()) {
-        return fail(e, resolved, "パラメータの値が定義されていません", -1);
+    if (!memo_hit) {
+        if (!has_value || value.empty()) {
+            return fail(e, resolved, "パラメータの値が定義されていません", -1);
+        }
+        const int r = calcss(value, number, static_cast<size_t>(size));
+        if (r <= 0) return fail(e, value, "不正な数値です", r < 0 ? r : -1);
+        slot->number.assign(number);
+        slot->size = size;
     }
-    std::string number;
-    const int r = calcss(value, number, static_cast<size_t>(size));
-    if (r <= 0) return fail(e, value, "不正な数値です", r < 0 ? r : -1);
 
     if (!resolved.empty() && resolved[0] == '-') {
         if (number[0] == '-') {
