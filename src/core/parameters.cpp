@@ -164,9 +164,17 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
             return fail(e, name, "パラメータ名が長すぎます", -1);
         }
+        // A name without an index resolves to itself.
         std::string resolved;
-        if (calc_para(e, name, resolved) < 0) return fail(e, name, "パラメータ名が不正です", -2);
-        const int r = add_para(e, resolved, "");
+        std::string_view key = name;
+        if (name.find('[') != std::string_view::npos) {
+            // The index is computed by a nested evaluation: keep the name apart
+            // from the table slots.
+            const std::string own(name);
+            if (calc_para(e, own, resolved) < 0) return fail(e, own, "パラメータ名が不正です", -2);
+            key = resolved;
+        }
+        const int r = add_para(e, key, "");
         if (r < 0) return r;
         ++count;
         return 0;
@@ -176,11 +184,11 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         const std::string& r = table.right[static_cast<size_t>(k)];
         const char lt = slot_byte(l, 0);
         if (lt == '#' || lt == '*') {
-            const int c = reg(std::string(slot_text(l)));
+            const int c = reg(slot_text(l));
             if (c < 0) return c;
         }
         if (slot_byte(r, 1) == '#') {
-            const int c = reg(std::string(slot_text(r)));
+            const int c = reg(slot_text(r));
             if (c < 0) return c;
         }
     }
