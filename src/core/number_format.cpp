@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace qv {
@@ -24,11 +25,15 @@ struct Digits {
 
 // Splits to_chars' scientific text "d.ddde+XX" (no '.' for a single digit).
 void split_scientific(const char* p, const char* end, Digits& out) {
-    out.n = 0;
-    for (; p < end && *p != 'e'; ++p)
-        if (*p != '.') out.d[out.n++] = *p;
     // to_chars writes no terminator; its exponent always carries a sign.
-    ++p;
+    const char* e = static_cast<const char*>(std::memchr(p, 'e', static_cast<size_t>(end - p)));
+    out.d[0] = *p;
+    out.n = 1;
+    if (e - p > 2) {  // "d.ddd": the digits after the point follow the first
+        std::memcpy(out.d + 1, p + 2, static_cast<size_t>(e - p - 2));
+        out.n = static_cast<int>(e - p - 1);
+    }
+    p = e + 1;
     const bool minus = *p++ == '-';
     int x = 0;
     for (; p < end; ++p)

@@ -23,6 +23,10 @@ constexpr double exact_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+bool is_digit_at(std::string_view t, size_t i) {
+    return i < t.size() && static_cast<unsigned char>(t[i] - '0') < 10;
+}
+
 // The number texts of a calculation ("5.0000000000000E-1") have at most 15
 // significant digits and small exponents. Then the digits as an integer and
 // the power of ten are both exact doubles, and one correctly rounded
@@ -31,21 +35,29 @@ constexpr double exact_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // digits, large exponents).
 bool exact_decimal(std::string_view t, double& v) {
     uint64_t m = 0;
-    int digits = 0, scale = 0;
     size_t i = 0;
-    bool any = false;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, any = true) {
-        if (m == 0 && t[i] == '0') continue;  // leading zeros are not significant
+    // Leading zeros are not significant; nor are zeros after the point while
+    // no other digit has come.
+    while (i < t.size() && t[i] == '0')
+        ++i;
+    const size_t first = i;
+    for (; is_digit_at(t, i); ++i)
         m = m * 10 + static_cast<uint64_t>(t[i] - '0');
-        ++digits;
-    }
+    int digits = static_cast<int>(i - first);
+    bool any = i > 0;
+    int scale = 0;
     if (i < t.size() && t[i] == '.') {
-        for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, any = true) {
-            --scale;
-            if (m == 0 && t[i] == '0') continue;
-            m = m * 10 + static_cast<uint64_t>(t[i] - '0');
-            ++digits;
+        const size_t frac = ++i;
+        if (digits == 0) {
+            while (i < t.size() && t[i] == '0')
+                ++i;
         }
+        const size_t sig = i;
+        for (; is_digit_at(t, i); ++i)
+            m = m * 10 + static_cast<uint64_t>(t[i] - '0');
+        digits += static_cast<int>(i - sig);
+        scale = -static_cast<int>(i - frac);
+        any = any || i > frac;
     }
     if (!any || digits > 15) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {

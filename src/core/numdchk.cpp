@@ -50,13 +50,17 @@ std::string hex_to_decimal(std::string_view digits) {
 // check runs for every operand of every evaluation.
 enum CharClass : unsigned char { cc_other, cc_integer, cc_real, cc_blank };
 
-constexpr std::array<unsigned char, 256> char_classes = [] {
+// One bit per class, so a text's classes gather with one OR per character.
+enum ClassBit : unsigned char { bit_integer = 1, bit_real = 2, bit_blank = 4, bit_other = 8 };
+
+constexpr std::array<unsigned char, 256> class_bits = [] {
     std::array<unsigned char, 256> t{};
+    t.fill(bit_other);
     for (unsigned char c : std::string_view("+-0123456789"))
-        t[c] = cc_integer;
+        t[c] = bit_integer;
     for (unsigned char c : std::string_view(".eE"))
-        t[c] = cc_real;
-    t[' '] = t['\t'] = cc_blank;
+        t[c] = bit_real;
+    t[' '] = t['\t'] = bit_blank;
     return t;
 }();
 
@@ -64,18 +68,12 @@ constexpr std::array<unsigned char, 256> char_classes = [] {
 // anywhere, cc_integer when all are "+-0123456789", cc_real when all are those
 // or ".eE", else cc_other.
 unsigned char widest_class(std::string_view s) {
-    unsigned char widest = cc_integer;
-    bool other = false;
-    for (char c : s) {
-        const unsigned char k = char_classes[static_cast<unsigned char>(c)];
-        if (k == cc_blank) return cc_blank;
-        if (k == cc_other) {
-            other = true;
-        } else if (k > widest) {
-            widest = k;
-        }
-    }
-    return other ? static_cast<unsigned char>(cc_other) : widest;
+    unsigned char bits = 0;
+    for (char c : s)
+        bits |= class_bits[static_cast<unsigned char>(c)];
+    if (bits & bit_blank) return cc_blank;
+    if (bits & bit_other) return cc_other;
+    return (bits & bit_real) ? cc_real : cc_integer;
 }
 
 int classify_real(std::string_view s) {

@@ -7,6 +7,24 @@ namespace {
 bool blank(char c) {
     return c == ' ' || c == '\t';
 }
+// Whether two lines define the same name, as param_line_name would say,
+// without building either name: a value written over its own line is the
+// common case.
+bool same_line_name(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && blank(a[i]))
+            ++i;
+        while (j < b.size() && blank(b[j]))
+            ++j;
+        const bool a_end = i == a.size() || a[i] == '=';
+        const bool b_end = j == b.size() || b[j] == '=';
+        if (a_end || b_end) return a_end && b_end;
+        if (a[i] != b[j]) return false;
+        ++i;
+        ++j;
+    }
+}
 }  // namespace
 
 std::string param_line_name(std::string_view line) {
@@ -39,7 +57,7 @@ void ParamTable::append(std::string line) {
 }
 
 void ParamTable::replace(size_t i, std::string line) {
-    if (index_valid_ && param_line_name(lines_[i]) != param_line_name(line)) index_valid_ = false;
+    if (index_valid_ && !same_line_name(lines_[i], line)) index_valid_ = false;
     lines_[i] = std::move(line);
 }
 

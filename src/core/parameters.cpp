@@ -2,6 +2,7 @@
 #include "core/parameters.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/error_report.h"
 #include "core/index_names.h"
@@ -27,6 +28,34 @@ int fail(Engine& e, std::string_view detail, const char* text, int code) {
     set_msg_name(e, detail);
     report_error(e, report_kind_error, text);
     return code;
+}
+
+// The number text of a parameter line, kept by the exact line text and size:
+// a loop reads the same unchanged line several times between two writes, and
+// the conversion depends on nothing else. Only good conversions are kept, so
+// every fault is found and reported afresh.
+struct ValueMemo {
+    std::string line;
+    int size = -1;
+    std::string number;
+};
+constexpr size_t value_memo_slots = 4;
+thread_local std::array<ValueMemo, value_memo_slots> value_memo;
+thread_local size_t value_memo_next = 0;
+
+const ValueMemo* find_value_memo(std::string_view line, int size) {
+    for (const ValueMemo& m : value_memo)
+        if (m.size == size && m.line == line) return &m;
+    return nullptr;
+}
+
+// The next slot, holding line but no conversion until one succeeds.
+ValueMemo& open_value_memo(std::string_view line) {
+    ValueMemo& m = value_memo[value_memo_next];
+    value_memo_next = (value_memo_next + 1) % value_memo_slots;
+    m.size = -1;
+    m.line.assign(line);
+    return m;
 }
 
 }  // namespace
@@ -82,13 +111,21 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
         return fail(e, resolved, "パラメータ名が不正です", -1);
     }
-    std::string value;
-    bool found = false, has_value = false;
+    std::string value, number;
+    bool found = false, has_value = false, memo_hit = false;
+    ValueMemo* slot = nullptr;
     auto take = [&](const ParamTable& t) {
         const int i = t.find(strip_minus(resolved));
         if (i >= 0) {
-            has_value = param_line_value(t.line(static_cast<size_t>(i)), value);
             found = true;
+            const std::string& l = t.line(static_cast<size_t>(i));
+            if (const ValueMemo* m = find_value_memo(l, size)) {
+                number = m->number;
+                memo_hit = true;
+                return;
+            }
+            slot = &open_value_memo(l);
+            has_value = param_line_value(l, value);
         }
     };
     if (batch_mode(e)) {
@@ -98,12 +135,15 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     }
     if (!found) return fail(e, resolved, "パラメータが見つかりません", -2);
 
-    if (!has_value || value.empty()) {
-        return fail(e, resolved, "パラメータの値が定義されていません", -1);
+    if (!memo_hit) {
+        if (!has_value || value.empty()) {
+            return fail(e, resolved, "パラメータの値が定義されていません", -1);
+        }
+        const int r = calcss(value, number, static_cast<size_t>(size));
+        if (r <= 0) return fail(e, value, "不正な数値です", r < 0 ? r : -1);
+        slot->number.assign(number);
+        slot->size = size;
     }
-    std::string number;
-    const int r = calcss(value, number, static_cast<size_t>(size));
-    if (r <= 0) return fail(e, value, "不正な数値です", r < 0 ? r : -1);
 
     if (!resolved.empty() && resolved[0] == '-') {
         if (number[0] == '-') {
@@ -124,9 +164,17 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
             return fail(e, name, "パラメータ名が長すぎます", -1);
         }
+        // A name without an index resolves to itself.
         std::string resolved;
-        if (calc_para(e, name, resolved) < 0) return fail(e, name, "パラメータ名が不正です", -2);
-        const int r = add_para(e, resolved, "");
+        std::string_view key = name;
+        if (name.find('[') != std::string_view::npos) {
+            // The index is computed by a nested evaluation: keep the name apart
+            // from the table slots.
+            const std::string own(name);
+            if (calc_para(e, own, resolved) < 0) return fail(e, own, "パラメータ名が不正です", -2);
+            key = resolved;
+        }
+        const int r = add_para(e, key, "");
         if (r < 0) return r;
         ++count;
         return 0;
@@ -136,11 +184,11 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         const std::string& r = table.right[static_cast<size_t>(k)];
         const char lt = slot_byte(l, 0);
         if (lt == '#' || lt == '*') {
-            const int c = reg(std::string(slot_text(l)));
+            const int c = reg(slot_text(l));
             if (c < 0) return c;
         }
         if (slot_byte(r, 1) == '#') {
-            const int c = reg(std::string(slot_text(r)));
+            const int c = reg(slot_text(r));
             if (c < 0) return c;
         }
     }

@@ -204,8 +204,8 @@ int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out)
             e.host.set_result_box(result);
             e.calc.last_result = result;
         }
-        out = result;
-        if (has_name) return add_para(e, name, result);
+        out = std::move(result);
+        if (has_name) return add_para(e, name, out);
         return rows;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "SOLV_CALC");

@@ -20,15 +20,21 @@ struct Parameters : ::testing::Test {
 };
 
 TEST_F(Parameters, ValuesAreReadWithUnitsQuotientsAndNegation) {
-    e.params.set_lines({" x=  5", "r = 4.7k", "c = 2.2u", "q = 10/3", "h = 1k/2", "m = -3",
-                        "p = +2", "X = 7"});
+    e.params.set_lines(
+        {" x=  5", "r = 4.7k", "c = 2.2u", "q = 10/3", "h = 1k/2", "m = -3", "p = +2", "X = 7"});
     struct Case {
         const char* name;
         const char* value;
     } cases[] = {
-        {"x", "5"},    {"r", "4.7E+3"}, {"c", "2.2E-6"}, {"q", "3.3333333333333E0"},
-        {"h", "5.0000000000000E2"},     {"-m", "+3"},    {"-x", "-5"},
-        {"-p", "-2"},  {"X", "7"},
+        {"x", "5"},
+        {"r", "4.7E+3"},
+        {"c", "2.2E-6"},
+        {"q", "3.3333333333333E0"},
+        {"h", "5.0000000000000E2"},
+        {"-m", "+3"},
+        {"-x", "-5"},
+        {"-p", "-2"},
+        {"X", "7"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -67,6 +73,38 @@ TEST_F(Parameters, LookupFailures) {
     }
 }
 
+TEST_F(Parameters, RepeatedReadsFollowEditsAndSize) {
+    // Each read must see the line as it is now and the size asked for now,
+    // also when the same line was read before.
+    struct Case {
+        const char* line;  // written over the area first, or nullptr
+        const char* name;
+        int size;
+        int code;
+        const char* value;  // nullptr: a fault is reported
+    } cases[] = {
+        {"x = 5", "x", value_buf, 1, "5"},
+        {nullptr, "x", value_buf, 1, "5"},
+        {nullptr, "-x", value_buf, 2, "-5"},
+        {"x = 7k", "x", value_buf, 4, "7E+3"},
+        {"x = 5", "x", value_buf, 1, "5"},
+        {"x = 123456789012", "x", 8, -1, nullptr},
+        {nullptr, "x", value_buf, 12, "123456789012"},
+        {nullptr, "x", 8, -1, nullptr},
+        {"x = 1*2/3", "x", value_buf, -1, nullptr},
+        {nullptr, "x", value_buf, -1, nullptr},
+        {"x = 2/4", "x", value_buf, 18, "5.0000000000000E-1"},
+    };
+    for (const auto& c : cases) {
+        if (c.line) e.params.set_lines({c.line});
+        host.clear();
+        std::string out = "kept";
+        EXPECT_EQ(get_pv(e, c.name, out, c.size), c.code) << c.name << " " << c.size;
+        EXPECT_EQ(out, c.value ? c.value : "kept") << c.name << " " << c.size;
+        EXPECT_EQ(host.boxes().size(), c.value ? 0u : 1u) << c.name << " " << c.size;
+    }
+}
+
 TEST_F(Parameters, SearchIgnoresOneLeadingMinusAndCountsLines) {
     e.params.set_lines({"a = 1", "b = 2"});
     int index = -1;
@@ -101,7 +139,8 @@ TEST_F(Parameters, RegisteringUnknownNames) {
 
 TEST_F(Parameters, BatchStoreLimits) {
     Lines lines;
-    for (int i = 0; i < 100; ++i) lines.push_back("p" + std::to_string(i) + " = " + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        lines.push_back("p" + std::to_string(i) + " = " + std::to_string(i));
     e.params.set_lines(lines);
     e.settings.after = 1;
     ASSERT_EQ(batch_begin(e), 0);
@@ -154,14 +193,14 @@ TEST_F(Parameters, SortByNameOrValue) {
 }
 
 TEST_F(Parameters, IndexedNamesResolveToIntegers) {
-    e.params.set_lines({"i = 2.9", "j = 2", "k = -0.5", "a[2] = 7", "m[1][2] = 8", "one = 1",
-                        "big = 123456"});
+    e.params.set_lines(
+        {"i = 2.9", "j = 2", "k = -0.5", "a[2] = 7", "m[1][2] = 8", "one = 1", "big = 123456"});
     struct Case {
         const char* name;
         const char* resolved;
     } cases[] = {
-        {"a[i]", "a[2]"},       {"a[k]", "a[-0]"},      {"m[one][j]", "m[1][2]"},
-        {"a[i+1]", "a[3]"},     {"plain", "plain"},     {"a[big]", "a[123460]"},
+        {"a[i]", "a[2]"},   {"a[k]", "a[-0]"},  {"m[one][j]", "m[1][2]"},
+        {"a[i+1]", "a[3]"}, {"plain", "plain"}, {"a[big]", "a[123460]"},
     };
     e.settings.dgt_auto = 0;
     e.settings.digit = 9;
@@ -240,7 +279,8 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
                 break;
             case 4: {
                 Lines copy = shadow;
-                if (!copy.empty()) copy.erase(copy.begin() + static_cast<long>(rng() % copy.size()));
+                if (!copy.empty())
+                    copy.erase(copy.begin() + static_cast<long>(rng() % copy.size()));
                 t.set_lines(copy);
                 shadow = copy;
                 break;
@@ -248,7 +288,8 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
             default:
                 break;
         }
-        for (const char* n : {"a", "b", "c", "a[1]", "xy"}) ASSERT_EQ(t.find(n), scan(n)) << step;
+        for (const char* n : {"a", "b", "c", "a[1]", "xy"})
+            ASSERT_EQ(t.find(n), scan(n)) << step;
     }
 }
 
