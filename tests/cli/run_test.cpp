@@ -84,5 +84,21 @@ TEST(CliRun, DeepNestingOnTheWorkerEndsWithAMessage) {
     EXPECT_EQ(t["parameters"], json::array());
 }
 
+// The sample files users open first must run to their end.
+TEST(CliRun, ExamplesRunToTheirEnd) {
+    int ran = 0;
+    for (const auto& entry : fs::directory_iterator(QV_EXAMPLES)) {
+        if (entry.path().extension() != ".SEQ") continue;
+        const auto r = run_cli({"--json", "run", entry.path().string()});
+        EXPECT_EQ(r.status, 0) << entry.path() << r.err;
+        const json t = json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(t.is_discarded()) << entry.path();
+        EXPECT_EQ(t["status"], "正常終了") << entry.path();
+        EXPECT_FALSE(t["parameters"].empty()) << entry.path();
+        ++ran;
+    }
+    EXPECT_GE(ran, 3);
+}
+
 }  // namespace
 }  // namespace qv::testing
