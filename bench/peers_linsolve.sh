@@ -5,13 +5,7 @@
 # symbolic and with integer coefficients (the systems of bench_linsolve).
 #   bench/peers_linsolve.sh [build-dir]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
-cli="$build/src/app/quenvor-cli"
-[[ -x "$cli" ]] || { echo "build quenvor-cli first: ninja -C $build quenvor-cli" >&2; exit 1; }
-for tool in hyperfine ginsh maxima python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: scripts/install-deps.sh --bench" >&2; exit 1; }
-done
+source "$(dirname "$0")/peer_common.sh"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -4,13 +4,7 @@
 # same expansion in ginsh (GiNaC) and maxima, with ratios to quenvor-cli.
 #   bench/peers_symbolic.sh [build-dir]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
-cli="$build/src/app/quenvor-cli"
-[[ -x "$cli" ]] || { echo "build quenvor-cli first: ninja -C $build quenvor-cli" >&2; exit 1; }
-for tool in hyperfine ginsh maxima python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: scripts/install-deps.sh --bench" >&2; exit 1; }
-done
+source "$(dirname "$0")/peer_common.sh"
 
 expr='(a+b+c+d+e)*(a-b+c-d+e)*(x+y+z)'
 equations='x/(a+b) = y/c+1;
