@@ -12,6 +12,9 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6svg6
   fonts-noto-cjk xvfb x11-apps imagemagick
   clang libclang-rt-14-dev
+  python3 python3-sympy
+  qt6-translations-l10n
+  desktop-file-utils appstream man-db dpkg-dev file
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(bc python3 hyperfine ginac-tools maxima)  # ginac-tools carries ginsh
