@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -30,5 +31,15 @@ void blank_out(std::string& text, size_t from, size_t to);
 
 // text without its blanks and TABs.
 std::string without_blanks(std::string_view text);
+
+// The index just past the '"' that closes the string opening at text[open],
+// or npos when the string is not closed. A backslash escapes the next byte,
+// so "a\"b" is one string.
+size_t closing_quote(std::string_view text, size_t open);
+
+// text cut at every sep that stands outside brackets and outside double
+// quotes: "i, POW(i,2)" gives "i" and " POW(i,2)". Blanks are kept; an empty
+// text gives one empty piece.
+std::vector<std::string_view> split_top_level(std::string_view text, char sep);
 
 }  // namespace qv
