@@ -26,5 +26,7 @@ fuzz/smoke.sh 30
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build -j "$jobs"
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+# The installed tree and the .deb made from the build above.
+scripts/check-install.sh build

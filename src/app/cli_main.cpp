@@ -9,6 +9,7 @@
 #include "app/cli_symbolic.h"
 #include "core/solv_calc.h"
 #include "graph/plot_buffers.h"
+#include "quenvor/version.h"
 #include "script/run_control.h"
 #include "script/seq_file.h"
 
@@ -57,7 +58,7 @@ void run_file(qv::CliSession& s, bool echo) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Quenvor, a calculator for numeric and symbolic algebra", "quenvor-cli"};
-    app.set_version_flag("--version", "quenvor-cli 3.0.0");
+    app.set_version_flag("--version", "quenvor-cli " QV_VERSION);
     app.require_subcommand(1);
     qv::CliOptions opt;
     app.add_option("--set", opt.sets, "a settings field: FIELD=VALUE (digit, disp_form, ...)")

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "quenvor/version.h"
 #include "ui/form_main.h"
 #include "ui/ui_fonts.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     // Qt has set the user's locale; the engine's number texts must not follow it.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Quenvor"));
+    QApplication::setDesktopFileName(QStringLiteral(QV_APP_ID));
     qv::apply_ui_font(app);
 
     qv::TForm_Main form;

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "quenvor/version.h"
 #include "ui/ui_fonts.h"
 
 namespace qv {
@@ -112,7 +113,7 @@ QWidget* pane(QLabel* caption, QLabel* file_name, QPlainTextEdit* text, QWidget*
 
 TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form_Main"));
-    setWindowTitle(u8("Quenvor     Ver ") + QStringLiteral("3.0.0.0"));
+    setWindowTitle(u8("Quenvor     Ver ") + QStringLiteral(QV_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/calc.svg")));
 
     build_menus();
