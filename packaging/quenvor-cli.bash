@@ -15,7 +15,7 @@ _quenvor_cli() {
     # value is a number or a path, nothing to offer.
     if [[ $cur == "=" || $prev == "=" ]]; then
         COMPREPLY=()
-        return
+        return 0
     fi
 
     # The value of the option just typed.
@@ -31,15 +31,15 @@ _quenvor_cli() {
                 done
                 compopt -o nospace 2>/dev/null
             fi
-            return
+            return 0
             ;;
         --answer)
             COMPREPLY=($(compgen -W "ok cancel yes no" -- "$cur"))
-            return
+            return 0
             ;;
         --param | --vars | --copy)
             COMPREPLY=()
-            return
+            return 0
             ;;
     esac
 

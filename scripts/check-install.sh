@@ -47,6 +47,7 @@ expected=(
   share/man/man1/quenvor-cli.1.gz
   share/bash-completion/completions/quenvor-cli
   share/doc/quenvor/examples/gauss_sum.SEQ
+  share/doc/quenvor/copyright
 )
 for f in "${expected[@]}"; do
   [[ -f $prefix/$f ]] || fail "missing $f"
