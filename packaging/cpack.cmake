@@ -12,7 +12,6 @@ scripts with labels, goto, if() and for()) step by step or continuously, brings\
 equations into a normal form and solves linear systems symbolically by Cramer's rule.\n\
 The user interface is Japanese. quenvor-cli runs the same engine without a window.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
