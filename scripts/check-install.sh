@@ -5,7 +5,7 @@
 # Installs into a temporary prefix and runs the programs from there, validates
 # the desktop entry, the AppStream metadata, the MIME package, the man pages and
 # the bash completion, then builds the .deb, checks its files and control
-# fields, and installs and removes it in a scratch dpkg root.
+# fields, runs lintian on it, and installs and removes it in a scratch dpkg root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -33,6 +33,11 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
+# The window stays up until it is stopped: an early end is a failed start.
+# It runs offscreen beside the other checks and is looked at near the end.
+QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/quenvor" >"$work/gui.log" 2>&1 &
+gui_pid=$!
+
 # The tree: every file the install rules promise, and nothing of the build.
 expected=(
   bin/quenvor
@@ -48,6 +53,7 @@ expected=(
   share/bash-completion/completions/quenvor-cli
   share/doc/quenvor/examples/gauss_sum.SEQ
   share/doc/quenvor/copyright
+  share/doc/quenvor/changelog.Debian.gz
 )
 for f in "${expected[@]}"; do
   [[ -f $prefix/$f ]] || fail "missing $f"
@@ -70,15 +76,7 @@ out=$("$prefix/bin/quenvor-cli" --version)
 [[ $out == "quenvor-cli $version" ]] || fail "quenvor-cli --version printed '$out'"
 out=$("$prefix/bin/quenvor-cli" run "$prefix/share/doc/quenvor/examples/gauss_sum.SEQ") ||
   fail "the installed sample did not run: $out"
-# The window stays up until it is stopped: an early end is a failed start.
-rc=0
-QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/quenvor" >"$work/gui.log" 2>&1 || rc=$?
-if [[ $rc -ne 124 ]]; then
-  fail "the window ended on its own with status $rc: $(cat "$work/gui.log")"
-elif grep -qiE 'cannot|could not|failed|error' "$work/gui.log"; then
-  fail "the window complained: $(cat "$work/gui.log")"
-fi
-pass "quenvor-cli calc, --version and run; the window offscreen"
+pass "quenvor-cli calc, --version and run"
 
 # The help manual, when the sources have one: every page of docs/help installed.
 if [[ -d $src/docs/help ]]; then
@@ -220,6 +218,12 @@ else
     fail ".deb files differ from the installed tree: $(cat "$work/deb.diff")"
   pass "cpack -G DEB: dpkg-deb -I fields and -c files"
 
+  # Debian's own checks of a package: no error (warnings are shown, not fatal).
+  lintian --fail-on error "$deb" >"$work/lintian.log" 2>/dev/null ||
+    fail "lintian: $(cat "$work/lintian.log")"
+  [[ -s $work/lintian.log ]] && sed 's/^/check-install: lintian: /' "$work/lintian.log"
+  pass "lintian"
+
   # Installs and removes cleanly in a scratch dpkg root (dependencies are those of this machine).
   root=$work/root
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
@@ -234,6 +238,15 @@ else
   [[ -z $left ]] || fail "files left after dpkg -r: $left"
   pass "dpkg -i and dpkg -r in a scratch root"
 fi
+
+rc=0
+wait "$gui_pid" || rc=$?
+if [[ $rc -ne 124 ]]; then
+  fail "the window ended on its own with status $rc: $(cat "$work/gui.log")"
+elif grep -qiE 'cannot|could not|failed|error' "$work/gui.log"; then
+  fail "the window complained: $(cat "$work/gui.log")"
+fi
+pass "the window offscreen for 3 seconds"
 
 if [[ $failures -ne 0 ]]; then
   echo "check-install: $failures check(s) failed" >&2
