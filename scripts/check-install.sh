@@ -158,6 +158,21 @@ pass "man -l quenvor.1 and quenvor-cli.1; the examples of quenvor-cli(1)"
 
 # The completion: subcommands, options of a subcommand, settings fields, answers.
 completion=$prefix/share/bash-completion/completions/quenvor-cli
+
+# Every subcommand and option that --help lists is in the man page and the completion.
+cli=$prefix/bin/quenvor-cli
+subs=$("$cli" --help | sed -n '/^Subcommands:/,$p' | sed -n 's/^  \([a-z]\+\) .*/\1/p')
+[[ -n $subs ]] || fail "quenvor-cli --help lists no subcommands"
+for sub in '' $subs; do
+  if [[ -n $sub ]]; then
+    grep -qE "^       $sub( |$)" "$work/quenvor-cli.txt" || fail "quenvor-cli(1) does not describe $sub"
+    grep -qE "subcommands=\"[^\"]*\b$sub\b" "$completion" || fail "the completion lacks $sub"
+  fi
+  for opt in $("$cli" $sub --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "$opt" "$work/quenvor-cli.txt" || fail "quenvor-cli(1) lacks $sub $opt"
+    grep -qF -- "$opt" "$completion" || fail "the completion lacks $sub $opt"
+  done
+done
 complete_words() {
   bash --norc --noprofile -c '
     source "$1"; shift
