@@ -46,8 +46,8 @@ struct RunState {
     std::array<FileEntry, file_table_size> files;
 };
 
-// The state of one calculator session. Every engine routine takes it where the
-// original program passed its main window, so sessions can live side by side.
+// The state of one calculator session. Every engine routine takes it instead of
+// reaching for globals, so sessions can live side by side.
 class Engine {
   public:
     explicit Engine(Host& host);
