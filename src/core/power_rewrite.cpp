@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/power_rewrite.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,29 @@ namespace {
 constexpr int code_power = -101;
 constexpr int code_power_illegal = -110;
 
+// Where a base stops: at every operator, since '**' binds tighter than all of
+// them ("7%3**2" is 7%9), at an argument comma ("POW(2,3**2)") and at the
+// start of a group or an index.
 bool is_delimiter(char c) {
-    return c == '+' || c == '-' || c == '*' || c == '/' || c == '(';
+    switch (c) {
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '%':
+        case '&':
+        case '<':
+        case '>':
+        case '^':
+        case '~':
+        case '|':
+        case ',':
+        case '(':
+        case '[':
+            return true;
+        default:
+            return false;
+    }
 }
 bool is_name_char(char c) {
     return is_alpha(c) || c == '_';
@@ -122,7 +144,7 @@ class PowerText {
     Node tail_ = none;
     std::vector<Node> open_;              // unmatched '(' in text order
     Node open_of_tail_ = none;            // the '(' of a ')' standing last
-    Node last_delimiter_ = none;          // last of + - * / ( in the text
+    Node last_delimiter_ = none;          // last delimiter in the text
     bool close_after_delimiter_ = false;  // a ')' stands after it
 };
 
@@ -222,32 +244,98 @@ int mark_base(Engine& e, PowerText& t) {
     return 0;
 }
 
+// For each '(' of text the position of its ')', or npos when it is not closed.
+std::vector<size_t> closing_brackets(std::string_view text) {
+    std::vector<size_t> close(text.size(), std::string_view::npos);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            open.push_back(i);
+        } else if (text[i] == ')' && !open.empty()) {
+            close[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return close;
+}
+
+// exponent -> number | name {index} | name "(" arguments ")" | "(" expression ")"
+// Where the exponent that starts at `from` ends: one whole operand, so that
+// "2**SQRT(4+5)" takes the call and "2**3%2" only the 3. A group that is
+// never closed runs to the end, where the parser reports it. Returns `from`
+// when no operand starts there.
+size_t exponent_end(std::string_view text, size_t from, const std::vector<size_t>& close) {
+    const size_t n = text.size();
+    auto after_group = [&](size_t open) {
+        return close[open] == std::string_view::npos ? n : close[open] + 1;
+    };
+    if (from >= n) return from;
+    const char c = text[from];
+    if (c == '(') return after_group(from);
+    if (is_digit(c) || c == '.') {
+        // A sign belongs to the literal only after the 'e' of a decimal
+        // mantissa: "1.5e-3" is one number, "0x1e-3" is 0x1e minus 3.
+        bool decimal = true;  // only digits and '.' so far
+        size_t j = from;
+        while (j < n && (is_alnum(text[j]) || text[j] == '.' || text[j] == '_')) {
+            const char d = text[j++];
+            if ((d == 'e' || d == 'E') && decimal && j < n && (text[j] == '+' || text[j] == '-'))
+                ++j;
+            if (!is_digit(d) && d != '.') decimal = false;
+        }
+        return j;
+    }
+    if (is_alpha(c) || c == '_' || c == '#') {
+        size_t j = from + 1;
+        while (j < n && (is_alnum(text[j]) || text[j] == '_'))
+            ++j;
+        if (j < n && text[j] == '(') return after_group(j);
+        while (j < n && text[j] == '[') {
+            const size_t k = text.find(']', j);
+            if (k == std::string_view::npos) return n;
+            j = k + 1;
+        }
+        return j;
+    }
+    return from;
+}
+
 }  // namespace
 
 int power_rewrite(Engine& e, std::string& text) {
     if (text.find("**") == std::string::npos) return 0;
+    const std::vector<size_t> close = closing_brackets(text);
     PowerText t;
+    // Ends of the exponents being copied, innermost last: an exponent may hold
+    // powers of its own ("2**(3**2)"), which are rewritten as they come.
+    std::vector<size_t> ends;
     size_t i = 0;
+    auto copy_to = [&](size_t to) {
+        while (!ends.empty() && ends.back() <= to) {
+            for (; i < ends.back(); ++i)
+                t.append(text[i]);
+            t.append(')');
+            ends.pop_back();
+        }
+        for (; i < to; ++i)
+            t.append(text[i]);
+    };
     while (true) {
         const size_t q = text.find("**", i);
         if (q == std::string::npos) break;
-        for (size_t k = i; k < q; ++k)
-            t.append(text[k]);
+        copy_to(q);
         if (t.empty()) return fail(e, code_power, "INVALID 'POWER' EXPRESSION : 1");
         const size_t from = q + 2;
-        size_t to = text.find_first_of("+-*/)", from);
-        if (to == std::string::npos) to = text.size();
-        if (to == from) return fail(e, code_power, "INVALID 'POWER' EXPRESSION : MISSING POWER");
+        size_t to = exponent_end(text, from, close);
+        // Only a malformed text ("a[2**(3]") reaches past the exponent around it.
+        if (!ends.empty()) to = std::min(to, ends.back());
+        if (to <= from) return fail(e, code_power, "INVALID 'POWER' EXPRESSION : MISSING POWER");
         if (int r = mark_base(e, t); r < 0) return r;
         t.append(',');
-        for (size_t k = from; k < to; ++k)
-            t.append(text[k]);
-        t.append(')');
-        // The next "**" is never inside the rewritten part: that ends with ')'.
-        i = to;
+        ends.push_back(to);
+        i = from;
     }
-    for (size_t k = i; k < text.size(); ++k)
-        t.append(text[k]);
+    copy_to(text.size());
     text = t.str();
     return 0;
 }

@@ -8,7 +8,9 @@
 namespace qv {
 
 // Rewrites every "base**exponent" of a blank-free text into "POW(base,exponent)",
-// first occurrence first. Returns 0, or -101 / -110 with the detail in e.msg.
+// first occurrence first. Base and exponent are single operands: '**' binds
+// tighter than every other operator. Returns 0, or -101 / -110 with the detail
+// in e.msg.
 int power_rewrite(Engine& e, std::string& text);
 
 }  // namespace qv

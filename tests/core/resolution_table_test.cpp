@@ -142,7 +142,7 @@ TEST_F(Solved, InvalidTextShowsTheParsersDetail) {
          {{Effect::Status, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE"},
           {Effect::Label, "行番号: 0"},
           {Effect::Box, "不正な式です"}}},
-        {"a**(-2)",
+        {"a**()",
          {{Effect::Status, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE"},
           {Effect::Label, "行番号: 0"},
           {Effect::Box, "不正な式です"}}},
