@@ -22,6 +22,12 @@ int calc_error(Engine& e, int code) {
     return code;
 }
 
+// An operand that is not a number, or whose value is not finite ("1e400").
+int bad_number(Engine& e, const std::string& name, const std::string& value) {
+    set_msg(e, "Illegal NUMERIC DATA : " + name + " = " + value);
+    return calc_error(e, -3);
+}
+
 bool is_numeric_class(int c) {
     return c == num_integer || c == num_real;
 }
@@ -58,7 +64,10 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         }
 
         if (!computed) {
-            if (slot_byte(rs, 0) == '\0') break;  // a single operand
+            if (slot_byte(rs, 0) == '\0') {  // a single operand
+                if (!std::isfinite(atof(lval))) return bad_number(e, lname, lval);
+                break;
+            }
             const char rtype = slot_byte(rs, 1);
             if (rtype == '!') {
                 rval.assign(slot_text(rs));
@@ -71,14 +80,12 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             }
             const int lc = numdchk(lval, &lval);
             const int rc = numdchk(rval, &rval);
-            if (!is_numeric_class(rc) || !is_numeric_class(lc)) {
-                const bool right_bad = !is_numeric_class(rc);
-                set_msg(e, "Illegal NUMERIC DATA : " + (right_bad ? rname : lname) + " = " +
-                               (right_bad ? rval : lval));
-                return calc_error(e, -3);
-            }
+            if (!is_numeric_class(rc)) return bad_number(e, rname, rval);
+            if (!is_numeric_class(lc)) return bad_number(e, lname, lval);
             const double a = atof(lval);
             const double b = atof(rval);
+            if (!std::isfinite(b)) return bad_number(e, rname, rval);
+            if (!std::isfinite(a)) return bad_number(e, lname, lval);
             double v = 0.0;
             switch (slot_byte(rs, 2)) {
                 case '+':

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <limits>
 
 #include "core/error_report.h"
 #include "core/number_format.h"
@@ -11,18 +12,40 @@
 
 namespace qv {
 
-double rootn(double x, double n) {
-    if (x < 0) return -1.0;
-    if (x == 0) return 0.0;
-    if (n == 0) return 1.0;
+namespace {
+
+// The n-th root of a positive x by Newton's method from 10^(log10(x)/n). The
+// iteration stops at the first step that does not grow, which for a negative
+// or fractional n or an x near the ends of the range can be far from the root
+// or never come; pow gives the root there.
+double positive_root(double x, double n) {
+    const double direct = std::pow(x, 1.0 / n);
     double g = std::pow(10.0, std::log10(x) / n);
     for (int i = 0; i < 1001; ++i) {
         const double next = ((n - 1) / n) * g + x / (n * std::pow(g, n - 1));
         const double r = (next - g) / g;
-        if (r <= 1E-14) return next;
+        if (r <= 1E-14) {
+            const bool near =
+                std::isfinite(next) && next > 0 && std::fabs(next - direct) <= 1e-12 * direct;
+            return near ? next : direct;
+        }
         g = next;
     }
-    return -2.0;
+    return direct;
+}
+
+}  // namespace
+
+double rootn(double x, double n) {
+    if (x == 0) return 0.0;
+    if (n == 0) return 1.0;
+    if (x < 0) {
+        // Only an odd root of a negative number is real.
+        if (n == std::trunc(n) && std::fmod(n, 2.0) != 0) return -positive_root(-x, n);
+        errno = EDOM;
+        return std::nan("");
+    }
+    return positive_root(x, n);
 }
 
 namespace {
@@ -99,7 +122,15 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
 
     errno = 0;
     const double v = apply(number, args);
-    const int err = errno;
+    int err = errno;
+    // An underflow is a value (0 or a denormal), not a failure.
+    if (err == ERANGE && std::isfinite(v) && std::fabs(v) < std::numeric_limits<double>::min())
+        err = 0;
+    // A value that is not finite is a math error also when the library does
+    // not say so ("ABS(1e400)", "PAI(1e308)"): named as the library names one.
+    if (err == 0 && !std::isfinite(v)) err = std::isnan(v) ? EDOM : ERANGE;
+    for (int i = 0; i < c && err == 0; ++i)
+        if (!std::isfinite(args[i])) err = std::isnan(args[i]) ? EDOM : ERANGE;
     if (err != 0) {
         set_msg(e,
                 "FUNC No." + std::to_string(number) + " -> error number = " + std::to_string(err));

@@ -10,13 +10,14 @@ namespace qv {
 
 // Computes the function call of function row fnrow from its argument rows and
 // writes the value with digits significant digits. Returns 0, -1 (an argument
-// could not be read), -2 (math error, reported), -3 (value not writable),
-// -10 (more than five arguments).
+// could not be read), -2 (math error, reported: also an argument or value that
+// is not finite; an underflow is none), -3 (value not writable), -10 (more than
+// five arguments).
 int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
            const ResolutionTable& table);
 
-// The n-th root of x by Newton's method; -1.0 for x < 0, -2.0 when it does not
-// settle. Those two are results, not errors.
+// The real n-th root of x (negative for a negative x and an odd n). A negative
+// x with any other n has no real root: errno becomes EDOM and the value NaN.
 double rootn(double x, double n);
 
 }  // namespace qv

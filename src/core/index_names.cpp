@@ -1,10 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/index_names.h"
 
+#include <cmath>
+
 #include "core/number_format.h"
 #include "core/solv_calc.h"
 
 namespace qv {
+
+namespace {
+
+// Room for any finite double in the integer form: 309 integer digits, or
+// "0." with 323 zeros and 14 digits.
+constexpr int index_text_room = 400;
+
+}  // namespace
 
 int calc_para(Engine& e, std::string_view text, std::string& out) {
     const size_t open = text.find('[');
@@ -44,8 +54,17 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
         std::string value;
         const int r = solv_calc(e, index, 2, value);
         if (r < 0) return r;
+        // The index is the value's integer part as the integer form writes it
+        // (with its digit count), whatever its size: the shown result may be
+        // in the exponent form. -0.5 and -0 are index 0.
+        const double v = e.calc.last_value;
+        if (!std::isfinite(v)) return -2;
+        if (ftoa_f(v, value, e.settings.digit, index_text_room, form_integer,
+                   e.settings.dgt_auto) != ftoa_ok)
+            return -2;
         const size_t dot = value.find('.');
         if (dot != std::string::npos) value.resize(dot);
+        if (value == "-0") value = "0";
         if (static_cast<int>(text.size() + value.size() + 3) >= e.settings.pn_buf) return -2;
         name += '[';
         name += value;

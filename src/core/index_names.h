@@ -9,8 +9,9 @@
 namespace qv {
 
 // Resolves the index expressions of a name such as a[i+1] or m[i][j] into their
-// integer values (a[3], m[1][2]); a name without '[' is copied. Returns 0, the
-// failing code of an index calculation, or -2 when the name grows past pn_buf.
+// integer values (a[3], m[1][2], and a[0] for -0.5); a name without '[' is
+// copied. Returns 0, the failing code of an index calculation (a value that is
+// not finite is one), or -2 when the name grows past pn_buf.
 int calc_para(Engine& e, std::string_view text, std::string& out);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace qv {
 
@@ -113,6 +114,15 @@ double atof(std::string_view text) {
         }
     }
     return negative ? -v : v;
+}
+
+double number_value(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return atof(text);
+    std::string plain;
+    plain.reserve(text.size());
+    for (char c : text)
+        if (c != ',') plain += c;
+    return atof(plain);
 }
 
 long atol(std::string_view text) {

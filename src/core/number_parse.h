@@ -10,6 +10,10 @@ namespace qv {
 // none) but independent of the process locale.
 double atof(std::string_view text);
 
+// The value of a result text in any display form: the commas of the integer
+// form with delimiters ("1,234") are skipped, the rest is read as atof reads it.
+double number_value(std::string_view text);
+
 // The integer at the start of text, as atol reads it (saturating).
 long atol(std::string_view text);
 

@@ -90,12 +90,17 @@ int fail(Engine& e, const char* text, int code) {
     return code;
 }
 
+// The result in the user's display form. A value the integer forms cannot
+// hold (1E21, 1E-25) is written in the exponent form, with the digits the
+// integer form would have shown, so that the text still reads back as the
+// value. Only a value that is not finite has no text; the evaluation never
+// delivers one.
 std::string format_result(const Engine& e, double v) {
+    const Settings& s = e.settings;
     std::string out;
-    if (ftoa_f(v, out, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
-        ftoa_ok) {
-        out = "NaN";
-    }
+    if (ftoa_f(v, out, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok) return out;
+    const int digits = s.disp_form != form_exponent && s.dgt_auto ? 14 : s.digit;
+    if (ftoa_f(v, out, digits, value_buf, form_exponent, 0) != ftoa_ok) out = "NaN";
     return out;
 }
 

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/number_format.h"
-#include "core/numdchk.h"
 #include "core/number_parse.h"
+#include "core/numdchk.h"
 
 namespace qv {
 
@@ -40,12 +41,69 @@ const char* suffix_exponent(char c) {
 // The longest exponent text a suffix turns into.
 constexpr size_t suffix_room = 4;
 
+bool digit_at(std::string_view t, size_t i) {
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}
+
+size_t skip_digits(std::string_view t, size_t i) {
+    while (digit_at(t, i))
+        ++i;
+    return i;
+}
+
+// number -> [sign] (digits ["." {digit}] | "." digits) [("e"|"E") [sign] digits]
+// The shape of a value's number, as the expression parser reads a literal
+// (with a sign in front): "1.2.3", "1..2", "--5", "-" and "" are none.
+bool plain_number(std::string_view t, bool exponent_allowed) {
+    size_t i = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+    const size_t int_end = skip_digits(t, i);
+    bool digits = int_end > i;
+    i = int_end;
+    if (i < t.size() && t[i] == '.') {
+        const size_t frac_end = skip_digits(t, i + 1);
+        digits = digits || frac_end > i + 1;
+        i = frac_end;
+    }
+    if (!digits) return false;
+    if (exponent_allowed && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digit_at(t, i)) return false;
+        i = skip_digits(t, i);
+    }
+    return i == t.size();
+}
+
+// delimited -> [sign] digit [digit [digit]] {"," digit digit digit} ["." {digit}]
+// The integer form with delimiters ("-1,234,567.891"); plain receives the
+// text without its commas.
+bool delimited_number(std::string_view t, std::string& plain) {
+    size_t i = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+    const size_t first = skip_digits(t, i);
+    if (first == i || first - i > 3 || t[i] == '0') return false;
+    size_t groups = 0;
+    i = first;
+    while (i < t.size() && t[i] == ',') {
+        if (skip_digits(t, i + 1) != i + 4) return false;
+        i += 4;
+        ++groups;
+    }
+    if (groups == 0) return false;
+    if (i < t.size() && t[i] == '.') i = skip_digits(t, i + 1);
+    if (i != t.size()) return false;
+    plain.clear();
+    for (char c : t)
+        if (c != ',') plain += c;
+    return true;
+}
+
 }  // namespace
 
 int cnvsu(std::string_view text, std::string& out, size_t size) {
     std::string decimal;
     const int cls = numdchk(text, &decimal);
     if (cls == num_integer || cls == num_real || cls == num_hex) {
+        if (cls != num_hex && !plain_number(text, true)) return -1;
         const std::string_view number = cls == num_hex ? std::string_view(decimal) : text;
         if (number.size() >= size) return -10;
         out = number;
@@ -53,12 +111,18 @@ int cnvsu(std::string_view text, std::string& out, size_t size) {
     }
     if (cls != num_other) return -1;
 
-    // The number part is taken as it stands; only the suffix is checked.
+    // A result stored in the delimited form reads as its value.
+    if (delimited_number(text, decimal)) {
+        if (decimal.size() >= size) return -10;
+        out = std::move(decimal);
+        return 0;
+    }
+
     const size_t len = std::min(text.find_first_not_of("+-.0123456789"), text.size());
     if (len + suffix_room >= size) return -10;
     if (len + 1 != text.size()) return -1;
     const char* exponent = suffix_exponent(text[len]);
-    if (!exponent) return -1;
+    if (!exponent || !plain_number(text.substr(0, len), false)) return -1;
     out.assign(text.substr(0, len));
     out += exponent;
     return 1;
@@ -69,8 +133,9 @@ int calcss(std::string_view text, std::string& out, size_t size) {
     const size_t mul = text.find('*');
     const size_t div = text.find('/');
     if (mul != std::string_view::npos && div != std::string_view::npos) return -1;
+    // A number too large for a double ("1e400") is no value either.
     if (mul == std::string_view::npos && div == std::string_view::npos)
-        return cnvsu(text, out, size) >= 0 ? 2 : -1;
+        return cnvsu(text, out, size) >= 0 && std::isfinite(atof(out)) ? 2 : -1;
 
     const size_t op = mul != std::string_view::npos ? mul : div;
     const size_t side_size = text.size() + suffix_room;

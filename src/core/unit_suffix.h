@@ -6,12 +6,13 @@
 
 namespace qv {
 
-// One number with an optional unit suffix (G M k m u n p f) into a plain number
-// text: 0 copied, 1 suffix converted, -1 not convertible, -10 does not fit in size.
+// One number with an optional unit suffix (G M k m u n p f), or a number in the
+// delimited display form ("1,234"), into a plain number text: 0 copied, 1 suffix
+// converted, -1 not a well-formed number, -10 does not fit in size.
 int cnvsu(std::string_view text, std::string& out, size_t size);
 
 // A parameter value text: 2 a single number, 1 a product or quotient of two,
-// negative when it is not a number.
+// negative when it is not a finite number.
 int calcss(std::string_view text, std::string& out, size_t size);
 
 }  // namespace qv

@@ -105,7 +105,8 @@ int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     std::string a, b;
     if (solv_calc(e, left, calc_silent, a) < 0) return -41;
     if (solv_calc(e, right, calc_silent, b) < 0) return -41;
-    const long double d = static_cast<long double>(atof(a)) - static_cast<long double>(atof(b));
+    const long double d =
+        static_cast<long double>(number_value(a)) - static_cast<long double>(number_value(b));
     switch (op) {
         case if_eq:
             return d == 0;

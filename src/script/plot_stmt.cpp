@@ -95,11 +95,11 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     std::string out;
     if (solv_calc(e, x, calc_silent, out) < 0) return -1;
     p.plt_xname = x;
-    p.plt_x[kk][n] = atof(out);
+    p.plt_x[kk][n] = number_value(out);
     // A failing Y leaves the X written but not counted: the next point
     // overwrites it.
     if (solv_calc(e, y, calc_silent, out) < 0) return -2;
-    p.plt_y[kk][n] = atof(out);
+    p.plt_y[kk][n] = number_value(out);
     p.plt_color[kk] = color;
     ++p.plt_dcnt[kk];
     p.plt_data = 1;

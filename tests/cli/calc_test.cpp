@@ -62,6 +62,32 @@ TEST(CliCalc, ReportedErrorsShowTheBoxAndDetail) {
     EXPECT_EQ(t["status"], "");
 }
 
+// A value no display form can write is an error where it arises; one the
+// integer forms cannot hold is shown in the exponent form.
+TEST(CliCalc, ValuesOutOfEveryFormAreErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"calc", "1e400"},
+         1,
+         "[ＱＶエラーメッセージ] 計算エラー [Illegal NUMERIC DATA :  = 1e400]\n"},
+        {{"calc", "x = 2", "x = PAI(1e308)", "x"},
+         1,
+         "2.0000E0\n[ＱＶエラーメッセージ] 数学関数エラー [FUNC No.90 -> error number = 34]\n"
+         "2.0000E0\n"},
+        {{"--set", "disp_form=1", "calc", "y = 1e-25"}, 0, "1.0000000000000E-25\n"},
+        {{"--set", "disp_form=2", "--set", "dgt_auto=0", "calc", "1E20*1"}, 0, "1.0000E20\n"},
+        {{"calc", "EXP(-1000)", "ROOTN(-8,3)"}, 0, "0.0\n-2.0000E0\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+    }
+}
+
 TEST(CliCalc, BadUsageExitsWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "core/index_names.h"
+#include "core/number_format.h"
+#include "core/number_parse.h"
 #include "core/solv_calc.h"
 #include "support/fake_host.h"
 
@@ -71,6 +74,177 @@ TEST_F(Parameters, LookupFailures) {
         EXPECT_EQ(boxes[0].text, c.box) << c.name;
         EXPECT_EQ(host.status, c.detail) << c.name;
     }
+}
+
+// A result stored in any display form reads back as its value, the
+// delimited form's commas included; other texts with commas are no numbers.
+TEST_F(Parameters, ValuesInTheDelimitedFormReadAsTheirValues) {
+    struct Case {
+        const char* value;
+        const char* read;  // nullptr: refused
+    } cases[] = {
+        {"1,234", "1234"},
+        {"-1,234,600", "-1234600"},
+        {"+12,346", "+12346"},
+        {"-1,234,567.891", "-1234567.891"},
+        {"100,000,000,000,000,000", "100000000000000000"},
+        {"999,999.5", "999999.5"},
+        {"1,23", nullptr},
+        {"1,2345", nullptr},
+        {",123", nullptr},
+        {"1,,234", nullptr},
+        {"1,234,", nullptr},
+        {"1234,567", nullptr},
+        {"0,123", nullptr},
+        {"1,234.5.6", nullptr},
+        {"1,234e3", nullptr},
+        {"1,234k", nullptr},
+        {"1.234,567", nullptr},
+        {"--1,234", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        e.params.set_lines({std::string("x = ") + c.value});
+        host.clear();
+        std::string out = "kept";
+        const int r = get_pv(e, "x", out);
+        if (c.read) {
+            EXPECT_GT(r, 0);
+            EXPECT_EQ(out, c.read);
+            EXPECT_TRUE(host.boxes().empty());
+        } else {
+            EXPECT_EQ(r, -1);
+            EXPECT_EQ(out, "kept");
+            ASSERT_EQ(host.boxes().size(), 1u);
+            EXPECT_EQ(host.boxes()[0].text, "不正な数値です");
+            EXPECT_EQ(host.status, c.value);
+        }
+    }
+}
+
+// Every value the calculation stores, in every display form and digit count,
+// is read again as the value rounded to the digits shown.
+TEST_F(Parameters, StoredResultsReadBackInEveryForm) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 3000; ++i) {
+        const double v = (i % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, exponent(rng));
+        e.settings.disp_form = i % 3;
+        e.settings.dgt_auto = (i / 3) % 2;
+        e.settings.digit = 2 + (i / 6) % 13;
+        std::string text;
+        ftoa_f(v, text, 14, value_buf, form_exponent, 0);
+        std::string shown, read;
+        ASSERT_GE(solv_calc(e, "x = " + text, calc_silent, shown), 0) << text;
+        ASSERT_GT(get_pv(e, "x", read), 0) << shown;
+        const int digits =
+            e.settings.disp_form != form_exponent && e.settings.dgt_auto ? 14 : e.settings.digit;
+        std::string rounded;
+        ftoa_f(atof(text), rounded, digits, value_buf, form_exponent, 0);
+        EXPECT_EQ(atof(read), atof(rounded)) << shown << " form " << e.settings.disp_form;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+// Texts the expression parser refuses as numbers are refused as values.
+TEST_F(Parameters, MalformedValuesAreRefused) {
+    const char* const refused[] = {
+        "1.2.3", "1..2", "--5", "++5",  "+-5", "-",       "+",     ".",  "3k*", "1.2.3k",
+        "k",     "-k",   ".k",  "1e",   "1e+", "e5",      "1.e5",  "*5", "5/",  "1.2.3*2",
+        "2*--3", "1-2",  "5-",  "1e5k", "k5",  "1.2e3.4", "1e2e3", "0x", "2*",  "/2",
+    };
+    for (const char* value : refused) {
+        SCOPED_TRACE(value);
+        e.params.set_lines({std::string("x = ") + value});
+        host.clear();
+        std::string out = "kept";
+        EXPECT_LT(get_pv(e, "x", out), 0);
+        EXPECT_EQ(out, "kept");
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_EQ(host.boxes()[0].text, "不正な数値です");
+        EXPECT_EQ(host.status, value);
+    }
+    // and the well-formed ones around them are read
+    struct Case {
+        const char* value;
+        const char* read;
+    } accepted[] = {
+        {"5.", "5."},
+        {".5", ".5"},
+        {"+5", "+5"},
+        {"-.5", "-.5"},
+        {"1e5", "1e5"},
+        {"1E-5", "1E-5"},
+        {"-1.5e+3", "-1.5e+3"},
+        {"2.5k", "2.5E+3"},
+        {"-.5m", "-.5E-3"},
+        {"5.k", "5.E+3"},
+        {"2*-3", "-6.0000000000000E0"},
+        {"0x1F", "31"},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.value);
+        e.params.set_lines({std::string("x = ") + c.value});
+        host.clear();
+        std::string out;
+        EXPECT_GT(get_pv(e, "x", out), 0);
+        EXPECT_EQ(out, c.read);
+        EXPECT_TRUE(host.boxes().empty());
+    }
+}
+
+// An index is a finite number's integer part: no two values alias through a
+// text that is not one, and -0 is 0.
+TEST_F(Parameters, IndexNamesOfLargeSmallAndNegativeZeroValues) {
+    struct Case {
+        const char* index;
+        const char* resolved;  // nullptr: refused
+    } cases[] = {
+        {"1e-8", "a[0]"},
+        {"-1e-8", "a[0]"},
+        {"-0", "a[0]"},
+        {"-0.5", "a[0]"},
+        {"0-0.0001", "a[0]"},
+        {"1e-300*1e-10", "a[0]"},
+        {"-2.5", "a[-2]"},
+        {"1e15", "a[1000000000000000]"},
+        {"1234567.8*1", "a[1234600]"},
+        {"1e20*1", "a[100000000000000000000]"},
+        {"1e300", nullptr},
+        {"1e400", nullptr},
+        {"1e300*1e300", nullptr},
+        {"big", nullptr},
+    };
+    e.settings.pn_buf = 40;
+    e.settings.dgt_auto = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        e.params.set_lines({"big = 1e999"});
+        host.clear();
+        std::string out = "kept";
+        const int r = calc_para(e, std::string("a[") + c.index + "]", out);
+        if (c.resolved) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(out, c.resolved);
+            EXPECT_TRUE(host.boxes().empty());
+        } else {
+            EXPECT_LT(r, 0);
+            EXPECT_EQ(out, "kept");
+        }
+    }
+    // Used in a calculation, a refused index is reported as an invalid name.
+    e.params.set_lines({"a[0] = 3"});
+    host.clear();
+    host.expr = "y = a[1e-8] + a[-0]";
+    EXPECT_GE(calc_cmd(e, calc_show), 0);
+    EXPECT_EQ(host.result, "6.0000E0");
+    host.clear();
+    host.expr = "a[1e400] = 1";
+    EXPECT_LT(calc_cmd(e, calc_show), 0);
+    ASSERT_FALSE(host.boxes().empty());
+    EXPECT_EQ(host.boxes().back().text, "パラメータ名が不正です");
+    EXPECT_EQ(e.params.lines(), (Lines{"a[0] = 3", "y = 6.0000E0"}));
 }
 
 TEST_F(Parameters, RepeatedReadsFollowEditsAndSize) {
@@ -199,7 +373,7 @@ TEST_F(Parameters, IndexedNamesResolveToIntegers) {
         const char* name;
         const char* resolved;
     } cases[] = {
-        {"a[i]", "a[2]"},   {"a[k]", "a[-0]"},  {"m[one][j]", "m[1][2]"},
+        {"a[i]", "a[2]"},   {"a[k]", "a[0]"},   {"m[one][j]", "m[1][2]"},
         {"a[i+1]", "a[3]"}, {"plain", "plain"}, {"a[big]", "a[123460]"},
     };
     e.settings.dgt_auto = 0;

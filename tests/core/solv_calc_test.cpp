@@ -40,7 +40,7 @@ TEST_F(SolvCalc, ResultsInTheDefaultDisplayForm) {
         {"ROOTN(27,3)", "3.0000E0"},
         {"ROOTN(0,5)", "0.0"},
         {"ROOTN(5,0)", "1.0000E0"},
-        {"ROOTN(-8,3)", "-1.0000E0"},
+        {"ROOTN(-8,3)", "-2.0000E0"},
         {"-(2+3)*4", "-2.0000E1"},
         {"-5", "-5.0000E0"},
         {"10-4-3", "3.0000E0"},
@@ -128,6 +128,15 @@ TEST_F(SolvCalc, FailuresAreReportedOnceAndChangeNothing) {
         {"1/0", -5, "計算エラー", "0 DIVIDE ERROR"},
         {"SIN(x)**2", -10, "不正な式です", "FUNCTION NAME OVER"},
         {"a*-b", -10, "不正な式です", "OPERAND NOT FOUND"},
+        // values that no form can write are refused where they arise
+        {"x = 1e400", -3, "計算エラー", "Illegal NUMERIC DATA :  = 1e400"},
+        {"x = 1e400+1", -3, "計算エラー", "Illegal NUMERIC DATA :  = 1e400"},
+        {"x = 1-1e999", -3, "計算エラー", "Illegal NUMERIC DATA :  = 1e999"},
+        {"x = 1e300*1e300", -4, "計算エラー", nullptr},
+        {"x = ABS(1e400)", -2, "数学関数エラー", "FUNC No.0 -> error number = 34"},
+        {"x = PAI(1e308)", -2, "数学関数エラー", "FUNC No.90 -> error number = 34"},
+        {"x = POW(10,400)", -2, "数学関数エラー", "FUNC No.50 -> error number = 34"},
+        {"x = ROOTN(-8,2)", -2, "数学関数エラー", "FUNC No.51 -> error number = 33"},
     };
     for (const auto& c : cases) {
         host.clear();
@@ -181,17 +190,11 @@ TEST_F(SolvCalc, SilentModeLeavesTheResultBoxAlone) {
     EXPECT_DOUBLE_EQ(e.calc.last_value, 6.0);
 }
 
-TEST_F(SolvCalc, ResultTooLongForTheFormIsShownAsNaN) {
-    e.settings.disp_form = 1;
-    EXPECT_GE(press_f3("x = 1E21*1"), 0);
-    EXPECT_EQ(host.result, "NaN");
-    EXPECT_EQ(e.params.lines(), std::vector<std::string>{"x = NaN"});
-}
-
 TEST_F(SolvCalc, TableFullIsReported) {
     e.settings.sol_siz = 20;
     std::string expr = "1";
-    for (int i = 0; i < 25; ++i) expr += "+1";
+    for (int i = 0; i < 25; ++i)
+        expr += "+1";
     EXPECT_EQ(press_f3(expr), -2);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "resolution buffer size over");
@@ -222,10 +225,12 @@ TEST_F(SolvCalc, SettingsClosedReformatsTheLastResult) {
     reformat_last_result(e);
     EXPECT_EQ(host.result, "0.66666666666667");
     EXPECT_EQ(e.calc.last_result, "0.66666666666667");
+    // a value the delimited form cannot hold comes back in the exponent form
     e.settings.disp_form = 2;
     press_f3("1E30*1");
+    e.settings.dgt_auto = 0;
     reformat_last_result(e);
-    EXPECT_EQ(host.result, "NaN");
+    EXPECT_EQ(host.result, "1.0000E30");
 }
 
 TEST_F(SolvCalc, SingleCalculationAlwaysWritesTheParameterArea) {
@@ -243,8 +248,9 @@ TEST(CalcMd, CoefficientTexts) {
         int code;
         const char* out;
     } cases[] = {
-        {"1/3", 1, "3.3333E-1"}, {"2*3", 0, "6"},         {"1/4", 1, "2.5E-1"},
-        {"1.5e3", 1, "1.5e3"},   {"12", 0, "12"},          {"2*1000", 0, "2000"},
+        {"1/3", 1, "3.3333E-1"}, {"2*3", 0, "6"},
+        {"1/4", 1, "2.5E-1"},    {"1.5e3", 1, "1.5e3"},
+        {"12", 0, "12"},         {"2*1000", 0, "2000"},
         {"3*0.5", 1, "1.5"},     {"1234567*10", 0, "12346000"},
     };
     for (const auto& c : cases) {
