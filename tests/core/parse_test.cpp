@@ -227,6 +227,11 @@ TEST_F(Dlrslvd, DeepNestingEndsWithAResult) {
         EXPECT_EQ(left, repeat("SIN(", n - 1) + "x" + repeat(")", n - 1));
         EXPECT_EQ(split(repeat("(", n) + "a" + repeat(")**2", n)), 2);
         EXPECT_EQ(left, "(" + repeat("POW((", n - 1) + "a" + repeat("),2)", n - 1) + "),2");
+        // powers nested in exponents
+        EXPECT_EQ(split(repeat("2**(", n) + "1" + repeat(")", n)), 2);
+        EXPECT_EQ(left, "2,(" + repeat("POW(2,(", n - 1) + "1" + repeat("))", n - 1) + ")");
+        EXPECT_EQ(split(repeat("2**SIN(", n) + "1" + repeat(")", n)), 2);
+        EXPECT_EQ(left, "2,SIN(" + repeat("POW(2,SIN(", n - 1) + "1" + repeat("))", n - 1) + ")");
     }
 }
 
