@@ -34,6 +34,16 @@ TEST(Cnvsu, NumbersAndSuffixes) {
         {"1-2", 23, -1, nullptr},
         {"1e", 23, -1, nullptr},
         {"1k5", 23, -1, nullptr},
+        // the delimited display form reads as its number; malformed numbers do not
+        {"-1,234,567.5", 23, 0, "-1234567.5"},
+        {"1,234", 5, 0, "1234"},
+        {"1,234", 4, -10, nullptr},
+        {"1,23", 23, -1, nullptr},
+        {"1.2.3", 23, -1, nullptr},
+        {"--5", 23, -1, nullptr},
+        {"1.2.3k", 23, -1, nullptr},
+        {"k", 23, -1, nullptr},
+        {"-.k", 23, -1, nullptr},
         // the whole text, or the number with room for the longest exponent, must fit
         {"12345", 6, 0, "12345"},
         {"12345", 5, -10, nullptr},
@@ -65,6 +75,9 @@ TEST(Calcss, ParameterValueTexts) {
         {"a+1", 23, -1, nullptr},
         {"2*x", 23, -1, nullptr},
         {"2**3", 23, -1, nullptr},
+        {"3k*", 23, -1, nullptr},
+        {"*3k", 23, -1, nullptr},
+        {"1e400", 23, -1, nullptr},
         {"12345", 5, -1, nullptr},
         // the code of the written quotient is passed on, shifted by one
         {"4/0", 23, -1, "INFINITY"},
