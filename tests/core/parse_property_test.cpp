@@ -10,6 +10,8 @@
 #include "core/function_table.h"
 #include "core/numdchk.h"
 #include "core/resolution_table.h"
+#include "core/solv_calc.h"
+#include "python_oracle.h"
 #include "support/fake_host.h"
 
 namespace qv {
@@ -196,6 +198,92 @@ TEST(ParseProperty, EveryTextEndsWithAValidCodeAndItsMessage) {
             })) << out;
         }
     }
+}
+
+// Random expressions of powers, calls and remainders, written once and read
+// both by the engine and by Python's parser: the same text must have the same
+// value, or fail in both. A base is a number or a group (the engine refuses a
+// call as a base and a power as an exponent without brackets); an exponent is
+// a number, a call or a group.
+class PowerSource {
+  public:
+    explicit PowerSource(unsigned seed) : rng_(seed) {}
+
+    std::string expression(int depth) {
+        std::string s = below(5) == 0 ? "-" : "";
+        s += term(depth);
+        if (below(2)) s += (below(2) ? "+" : "-") + term(depth);
+        return s;
+    }
+
+  private:
+    size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+
+    std::string term(int depth) {
+        std::string s = factor(depth);
+        static const char* const ops[] = {"*", "/", "%", "%"};
+        if (below(2)) s += ops[below(4)] + factor(depth);
+        return s;
+    }
+    std::string factor(int depth) {
+        if (below(2)) return primary(depth);
+        const std::string base = below(3) && depth > 0 ? group(depth) : number();
+        switch (below(3)) {
+            case 0:
+                return base + "**" + number();
+            case 1:
+                return base + "**" + (depth > 0 ? call(depth) : number());
+            default:
+                return base + "**" + (depth > 0 ? group(depth) : number());
+        }
+    }
+    std::string primary(int depth) {
+        if (depth <= 0 || below(3) == 0) return number();
+        return below(2) ? call(depth) : group(depth);
+    }
+    std::string group(int depth) { return "(" + expression(depth - 1) + ")"; }
+    std::string call(int depth) {
+        static const char* const one[] = {"SQRT", "SIN", "COS", "EXP", "ABS", "ATAN", "LOG"};
+        if (below(4) == 0)
+            return "POW(" + expression(depth - 1) + "," + expression(depth - 1) + ")";
+        return std::string(one[below(7)]) + "(" + expression(depth - 1) + ")";
+    }
+    std::string number() {
+        static const char* const numbers[] = {"0", "1",   "2",    "3",    "5",    "7",
+                                              "9", "1.5", "0.25", "2e-1", "1E+1", ".5"};
+        return numbers[below(12)];
+    }
+
+    std::mt19937 rng_;
+};
+
+TEST(ParseProperty, PowersCallsAndRemaindersAgreeWithPython) {
+    PowerSource source(20261224u);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2000; ++i)
+        texts.push_back(source.expression(1 + i % 2));
+    const auto oracle = testing::python_values(texts, testing::Rounding::fourteen_sig);
+    if (oracle.empty()) GTEST_SKIP() << "python3 is not available";
+
+    testing::FakeHost host;
+    Engine e(host);
+    host.keep_effects = false;
+    int both_computed = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        std::string out;
+        e.msg.clear();
+        const int r = solv_calc(e, texts[i], calc_silent, out);
+        if (!oracle[i].ok) {
+            EXPECT_LT(r, 0) << "Python: " << oracle[i].error << ", engine: " << out;
+            continue;
+        }
+        ASSERT_GE(r, 0) << e.msg;
+        EXPECT_DOUBLE_EQ(e.calc.last_value, oracle[i].value);
+        ++both_computed;
+    }
+    // Most texts must have a value, or the comparison says little.
+    EXPECT_GT(both_computed, static_cast<int>(texts.size()) / 2);
 }
 
 }  // namespace
