@@ -43,8 +43,49 @@ void plt_alloc(Engine& e) {
     e.plots = std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)>(made.release(), &destroy);
 }
 
+PlotSnapshot snapshot_plots(Engine& e) {
+    const PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
+    PlotSnapshot s;
+    s.plt_xname = p.plt_xname;
+    s.dat_fname = p.dat_fname;
+    s.plt_data = p.plt_data;
+    s.plt_src = p.plt_src;
+    const int kinds = std::clamp(p.plt_cnt, 0, p.kinds());
+    s.kinds.reserve(static_cast<size_t>(kinds));
+    for (size_t k = 0; k < static_cast<size_t>(kinds); ++k) {
+        PlotKind kind;
+        kind.name = p.plt_yname[k];
+        kind.color = p.plt_color[k];
+        kind.axis = p.plt_axis[k];
+        // Never beyond the size the buffers were made with.
+        const auto n = static_cast<std::ptrdiff_t>(std::clamp<size_t>(
+            static_cast<size_t>(std::max(p.plt_dcnt[k], 0)), 0, p.plt_x[k].size()));
+        kind.x.assign(p.plt_x[k].begin(), p.plt_x[k].begin() + n);
+        kind.y.assign(p.plt_y[k].begin(), p.plt_y[k].begin() + n);
+        s.kinds.push_back(std::move(kind));
+    }
+    return s;
+}
+
+void mark_plot_data(Engine& e) {
+    PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
+    p.plt_data = 1;
+}
+
+bool set_kind_style(Engine& e, int k, std::string_view name, int color, int axis) {
+    PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
+    if (k < 0 || k >= p.plt_cnt || p.plt_yname[static_cast<size_t>(k)] != name) return false;
+    p.plt_color[static_cast<size_t>(k)] = color;
+    p.plt_axis[static_cast<size_t>(k)] = axis;
+    return true;
+}
+
 void plt_clear_run(Engine& e) {
     PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
     p.plt_cnt = 0;
     std::fill(p.plt_dcnt.begin(), p.plt_dcnt.end(), 0);
     std::fill(p.plt_color.begin(), p.plt_color.end(), 0);
@@ -52,6 +93,7 @@ void plt_clear_run(Engine& e) {
 
 void plt_dat_clr(Engine& e) {
     PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
     p.dat_fname.clear();
     p.plt_xname.clear();
     p.plt_cnt = 0;

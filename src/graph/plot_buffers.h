@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ struct PlotBuffers {
     int plt_src = 0;        // 0 plot statements, 1 a loaded data file, -1 loaded data overwritten
     std::string dat_fname;  // the data file the points came from
 
+    // Held by whoever writes the buffers (plot(), the emptying, a click's
+    // choice) and by snapshot_plots, so a window never reads them half
+    // written while a run's worker fills them.
+    mutable std::mutex lock;
+
     PlotBuffers(int kinds, int points);
     int kinds() const { return static_cast<int>(plt_dcnt.size()); }
     int points() const { return grf_cnt_; }
@@ -40,6 +46,33 @@ struct PlotBuffers {
 // The engine's plot buffers, made with the current plt_siz and grf_cnt when
 // there are none yet.
 PlotBuffers& plot_buffers(Engine& e);
+
+// One plot kind as it stood when a snapshot was taken.
+struct PlotKind {
+    std::string name;          // plt_yname
+    int color = 0;             // plt_color
+    int axis = 0;              // plt_axis
+    std::vector<double> x, y;  // the plt_dcnt points stored
+};
+
+// A copy of the buffers for drawing and listing, taken under the lock.
+struct PlotSnapshot {
+    std::vector<PlotKind> kinds;  // plt_cnt kinds in kind order
+    std::string plt_xname;
+    std::string dat_fname;
+    int plt_data = 0;
+    int plt_src = 0;
+};
+
+PlotSnapshot snapshot_plots(Engine& e);
+
+// A drawing marks the buffers as holding plot data (plt_data 1).
+void mark_plot_data(Engine& e);
+
+// Stores the colour and axis chosen for kind k, if k still holds the plot
+// named name (a run or the clear command may have refilled the buffers since
+// the drawing); false when it does not.
+bool set_kind_style(Engine& e, int k, std::string_view name, int color, int axis);
 
 // Makes the buffers anew with the current plt_siz and grf_cnt (start-up, an
 // expression-data file read while no points are held).

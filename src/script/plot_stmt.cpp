@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/plot_stmt.h"
 
+#include <mutex>
+
 #include "core/error_report.h"
 #include "core/number_parse.h"
 #include "core/solv_calc.h"
@@ -43,12 +45,16 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
 
     // The kind is opened here, even when the statement is refused later.
     PlotBuffers& p = plot_buffers(e);
-    if (p.find_kind(y) < 0) {
-        if (p.plt_cnt >= p.kinds()) {
-            return report(e, "PLOT関数のY変数名が設定値を超えました", -2);
+    {
+        std::unique_lock hold(p.lock);
+        if (p.find_kind(y) < 0) {
+            if (p.plt_cnt >= p.kinds()) {
+                hold.unlock();
+                return report(e, "PLOT関数のY変数名が設定値を超えました", -2);
+            }
+            p.plt_yname[static_cast<size_t>(p.plt_cnt)] = y.substr(0, plt_name_keep);
+            ++p.plt_cnt;
         }
-        p.plt_yname[static_cast<size_t>(p.plt_cnt)] = y.substr(0, plt_name_keep);
-        ++p.plt_cnt;
     }
 
     std::string rest =
@@ -78,6 +84,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
             return 0;
         }
+        std::lock_guard hold(p.lock);
         p.plt_src = -1;
     }
     const int k = p.find_kind(y);
@@ -88,18 +95,29 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
                            Buttons::Ok, Icon::None, Answer::Ok);
         return -10;
     }
-    p.dat_fname.clear();
-    p.plt_axis[kk] = axis;
+    {
+        std::lock_guard hold(p.lock);
+        p.dat_fname.clear();
+        p.plt_axis[kk] = axis;
+    }
 
+    // The values are computed without the lock (a calculation may wait for a
+    // box); only the stores take it.
     const size_t n = static_cast<size_t>(p.plt_dcnt[kk]);
     std::string out;
     if (solv_calc(e, x, calc_silent, out) < 0) return -1;
-    p.plt_xname = x;
-    p.plt_x[kk][n] = number_value(out);
+    const double xv = number_value(out);
+    {
+        std::lock_guard hold(p.lock);
+        p.plt_xname = x;
+        p.plt_x[kk][n] = xv;
+    }
     // A failing Y leaves the X written but not counted: the next point
     // overwrites it.
     if (solv_calc(e, y, calc_silent, out) < 0) return -2;
-    p.plt_y[kk][n] = number_value(out);
+    const double yv = number_value(out);
+    std::lock_guard hold(p.lock);
+    p.plt_y[kk][n] = yv;
     p.plt_color[kk] = color;
     ++p.plt_dcnt[kk];
     p.plt_data = 1;

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The graph as a description: what a drawing of the plot buffers shows (title,
+// axes, one series per plot kind), computed here and only drawn by the window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graph/axis_settings.h"
+#include "graph/plot_buffers.h"
+
+namespace qv {
+
+// The colour table: index as stored in plt_color, the colour value in the
+// 0x00BBGGRR form the plot-options dialog exchanges, and the colour's name.
+struct PlotColor {
+    uint32_t value;
+    uint8_t r, g, b;
+    const char* name;
+};
+inline constexpr int color_count = 6;
+inline constexpr std::array<PlotColor, color_count> color_table = {{
+    {0x0000FF, 255, 0, 0, "赤"},
+    {0x000000, 0, 0, 0, "黒"},
+    {0xFF0000, 0, 0, 255, "青"},
+    {0x008000, 0, 128, 0, "緑"},
+    {0x00FFFF, 255, 255, 0, "黄"},
+    {0x800080, 128, 0, 128, "紫"},
+}};
+
+// An index outside the table is drawn as index 0 (red).
+int color_index(int index);
+// The index of a colour value; any value outside the table gives 0.
+int color_index_of_value(uint32_t value);
+
+inline constexpr int default_point_size = 3;  // pixels, set by every full drawing
+
+// A point as drawn, with its place in the kind's buffer.
+struct ChartPoint {
+    double x = 0.0, y = 0.0;
+    int index = 0;
+};
+
+// One plot kind on the chart: its own series, so a click always reaches its
+// own kind and point, even when kinds share a colour.
+struct ChartSeries {
+    int kind = 0;
+    std::string name;  // plt_yname, by which a click finds the kind again
+    int color = 0;     // colour table index (always 0 to 5)
+    int axis = 0;      // 0 left (Y1), 1 right (Y2)
+    int point_size = default_point_size;
+    std::vector<ChartPoint> kept;    // the first grf_cnt points, in ascending x
+    std::vector<ChartPoint> points;  // those drawn: kept less what a log axis cannot show
+    int left_out = 0;                // kept points a log axis cannot show (0 or negative)
+};
+
+// An axis as drawn: its scale and the range it shows, with the spacing of its labels.
+struct ChartAxis {
+    AxisId id = AxisId::x;
+    bool log = false;
+    bool manual = false;  // the stored manual range is applied
+    bool used = true;     // some series is attached to it (the x axis always is)
+    double min = 0.0, max = 1.0;
+    double step = 0.2;  // label spacing of a linear axis
+};
+
+struct ChartDesc {
+    std::string title;
+    std::string dat_fname;
+    std::array<ChartAxis, 3> axes;  // by AxisId
+    std::vector<ChartSeries> series;
+    std::vector<int> overflow_kinds;  // kinds holding more than grf_cnt points
+    int left_out = 0;                 // over all series
+
+    ChartAxis& axis(AxisId a) { return axes[static_cast<size_t>(a)]; }
+    const ChartAxis& axis(AxisId a) const { return axes[static_cast<size_t>(a)]; }
+};
+
+// "Ｘ軸 = " x name ",  Ｙ軸 = " and the y names of all kinds, separated by ", ".
+std::string chart_title(const PlotSnapshot& s);
+
+// The y names of the kinds on one axis (0 left, 1 right), separated by ", ".
+std::string axis_kind_names(const PlotSnapshot& s, int axis);
+
+// The drawing of the buffers under the axis settings: each kind with its first
+// grf_cnt points.
+ChartDesc build_chart(const PlotSnapshot& s, const AxisSettings& a, int grf_cnt);
+
+// Works out, after the series changed, which points each axis can show and the
+// range of every axis (the manual ones from a, the others from the points).
+void lay_out(ChartDesc& d, const AxisSettings& a);
+
+// The kind a click on series s of the drawing belongs to in the buffers now:
+// the series' own kind while it still holds that name, else the first kind of
+// that name; none when the buffers were emptied or refilled meanwhile.
+std::optional<int> clicked_kind(const PlotSnapshot& now, const ChartSeries& s);
+
+// Re-plots series s with the current points of kind (up to grf_cnt), in the
+// chosen colour index, on the chosen axis and with the chosen point size.
+void replot_series(ChartDesc& d, size_t s, const PlotKind& kind, int color, int axis,
+                   int point_size, int grf_cnt, const AxisSettings& a);
+
+// After a click's re-plot: a right axis on a manual range stores its range
+// back (yrm1 1, ymax1, ymin1); otherwise yrm1 becomes 0.
+void store_right_range(const ChartDesc& d, AxisSettings& a);
+
+// The ranges a drawing shows, automatic ones included, into the settings'
+// maxima and minima (the axis dialog opened while the graph is shown).
+void read_chart_ranges(const ChartDesc& d, AxisSettings& a);
+
+// A value as the shortest general decimal text of up to 15 significant digits
+// ("1.25", "1E-5", "-3E20").
+std::string float_to_str(double v);
+
+}  // namespace qv
