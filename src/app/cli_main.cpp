@@ -5,9 +5,11 @@
 #include <iostream>
 
 #include "app/cli_linsolve.h"
+#include "app/cli_plot.h"
 #include "app/cli_session.h"
 #include "app/cli_symbolic.h"
 #include "core/solv_calc.h"
+#include "graph/axis_settings.h"
 #include "graph/plot_buffers.h"
 #include "quenvor/version.h"
 #include "script/run_control.h"
@@ -71,6 +73,14 @@ int main(int argc, char** argv) {
         ->type_name("A")
         ->allow_extra_args(false);
     app.add_flag("--json", opt.json, "print a JSON transcript instead of text");
+    app.add_option("--plot-image", opt.plot_image,
+                   "after the command, draw the graph window's chart into FILE (.png or .svg)")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+    app.add_option("--axis", opt.axes,
+                   "an axis of the graph: x|y1|y2=lin|log[,MIN,MAX] (a manual range with MIN,MAX)")
+        ->type_name("AXIS")
+        ->allow_extra_args(false);
 
     std::vector<std::string> exprs;
     auto* calc = app.add_subcommand("calc", "compute each EXPR as a single calculation (F3)");
@@ -100,6 +110,14 @@ int main(int argc, char** argv) {
     if (auto err = qv::parse_answers(opt.answers, s.host.answers); !err.empty()) {
         return usage_error(err);
     }
+    for (const auto& a : opt.axes) {
+        if (auto err = qv::apply_axis_option(s.axes, a); !err.empty()) {
+            return usage_error(err);
+        }
+    }
+    if (!opt.plot_image.empty() && !qv::image_path_ok(opt.plot_image)) {
+        return usage_error("--plot-image needs a .png or .svg file: " + opt.plot_image);
+    }
     for (const auto& line : opt.params)
         s.engine.params.append(line);
 
@@ -120,6 +138,11 @@ int main(int argc, char** argv) {
         return status;
     }
 
+    if (!opt.plot_image.empty()) {
+        if (auto err = qv::write_plot_image(s, opt.plot_image); !err.empty()) {
+            return usage_error(err);
+        }
+    }
     if (opt.json) std::cout << qv::transcript(s, calc->parsed()) << '\n';
     return s.engine.error_reports > 0 ? exit_reported : exit_ok;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "app/cli_plot.h"
 #include "graph/plot_buffers.h"
 
 namespace qv {
@@ -122,6 +123,7 @@ std::string transcript(CliSession& s, bool with_calc) {
         }
     }
     t["plots"] = plots;
+    t["graph"] = graph_json(cli_chart(s));
     if (s.candidates) t["candidates"] = *s.candidates;
     // Texts from files may hold bytes that are not UTF-8: show them, don't fail.
     return t.dump(2, ' ', false, json::error_handler_t::replace);

@@ -7,6 +7,7 @@
 
 #include "app/console_host.h"
 #include "core/engine.h"
+#include "graph/axis_settings.h"
 
 namespace qv {
 
@@ -15,6 +16,8 @@ struct CliOptions {
     std::vector<std::string> sets;     // FIELD=VALUE
     std::vector<std::string> params;   // lines appended to the parameter area
     std::vector<std::string> answers;  // ok | cancel | yes | no
+    std::vector<std::string> axes;     // NAME=SCALE[,MIN,MAX]
+    std::string plot_image;            // FILE.png or FILE.svg
     bool json = false;
 };
 
@@ -25,6 +28,7 @@ struct CliSession {
     std::vector<std::string> results;  // Edit_Val after each calculation
     std::vector<int> codes;
     std::optional<std::vector<std::string>> candidates;  // names the variable dialog offered
+    AxisSettings axes;  // what the graph window's axis dialog would hold
 
     explicit CliSession(const CliOptions& o) : host(!o.json), engine(host) {}
 };

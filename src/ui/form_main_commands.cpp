@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/solv_calc.h"
+#include "ui/draw_graph.h"
 #include "ui/form_main.h"
 #include "ui/para_sort.h"
 
@@ -72,6 +73,17 @@ void TForm_Main::connect_commands() {
 
     connect(Pop2_psort, &QAction::triggered, this, &TForm_Main::Pop2_psortClick);
     make_available(Pop2_psort, nullptr);
+
+    // The graph commands; GraphWindows owns the graph window and the axis settings.
+    auto* graphs = new GraphWindows(*engine_, *host_, this);
+    connect(Draw, &QAction::triggered, graphs, &GraphWindows::Draw);
+    connect(TB_graph, &QToolButton::clicked, graphs, &GraphWindows::Draw);
+    connect(DGSet, &QAction::triggered, graphs, &GraphWindows::DGSet);
+    connect(plt_dat_clr, &QAction::triggered, graphs, &GraphWindows::plt_dat_clr);
+    connect(TB_clr, &QToolButton::clicked, graphs, &GraphWindows::plt_dat_clr);
+    make_available(Draw, TB_graph);
+    make_available(DGSet, nullptr);
+    make_available(plt_dat_clr, TB_clr);
 
     connect(Exit1, &QAction::triggered, this, &TForm_Main::Exit1Click);
     connect(TB_exit, &QToolButton::clicked, this, &TForm_Main::Exit1Click);

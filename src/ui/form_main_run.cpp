@@ -60,6 +60,8 @@ void TForm_Main::connect_run() {
                     Para_Clr,
                     Para_Del,
                     Seq_Ins,
+                    Draw,
+                    DGSet,
                     plt_dat_clr,
                     Setting,
                     Font1,
