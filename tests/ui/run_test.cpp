@@ -95,8 +95,9 @@ class RunTest : public QObject {
         "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "TB_seq_clr", "TB_pclr",      "TB_clr",
         "TB_pdel",     "TB_seq_ins",   "TB_font",     "TB_graph",   "TB_data",      "TB_set",
         "TB_help",     "File1",        "Edit1",       "Calc",       "Step",         "Exe",
-        "Exe_restart", "Seq_Clr",      "Para_Clr",    "Para_Del",   "Seq_Ins",      "plt_dat_clr",
-        "Setting",     "Font1",        "N3",          "Data1",      "Help1"};
+        "Exe_restart", "Seq_Clr",      "Para_Clr",    "Para_Del",   "Seq_Ins",      "Draw",
+        "DGSet",       "plt_dat_clr",  "Setting",     "Font1",      "N3",           "Data1",
+        "Help1"};
     // Those a run leaves as they are.
     const QStringList run_free{"TB_exe_can", "Exe_pause", "Exe_Cancel", "Pop2_psort",
                                "Cut",        "Copy",      "Paste"};
@@ -136,10 +137,13 @@ class RunTest : public QObject {
         QCOMPARE(form->Edit_Val->text(), QString("2.0000E0"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
         // The built commands are back; those not built yet stay off.
-        QCOMPARE(enabled_of(run_locked),
-                 (QStringList{"TB_exit", "TB_cut", "TB_copy", "TB_paste", "TB_calc", "TB_step",
-                              "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "File1", "Edit1",
-                              "Calc", "Step", "Exe", "Exe_restart", "N3"}));
+        QCOMPARE(
+            enabled_of(run_locked),
+            (QStringList{"TB_exit",  "TB_cut",      "TB_copy",      "TB_paste",    "TB_calc",
+                         "TB_step",  "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "TB_clr",
+                         "TB_graph", "File1",       "Edit1",        "Calc",        "Step",
+                         "Exe",      "Exe_restart", "Draw",         "DGSet",       "plt_dat_clr",
+                         "N3"}));
     }
 
     // F4 with its key, its button and its menu item in turn.

@@ -1,0 +1,424 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The graph window from the main window's commands: the drawing (title,
+// series, colours, axes), a click on a point with the plot-options dialog,
+// the axis dialog, printing and saving the picture.
+#include <clocale>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLogValueAxis>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include "box_recorder.h"
+#include "graph/plot_buffers.h"
+#include "ui/draw_graph.h"
+#include "ui/form_main.h"
+#include "ui/gaxis_set.h"
+#include "ui/graph_chart.h"
+#include "ui/pcolor.h"
+
+using namespace qv;
+using qv::testing::BoxRecorder;
+
+namespace {
+
+struct Kind {
+    std::string name;
+    int color, axis;
+    std::vector<double> x, y;
+};
+
+// Fills the plot buffers as plot() statements would.
+void fill(Engine& e, const std::string& xname, const std::vector<Kind>& kinds) {
+    PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
+    p.plt_cnt = static_cast<int>(kinds.size());
+    p.plt_xname = xname;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        p.plt_yname[k] = kinds[k].name;
+        p.plt_color[k] = kinds[k].color;
+        p.plt_axis[k] = kinds[k].axis;
+        p.plt_dcnt[k] = static_cast<int>(kinds[k].x.size());
+        for (size_t i = 0; i < kinds[k].x.size(); ++i) {
+            p.plt_x[k][i] = kinds[k].x[i];
+            p.plt_y[k][i] = kinds[k].y[i];
+        }
+    }
+}
+
+QColor rgb(int index) {
+    const PlotColor& c = color_table[static_cast<size_t>(index)];
+    return QColor(c.r, c.g, c.b);
+}
+
+}  // namespace
+
+class GraphWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm_Main> form;
+    std::unique_ptr<BoxRecorder> boxes;
+    GraphWindows* graphs = nullptr;
+    // What the next modal dialog does; it is run instead of exec().
+    std::function<int(QDialog&)> on_dialog;
+    int dialogs_run = 0;
+
+    TDraw_Graph* open_graph() {
+        form->Draw->trigger();
+        return graphs->graph();
+    }
+    QScatterSeries* series(int s) {
+        return graphs->graph()->Chart1->series_at(static_cast<size_t>(s));
+    }
+    QAbstractAxis* attached_y(QScatterSeries* s) {
+        for (QAbstractAxis* a : s->attachedAxes())
+            if (a->orientation() == Qt::Vertical) return a;
+        return nullptr;
+    }
+    void click_point(int s, int p) {
+        GraphChartView* view = graphs->graph()->Chart1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->position_of(static_cast<size_t>(s), static_cast<size_t>(p)));
+    }
+    QStringList box_texts() const {
+        QStringList t;
+        for (const auto& b : boxes->shown)
+            t << QString::fromStdString(b.request.text);
+        return t;
+    }
+
+  private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void init() {
+        form = std::make_unique<TForm_Main>();
+        boxes = std::make_unique<BoxRecorder>(*form);
+        graphs = form->findChild<GraphWindows*>();
+        QVERIFY(graphs);
+        dialogs_run = 0;
+        on_dialog = [](QDialog&) { return int(QDialog::Rejected); };
+        graphs->set_dialog_runner([this](QDialog& d) {
+            ++dialogs_run;
+            return on_dialog(d);
+        });
+        form->show();
+    }
+    void cleanup() {
+        form.reset();
+        boxes.reset();
+    }
+
+    // The title of the edge cases, the window's caption, size and panel.
+    void title_and_window() {
+        QVERIFY(form->Draw->isEnabled());
+        QVERIFY(form->TB_graph->isEnabled());
+        QCOMPARE(form->Draw->shortcut(), QKeySequence(Qt::Key_Insert));
+        TDraw_Graph* g = open_graph();
+        QVERIFY(g);
+        QCOMPARE(g->windowTitle(), QString("グラフ"));
+        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = ,  Ｙ軸 = "));
+        QCOMPARE(g->Chart1->chart()->series().size(), 0);
+        QVERIFY(!g->Chart1->chart()->legend()->isVisible());
+        QCOMPARE(g->centralWidget()->size(), QSize(680, 422));
+        g->close();
+        QTRY_VERIFY(!graphs->graph());  // grf_open 0
+
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {3, 4}}, {"b", 1, 0, {1, 2}, {5, 6}}});
+        plot_buffers(form->engine()).dat_fname = "run.csv";
+        g = open_graph();
+        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = t,  Ｙ軸 = a, b"));
+        QCOMPARE(g->L_DF_Name->text(), QString("run.csv"));
+        QCOMPARE(snapshot_plots(form->engine()).plt_data, 1);
+
+        // While it is open, 描画 only brings it to the front.
+        fill(form->engine(), "u", {{"c", 0, 0, {1}, {1}}});
+        QCOMPARE(open_graph(), g);
+        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = t,  Ｙ軸 = a, b"));
+        g->ReDraw->trigger();
+        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = u,  Ｙ軸 = c"));
+    }
+
+    // One series per kind, kinds sharing a colour included; index 7 is red.
+    void one_series_per_kind_in_the_tables_colours() {
+        fill(form->engine(), "x",
+             {{"r", 0, 0, {1}, {1}},
+              {"k", 1, 0, {2}, {2}},
+              {"b", 2, 1, {3}, {3}},
+              {"seven", 7, 0, {4}, {4}}});
+        plot_buffers(form->engine()).plt_cnt = 4;
+        TDraw_Graph* g = open_graph();
+        QCOMPARE(g->Chart1->chart()->series().size(), 4);
+        const int want[] = {0, 1, 2, 0};
+        for (int s = 0; s < 4; ++s) {
+            QCOMPARE(series(s)->color(), rgb(want[s]));
+            QCOMPARE(series(s)->markerShape(), QScatterSeries::MarkerShapeRectangle);
+            QCOMPARE(series(s)->markerSize(), 3.0);
+        }
+        QCOMPARE(attached_y(series(2)), g->Chart1->axis_of(AxisId::y2));
+        QCOMPARE(attached_y(series(0)), g->Chart1->axis_of(AxisId::y1));
+        QVERIFY(g->Chart1->axis_of(AxisId::y2)->isVisible());
+    }
+
+    void overflow_is_reported_once_per_kind() {
+        fill(form->engine(), "x", {{"a", 0, 0, {1, 2, 3}, {1, 2, 3}}, {"b", 1, 0, {1}, {1}}});
+        form->engine().settings.grf_cnt = 2;  // lowered after the points were stored
+        open_graph();
+        QCOMPARE(box_texts(), QStringList{"プロットデータがバッファーサイズを越えました"});
+        QCOMPARE(boxes->shown[0].request.caption, std::string("ＱＶエラーメッセージ"));
+        QCOMPARE(series(0)->count(), 2);
+        QCOMPARE(series(1)->count(), 1);
+    }
+
+    // A logarithmic x axis from 1 to 1000; points it cannot show are counted.
+    void log_axis_and_manual_range() {
+        fill(form->engine(), "f", {{"a", 0, 0, {0, 1, 10, 100}, {1, 2, 3, 4}}});
+        AxisSettings& a = graphs->axes;
+        a.xlog = 1, a.xrm = 1, a.xmin = 1, a.xmax = 1000;
+        a.yrm0 = 1, a.ymin0 = -10, a.ymax0 = 10;
+        TDraw_Graph* g = open_graph();
+        auto* x = qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x));
+        QVERIFY(x);
+        QCOMPARE(x->min(), 1.0);
+        QCOMPARE(x->max(), 1000.0);
+        auto* y = qobject_cast<QValueAxis*>(g->Chart1->axis_of(AxisId::y1));
+        QVERIFY(y);
+        QCOMPARE(y->min(), -10.0);
+        QCOMPARE(y->max(), 10.0);
+        QCOMPARE(series(0)->count(), 3);
+        QVERIFY(g->L_left_out->text().contains("1"));
+    }
+
+    // Clicking a point: the dialog shows its kind and values; blue and the
+    // right axis re-plot it at once and stay for the next drawing.
+    void click_replots_blue_on_the_right_axis() {
+        fill(form->engine(), "t", {{"a", 0, 0, {3, 1, 2}, {30, 10, 20}}, {"b", 0, 0, {1}, {50}}});
+        TDraw_Graph* g = open_graph();
+        QString name, x, y, size;
+        on_dialog = [&](QDialog& d) {
+            auto& p = static_cast<TPColor&>(d);
+            name = p.Edit_pn->text();
+            x = p.Edit_x->text();
+            y = p.Edit_y->text();
+            size = p.Edit_psiz->text();
+            if (!p.RB_red->isChecked() || !p.RB_left->isChecked()) return int(QDialog::Rejected);
+            p.RB_blue->setChecked(true);
+            p.RB_right->setChecked(true);
+            p.Button_OK->click();
+            return d.result();
+        };
+        // Drawn point 0 of kind a is x = 1, the buffer's second entry.
+        click_point(0, 0);
+        QCOMPARE(dialogs_run, 1);
+        QCOMPARE(name, QString("a"));
+        QCOMPARE(x, QString("1"));
+        QCOMPARE(y, QString("10"));
+        QCOMPARE(size, QString("3"));
+        QCOMPARE(series(0)->color(), rgb(2));
+        QCOMPARE(attached_y(series(0)), g->Chart1->axis_of(AxisId::y2));
+        QCOMPARE(series(0)->count(), 3);
+        QCOMPARE(series(1)->count(), 1);  // the kind sharing red keeps its points
+        QCOMPARE(graphs->axes.yrm1, 0);
+        const PlotSnapshot s = snapshot_plots(form->engine());
+        QCOMPARE(s.kinds[0].color, 2);
+        QCOMPARE(s.kinds[0].axis, 1);
+        g->ReDraw->trigger();
+        QCOMPARE(series(0)->color(), rgb(2));
+        QCOMPARE(attached_y(series(0)), g->Chart1->axis_of(AxisId::y2));
+    }
+
+    // A size of 6 until the next drawing; the right axis's manual range is
+    // stored back.
+    void point_size_until_the_next_drawing() {
+        fill(form->engine(), "t", {{"a", 0, 1, {1, 2}, {1, 2}}});
+        graphs->axes.yrm1 = 1, graphs->axes.ymin1 = -4, graphs->axes.ymax1 = 4;
+        TDraw_Graph* g = open_graph();
+        on_dialog = [](QDialog& d) {
+            auto& p = static_cast<TPColor&>(d);
+            p.Edit_psiz->setText("6");
+            p.Button_OK->click();
+            return d.result();
+        };
+        click_point(0, 1);
+        QCOMPARE(series(0)->markerSize(), 6.0);
+        QCOMPARE(graphs->clk.pnt_size, 6);
+        QCOMPARE(graphs->axes.yrm1, 1);
+        QCOMPARE(graphs->axes.ymin1, -4.0);
+        QCOMPARE(graphs->axes.ymax1, 4.0);
+        g->ReDraw->trigger();
+        QCOMPARE(series(0)->markerSize(), 3.0);
+        QCOMPARE(graphs->clk.pnt_size, 3);
+    }
+
+    // Refused sizes keep the dialog open; the colour chosen still applies
+    // after a cancel.
+    void options_dialog_refusals() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
+        open_graph();
+        QList<int> results;
+        on_dialog = [&](QDialog& d) {
+            auto& p = static_cast<TPColor&>(d);
+            p.RB_blue->setChecked(true);
+            for (const char* bad : {"0", "abc", "-2"}) {
+                p.Edit_psiz->setText(bad);
+                p.Button_OK->click();
+                results << d.result();
+            }
+            p.Button_Can->click();
+            return d.result();
+        };
+        click_point(0, 0);
+        QCOMPARE(box_texts(), (QStringList{"正の整数値を指定して下さい", "無効な数値です",
+                                           "正の整数値を指定して下さい"}));
+        QCOMPARE(boxes->shown[0].request.caption, std::string("警告"));
+        QCOMPARE(boxes->shown[0].request.icon, Icon::Exclamation);
+        QCOMPARE(results, (QList<int>{0, 0, 0}));
+        QCOMPARE(series(0)->color(), rgb(2));
+        QCOMPARE(series(0)->markerSize(), 3.0);
+    }
+
+    // A click after the buffers were emptied changes nothing.
+    void click_after_clear_does_nothing() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
+        open_graph();
+        form->plt_dat_clr->trigger();
+        QCOMPARE(snapshot_plots(form->engine()).kinds.size(), size_t(0));
+        click_point(0, 0);
+        QCOMPARE(dialogs_run, 0);
+        QCOMPARE(series(0)->color(), rgb(0));
+    }
+
+    // The axis dialog from the graph window reads the automatic ranges and the
+    // names per axis; its radio buttons act at once, Cancel keeps them.
+    void axis_dialog_reads_the_chart() {
+        fill(form->engine(), "t",
+             {{"a", 0, 0, {0, 10}, {1, 5}},
+              {"b", 1, 0, {0, 10}, {2, 3}},
+              {"c", 2, 1, {0, 10}, {100, 200}}});
+        TDraw_Graph* g = open_graph();
+        const ChartAxis shown_x = g->shown().axis(AxisId::x);
+        QString xmax, y1names, y2names, xlabel;
+        bool edits_enabled = true;
+        on_dialog = [&](QDialog& d) {
+            auto& a = static_cast<TGAxis_Set&>(d);
+            xmax = a.Edit_xmax->text();
+            xlabel = a.Edit_xlabel->text();
+            y1names = a.Edit_y1label->text();
+            y2names = a.Edit_y2label->text();
+            edits_enabled = a.Edit_xmax->isEnabled();
+            a.RB_xlog->setChecked(true);
+            a.RB_xrm->setChecked(true);
+            a.Can_Button->click();
+            return d.result();
+        };
+        g->Gset->trigger();
+        QCOMPARE(dialogs_run, 1);
+        QVERIFY(!edits_enabled);
+        QCOMPARE(xlabel, QString("t"));
+        QCOMPARE(y1names, QString("a, b"));
+        QCOMPARE(y2names, QString("c"));
+        QCOMPARE(graphs->axes.xmax, shown_x.max);
+        QCOMPARE(graphs->axes.xmin, shown_x.min);
+        QVERIFY(xmax.contains("E"));
+        QCOMPARE(graphs->axes.xlog, 1);  // kept after Cancel
+        QCOMPARE(graphs->axes.xrm, 1);
+        // Redrawn afterwards with the choice; 0 cannot be drawn on a log axis.
+        QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+    }
+
+    // OK validates the six edits in order and stops at the first refusal;
+    // Enter stores one edit while its axis has a manual range.
+    void axis_dialog_refusals() {
+        QList<int> results;
+        on_dialog = [&](QDialog& d) {
+            auto& a = static_cast<TGAxis_Set&>(d);
+            a.RB_xrm->setChecked(true);
+            a.Edit_xmax->setText("1E+3");
+            QTest::keyClick(a.Edit_xmax, Qt::Key_Return);  // stored at once
+            a.Edit_xmin->setText("1.000000000001");        // 14 characters
+            a.Ok_Button->click();
+            results << d.result();
+            a.Edit_xmin->setText("abc");
+            a.Ok_Button->click();
+            results << d.result();
+            a.Edit_xmin->setText("1");
+            a.Edit_ymax0->setText("2");
+            QTest::keyClick(a.Edit_ymax0, Qt::Key_Return);  // automatic range: not stored
+            a.Ok_Button->click();
+            results << d.result();
+            return d.result();
+        };
+        form->DGSet->trigger();  // from the main window: no graph, no redraw
+        QVERIFY(!graphs->graph());
+        QCOMPARE(results, (QList<int>{0, 0, 1}));
+        QCOMPARE(box_texts(), (QStringList{"1.000000000001", "abc"}));
+        QCOMPARE(boxes->shown[0].request.caption, std::string("長すぎます"));
+        QCOMPARE(boxes->shown[1].request.caption, std::string("不正な数値です"));
+        QCOMPARE(boxes->shown[0].request.icon, Icon::None);
+        QCOMPARE(graphs->axes.xmax, 1000.0);
+        QCOMPARE(graphs->axes.xmin, 1.0);
+        QCOMPARE(graphs->axes.ymax0, 2.0);  // stored by OK, automatic or not
+        QCOMPARE(graphs->axes.xrm, 1);
+    }
+
+    // The main window's 設定 with the graph open does not redraw it.
+    void main_window_axis_dialog_keeps_the_picture() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
+        TDraw_Graph* g = open_graph();
+        on_dialog = [](QDialog& d) {
+            auto& a = static_cast<TGAxis_Set&>(d);
+            a.RB_xlog->setChecked(true);
+            a.Ok_Button->click();
+            return d.result();
+        };
+        form->DGSet->trigger();
+        QVERIFY(qobject_cast<QValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+        g->ReDraw->trigger();
+        QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+    }
+
+    // 画像保存 as PNG and SVG; a failure is reported and leaves no file.
+    void save_and_print() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}, {"b", 2, 1, {1, 2}, {4, 3}}});
+        TDraw_Graph* g = open_graph();
+        QTemporaryDir dir;
+        const QString png = dir.filePath("g.png"), svg = dir.filePath("g.svg");
+        QVERIFY(g->save_image(png));
+        const QImage img(png);
+        QCOMPARE(img.size(), g->Chart1->size());
+        QVERIFY(g->save_image(svg));
+        QFile f(svg);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("<svg"));
+        QVERIFY(boxes->shown.empty());
+
+        const QString missing = dir.filePath("no/such/dir/g.png");
+        QVERIFY(!g->save_image(missing));
+        QCOMPARE(boxes->shown.size(), size_t(1));
+        QVERIFY(boxes->shown[0].request.text.starts_with("画像が保存できません"));
+        QVERIFY(!QFileInfo::exists(missing));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no stray temporary
+
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("g.pdf"));
+        g->print_chart(printer);
+        QVERIFY(QFileInfo(dir.filePath("g.pdf")).size() > 1000);
+    }
+};
+
+QTEST_MAIN(GraphWindowTest)
+#include "graph_window_test.moc"
