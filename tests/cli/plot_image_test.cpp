@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// --plot-image draws the graph window's chart into a file, without a display.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include <QColor>
+#include <QImage>
+
+#include "cli_runner.h"
+
+namespace qv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlotImage : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("qv-plot-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::create_directories(dir);
+        unsetenv("DISPLAY");  // no display: the picture is drawn off screen
+        unsetenv("QT_QPA_PLATFORM");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string seq() const { return (fs::path(QV_FIXTURES) / "plot_two.SEQ").string(); }
+};
+
+int count_pixels(const QImage& img, QColor c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == c) ++n;
+    return n;
+}
+
+// Two kinds, red on the left axis and blue on the right: both colours are
+// drawn, in the chart's size.
+TEST_F(PlotImage, APngOfTheChartHoldsBothKindsColours) {
+    const std::string png = (dir / "two.png").string();
+    const auto r = run_cli({"run", seq(), "--plot-image", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QImage img(QString::fromStdString(png));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.width(), 680);
+    EXPECT_EQ(img.height(), 396);
+    // Three points of 3 x 3 pixels each, whole or cut by the plot's edge.
+    EXPECT_GE(count_pixels(img, QColor(255, 0, 0)), 9);
+    EXPECT_GE(count_pixels(img, QColor(0, 0, 255)), 9);
+    EXPECT_EQ(count_pixels(img, QColor(0, 128, 0)), 0);
+}
+
+TEST_F(PlotImage, SvgAndRefusals) {
+    const std::string svg = (dir / "two.svg").string();
+    auto r = run_cli({"run", seq(), "--plot-image", svg});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(fs::file_size(svg), 1000u);
+
+    r = run_cli({"run", seq(), "--plot-image", (dir / "two.jpg").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(".png or .svg"), std::string::npos);
+    r = run_cli({"run", seq(), "--plot-image", (dir / "none" / "two.png").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "none"));
+    r = run_cli({"run", seq(), "--axis", "x=cubic"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("lin or log"), std::string::npos);
+}
+
+// A write that fails halfway (here: the file size limit, as a full disk
+// would) is reported and leaves the earlier picture as it was.
+TEST_F(PlotImage, AFailedWriteKeepsTheEarlierFile) {
+    const std::string png = (dir / "keep.png").string();
+    ASSERT_EQ(run_cli({"run", seq(), "--plot-image", png}).status, 0);
+    const auto before = fs::file_size(png);
+    ASSERT_GT(before, 4000u);
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // a write gets EFBIG instead
+    rlimit small = old;
+    small.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto r = run_cli({"run", seq(), "--axis", "x=log", "--plot-image", png});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::file_size(png), before);
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1u);  // no temporary left behind
+}
+
+}  // namespace
+}  // namespace qv::testing
