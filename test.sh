@@ -14,12 +14,12 @@ ninja -C build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
 
-# Run control once more under ThreadSanitizer: the worker and the window's
-# thread share the run flags.
+# Run control and the plot buffers once more under ThreadSanitizer: the worker
+# and the window's thread share the run flags and the plot points.
 cmake -S . -B build-tsan -G Ninja -DQV_ENGINE_ONLY=ON -DQV_SANITIZE=thread \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
-ninja -C build-tsan -j "$jobs" run_control_tests
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -L run_control_tests)
+ninja -C build-tsan -j "$jobs" run_control_tests graph_tests
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -L 'run_control_tests|graph_tests')
 
 # Each fuzz target for a short while on its seed corpus.
 fuzz/smoke.sh 30

@@ -36,6 +36,8 @@ QRadioButton* radio(const QString& name, const char* text, QWidget* parent) {
 QLineEdit* edit(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
+    // Room for the longest value shown, such as -1.2345678E-100.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-1.2345678E-100")) + 16);
     return e;
 }
 
@@ -102,7 +104,7 @@ QWidget* TGAxis_Set::axis_group(AxisId id, const char* title, const char* names)
     (new QVBoxLayout(name_box))->addWidget(label);
     auto* lay = new QHBoxLayout(group);
     lay->addWidget(scale);
-    lay->addWidget(range, 1);
+    lay->addWidget(range);
     lay->addWidget(name_box, 1);
 
     AxisFields f = axis_fields(axes_, id);
