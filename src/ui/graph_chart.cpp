@@ -88,6 +88,8 @@ void GraphChartView::show_chart(const ChartDesc& d) {
         const ChartAxis& a = d.axis(id);
         QAbstractAxis* ax = make_axis(a);
         ax->setObjectName(QString::fromLatin1(axis_name(id)));
+        // One grid, that of the left axis: a second one would cross it.
+        if (id == AxisId::y2) ax->setGridLineVisible(false);
         // The right axis appears when a plot uses it; the left one also on an
         // empty chart.
         const bool nothing_right = !d.axis(AxisId::y2).used;
@@ -105,6 +107,12 @@ void GraphChartView::show_chart(const ChartDesc& d) {
         const QColor col = plot_color(s.color);
         ser->setColor(col);
         ser->setBorderColor(col);
+        // One image painted per point instead of a graphics item per point:
+        // tens of thousands of points draw in a fraction of the time. Clicks
+        // are found by point_at, not by the markers.
+        QImage marker(s.point_size, s.point_size, QImage::Format_ARGB32_Premultiplied);
+        marker.fill(col);
+        ser->setLightMarker(marker);
         QList<QPointF> pts;
         pts.reserve(static_cast<qsizetype>(s.points.size()));
         for (const ChartPoint& p : s.points)
