@@ -68,8 +68,7 @@ double nice_step(double raw) {
 constexpr double label_intervals = 5.0;
 constexpr double range_pad = 0.03;  // share of the data's span added on each side
 
-// A range that holds lo..hi, widened to whole label steps (linear) or whole
-// decades (log).
+// A range that holds lo..hi with a little room (linear), or whole decades (log).
 void automatic_range(ChartAxis& ax, double lo, double hi, bool any) {
     if (ax.log) {
         if (!any) {
@@ -97,8 +96,13 @@ void automatic_range(ChartAxis& ax, double lo, double hi, bool any) {
     }
     const double step = nice_step((hi - lo) / label_intervals);
     ax.step = step;
-    ax.min = std::floor(lo / step) * step;
-    ax.max = std::ceil(hi / step) * step;
+    // The ends on a tenth of the label step: close to the points, yet round.
+    // Below 1 it is divided by its whole inverse, so 4.1 stays 4.1.
+    const double fine = step / 10.0;
+    const double inv = fine < 1.0 ? std::round(1.0 / fine) : 0.0;
+    auto on_grid = [&](double n) { return inv > 0.0 ? n / inv : n * fine; };
+    ax.min = on_grid(std::floor(inv > 0.0 ? lo * inv : lo / fine));
+    ax.max = on_grid(std::ceil(inv > 0.0 ? hi * inv : hi / fine));
     if (!(ax.max > ax.min)) ax.max = ax.min + step;  // beyond double's resolution
 }
 

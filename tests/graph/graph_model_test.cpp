@@ -114,7 +114,7 @@ TEST(GraphModel, ManualRangesAreAppliedAndUnusableOnesDrawnAutomatic) {
     EXPECT_FALSE(d.axis(AxisId::x).manual);
 }
 
-TEST(GraphModel, AutomaticRangesHoldTheirPointsOnWholeSteps) {
+TEST(GraphModel, AutomaticRangesHoldTheirPointsWithRoundEnds) {
     PlotSnapshot s;
     s.kinds = {kind("a", 0, 0, {0, 1, 2}, {0, 2, 4})};
     const ChartDesc d = build_chart(s, AxisSettings{}, 100);
@@ -122,7 +122,8 @@ TEST(GraphModel, AutomaticRangesHoldTheirPointsOnWholeSteps) {
     EXPECT_LT(x.min, 0.0);
     EXPECT_GT(x.max, 2.0);
     EXPECT_DOUBLE_EQ(x.step, 0.5);
-    EXPECT_DOUBLE_EQ(x.min / x.step, std::round(x.min / x.step));
+    EXPECT_EQ(x.min, -0.1);  // a tenth of the step beyond the points
+    EXPECT_EQ(x.max, 2.1);
     // An empty chart still has sensible axes.
     const ChartDesc empty = build_chart(PlotSnapshot{}, AxisSettings{}, 100);
     EXPECT_LT(empty.axis(AxisId::y1).min, empty.axis(AxisId::y1).max);
