@@ -240,9 +240,9 @@ void TDraw_Graph::Grf_SaveClick() {
     QFileDialog dialog(this, u8("画像保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({u8("PNG画像 (*.png)"), u8("SVG画像 (*.svg)")});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
     if (owner_.run_dialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     QString path = dialog.selectedFiles().front();
+    // A name without an extension takes that of the chosen filter.
     const bool svg_filter = dialog.selectedNameFilter().contains(QStringLiteral("*.svg"));
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
         !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {

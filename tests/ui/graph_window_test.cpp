@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLogValueAxis>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -417,6 +419,37 @@ class GraphWindowTest : public QObject {
         printer.setOutputFileName(dir.filePath("g.pdf"));
         g->print_chart(printer);
         QVERIFY(QFileInfo(dir.filePath("g.pdf")).size() > 1000);
+    }
+
+    // The menu items 画像保存 and 印刷 / 印刷 through their dialogs: a name
+    // without an extension takes the chosen filter's; a cancelled print
+    // dialog prints nothing.
+    void save_and_print_from_the_menu() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
+        TDraw_Graph* g = open_graph();
+        QTemporaryDir dir;
+        on_dialog = [&](QDialog& d) {
+            auto& f = static_cast<QFileDialog&>(d);
+            f.selectNameFilter(f.nameFilters().at(1));  // SVG
+            f.selectFile(dir.filePath("chart"));
+            return int(QDialog::Accepted);
+        };
+        g->Grf_Save->trigger();
+        QVERIFY(QFileInfo::exists(dir.filePath("chart.svg")));
+
+        int answer = QDialog::Rejected;
+        on_dialog = [&](QDialog& d) {
+            QPrinter* printer = static_cast<QPrintDialog&>(d).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(dir.filePath("menu.pdf"));
+            return answer;
+        };
+        g->Print->trigger();
+        QVERIFY(!QFileInfo::exists(dir.filePath("menu.pdf")));
+        answer = QDialog::Accepted;
+        g->Print->trigger();
+        QVERIFY(QFileInfo(dir.filePath("menu.pdf")).size() > 1000);
+        QCOMPARE(dialogs_run, 3);
     }
 };
 
