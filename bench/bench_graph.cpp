@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%d kinds x %d points, first painted frame: median %.1f ms (min %.1f, max %.1f, %d runs)\n",
-                kinds, points, ms[ms.size() / 2], ms.front(), ms.back(), runs);
+    std::printf(
+        "%d kinds x %d points, first painted frame: median %.1f ms (min %.1f, max %.1f, %d runs)\n",
+        kinds, points, ms[ms.size() / 2], ms.front(), ms.back(), runs);
     return 0;
 }
