@@ -341,6 +341,62 @@ class GraphWindowTest : public QObject {
         QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));
     }
 
+    // Choosing 手動設定 after the dialog read the automatic ranges keeps the
+    // picture; a manual log x range of 1E+3 and 1 is drawn from 1 to 1000.
+    void manual_range_from_the_automatic_one() {
+        fill(form->engine(), "t", {{"a", 0, 0, {2, 30, 400}, {-1.5, 2, 7}}});
+        TDraw_Graph* g = open_graph();
+        const ChartDesc before = g->shown();
+        on_dialog = [](QDialog& d) {
+            auto& a = static_cast<TGAxis_Set&>(d);
+            a.RB_xrm->setChecked(true);
+            a.RB_yrm0->setChecked(true);
+            a.Ok_Button->click();
+            return d.result();
+        };
+        g->Gset->trigger();
+        for (AxisId id : {AxisId::x, AxisId::y1}) {
+            QVERIFY(g->shown().axis(id).manual);
+            QCOMPARE(g->shown().axis(id).min, before.axis(id).min);
+            QCOMPARE(g->shown().axis(id).max, before.axis(id).max);
+        }
+        on_dialog = [](QDialog& d) {
+            auto& a = static_cast<TGAxis_Set&>(d);
+            a.RB_xlog->setChecked(true);
+            a.Edit_xmax->setText("1E+3");
+            a.Edit_xmin->setText("1");
+            a.Ok_Button->click();
+            return d.result();
+        };
+        g->Gset->trigger();
+        auto* x = qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x));
+        QVERIFY(x);
+        QCOMPARE(x->min(), 1.0);
+        QCOMPARE(x->max(), 1000.0);
+        QCOMPARE(series(0)->count(), 3);
+    }
+
+    // The options dialog opens on red for a colour value outside the table,
+    // and on the clicked plot's axis.
+    void options_dialog_opening() {
+        ClickExchange clk;
+        clk.clk_name = "v";
+        clk.clk_x = 0.1;
+        clk.clk_y = 1e-5;
+        clk.clk_color = 0x123456;
+        clk.clk_axis = 1;
+        clk.pnt_size = 4;
+        TPColor p(clk, form->host());
+        QVERIFY(p.RB_red->isChecked());
+        QVERIFY(p.RB_right->isChecked());
+        QCOMPARE(p.Edit_pn->text(), QString("v"));
+        QCOMPARE(p.Edit_x->text(), QString("0.1"));
+        QCOMPARE(p.Edit_y->text(), QString("1E-5"));
+        QCOMPARE(p.Edit_psiz->text(), QString("4"));
+        QVERIFY(p.Edit_pn->isReadOnly());
+        QCOMPARE(p.windowTitle(), QString("プロットオプション指定"));
+    }
+
     // OK validates the six edits in order and stops at the first refusal;
     // Enter stores one edit while its axis has a manual range.
     void axis_dialog_refusals() {
