@@ -477,6 +477,24 @@ class GraphWindowTest : public QObject {
         QVERIFY(QFileInfo(dir.filePath("g.pdf")).size() > 1000);
     }
 
+    // The command line's --plot-image draws through draw_chart_file: at the
+    // chart's size it gives the window's picture pixel for pixel.
+    void file_drawing_is_the_windows_picture() {
+        fill(form->engine(), "i",
+             {{"y", 0, 0, {0, 1, 2}, {0, 2, 4}}, {"y*y", 2, 1, {0, 1, 2}, {0, 4, 16}}});
+        TDraw_Graph* g = open_graph();
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        QCOMPARE(g->Chart1->size(), chart_view_size());
+        QTemporaryDir dir;
+        std::string error;
+        QVERIFY(draw_chart_file(g->shown(), dir.filePath("cli.png").toStdString(), error));
+        const QImage file(dir.filePath("cli.png"));
+        const QImage window = g->Chart1->image().convertToFormat(file.format());
+        QCOMPARE(file.size(), window.size());
+        QVERIFY(file == window);
+    }
+
     // The menu items 画像保存 and 印刷 / 印刷 through their dialogs: a name
     // without an extension takes the chosen filter's; a cancelled print
     // dialog prints nothing.
