@@ -7,7 +7,7 @@ _quenvor_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
 
     local subcommands="calc run expand forming subst lnsolv"
-    local global="--set --param --answer --json --help --version"
+    local global="--set --param --answer --plot-image --axis --json --help --version"
     local fields="digit disp_form dgt_auto after ovwrite plt_add rd_buf sol_siz pn_buf
         grf_cnt redfnc_bf algbf_lng plt_siz pbf_siz path conf"
 
@@ -37,6 +37,17 @@ _quenvor_cli() {
             COMPREPLY=($(compgen -W "ok cancel yes no" -- "$cur"))
             return 0
             ;;
+        --axis)
+            COMPREPLY=($(compgen -W "x= y1= y2=" -- "$cur"))
+            compopt -o nospace 2>/dev/null
+            return 0
+            ;;
+        --plot-image)
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -f -X '!*.@([pP][nN][gG]|[sS][vV][gG])' -- "$cur") $(compgen -d -- "$cur"))
+            compopt -o filenames 2>/dev/null
+            return 0
+            ;;
         --param | --vars | --copy)
             COMPREPLY=()
             return 0
@@ -48,7 +59,7 @@ _quenvor_cli() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            --set | --param | --answer | --vars | --copy | =) ((i++)) ;;
+            --set | --param | --answer | --vars | --copy | --plot-image | --axis | =) ((i++)) ;;
             --) break ;;
             -*) ;;
             *)
