@@ -32,16 +32,15 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     const std::string args = text.substr(pos + 5, close - pos - 5);
     blank_out(text, pos, close + 1);
 
+    // The arguments are cut at the commas outside brackets and quotes, so an
+    // argument may call a function of several arguments: plot(i, POW(i,2)).
+    const std::vector<std::string_view> pieces = split_top_level(args, ',');
+    auto piece = [&](size_t k) { return k < pieces.size() ? pieces[k] : std::string_view(); };
     const size_t limit = static_cast<size_t>(e.settings.pn_buf);
-    const size_t c1 = args.find(',');
-    const std::string raw_x = args.substr(0, c1);
-    if (raw_x.size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
-    const size_t y_from = c1 == std::string::npos ? args.size() : c1 + 1;
-    const size_t c2 = args.find(',', y_from);
-    const std::string raw_y = args.substr(y_from, c2 == std::string::npos ? c2 : c2 - y_from);
-    if (raw_y.size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
-    x = without_blanks(raw_x);
-    y = without_blanks(raw_y);
+    if (piece(0).size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
+    if (piece(1).size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
+    x = without_blanks(piece(0));
+    y = without_blanks(piece(1));
 
     // The kind is opened here, even when the statement is refused later.
     PlotBuffers& p = plot_buffers(e);
@@ -57,8 +56,13 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
         }
     }
 
-    std::string rest =
-        c2 == std::string::npos ? std::string() : without_blanks(std::string_view(args).substr(c2));
+    // Colour and axis are read from the text after Y as it stands: leading
+    // commas skipped, the colour's leading integer, then the axis after the
+    // colour's first character.
+    const std::string rest = pieces.size() > 2
+                                 ? without_blanks(std::string_view(args).substr(
+                                       static_cast<size_t>(pieces[2].data() - args.data())))
+                                 : std::string();
     auto skip_commas = [](std::string_view s) {
         while (!s.empty() && s.front() == ',')
             s.remove_prefix(1);
@@ -70,7 +74,6 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     if (!colour_arg.empty()) {
         const long c = atol(colour_arg);
         color = c < 0 || c > 5 ? 0 : static_cast<int>(c);
-        // The axis is read after the colour argument's first character.
         const std::string_view axis_arg = skip_commas(colour_arg.substr(1));
         if (!axis_arg.empty() && atol(axis_arg) == 1) axis = 1;
     }

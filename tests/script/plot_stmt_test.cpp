@@ -37,6 +37,51 @@ TEST_F(Plot, KindsByTheirYText) {
     EXPECT_EQ(p().plt_data, 1);
 }
 
+// The arguments are cut at the commas outside brackets: X and Y may call
+// functions of several arguments, and the colour and axis stay where they are.
+TEST_F(Plot, ArgumentsMayHoldCallsWithCommas) {
+    struct Case {
+        const char* stmt;
+        const char* x_name;
+        const char* y_name;
+        std::vector<std::pair<double, double>> points;
+        int color, axis;
+    } cases[] = {
+        {"for(i=1; i<=3; i=i+1){ plot(i, POW(i,2)); }",
+         "i",
+         "POW(i,2)",
+         {{1, 1}, {2, 4}, {3, 9}},
+         0,
+         0},
+        {"for(i=1; i<=2; i=i+1){ plot(POW(i,3), i, 2, 1); }",
+         "POW(i,3)",
+         "i",
+         {{1, 1}, {8, 2}},
+         2,
+         1},
+        {"plot(POW(2,POW(2,2)), POW(3, 2), 4);", "POW(2,POW(2,2))", "POW(3,2)", {{16, 9}}, 4, 0},
+        {"plot(m[1][1+1], POW(m[2][1], 1), 5);", "m[1][1+1]", "POW(m[2][1],1)", {{12, 21}}, 5, 0},
+        {"plot((1,2), 3);", "(1,2)", "3", {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        e.params.set_lines({"m[1][2] = 12", "m[2][1] = 21"});
+        const int r = run({c.stmt});
+        ASSERT_GE(p().plt_cnt, 1) << c.stmt;
+        EXPECT_EQ(p().plt_yname[0], std::string(c.y_name).substr(0, 15)) << c.stmt;
+        EXPECT_EQ(points(0), c.points) << c.stmt;
+        if (c.points.empty()) {
+            // "(1,2)" is no value: the point is refused, not cut into "(1" and "2)".
+            EXPECT_LT(r, 0) << c.stmt;
+            continue;
+        }
+        EXPECT_EQ(r, 0) << c.stmt << ": " << (boxes().empty() ? "" : boxes()[0]);
+        EXPECT_EQ(p().plt_xname, c.x_name) << c.stmt;
+        EXPECT_EQ(p().plt_color[0], c.color) << c.stmt;
+        EXPECT_EQ(p().plt_axis[0], c.axis) << c.stmt;
+    }
+}
+
 TEST_F(Plot, ColourAndAxisArguments) {
     struct Case {
         const char* stmt;
