@@ -25,27 +25,40 @@ using Parsed = StmtPlan;
 constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
 constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
 
-// Statements whose parsers come later are recognised and refused.
+// A statement that is recognised but refused: its detail goes to the message
+// buffer, the code to the caller.
 int refuse(Engine& e, const char* detail, int code) {
     set_msg(e, detail);
     return code;
 }
 
-// Every "(" right after a blank loses that one blank, so "if (" is "if(".
+// Every "(" right after a blank loses that one blank, so "if (" is "if(";
+// quoted strings keep their blanks.
 void join_brackets(std::string& w) {
     std::string out;
     out.reserve(w.size());
-    for (char c : w) {
-        if (c == '(' && !out.empty() && out.back() == ' ') out.pop_back();
-        out += c;
+    bool strings = true;  // see find_unquoted
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (strings && w[i] == '"') {
+            const size_t end = skip_quoted(w, i);
+            strings = end != i;
+            if (strings) {
+                out.append(w, i, end - i);
+                i = end - 1;
+                continue;
+            }
+        }
+        if (w[i] == '(' && !out.empty() && out.back() == ' ') out.pop_back();
+        out += w[i];
     }
     w.swap(out);
 }
 
-// The keyword search in its order; returns 0, end_of_seq or a parse code.
+// The keyword search in its order (outside quoted strings); returns 0,
+// end_of_seq or a parse code.
 int find_kinds(Engine& e, std::string& w, Parsed& p) {
     auto found = [&](std::string_view kw, size_t& at) {
-        const size_t f = w.find(kw);
+        const size_t f = find_unquoted(w, kw);
         if (f == std::string::npos) return false;
         at = f;
         return true;
@@ -58,7 +71,7 @@ int find_kinds(Engine& e, std::string& w, Parsed& p) {
 
     // The label runs from the start to the first ':'; whatever it covers is
     // no statement any more.
-    if (const size_t colon = w.find(':'); colon != std::string::npos) {
+    if (const size_t colon = find_unquoted(w, ":"); colon != std::string::npos) {
         if (colon == 0) return -31;
         blank_out(w, 0, colon + 1);
         p.set(k_label, colon);
@@ -150,7 +163,7 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
     while (true) {
         const int r = cut_stmt(e, text, idx, piece, size, paren, brace, blk, 1);
         if (r == cut_done) {
-            if (piece.find(target) != std::string::npos) return 1;
+            if (carries_label(piece, target, false)) return 1;
             continue;
         }
         return r < cut_at_end ? -53 : 0;
@@ -262,6 +275,8 @@ const char* stmt_message(int code) {
             return "不正なｉｆ文です : 3";
         case code_too_deep:
             return "ブロックの入れ子が深すぎます";
+        case code_unterminated:
+            return stmt_message_unterminated;
         case -50:
         case -53:
             return "不正な ｇｏｔｏ 文です";
@@ -308,6 +323,36 @@ const char* stmt_message(int code) {
         default:
             return "未定義のエラーです";
     }
+}
+
+bool carries_label(std::string_view stmt, std::string_view target, bool at_start) {
+    if (const size_t p = find_unquoted(stmt, target); p != std::string_view::npos) {
+        const size_t after = p + target.size();
+        if (!at_start || p == 0 || (after < stmt.size() && is_blank(stmt[after]))) return true;
+    }
+    // Each name written before a ':' (blanks between them allowed), so
+    // "L1 : x = 1" and "{ L1 :" carry "L1:" too.
+    if (target.empty()) return false;
+    const std::string_view name = target.substr(0, target.size() - 1);
+    bool strings = true;  // see find_unquoted
+    for (size_t i = 0; i < stmt.size(); ++i) {
+        if (strings && stmt[i] == '"') {
+            const size_t end = skip_quoted(stmt, i);
+            strings = end != i;
+            if (strings) i = end - 1;
+            continue;
+        }
+        if (stmt[i] != ':') continue;
+        size_t end = i;
+        while (end > 0 && is_blank(stmt[end - 1]))
+            --end;
+        size_t begin = end;
+        while (begin > 0 && !is_blank(stmt[begin - 1]) && stmt[begin - 1] != '{' &&
+               stmt[begin - 1] != '}' && stmt[begin - 1] != ';')
+            --begin;
+        if (stmt.substr(begin, end - begin) == name) return true;
+    }
+    return false;
 }
 
 int anlys_syn(Engine& e, std::string_view stmt, int mode) {

@@ -32,6 +32,13 @@ inline constexpr int stmt_interrupted = -1;  // pause, cancel or stop()
 inline constexpr int max_stmt_depth = 256;
 inline constexpr int code_too_deep = -45;
 
+// Whether a statement carries the label target ("name:"), outside quoted
+// strings. at_start (as goto reads the expression data): the first occurrence
+// counts when it opens the statement or a blank follows it; otherwise an
+// occurrence anywhere counts. A name followed by blanks and ':' counts too, so
+// "L1 : x = 1" carries "L1:".
+bool carries_label(std::string_view stmt, std::string_view target, bool at_start);
+
 // The message shown for a statement result code ("未定義のエラーです" for a
 // code without one).
 const char* stmt_message(int code);

@@ -54,12 +54,7 @@ int find_label(Engine& e, std::string_view target) {
         if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk) < 0) {
             return fail(e, "DESTINATION NOT FOUND", -1);
         }
-        // Only the first occurrence in a statement counts: at its very start,
-        // or as the end of a longer name when a blank follows.
-        const size_t p = stmt.find(target);
-        if (p == std::string::npos) continue;
-        const size_t after = p + target.size();
-        if (p == 0 || (after < stmt.size() && is_blank(stmt[after]))) {
+        if (carries_label(stmt, target, true)) {
             e.run.rd_pos = start;
             // The lines before the labelled statement: reading goes on from
             // there, so line_no stays the number of the physical line also
@@ -280,8 +275,11 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
             out.stmts.push_back({piece, blk, std::make_shared<StmtPlan>()});
             continue;
         }
-        // A last piece without its ';' is never run.
-        if (r < cut_at_end) out.end = -42;
+        if (r < cut_at_end) {
+            out.end = -42;
+        } else if (piece.find_first_not_of(" \t}") != std::string::npos) {
+            out.end = code_unterminated;  // a last piece without its ';'
+        }
         return out;
     }
 }
@@ -291,6 +289,7 @@ int run_stmts(Engine& e, BodyStmts& body) {
         const int r = anlys_syn(e, s.text, s.blk, s.plan.get());
         if (r != 0) return r;
     }
+    if (body.end == code_unterminated) set_msg(e, "UNTERMINATED STATEMENT IN BLOCK");
     return body.end;
 }
 

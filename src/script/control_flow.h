@@ -61,7 +61,8 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
 int exe_stop(Engine& e, const StopArgs& args);
 
 // The statements of a body cut once, so a loop does not cut it again on every
-// pass; end is 0, or -42 when the text after the last statement cannot be cut.
+// pass; end is 0, -42 when the text after the last statement cannot be cut,
+// code_unterminated when text is left after the last ';'.
 struct StmtPlan;
 struct BodyStmt {
     std::string text;

@@ -61,12 +61,21 @@ int cut_stmt(Engine&, std::string_view src, size_t& idx, std::string& out, int s
     bool for_header = false;
     size_t units = 0;
     const size_t limit = size > 1 ? static_cast<size_t>(size - 1) : 0;
+    // A quoted string is copied as it stands: its brackets, braces and ';'
+    // are text, not structure. quote_end is the index past the current one.
+    size_t quote_end = idx;
+    bool strings = true;  // see find_unquoted
     for (size_t i = idx; i < src.size(); ++i) {
         const char c = src[i];
         out += c;
         units += static_cast<size_t>(char_units(src, i));
-        scan.add(c);
-        switch (c) {
+        if (strings && i >= quote_end && c == '"') {
+            quote_end = skip_quoted(src, i);
+            strings = quote_end != i;
+        }
+        const bool quoted = i < quote_end;
+        if (!quoted) scan.add(c);
+        switch (quoted ? '\0' : c) {
             case '(':
                 ++paren;
                 for_header = for_header || scan.on();
@@ -128,6 +137,16 @@ int refuse(Engine& e, const char* text, int code) {
 
 constexpr const char* too_long = "読込バッファーサイズを超えました";
 
+// The detail of a statement that the data ends in, or nullptr when the text
+// read so far holds nothing but blanks.
+const char* unterminated(const std::string& acc, int brace) {
+    if (brace > 0) return "UNCLOSED BLOCK";
+    if (brace < 0) return "UNPAIRED BRACE";
+    return acc.find_first_not_of(' ') == std::string::npos ? nullptr : "UNTERMINATED STATEMENT";
+}
+
+constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
+
 }  // namespace
 
 int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag) {
@@ -141,25 +160,36 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
     while (true) {
         if (rd_pos < 0) {
             e.run.run_mode = 0;
-            e.line_no = 0;
             rd_pos = 0;
+            // A statement that the data ends in would be skipped without a word.
+            if (const char* detail = unterminated(acc, brace)) {
+                set_msg(e, detail);
+                return refuse(e, stmt_message_unterminated, code_unterminated);
+            }
+            e.line_no = 0;
             return -1;
         }
-        const size_t start = std::min(static_cast<size_t>(rd_pos), text.size());
-        const size_t lf = text.find('\n', start);
-        const size_t end = lf == std::string::npos ? text.size() : lf;
+        size_t start = std::min(static_cast<size_t>(rd_pos), text.size());
+        if (start == 0 && text.starts_with(utf8_bom)) start = utf8_bom.size();
+        // LF, CR LF and a lone CR each end a line.
+        const size_t brk = text.find_first_of("\r\n", start);
+        const size_t end = brk == std::string::npos ? text.size() : brk;
+        size_t next = brk;
+        if (brk != std::string::npos) {
+            next = brk + 1;
+            if (text[brk] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        }
         line.assign(text, start, end - start);
-        if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
         std::replace(line.begin(), line.end(), '\t', ' ');
         if (text_units(line) >= static_cast<size_t>(e.settings.rd_buf)) {
             return refuse(e, too_long, -2);
         }
 
-        rd_pos = lf == std::string::npos ? -1 : static_cast<int>(lf + 1);
+        rd_pos = next == std::string::npos ? -1 : static_cast<int>(next);
         ++e.line_no;
         e.host.set_status_text(line);
 
-        const size_t hash = line.find('#');
+        const size_t hash = find_unquoted(line, "#");
         if (hash != std::string::npos) line.resize(hash);
 
         size_t idx = 0;

@@ -16,6 +16,11 @@ inline constexpr int cut_brace_in_bracket = -2;  // '{' or '}' inside parenthese
 inline constexpr int cut_overflow = -3;          // the output would pass its size
 inline constexpr int cut_semicolon = -4;         // ';' inside parentheses outside a for() header
 
+// The data or a block body ends inside a statement: no ';' after its text, or
+// a block never closed. Skipping it would end the run as if all had run.
+inline constexpr int code_unterminated = -24;
+inline constexpr const char* stmt_message_unterminated = "文が ; または } で終わっていません";
+
 // Copies one statement of src, from idx on, into out (at most size - 1 units,
 // without its terminating ';' or '}'); idx moves past where copying stopped.
 // paren and brace are running depths kept by the caller; blk becomes 1 when a
@@ -26,9 +31,12 @@ int cut_stmt(Engine& e, std::string_view src, size_t& idx, std::string& out, int
 
 // Reads the next statement of e.run.seq_text from rd_pos into stmt_buf, line
 // by line (each line counted in line_no and shown in the status bar; "#"
-// starts a comment). Returns its length (0 for an empty statement), -1 at the
-// end of the data (run_mode, line_no and rd_pos become 0), -2 for a line or
-// statement longer than size or unreadable, -20 for unpaired brackets.
+// starts a comment; quoted strings are opaque; LF, CR LF or a lone CR end a
+// line; a UTF-8 byte-order mark at the start is skipped). Returns its length
+// (0 for an empty statement), -1 at the end of the data (run_mode, line_no and
+// rd_pos become 0), -2 for a line or statement longer than size or unreadable,
+// -20 for unpaired brackets, code_unterminated (reported) when the data ends
+// inside a statement.
 int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag);
 
 }  // namespace qv

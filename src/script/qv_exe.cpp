@@ -23,6 +23,7 @@ int run_loop(Engine& e) {
     int code = 0;
     do {
         const int n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag);
+        if (n == code_unterminated) return n;
         if (n < -1) return code_read_error;
         if (n == -1) return 0;
         code = anlys_syn(e, r.stmt_buf, r.blk_flag);

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "core/text_util.h"
+#include "script/stmt_text.h"
 #include "script/text_codec.h"
 
 namespace qv {
@@ -22,14 +23,16 @@ namespace {
 const char* const seq_end_marker = "---END-OF-SEQ---";
 const char* const para_end_marker = "---END-OF-PARA---";
 
+// The markers are found outside quoted strings only: a message that speaks of
+// "end-of-seq" must not cut the expression data in two.
 bool has_seq_marker(const std::string& line) {
-    return line.find("end-of-seq") != std::string::npos ||
-           line.find("END-OF-SEQ") != std::string::npos;
+    return find_unquoted(line, "end-of-seq") != std::string::npos ||
+           find_unquoted(line, "END-OF-SEQ") != std::string::npos;
 }
 
 bool has_para_marker(const std::string& blank_free) {
-    return blank_free.find("end-of-para") != std::string::npos ||
-           blank_free.find("END-OF-PARA") != std::string::npos;
+    return find_unquoted(blank_free, "end-of-para") != std::string::npos ||
+           find_unquoted(blank_free, "END-OF-PARA") != std::string::npos;
 }
 
 // The settings of an expression-data file, in file order.
@@ -72,25 +75,40 @@ void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
 }  // namespace
 
 bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    lines = text_lines(bytes);
-    return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    // A read error (EISDIR, EIO) surfaces as an exception from the stream buffer.
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::string bytes;
+        char buf[64 * 1024];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+            if (bytes.size() + static_cast<size_t>(in.gcount()) > max_text_file_bytes) return false;
+            bytes.append(buf, static_cast<size_t>(in.gcount()));
+        }
+        if (in.bad()) return false;
+        lines = text_lines(bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::vector<std::string> text_lines(std::string_view bytes) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
     const std::string text = file_text_to_utf8(bytes);
     std::vector<std::string> lines;
     size_t start = 0;
+    // LF, CR LF and a lone CR each end a line.
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r') --stop;
-        lines.emplace_back(text, start, stop - start);
+        lines.emplace_back(text, start, end - start);
         start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
     }
     return lines;
 }

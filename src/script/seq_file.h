@@ -11,8 +11,13 @@ namespace qv {
 
 enum class FileResult { Ok, CannotOpen, CannotWrite };
 
+// Text files larger than this are refused as unreadable: a device or a
+// mistaken name must not fill the memory.
+inline constexpr size_t max_text_file_bytes = size_t{256} << 20;
+
 // The lines of a text file in UTF-8 (the file may be UTF-8 or code page 932;
-// CR LF or LF). False when it cannot be read.
+// CR LF, LF or CR; a UTF-8 byte-order mark is dropped). False when it cannot
+// be read: missing, a directory, a read error or too large.
 bool read_text_file(const std::string& path, std::vector<std::string>& lines);
 
 // The same for bytes already read.

@@ -32,8 +32,13 @@ bool keyword_starts_word(std::string_view text, size_t pos) {
 
 size_t matching_bracket(std::string_view text, size_t open) {
     int depth = 0;
+    bool strings = true;  // see find_unquoted
     for (size_t i = open; i < text.size(); ++i) {
-        if (text[i] == '(') {
+        if (strings && text[i] == '"') {
+            const size_t end = skip_quoted(text, i);
+            strings = end != i;
+            if (strings) i = end - 1;
+        } else if (text[i] == '(') {
             ++depth;
         } else if (text[i] == ')' && --depth == 0) {
             return i;
@@ -62,6 +67,29 @@ size_t closing_quote(std::string_view text, size_t open) {
         } else if (text[i] == '"') {
             return i + 1;
         }
+    }
+    return std::string_view::npos;
+}
+
+size_t skip_quoted(std::string_view text, size_t i) {
+    if (i >= text.size() || text[i] != '"') return i;
+    const size_t end = closing_quote(text, i);
+    return end == std::string_view::npos ? i : end;
+}
+
+size_t find_unquoted(std::string_view text, std::string_view needle, size_t from) {
+    if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+    bool strings = true;  // false once a quote was left open: none can close after it
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (strings && text[i] == '"') {
+            const size_t end = skip_quoted(text, i);
+            if (end != i) {
+                i = end - 1;
+                continue;
+            }
+            strings = false;
+        }
+        if (i >= from && text.compare(i, needle.size(), needle) == 0) return i;
     }
     return std::string_view::npos;
 }

@@ -22,8 +22,8 @@ inline bool is_blank(char c) {
 // working text or right after a blank or a TAB.
 bool keyword_starts_word(std::string_view text, size_t pos);
 
-// The index of the ')' that closes the '(' at open (nested brackets counted),
-// or npos.
+// The index of the ')' that closes the '(' at open (nested brackets counted,
+// brackets inside quoted strings not), or npos.
 size_t matching_bracket(std::string_view text, size_t open);
 
 // Overwrites text[from, to) with blanks: a parser consumes what it has read.
@@ -36,6 +36,19 @@ std::string without_blanks(std::string_view text);
 // or npos when the string is not closed. A backslash escapes the next byte,
 // so "a\"b" is one string.
 size_t closing_quote(std::string_view text, size_t open);
+
+// Quoted strings are opaque to the searches of the statement reader: keywords,
+// labels, comments, statement ends and the end mark are found only outside
+// them. A '"' that is never closed opens no string (the text from there on is
+// searched as it stands), so a stray quote changes nothing.
+//
+// The index just past the string that opens at text[i], or i when text[i]
+// opens none.
+size_t skip_quoted(std::string_view text, size_t i);
+
+// The first needle in text at or after from that starts outside quoted
+// strings, or npos.
+size_t find_unquoted(std::string_view text, std::string_view needle, size_t from = 0);
 
 // text cut at every sep that stands outside brackets and outside double
 // quotes: "i, POW(i,2)" gives "i" and " POW(i,2)". Blanks are kept; an empty

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/anlys_syn.h"
 
+#include "script/get_stmt.h"
+
 #include "script_fixture.h"
 
 namespace qv {
@@ -64,7 +66,7 @@ TEST_F(AnlysSyn, RefusedCombinationsPositionsAndParses) {
         {"plot  (1,y)", -71, "不正な式です", "UNKNOWN FUNCTION :plot"},
         // Mixed case is no keyword either.
         {"If(1==1) x=1", -71, "出力パラメータが不正です", "BRACKET ')' MISSING"},
-        // Statements whose executors come later are recognised and refused.
+        // Recognised statements without an executor are refused with their kind's code.
         {"write(f,\"a\")", -20, "不正な ｗｒｉｔｅ 文です", "NOT AVAILABLE YET : write()"},
         {"x = READ(1,2)", -180, "不正な read 文です", "NOT AVAILABLE YET : read()"},
         {"nroot(2,a)", -200, "不正な nroot 文です", "NOT AVAILABLE YET : nroot()"},
@@ -131,8 +133,8 @@ TEST_F(AnlysSyn, BlocksRunTheirStatementsInOrder) {
         std::vector<std::string> params;
     } cases[] = {
         {"if(a==1){ b = 1; c = b+1; }", {"a = 1", "b = 1.0000E0", "c = 2.0000E0"}},
-        // The last statement of a block runs only when it ends with ';'.
-        {"if(a==1){ b = 1; c = 2 }", {"a = 1", "b = 1.0000E0"}},
+        // Blanks after the last ';' are no statement.
+        {"if(a==1){ b = 1;  \t }", {"a = 1", "b = 1.0000E0"}},
         {"if(a==2){ b = 1; }", {"a = 1"}},
         // A bare block runs nothing; so does an empty one.
         {"{ b = 1; }", {"a = 1"}},
@@ -147,6 +149,102 @@ TEST_F(AnlysSyn, BlocksRunTheirStatementsInOrder) {
         EXPECT_EQ(analyse(c.stmt, 1), 0) << c.stmt << ": " << first_box();
         EXPECT_EQ(e.params.lines(), c.params) << c.stmt;
     }
+}
+
+// A block whose last statement has no ';' is reported, not cut short in
+// silence: the statements before it have run.
+TEST_F(AnlysSyn, AnUnterminatedLastStatementOfABlockIsReported) {
+    struct Case {
+        const char* stmt;
+        int code;
+        const char* box;
+        std::vector<std::string> params;
+    } cases[] = {
+        {"if(a==1){ b = 1; c = 2 }",
+         code_unterminated,
+         "文が ; または } で終わっていません",
+         {"a = 1", "b = 1.0000E0"}},
+        {"if(a==1){ c = 2 }", code_unterminated, "文が ; または } で終わっていません", {"a = 1"}},
+        {"if(a==1){ if(a>0){ b = 1 } c = 3; }",
+         code_unterminated,
+         "文が ; または } で終わっていません",
+         {"a = 1"}},
+        // A loop body reports it as a loop failure.
+        {"for(i=0; i<2; i=i+1){ b = i; c = 2 }",
+         -91,
+         "for文が実行できません",
+         {"a = 1", "i = 0.0", "b = 0.0"}},
+        // A false condition runs nothing of the block.
+        {"if(a==2){ c = 2 }", 0, "", {"a = 1"}},
+    };
+    for (const auto& c : cases) {
+        e.params.set_lines({"a = 1"});
+        EXPECT_EQ(analyse(c.stmt, 1), c.code) << c.stmt;
+        EXPECT_EQ(first_box(), c.box) << c.stmt;
+        if (c.code != 0) EXPECT_EQ(seen()[0].status, "UNTERMINATED STATEMENT IN BLOCK") << c.stmt;
+        EXPECT_EQ(e.params.lines(), c.params) << c.stmt;
+    }
+}
+
+// Quoted text is opaque to the keyword, label and end-mark searches, and keeps
+// its blanks.
+TEST_F(AnlysSyn, QuotedTextHoldsNoKeywords) {
+    e.params.set_lines({"x = 3"});
+    struct Case {
+        const char* stmt;
+        const char* box;  // the stop() box shown
+        int code;
+    } cases[] = {
+        {"stop(1, \"Result: %x%\")", "Result: 3.0000E0", 0},
+        {"stop(1, \"please goto home\")", "please goto home", 0},
+        {"stop(1, \"plot(this) and if(that)\")", "plot(this) and if(that)", 0},
+        {"stop(1, \"end-of-seq\")", "end-of-seq", 0},
+        {"stop(1, \"for(;;) IF( WRITE(\")", "for(;;) IF( WRITE(", 0},
+        {"stop(1, \"a (b) )\")", "a (b) )", 0},
+        // A label before it is still a label; the ':' in the string is text.
+        {"L1: stop(1, \"x: %x%\")", "x: 3.0000E0", 0},
+        // A keyword outside the string is still found.
+        {"stop(0, \"goto L1\")", "goto L1", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(analyse(c.stmt), c.code) << c.stmt;
+        ASSERT_EQ(host.boxes().size(), 1u) << c.stmt;
+        EXPECT_EQ(first_box(), c.box) << c.stmt;
+    }
+    // Outside quotes the searches are as before.
+    EXPECT_EQ(analyse("stop(1, \"a\") goto L1"), -100);
+    EXPECT_EQ(analyse("y = 1 \"end-of-seq\""), -71);
+    EXPECT_EQ(value("y"), "-");
+}
+
+TEST(CarriesLabel, FirstOccurrenceOrANameBeforeItsColon) {
+    struct Case {
+        const char* stmt;
+        const char* target;
+        bool at_start, carries;
+    } cases[] = {
+        {"L1: x=1", "L1:", true, true},
+        {"  L1: x=1", "L1:", true, true},
+        // The end of a longer label counts when a blank follows it.
+        {"xL1: x=1", "L1:", true, true},
+        {"xL1:x=1", "L1:", true, false},
+        // Blanks before the ':' are no part of the name.
+        {"L1 : m = 1", "L1:", true, true},
+        {"L1\t:m=1", "L1:", true, true},
+        {"if(a>0){ L1 :b=1; L2 : c=2; }", "L2:", true, true},
+        {"if(a>0){L1:b=1;}", "L1:", true, true},
+        {"xL1 : m = 1", "L1:", true, false},
+        // A label inside a quoted string is text.
+        {"stop(1, \"L1: here\")", "L1:", true, false},
+        {"stop(1, \"L1 : here\")", "L1:", true, false},
+        {"stop(1, \"L1:\") L1: x=1", "L1:", true, true},
+        // In a statement's own pieces an occurrence anywhere counts.
+        {"xL1:x=1", "L1:", false, true},
+        {" L1 : b=2", "L1:", false, true},
+        {"stop(1, \"L1:\")", "L1:", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(carries_label(c.stmt, c.target, c.at_start), c.carries) << c.stmt;
 }
 
 TEST_F(AnlysSyn, AStopRequestInterruptsBeforeAnything) {

@@ -42,6 +42,36 @@ TEST_F(ControlFlow, GotoTargetsAndLineNumbers) {
     EXPECT_TRUE(saw);
 }
 
+// goto finds a label written with blanks before its ':' and never one inside
+// a quoted string.
+TEST_F(ControlFlow, GotoFindsLabelsWithBlanksNotInQuotes) {
+    struct Case {
+        Lines data;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {{"goto L1;", "x = 1;", "L1 : m = 1;"}, "m", "1.0000E0"},
+        {{"goto L1;", "x = 1;", "L1 : m = 1;"}, "x", "-"},
+        {{"goto L1;", "x = 1;", "  L1\t: m = 2;"}, "m", "2.0000E0"},
+        {{"n = 0;", "top : n = n + 1;", "if(n < 3) goto top;"}, "n", "3.0000E0"},
+        // A label in a string is text: the jump goes to the real one after it.
+        {{"goto L1;", "stop(1, \"L1: not here\");", "x = 1;", "L1: m = 3;"}, "x", "-"},
+        {{"goto L1;", "stop(1, \"L1 : nor here\");", "x = 1;", "L1: m = 3;"}, "m", "3.0000E0"},
+        // In a block of the same statement too.
+        {{"k = 0;", "if(k == 0){ L : k = k + 1; if(k < 5) goto L; m = 1; }"}, "k", "2.0000E0"},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        e.params.set_lines({});
+        EXPECT_EQ(run(c.data), 0) << c.data[2 % c.data.size()] << ": " << boxes()[0];
+        EXPECT_EQ(value(c.name), c.value) << c.data[c.data.size() - 1];
+    }
+    // A label only inside a string is not found.
+    host.clear();
+    EXPECT_LT(run({"goto L1;", "stop(1, \"L1: here\");"}), 0);
+    EXPECT_EQ(boxes()[0], "行き先のラベルが見つかりません");
+}
+
 TEST_F(ControlFlow, GotoToAMissingLabel) {
     EXPECT_LT(run({"a = 1;", "goto nowhere;", "b = 2;"}), 0);
     EXPECT_EQ(value("b"), "-");

@@ -7,6 +7,7 @@ namespace qv {
 namespace {
 
 using testing::ScriptTest;
+using Lines = std::vector<std::string>;
 
 struct Read {
     std::string text;
@@ -55,8 +56,26 @@ TEST_F(GetStmt, StatementsAndTheirLines) {
         {"for(i=0;i<3;i=i+1) s=s+i;", {{"for(i=0;i<3;i=i+1) s=s+i", 0, 1}}},
         {"{ FOR (i=0; i<2; i=i+1) y=i; }", {{"{ FOR (i=0; i<2; i=i+1) y=i; ", 1, 1}}},
         {";", {{"", 0, 1}}},
-        // A statement that the data ends first is not run.
-        {"a=1;\nb=2", {{"a=1", 0, 1}}},
+        // A lone CR ends a line as LF and CR LF do.
+        {"a=1;\rb=2;\r\rc=3;\r\nd=4;",
+         {{"a=1", 0, 1}, {"b=2", 0, 2}, {"c=3", 0, 4}, {"d=4", 0, 5}}},
+        {"a = 1 +\r 2;", {{"a = 1 + 2", 0, 2}}},
+        // A byte-order mark before the first statement is no part of it.
+        {"\xEF\xBB\xBF"
+         "a=1;\nb=2;",
+         {{"a=1", 0, 1}, {"b=2", 0, 2}}},
+        // Blanks after the last statement are no statement.
+        {"a=1;\n   \n\t", {{"a=1", 0, 1}}},
+        // Quoted text is opaque: its ';', '#', braces and brackets are text.
+        {"stop(1, \"a; b\"); x=1;", {{"stop(1, \"a; b\")", 0, 1}}},
+        {"stop(1, \"Total # of items\"); # note\ny=1;",
+         {{"stop(1, \"Total # of items\")", 0, 1}, {"y=1", 0, 2}}},
+        {"stop(1, \"{ (\");\ny=1;", {{"stop(1, \"{ (\")", 0, 1}, {"y=1", 0, 2}}},
+        {"if(a>0){ stop(1, \"}\"); }\ny=1;", {{"if(a>0){ stop(1, \"}\"); ", 1, 1}, {"y=1", 0, 2}}},
+        // An escaped quote stays inside its string.
+        {"stop(1, \"say \\\"a;b\\\"\");", {{"stop(1, \"say \\\"a;b\\\"\")", 0, 1}}},
+        // A quote that is never closed opens no string.
+        {"x = 1 # \"\ny = 2; \"", {{"x = 1 y = 2", 0, 2}}},
     };
     for (const auto& c : cases) {
         const auto reads = read_all(c.text);
@@ -129,6 +148,84 @@ TEST_F(GetStmt, RefusedStatements) {
     EXPECT_EQ(get_stmt(e, pos, stmt, e.settings.rd_buf, blk), 3);
 }
 
+// A statement that the data ends in is reported, not skipped: no ';' after
+// it, a block left open or a brace that closes none.
+TEST_F(GetStmt, UnterminatedStatementsAreReported) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> before;  // statements read before the report
+        const char* detail;
+        int line_no;
+    } cases[] = {
+        {"a=1;\nb=2", {"a=1"}, "UNTERMINATED STATEMENT", 2},
+        {"a=1", {}, "UNTERMINATED STATEMENT", 1},
+        {"a=1;\nb=2\n\n# the end\n", {"a=1"}, "UNTERMINATED STATEMENT", 5},
+        {"a=1;\r\nb = (1 +\r\n 2)\r\n", {"a=1"}, "UNTERMINATED STATEMENT", 4},
+        {"if(a>0){ b=1;\n c=2;", {}, "UNCLOSED BLOCK", 2},
+        {"if(a>0){ b=1; }\nif(a>1){", {"if(a>0){ b=1; "}, "UNCLOSED BLOCK", 2},
+        {"{", {}, "UNCLOSED BLOCK", 1},
+        {"a=1;\n}\nb=2;", {"a=1"}, "UNPAIRED BRACE", 3},
+        // A ';' inside a string ends nothing.
+        {"stop(1, \"a;\")", {}, "UNTERMINATED STATEMENT", 1},
+        // A BOM alone, or a comment after it, is no statement.
+        {"\xEF\xBB\xBF# note: b=2", {}, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        e.line_no = 0;
+        e.run.run_mode = 1;
+        std::vector<std::string> got;
+        for (const auto& r : read_all(c.text))
+            got.push_back(r.text);
+        EXPECT_EQ(got, c.before) << c.text;
+        if (!c.detail) {
+            EXPECT_EQ(last, -1) << c.text;
+            EXPECT_TRUE(host.boxes().empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(last, code_unterminated) << c.text;
+        EXPECT_EQ(e.run.run_mode, 0) << c.text;
+        const auto seen = this->seen();
+        ASSERT_EQ(seen.size(), 1u) << c.text;
+        EXPECT_EQ(seen[0].text, "文が ; または } で終わっていません") << c.text;
+        EXPECT_EQ(seen[0].status, c.detail) << c.text;
+        EXPECT_EQ(seen[0].label, "行番号: " + std::to_string(c.line_no)) << c.text;
+    }
+}
+
+// A run over such data ends with the report, shown once more by the run, and
+// never with "正常終了".
+TEST_F(GetStmt, ARunEndingInsideAStatementIsAnError) {
+    struct Case {
+        Lines data;
+        const char* detail;
+    } cases[] = {
+        {{"a = 1;", "b = 2"}, "UNTERMINATED STATEMENT"},
+        {{"a = 1;", "if(a == 1){", "  b = 2;"}, "UNCLOSED BLOCK"},
+        {{"a = 1;", "stop(1, \"done;\")"}, "UNTERMINATED STATEMENT"},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        e.params.set_lines({});
+        EXPECT_EQ(run(c.data), code_unterminated) << c.data.back();
+        EXPECT_EQ(boxes(), (Lines{"文が ; または } で終わっていません",
+                                  "文が ; または } で終わっていません"}))
+            << c.data.back();
+        EXPECT_EQ(seen()[0].status, c.detail) << c.data.back();
+        EXPECT_EQ(e.params.lines(), Lines{"a = 1.0000E0"}) << c.data.back();
+        EXPECT_EQ(e.run.run_mode, 0);
+        EXPECT_EQ(e.line_no, 0);
+    }
+    // Stepping reaches it as its own step; the next step starts at the top.
+    host.clear();
+    host.expression_lines = {"a = 1;", "b = 2"};
+    e.run.rd_pos = 0;
+    e.line_no = 0;
+    EXPECT_EQ(run(host.expression_lines, 1), 1);
+    EXPECT_EQ(run(host.expression_lines, 1), code_unterminated);
+    EXPECT_EQ(e.run.rd_pos, 0);
+}
+
 TEST_F(GetStmt, CutStmtResults) {
     struct Case {
         const char* src;
@@ -156,6 +253,14 @@ TEST_F(GetStmt, CutStmtResults) {
         {"f(1)xfor(i=0;", 0, 300, 0, cut_semicolon, "f(1)xfor(i=0;", 13, 1, 0, 0},
         {"FOR(;;)", 0, 300, 0, cut_ran_out, "FOR(;;)", 7, 0, 0, 0},
         {"For(;;)", 0, 300, 0, cut_semicolon, "For(;", 5, 1, 0, 0},
+        // Quoted strings are copied as text, in both modes.
+        {"s(\";){\");t", 0, 300, 0, cut_done, "s(\";){\")", 9, 0, 0, 0},
+        {"{s(\"}\");}x", 0, 300, 1, cut_done, "{s(\"}\")", 8, 0, 1, 1},
+        {"\"for(\";x;", 0, 300, 0, cut_done, "\"for(\"", 7, 0, 0, 0},
+        // The units of a string count against the size.
+        {"\"abcdef\";", 0, 5, 0, cut_overflow, "\"abc", 4, 0, 0, 0},
+        // An open quote is no string: the ';' after it ends the statement.
+        {"a\"b;c", 0, 300, 0, cut_done, "a\"b", 4, 0, 0, 0},
     };
     for (const auto& c : cases) {
         size_t idx = c.idx;

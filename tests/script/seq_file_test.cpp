@@ -94,6 +94,13 @@ TEST_F(SeqFile, ReadsCodePage932AndUtf8) {
         {"one\r\n\r\nthree", {"one", "", "three"}},
         {"", {}},
         {"\xFF\xFE bad", {"\xEF\xBF\xBD\xEF\xBF\xBD bad"}},
+        // A lone CR ends a line too; a UTF-8 byte-order mark is dropped.
+        {"a = 1;\rb = 2;\r\rc", {"a = 1;", "b = 2;", "", "c"}},
+        {"a\r\nb\rc\n", {"a", "b", "c"}},
+        {"\xEF\xBB\xBF"
+         "a = 1;\r\n",
+         {"a = 1;"}},
+        {"\xEF\xBB\xBF# \x95\x5C\x8E\xA6\r\n", {"# 表示"}},
     };
     for (const auto& c : cases) {
         const fs::path file = dir / "in.SEQ";
@@ -102,8 +109,12 @@ TEST_F(SeqFile, ReadsCodePage932AndUtf8) {
         ASSERT_TRUE(read_text_file(file, lines));
         EXPECT_EQ(lines, c.lines) << c.bytes;
     }
-    Lines lines;
+    // What is not a readable file is refused, not read.
+    Lines lines{"kept"};
     EXPECT_FALSE(read_text_file(dir / "missing.SEQ", lines));
+    EXPECT_FALSE(read_text_file(dir, lines));
+    EXPECT_FALSE(read_text_file("/dev/zero", lines));  // never ends: refused at its size limit
+    EXPECT_EQ(lines, Lines{"kept"});
 }
 
 TEST_F(SeqFile, TextWithoutMarkersIsAllExpressionData) {
@@ -119,6 +130,23 @@ TEST_F(SeqFile, MarkersAreFoundInEitherCase) {
     EXPECT_EQ(split_seq_lines(e, lines), Lines{"x;"});
     EXPECT_EQ(e.params.lines(), Lines{"a=1"});
     EXPECT_EQ(e.settings.disp_form, 1);
+}
+
+// A marker text inside a quoted string is text, so a saved file that speaks of
+// it reads back whole.
+TEST_F(SeqFile, MarkersInsideQuotesAreText) {
+    const Lines expression{"stop(1, \"reached end-of-seq\");", "stop(1, \"---END-OF-SEQ---\");",
+                           "x = 1;"};
+    e.params.set_lines({"a = 1"});
+    const Lines file = seq_file_lines(e, expression);
+    e.params.set_lines({});
+    EXPECT_EQ(split_seq_lines(e, file), expression);
+    EXPECT_EQ(e.params.lines(), Lines{"a=1"});
+
+    // Outside the quotes the first marker still ends the expression data.
+    EXPECT_EQ(split_seq_lines(e, {"stop(1, \"x\") end-of-seq \"y\"", "a = 2", "end-of-para"}),
+              Lines{});
+    EXPECT_EQ(e.params.lines(), Lines{"a=2"});
 }
 
 TEST_F(SeqFile, SettingsAreMadeValid) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Splitting argument lists and finding the ends of quoted texts.
+// Splitting argument lists, finding the ends of quoted texts and searching
+// outside them.
 #include "script/stmt_text.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,41 @@ TEST(SplitTopLevel, CutsOnlyOutsideBracketsAndQuotes) {
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i], c.pieces[i]) << c.text << " piece " << i;
     }
+}
+
+TEST(FindUnquoted, SearchesOutsideClosedStrings) {
+    constexpr size_t none = std::string_view::npos;
+    struct Case {
+        std::string text, needle;
+        size_t from, at;
+    };
+    const Case cases[] = {
+        {"a:b", ":", 0, 1},
+        {"\"a:b\" c:d", ":", 0, 7},
+        {"\"a:b\"", ":", 0, none},
+        {"x \"goto \" goto y", "goto ", 0, 10},
+        {"\"a\\\":\" :", ":", 0, 7},
+        // A quote that is never closed opens no string.
+        {"a \"b:c", ":", 0, 4},
+        {"\"x\" \"b:c", ":", 0, 6},
+        {"a:b:c", ":", 2, 3},
+        {"\"a:b\":", ":", 1, 5},
+        {"", ":", 0, none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(find_unquoted(c.text, c.needle, c.from), c.at) << c.text;
+}
+
+TEST(MatchingBracket, SkipsBracketsInStrings) {
+    constexpr size_t none = std::string_view::npos;
+    EXPECT_EQ(matching_bracket("stop(1, \"a)b\")", 4), 13u);
+    EXPECT_EQ(matching_bracket("f(\"((\")", 1), 6u);
+    EXPECT_EQ(matching_bracket("f(\"a\"", 1), none);
+    // An open quote is an ordinary character.
+    EXPECT_EQ(matching_bracket("f(\"a)", 1), 4u);
+    EXPECT_EQ(skip_quoted("\"ab\"c", 0), 4u);
+    EXPECT_EQ(skip_quoted("\"ab", 0), 0u);
+    EXPECT_EQ(skip_quoted("ab", 0), 0u);
 }
 
 TEST(ClosingQuote, SkipsEscapedQuotes) {
