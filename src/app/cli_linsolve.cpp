@@ -31,7 +31,7 @@ int run_linsolve(CliSession& s, const LinsolveCommand& c, bool echo, std::string
     const size_t given = split(c.selection, '\n').size();
     s.host.expression_lines = split(c.selection, '\n');
     s.host.selection = c.selection;
-    ln_solv(s.engine, dialog);
+    const int r = ln_solv(s.engine, dialog);
     if (!dialog.bad.empty()) {
         usage = "--vars: " + dialog.bad + " is not a name of the selection";
         return -1;
@@ -40,7 +40,7 @@ int run_linsolve(CliSession& s, const LinsolveCommand& c, bool echo, std::string
         for (size_t i = given; i < s.host.expression_lines.size(); ++i)
             s.host.print_line(s.host.expression_lines[i]);
     }
-    return s.engine.error_reports > 0 ? 1 : 0;
+    return r < 0 || s.engine.error_reports > 0 || s.host.failure_boxes > 0 ? 1 : 0;
 }
 
 }  // namespace qv

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quenvor-cli: the engine without a window, for batch runs and scripting.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <thread>
 
+#include "app/cli_args.h"
 #include "app/cli_linsolve.h"
 #include "app/cli_plot.h"
 #include "app/cli_session.h"
 #include "app/cli_symbolic.h"
+#include "core/error_report.h"
 #include "core/solv_calc.h"
 #include "graph/axis_settings.h"
 #include "graph/plot_buffers.h"
@@ -38,22 +46,78 @@ void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool ech
 }
 
 // FILE as expression data, as the read command loads it: its parameter lines
-// and settings replace the session's. False when it cannot be read.
-bool load_seq(qv::CliSession& s, const std::string& file) {
+// and settings replace the session's. An error text when it cannot be read.
+std::string load_seq(qv::CliSession& s, const std::string& file, bool& refused) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "cannot read " + file + ": a directory";
     std::vector<std::string> lines;
-    if (!qv::read_text_file(file, lines)) return false;
-    s.host.expression_lines = qv::split_seq_lines(s.engine, lines);
-    return true;
+    if (!qv::read_text_file(file, lines)) return "cannot read " + file;
+    s.host.expression_lines = qv::split_seq_lines(s.engine, lines, false, &refused);
+    return "";
 }
 
-// A continuous run (F5) on the worker, waited for to its end.
-void run_file(qv::CliSession& s, bool echo) {
+// Ctrl-C during a run: the first one cancels it as F8 does, a second one ends
+// the program at once (the handler is reset by its first call).
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void on_interrupt(int) {
+    interrupted = 1;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A worker that has been asked to stop gets this long to reach the end of its
+// statement before the program ends without it.
+constexpr auto stop_grace = std::chrono::seconds(5);
+
+// Why a run was cut short from outside, if it was.
+enum class Cut { none, interrupt, timeout };
+
+// A continuous run (F5) on the worker, waited for to its end, a cancel (Ctrl-C
+// or the time limit) or, when the worker does not stop, the end of the grace.
+Cut run_file(qv::CliSession& s, bool echo, double timeout) {
     qv::plt_alloc(s.engine);  // with the sizes the file and --set left
     s.engine.line_no = 0;
+
+    struct sigaction sa {};
+    sa.sa_handler = on_interrupt;
+    sa.sa_flags = SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    struct sigaction old {};
+    sigaction(SIGINT, &sa, &old);
+
+    const auto start = Clock::now();
+    const auto limit = timeout > 0 ? start + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(timeout))
+                                   : Clock::time_point::max();
+    Cut cut = Cut::none;
+    Clock::time_point cut_at{};
     qv::RunControl run(s.engine);
     run.exe();
+    while (run.busy()) {
+        if (cut == Cut::none && (interrupted || Clock::now() >= limit)) {
+            cut = interrupted ? Cut::interrupt : Cut::timeout;
+            cut_at = Clock::now();
+            run.cancel();
+        }
+        if (cut != Cut::none && Clock::now() - cut_at > stop_grace) {
+            std::fputs("quenvor-cli: the run did not stop; ending without it\n", stderr);
+            std::_Exit(exit_reported);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     run.wait();
+    sigaction(SIGINT, &old, nullptr);
+    if (cut == Cut::timeout) {
+        std::cerr << "quenvor-cli: the run was stopped after " << timeout << " s (--timeout)\n";
+    }
     if (echo) s.host.print_line(s.host.status);
+    return cut;
+}
+
+// 1 when an error was reported or a failure was shown in a box.
+int failure_status(const qv::CliSession& s) {
+    return s.engine.error_reports > 0 || s.host.failure_boxes > 0 ? exit_reported : exit_ok;
 }
 
 }  // namespace
@@ -81,6 +145,11 @@ int main(int argc, char** argv) {
                    "an axis of the graph: x|y1|y2=lin|log[,MIN,MAX] (a manual range with MIN,MAX)")
         ->type_name("AXIS")
         ->allow_extra_args(false);
+    double timeout = 0;
+    app.add_option("--timeout", timeout,
+                   "run: cancel the run after SECONDS as F8 does (exit status 1)")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber);
 
     std::vector<std::string> exprs;
     auto* calc = app.add_subcommand("calc", "compute each EXPR as a single calculation (F3)");
@@ -97,13 +166,20 @@ int main(int argc, char** argv) {
     run->fallthrough();
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> words =
+            qv::operands_last(std::vector<std::string>(argv, argv + argc));
+        std::reverse(words.begin(), words.end());
+        words.pop_back();  // the program name
+        app.parse(words);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? exit_ok : exit_usage;
     }
 
     qv::CliSession s(opt);
-    if (run->parsed() && !load_seq(s, file)) return usage_error("cannot read " + file);
+    bool refused = false;
+    if (run->parsed()) {
+        if (auto err = load_seq(s, file, refused); !err.empty()) return usage_error(err);
+    }
     if (auto err = qv::apply_settings(s.engine.settings, opt.sets); !err.empty()) {
         return usage_error(err);
     }
@@ -118,24 +194,39 @@ int main(int argc, char** argv) {
     if (!opt.plot_image.empty() && !qv::image_path_ok(opt.plot_image)) {
         return usage_error("--plot-image needs a .png or .svg file: " + opt.plot_image);
     }
+    // The other commands run on this thread, with no statement boundary to
+    // stop them at.
+    if (timeout > 0 && !run->parsed()) return usage_error("--timeout applies to run only");
     for (const auto& line : opt.params)
         s.engine.params.append(line);
 
     if (calc->parsed()) run_calc(s, exprs, !opt.json);
-    if (run->parsed()) run_file(s, !opt.json);
+    Cut cut = Cut::none;
+    if (run->parsed()) {
+        // A file whose sizes were refused is not run with other sizes than it asks for.
+        if (refused) {
+            std::cerr << "quenvor-cli: " << file << " is not run: a size is above its limit\n";
+        } else {
+            try {
+                cut = run_file(s, !opt.json, timeout);
+            } catch (const std::bad_alloc&) {
+                qv::report_alloc_failure(s.engine, "quenvor-cli");
+            }
+        }
+    }
     if (symbolic.parsed()) {
         std::string usage;
         const int status = qv::run_symbolic(s, symbolic, !opt.json, usage);
         if (status < 0) return usage_error(usage);
         if (opt.json) std::cout << qv::transcript(s, symbolic.expand->parsed()) << '\n';
-        return status;
+        return std::max(status, failure_status(s));
     }
     if (lnsolv.app->parsed()) {
         std::string usage;
         const int status = qv::run_linsolve(s, lnsolv, !opt.json, usage);
         if (status < 0) return usage_error(usage);
         if (opt.json) std::cout << qv::transcript(s, false) << '\n';
-        return status;
+        return std::max(status, failure_status(s));
     }
 
     if (!opt.plot_image.empty()) {
@@ -144,5 +235,6 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.json) std::cout << qv::transcript(s, calc->parsed()) << '\n';
-    return s.engine.error_reports > 0 ? exit_reported : exit_ok;
+    // A run cut short from outside has not done its work.
+    return cut != Cut::none ? exit_reported : failure_status(s);
 }

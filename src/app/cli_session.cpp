@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cli_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -55,9 +56,11 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
             return "not an integer: " + item;
         }
         for (const auto& range : ranges) {
-            if (range.name == name && (v < range.min || v > range.max)) {
+            if (range.name == name &&
+                (v < range.min || v > range.max || v > size_setting_max(name))) {
+                const int32_t max = std::min(range.max, size_setting_max(name));
                 return name + " must be from " + std::to_string(range.min) +
-                       (range.max == INT32_MAX ? " up" : " to " + std::to_string(range.max));
+                       (max == INT32_MAX ? " up" : " to " + std::to_string(max));
             }
         }
         *field = v;

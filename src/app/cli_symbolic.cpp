@@ -68,14 +68,15 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
     if (!c.vars.empty()) dialog.vars = split(c.vars, ',');
     s.candidates.emplace();
     dialog.offered = &*s.candidates;
+    int r = 0;
     if (c.forming->parsed()) {
         select_all(s, c.selection);
-        forming(e, dialog);
+        r = forming(e, dialog);
     } else {
         s.host.selection = c.copy;
-        sq_copy(e);
+        r = sq_copy(e);
         select_all(s, c.selection);
-        subst(e, dialog);
+        r = std::min(r, subst(e, dialog));
     }
     if (!dialog.bad.empty()) {
         usage = "--vars: " + dialog.bad + " is not a name of the selection";
@@ -86,7 +87,8 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
         for (size_t i = split(c.selection, '\n').size(); i < s.host.expression_lines.size(); ++i)
             s.host.print_line(s.host.expression_lines[i]);
     }
-    return e.error_reports > 0 ? 1 : 0;
+    // A command that failed (a box shown, a retry refused) is a failure of the run.
+    return r < 0 || e.error_reports > 0 || s.host.failure_boxes > 0 ? 1 : 0;
 }
 
 }  // namespace qv

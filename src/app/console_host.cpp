@@ -4,8 +4,9 @@
 namespace qv {
 
 Answer ConsoleHost::message_box(const std::string& text, const std::string& caption,
-                                Buttons buttons, Icon, Answer) {
+                                Buttons buttons, Icon icon, Answer) {
     const Answer a = next_answer(answers, buttons);
+    if (buttons == Buttons::Ok && icon == Icon::Exclamation) ++failure_boxes;
     boxes.push_back({caption, text, buttons, a, status, label});
     if (echo_) {
         std::string line = "[" + caption + "] " + text;

@@ -29,6 +29,9 @@ class ConsoleHost : public Host {
     std::vector<std::string> expression_lines;
     std::string selection;
     bool modified = false;
+    // Boxes that show a failure: one button and the exclamation icon, as the
+    // symbolic commands and the file commands show theirs.
+    int failure_boxes = 0;
 
     void set_status_text(const std::string& t) override { status = t; }
     void set_status_label(const std::string& t) override { label = t; }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace qv {
 
@@ -32,6 +33,19 @@ int32_t* settings_field(Settings& s, std::string_view name) {
     for (const auto& f : fields)
         if (f.name == name) return &(s.*f.member);
     return nullptr;
+}
+
+int32_t size_setting_max(std::string_view name) {
+    using L = SettingsLimits;
+    static constexpr std::pair<std::string_view, int32_t> limits[] = {
+        {"rd_buf", L::rd_buf_max},       {"pn_buf", L::pn_buf_max},
+        {"grf_cnt", L::grf_cnt_max},     {"plt_siz", L::plt_siz_max},
+        {"redfnc_bf", L::redfnc_bf_max}, {"algbf_lng", L::algbf_lng_max},
+        {"pbf_siz", L::pbf_siz_max},
+    };
+    for (const auto& [n, max] : limits)
+        if (n == name) return max;
+    return INT32_MAX;
 }
 
 }  // namespace qv

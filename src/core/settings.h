@@ -41,7 +41,22 @@ struct SettingsLimits {
     static constexpr int32_t algbf_lng_min = 32;
     static constexpr int32_t pbf_siz_min = 100;
     static constexpr int32_t plt_siz_min = 4;
+
+    // Upper limits of the sizes: each sizes buffers or texts, so a value from a
+    // file or the command line beyond them is refused, not tried. The plot
+    // buffers hold plt_siz × grf_cnt points of 16 bytes (at most 512 MiB).
+    static constexpr int32_t rd_buf_max = 16'777'216;
+    static constexpr int32_t pn_buf_max = 65'536;
+    static constexpr int32_t grf_cnt_max = 1'000'000;
+    static constexpr int32_t plt_siz_max = 32;
+    static constexpr int32_t redfnc_bf_max = 1'048'576;
+    static constexpr int32_t algbf_lng_max = 1'048'576;
+    static constexpr int32_t pbf_siz_max = 1'000'000;
 };
+
+// The upper limit of a size setting by its name, or INT32_MAX for a field
+// without one (sol_siz has its own range).
+int32_t size_setting_max(std::string_view name);
 
 // The record with its defaults; path is the current directory at start-up.
 Settings default_settings();

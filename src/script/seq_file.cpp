@@ -42,6 +42,12 @@ int32_t Settings::*const file_fields[] = {
     &Settings::redfnc_bf, &Settings::pbf_siz, &Settings::algbf_lng,
 };
 
+const char* const file_field_names[] = {
+    "disp_form", "ovwrite", "after",     "digit",   "rd_buf",    "sol_siz",
+    "pn_buf",    "grf_cnt", "redfnc_bf", "pbf_siz", "algbf_lng",
+};
+static_assert(std::size(file_field_names) == std::size(file_fields));
+
 bool parse_int(std::string text, int32_t& v) {
     delsp_f(text);
     const char* first = text.data();
@@ -151,7 +157,7 @@ FileResult write_text_file(const std::string& path, const std::vector<std::strin
 }
 
 std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::string>& lines,
-                                         bool plot_data) {
+                                         bool plot_data, bool* refused) {
     size_t end_seq = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
         if (has_seq_marker(lines[i])) {
@@ -179,12 +185,26 @@ std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::strin
     if (para_ended) {
         const int32_t old_grf_cnt = e.settings.grf_cnt;
         size_t k = 0;
+        // A size beyond what the program can hold keeps the old setting.
+        std::string too_large;
         for (; k < std::size(file_fields) && i < lines.size(); ++k, ++i) {
             int32_t v = 0;
-            if (parse_int(lines[i], v)) e.settings.*file_fields[k] = v;
+            if (!parse_int(lines[i], v)) continue;
+            const int32_t max = size_setting_max(file_field_names[k]);
+            if (v > max) {
+                too_large += std::string("\n") + file_field_names[k] + " = " + std::to_string(v) +
+                             "（上限 " + std::to_string(max) + "）";
+                continue;
+            }
+            e.settings.*file_fields[k] = v;
         }
         if (k == std::size(file_fields) && i < lines.size()) e.settings.path = lines[i];
         make_valid(e.settings, plot_data, old_grf_cnt);
+        if (!too_large.empty()) {
+            e.host.message_box("設定値が上限を超えています" + too_large, "ＱＶエラー", Buttons::Ok,
+                               Icon::Exclamation, Answer::Ok);
+            if (refused) *refused = true;
+        }
     }
     return std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(end_seq));
 }

@@ -31,9 +31,11 @@ FileResult write_text_file(const std::string& path, const std::vector<std::strin
 // Splits the lines of an expression-data file: the parameter area is refilled,
 // the settings after the markers are taken over (and made valid; a line that is
 // not an integer keeps the old setting), and the expression data is returned.
-// plot_data: points are held, so the plot sizes must not change.
+// plot_data: points are held, so the plot sizes must not change. A size above
+// its upper limit keeps the old setting too, shown in a box ("設定値が上限を超え
+// ています"); refused then becomes true.
 std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::string>& lines,
-                                         bool plot_data = false);
+                                         bool plot_data = false, bool* refused = nullptr);
 
 // The lines of an expression-data file for the given expression data.
 std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string>& expression);

@@ -88,6 +88,40 @@ TEST(CliCalc, ValuesOutOfEveryFormAreErrors) {
     }
 }
 
+// An expression or operand that starts with "-" is an operand, not an unknown
+// option, without "--"; options around it keep their meaning.
+TEST(CliCalc, OperandsMayStartWithAMinus) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"calc", "-x", "--param", "x = 3"}, "-3.0000E0\n"},
+        {{"--param", "x = 3", "calc", "-x"}, "-3.0000E0\n"},
+        {{"calc", "a = 2", "-a", "-a*2"}, "2.0000E0\n-2.0000E0\n-4.0000E0\n"},
+        {{"calc", "-SIN(0)+1", "--set", "disp_form=1"}, "1\n"},
+        {{"calc", "-(1+2)*3"}, "-9.0000E0\n"},
+        {{"calc", "--", "-(1+2)*3"}, "-9.0000E0\n"},
+        {{"calc", "-1", "--json"}, ""},
+        // A value that starts with "-" stays its option's value (as an
+        // expression "-x = 1" would be refused).
+        {{"calc", "--param", "-x = 1", "2"}, "2.0000E0\n"},
+        {{"expand", "-a*(b-c)"}, "-a*b+a*c\n"},
+        {{"subst", "--copy", "-a", "--vars", "x", "y=2*x;"}, "y=2*(-a);\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_cli(c.args);
+        EXPECT_NE(r.status, 2) << c.args[1] << r.err;
+        if (c.args.back() == "--json") {
+            EXPECT_EQ(json::parse(r.out)["results"], json::array({"-1.0000E0"}));
+            continue;
+        }
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+    }
+    // "-h" is still the help; an unknown option before the subcommand is still refused.
+    EXPECT_EQ(run_cli({"calc", "-h"}).status, 0);
+    EXPECT_EQ(run_cli({"-x", "calc", "1"}).status, 2);
+}
+
 TEST(CliCalc, BadUsageExitsWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -96,6 +130,8 @@ TEST(CliCalc, BadUsageExitsWithTwo) {
         {"--set", "nosuch=1", "calc", "1"},
         {"--set", "digit=x", "calc", "1"},
         {"--set", "sol_siz=300", "calc", "1"},
+        {"--timeout", "1", "calc", "1"},
+        {"--timeout", "-1", "run", QV_FIXTURES "/for_sum.SEQ"},
         {"--answer", "maybe", "calc", "1"},
     };
     for (const auto& args : cases) {

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -22,7 +25,7 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-CliResult run_cli(const std::vector<std::string>& args) {
+CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
     char out_name[] = "/tmp/qvcli-out-XXXXXX";
     char err_name[] = "/tmp/qvcli-err-XXXXXX";
     const int out_fd = mkstemp(out_name);
@@ -33,7 +36,8 @@ CliResult run_cli(const std::vector<std::string>& args) {
     std::vector<std::string> argv_s{QV_CLI_PATH};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
+    for (auto& a : argv_s)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t fa;
@@ -42,6 +46,10 @@ CliResult run_cli(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+        if (interrupt_ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(interrupt_ms));
+            kill(pid, SIGINT);
+        }
         int status = 0;
         waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -13,6 +13,7 @@ struct CliResult {
 };
 
 // Runs quenvor-cli with args (no shell involved) and collects its output.
-CliResult run_cli(const std::vector<std::string>& args);
+// With interrupt_ms, SIGINT is sent to it that many milliseconds after its start.
+CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms = 0);
 
 }  // namespace qv::testing

@@ -38,9 +38,9 @@ TEST(CliLnsolv, MessagesAndExitStatus) {
     EXPECT_EQ(t["boxes"][0]["text"], "式が足りません（独立でない式があります）");
     EXPECT_EQ(t["expression_data"], json::array({"x+y=1;2*x+2*y=2;"}));
 
-    // the count box belongs to the command itself
+    // the count box is the command's own, and a failure too
     r = run_cli({"lnsolv", "--vars", "x,y", "x+y=3;x-y=1"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "[式整理] 式と変数の個数が一致しません\n");
 
     r = run_cli({"lnsolv", "--vars", "x,z", "x+y=3;x-y=1;"});

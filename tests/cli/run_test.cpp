@@ -62,6 +62,71 @@ TEST(CliRun, PrintsBoxesAndTheFinalStatus) {
     EXPECT_EQ(run_cli({"run"}).status, 2);
 }
 
+// What cannot be run ends with a message and status 2, never an abort.
+TEST(CliRun, WhatIsNoFileIsRefused) {
+    const fs::path dir(QV_FIXTURES);
+    struct Case {
+        std::string file, message;
+    } cases[] = {
+        {dir.string(), "a directory"},
+        {(dir / "no_such_file.SEQ").string(), "cannot read"},
+        {"/dev/zero", "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_cli({"run", c.file});
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.file;
+    }
+}
+
+// Every size is bounded: beyond its limit --set is refused before anything is
+// made; at the limit it is taken.
+TEST(CliRun, SizesAboveTheirLimitsAreRefused) {
+    const std::string file = (fs::path(QV_FIXTURES) / "for_sum.SEQ").string();
+    struct Case {
+        const char* field;
+        long long limit;
+    } cases[] = {
+        {"rd_buf", 16'777'216}, {"pn_buf", 65'536},       {"grf_cnt", 1'000'000},
+        {"plt_siz", 32},        {"redfnc_bf", 1'048'576}, {"algbf_lng", 1'048'576},
+        {"pbf_siz", 1'000'000}, {"sol_siz", 206},
+    };
+    for (const auto& c : cases) {
+        const std::string over = std::string(c.field) + "=" + std::to_string(c.limit + 1);
+        auto r = run_cli({"--set", over, "run", file});
+        EXPECT_EQ(r.status, 2) << over;
+        EXPECT_NE(r.err.find("to " + std::to_string(c.limit)), std::string::npos) << r.err;
+        EXPECT_EQ(run_cli({"--set", std::string(c.field) + "=2000000000", "run", file}).status, 2);
+        r = run_cli({"--set", std::string(c.field) + "=" + std::to_string(c.limit), "run", file});
+        EXPECT_EQ(r.status, 0) << c.field << r.err;
+    }
+}
+
+// Ctrl-C cancels a run as F8 does; a run that would never end stops.
+TEST(CliRun, InterruptCancelsTheRun) {
+    const std::string file = (fs::path(QV_FIXTURES) / "forever.SEQ").string();
+    auto r = run_cli({"run", file}, 300);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "中断しました\n");
+
+    r = run_cli({"--json", "run", file}, 300);
+    EXPECT_EQ(r.status, 1) << r.err;
+    const json t = json::parse(r.out);
+    EXPECT_EQ(t["status"], "中断しました");
+    EXPECT_EQ(t["label"], "終了");
+    EXPECT_EQ(t["boxes"], json::array());
+
+    r = run_cli({"run", file, "--timeout", "0.2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "中断しました\n");
+    EXPECT_NE(r.err.find("--timeout"), std::string::npos) << r.err;
+    // A run that ends in time is not touched by the limit.
+    EXPECT_EQ(run_cli({"--timeout", "30", "run", (fs::path(QV_FIXTURES) / "for_sum.SEQ").string()})
+                  .status,
+              0);
+}
+
 TEST(CliRun, DeepNestingOnTheWorkerEndsWithAMessage) {
     const fs::path file = fs::temp_directory_path() / ("qv-deep-" + std::to_string(::getpid()));
     {

@@ -46,7 +46,8 @@ TEST(CliSymbolic, FormingRetriesAsTheAnswersSay) {
     for (const char* answer : {"ok", "cancel"}) {
         const auto r = run_cli(
             {"--json", "--answer", answer, "forming", "--vars", "x", "(a+b+c)*(a+b+c) = x;"});
-        ASSERT_EQ(r.status, 0) << r.err;
+        // Refusing the retry leaves the equation unformed: a failure.
+        EXPECT_EQ(r.status, std::string(answer) == "ok" ? 0 : 1) << r.err;
         const json t = json::parse(r.out);
         ASSERT_EQ(t["boxes"].size(), 1u) << answer;
         EXPECT_EQ(t["boxes"][0]["text"], "バッファーを拡大して再度計算しますか？");
@@ -71,6 +72,7 @@ TEST(CliSymbolic, SubstUsesTheCopiedExpression) {
     EXPECT_EQ(t["candidates"], json::array({"y", "x"}));
 
     r = run_cli({"--json", "subst", "--copy", "a+", "--vars", "x", "y=x;"});
+    EXPECT_EQ(r.status, 1);
     t = json::parse(r.out);
     ASSERT_EQ(t["boxes"].size(), 1u);
     EXPECT_EQ(t["boxes"][0]["caption"], "式コピー");

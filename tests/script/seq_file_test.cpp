@@ -195,6 +195,55 @@ TEST_F(SeqFile, SettingsAreMadeValid) {
     }
 }
 
+// A size above its limit keeps the old setting and is named in one box; the
+// limit itself is taken.
+TEST_F(SeqFile, SizesAboveTheirLimitsAreRefused) {
+    const Lines head{"---END-OF-SEQ---", "---END-OF-PARA---", "0", "0", "0", "5"};
+    struct Case {
+        Lines sizes;  // rd_buf ... algbf_lng in file order
+        const char* box;
+        int32_t rd_buf, grf_cnt, algbf_lng;
+    } cases[] = {
+        {{"300", "128", "17", "2000000000"},
+         "設定値が上限を超えています\ngrf_cnt = 2000000000（上限 1000000）",
+         300,
+         100,
+         32},
+        {{"16777217", "128", "17", "1000000", "100", "100", "1048577"},
+         "設定値が上限を超えています\nrd_buf = 16777217（上限 16777216）\nalgbf_lng = "
+         "1048577（上限 "
+         "1048576）",
+         300,
+         1000000,
+         32},
+        {{"16777216", "128", "65536", "1000000", "1048576", "1000000", "1048576"},
+         "",
+         16777216,
+         1000000,
+         1048576},
+    };
+    for (const auto& c : cases) {
+        testing::FakeHost h;
+        Engine fresh(h);
+        Lines lines = head;
+        lines.insert(lines.end(), c.sizes.begin(), c.sizes.end());
+        bool refused = false;
+        EXPECT_EQ(split_seq_lines(fresh, lines, false, &refused), Lines{});
+        EXPECT_EQ(refused, *c.box != '\0') << c.sizes[0];
+        if (*c.box) {
+            ASSERT_EQ(h.boxes().size(), 1u);
+            EXPECT_EQ(h.boxes()[0].text, c.box);
+            EXPECT_EQ(h.boxes()[0].caption, "ＱＶエラー");
+        } else {
+            EXPECT_TRUE(h.boxes().empty());
+        }
+        EXPECT_EQ(fresh.settings.rd_buf, c.rd_buf);
+        EXPECT_EQ(fresh.settings.grf_cnt, c.grf_cnt);
+        EXPECT_EQ(fresh.settings.algbf_lng, c.algbf_lng);
+        EXPECT_EQ(fresh.settings.digit, 5);
+    }
+}
+
 TEST_F(SeqFile, HeldPlotPointsKeepThePlotSize) {
     Lines lines{
         "---END-OF-SEQ---", "---END-OF-PARA---", "0", "0", "0", "5", "300", "128", "17", "500"};
