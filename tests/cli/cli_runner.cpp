@@ -23,6 +23,18 @@ std::string slurp(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
+// Whether the process has a handler for SIGINT (the SigCgt mask of /proc).
+bool catches_sigint(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("SigCgt:")) continue;
+        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (SIGINT - 1)) & 1u;
+    }
+    return false;
+}
+
 }  // namespace
 
 CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
@@ -47,6 +59,10 @@ CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
         if (interrupt_ms > 0) {
+            // Only once the program catches SIGINT, so the signal never ends it
+            // before it could handle it.
+            for (int i = 0; i < 1000 && !catches_sigint(pid); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::this_thread::sleep_for(std::chrono::milliseconds(interrupt_ms));
             kill(pid, SIGINT);
         }

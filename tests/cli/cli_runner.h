@@ -13,7 +13,8 @@ struct CliResult {
 };
 
 // Runs quenvor-cli with args (no shell involved) and collects its output.
-// With interrupt_ms, SIGINT is sent to it that many milliseconds after its start.
+// With interrupt_ms, SIGINT is sent to it that many milliseconds after it has
+// begun to catch SIGINT.
 CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms = 0);
 
 }  // namespace qv::testing
