@@ -102,7 +102,7 @@ int find_kinds(Engine& e, std::string& w, Parsed& p) {
         if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : ln_solv()", -210);
     for (auto kw : {"sigma(", "SIGMA("})
         if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : sigma()", -220);
-    if (found("end-of-seq", at) || found("END-OF-SEQ", at)) return end_of_seq;
+    if (holds_end_mark(w)) return end_of_seq;
     for (auto kw : {"stop(", "STOP("}) {
         if (!found(kw, at)) continue;
         if (anl_stop(e, w, at, p.stop) < 0) return -60;

@@ -277,7 +277,7 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
         }
         if (r < cut_at_end) {
             out.end = -42;
-        } else if (piece.find_first_not_of(" \t}") != std::string::npos) {
+        } else if (piece.find_first_not_of(" \t}") != std::string::npos && !holds_end_mark(piece)) {
             out.end = code_unterminated;  // a last piece without its ';'
         }
         return out;

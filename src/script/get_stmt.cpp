@@ -138,8 +138,10 @@ int refuse(Engine& e, const char* text, int code) {
 constexpr const char* too_long = "読込バッファーサイズを超えました";
 
 // The detail of a statement that the data ends in, or nullptr when the text
-// read so far holds nothing but blanks.
+// read so far holds nothing but blanks, or the end mark (such a statement is
+// never run, so nothing is skipped).
 const char* unterminated(const std::string& acc, int brace) {
+    if (holds_end_mark(acc)) return nullptr;
     if (brace > 0) return "UNCLOSED BLOCK";
     if (brace < 0) return "UNPAIRED BRACE";
     return acc.find_first_not_of(' ') == std::string::npos ? nullptr : "UNTERMINATED STATEMENT";

@@ -26,8 +26,7 @@ const char* const para_end_marker = "---END-OF-PARA---";
 // The markers are found outside quoted strings only: a message that speaks of
 // "end-of-seq" must not cut the expression data in two.
 bool has_seq_marker(const std::string& line) {
-    return find_unquoted(line, "end-of-seq") != std::string::npos ||
-           find_unquoted(line, "END-OF-SEQ") != std::string::npos;
+    return holds_end_mark(line);
 }
 
 bool has_para_marker(const std::string& blank_free) {

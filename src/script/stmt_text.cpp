@@ -94,6 +94,11 @@ size_t find_unquoted(std::string_view text, std::string_view needle, size_t from
     return std::string_view::npos;
 }
 
+bool holds_end_mark(std::string_view text) {
+    return find_unquoted(text, "end-of-seq") != std::string_view::npos ||
+           find_unquoted(text, "END-OF-SEQ") != std::string_view::npos;
+}
+
 std::vector<std::string_view> split_top_level(std::string_view text, char sep) {
     std::vector<std::string_view> pieces;
     int depth = 0;

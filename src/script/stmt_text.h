@@ -50,6 +50,11 @@ size_t skip_quoted(std::string_view text, size_t i);
 // strings, or npos.
 size_t find_unquoted(std::string_view text, std::string_view needle, size_t from = 0);
 
+// Whether text holds the end mark "end-of-seq" or "END-OF-SEQ" outside quoted
+// strings: the line that ends the expression data of a .SEQ file, and a
+// statement that is never run.
+bool holds_end_mark(std::string_view text);
+
 // text cut at every sep that stands outside brackets and outside double
 // quotes: "i, POW(i,2)" gives "i" and " POW(i,2)". Blanks are kept; an empty
 // text gives one empty piece.

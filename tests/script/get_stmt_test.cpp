@@ -169,6 +169,9 @@ TEST_F(GetStmt, UnterminatedStatementsAreReported) {
         {"stop(1, \"a;\")", {}, "UNTERMINATED STATEMENT", 1},
         // A BOM alone, or a comment after it, is no statement.
         {"\xEF\xBB\xBF# note: b=2", {}, nullptr, 0},
+        // Text after an end mark is never run: nothing is skipped.
+        {"a=1;\n--- end-of-seq ---\nnotes", {"a=1"}, nullptr, 0},
+        {"a=1;\nstop(1, \"end-of-seq\")", {"a=1"}, "UNTERMINATED STATEMENT", 2},
     };
     for (const auto& c : cases) {
         host.clear();
