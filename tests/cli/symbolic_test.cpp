@@ -58,6 +58,41 @@ TEST(CliSymbolic, FormingRetriesAsTheAnswersSay) {
     }
 }
 
+// A failure a command shows in its own box is a failure of the command line,
+// as one reported through the error reporter is.
+TEST(CliSymbolic, FailuresShownInBoxesExitWithOne) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {{"lnsolv", "--vars", "x,y", "x+y=3;x-y=1"}, "式整理", "式と変数の個数が一致しません"},
+        {{"lnsolv", "--vars", "x,y", "x+y=3;x-y;"}, "式整理", "等式ではありません"},
+        {{"forming", "--vars", "x", "x/a = y/b"}, "式整理", "式が完結していません"},
+        {{"forming", "--vars", "x", "x/a + y/b;"}, "式整理", "等式ではありません"},
+        {{"--answer", "cancel", "forming", "--vars", "x", "(a+b+c)*(a+b+c) = x;"},
+         "式整理",
+         "バッファーを拡大して再度計算しますか？"},
+        {{"subst", "--copy", "a+b", "y=2*x;"}, "式代入", "代入する変数がありません"},
+        {{"subst", "--copy", "a+", "--vars", "x", "y=x;"}, "式コピー", "不正な式です"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = run_cli(args);
+        EXPECT_EQ(r.status, 1) << c.text << r.err;
+        const json t = json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(t.is_discarded()) << c.text;
+        ASSERT_GE(t["boxes"].size(), 1u) << c.text;
+        EXPECT_EQ(t["boxes"][0]["caption"], c.caption);
+        EXPECT_EQ(t["boxes"][0]["text"], c.text);
+    }
+    // The same commands without a failure exit with 0.
+    EXPECT_EQ(run_cli({"lnsolv", "--vars", "x,y", "x+y=3;x-y=1;"}).status, 0);
+    EXPECT_EQ(run_cli({"forming", "--vars", "x", "x/a = y/b;"}).status, 0);
+    EXPECT_EQ(run_cli({"subst", "--copy", "a+b", "--vars", "x", "y=2*x;"}).status, 0);
+}
+
 TEST(CliSymbolic, VarsMustBeOfferedNames) {
     const auto r = run_cli({"forming", "--vars", "x,q", "x/a = y/b;"});
     EXPECT_EQ(r.status, 2);
