@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/stmt_text.h"
 
+#include <algorithm>
+
 namespace qv {
 
 int char_units(std::string_view text, size_t i) {
@@ -78,20 +80,22 @@ size_t skip_quoted(std::string_view text, size_t i) {
 }
 
 size_t find_unquoted(std::string_view text, std::string_view needle, size_t from) {
-    if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-    bool strings = true;  // false once a quote was left open: none can close after it
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (strings && text[i] == '"') {
-            const size_t end = skip_quoted(text, i);
-            if (end != i) {
-                i = end - 1;
-                continue;
-            }
-            strings = false;
-        }
-        if (i >= from && text.compare(i, needle.size(), needle) == 0) return i;
+    constexpr size_t npos = std::string_view::npos;
+    if (needle.empty()) return from <= text.size() ? from : npos;
+    // Whole-text searches (memchr speed) for the needle and the next quote; a
+    // string is skipped only when the occurrence lies at or after its opening
+    // quote, and the needle is searched again only when it lay inside it.
+    size_t f = text.find(needle, from);
+    size_t i = 0;  // outside strings from here on
+    while (f != npos) {
+        const size_t q = text.find('"', i);
+        if (q == npos || f < q) return f;
+        const size_t end = closing_quote(text, q);
+        if (end == npos) return f;  // an open quote: the rest is plain text
+        i = end;
+        if (f < end) f = text.find(needle, std::max(end, from));
     }
-    return std::string_view::npos;
+    return npos;
 }
 
 bool holds_end_mark(std::string_view text) {
