@@ -18,6 +18,7 @@ namespace qv {
 
 struct PlotBuffers;  // graph/plot_buffers.h
 struct TableCache;   // solv_calc.cpp
+struct Suspension;   // script/suspend.h
 
 // One file opened by write() or read() during a run.
 struct FileEntry {
@@ -43,6 +44,11 @@ struct RunState {
     int blk_flag = 0;              // 1 when that statement holds a brace
     bool resume = false;           // the next continuous run goes on from rd_pos
     int depth = 0;                 // nesting of statement analysis (blocks, loop bodies)
+    // A run paused inside a loop or block: where the next step or resume goes
+    // on (kept between workers). While a worker runs, where it is stopping.
+    std::shared_ptr<Suspension> suspended;
+    bool pause_hit = false;   // the worker stopped at a statement boundary
+    bool step_pause = false;  // a step that went on inside a statement has run it
     std::array<FileEntry, file_table_size> files;
 };
 

@@ -10,6 +10,7 @@
 #include "script/plot_stmt.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
+#include "script/suspend.h"
 
 namespace qv {
 
@@ -207,19 +208,40 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
     return 0;
 }
 
-int analyse(Engine& e, std::string w, int mode, StmtPlan* plan) {
-    bool restarted = false;
-    if (plan && plan->ready) {
-        if (e.run.stop_req) return stmt_interrupted;
+// A level that a pause leaves records whether it runs a labelled piece in
+// place of its statement, so it gives the same result when it goes on.
+int executed(Engine& e, const Parsed& p, int mode, const std::string& body, std::string& piece,
+             bool restarted) {
+    const size_t before = suspended_frames(e);
+    const int r = execute(e, p, mode, body, piece);
+    if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
+        e.run.suspended->frames.back().restarted = restarted;
+    }
+    return r;
+}
+
+int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) {
+    if (plan && plan->ready && !restarted) {
+        if (stop_here(e)) return stmt_interrupted;
         e.host.set_expr_box(plan->head);
         std::string piece;
-        const int r = execute(e, *plan, mode, plan->body, piece);
+        const int r = executed(e, *plan, mode, plan->body, piece, false);
         if (r != restart_at_label) return r;
         w = std::move(piece);
         restarted = true;
     }
     while (true) {
-        if (e.run.stop_req) return stmt_interrupted;
+        if (stop_here(e)) {
+            if (restarted) {
+                SuspendFrame f;
+                f.kind = SuspendFrame::at_piece;
+                f.piece = w;
+                f.mode = mode;
+                f.restarted = true;
+                suspend_at(e, std::move(f));
+            }
+            return stmt_interrupted;
+        }
         join_brackets(w);
         std::string body;
         if (mode == 1) {
@@ -245,7 +267,7 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan) {
         }
 
         std::string piece;
-        r = execute(e, p, mode, body, piece);
+        r = executed(e, p, mode, body, piece, restarted);
         if (r == restart_at_label) {
             // The labelled piece of this statement runs in place of it; what
             // follows the piece is skipped, so the block is left.
@@ -255,6 +277,39 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan) {
         }
         return restarted && r == 0 ? stmt_left_block : r;
     }
+}
+
+// Nesting of statement analysis, counted while one level runs.
+struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(++depth) {}
+    ~Depth() { --d; }
+};
+
+// The message of a statement's result, as the statement's analysis ends.
+int show_result(Engine& e, int r) {
+    if (r == stmt_interrupted) {
+        e.host.set_status_text("中断しました");
+    } else if (r < 0 && r != code_too_deep) {
+        report_error(e, report_kind_error, stmt_message(r));
+    }
+    return r;
+}
+
+// A block of statements, recorded as a frame when a pause leaves it.
+int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at) {
+    const size_t before = suspended_frames(e);
+    size_t stopped = 0;
+    const int r = run_stmts(e, stmts, at, stopped);
+    if (r == stmt_interrupted && e.run.pause_hit) {
+        SuspendFrame f;
+        f.kind = SuspendFrame::in_block;
+        f.loop.body = stmts;
+        f.next = stopped;
+        f.inside = suspended_frames(e) > before;
+        suspend_at(e, std::move(f));
+    }
+    return r;
 }
 
 }  // namespace
@@ -294,6 +349,8 @@ const char* stmt_message(int code) {
             return "不正なfor文です";
         case -91:
             return "for文が実行できません";
+        case code_loop_stuck:
+            return "for文の変数が変化しません : 有効桁数を増やしてください";
         case -100:
             return "goto 文と共には使用できません";
         case -110:
@@ -361,14 +418,10 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode) {
 
 int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
     if (stmt.empty()) return 0;
-    struct Depth {
-        int& d;
-        explicit Depth(int& depth) : d(++depth) {}
-        ~Depth() { --d; }
-    } depth(e.run.depth);
+    const Depth depth(e.run.depth);
 
     int r = 0;
-    if (e.run.stop_req) {
+    if (stop_here(e)) {
         r = stmt_interrupted;
     } else if (e.run.depth > max_stmt_depth) {
         // Reported once here; the statements around it pass the code on.
@@ -376,19 +429,38 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
         report_error(e, report_kind_error, stmt_message(code_too_deep));
         return code_too_deep;
     } else {
-        r = analyse(e, std::string(stmt), mode, plan);
+        r = analyse(e, std::string(stmt), mode, plan, false);
     }
-    if (r == stmt_interrupted) {
-        e.host.set_status_text("中断しました");
-    } else if (r < 0 && r != code_too_deep) {
-        report_error(e, report_kind_error, stmt_message(r));
-    }
-    return r;
+    return show_result(e, r);
 }
 
 int run_block(Engine& e, std::string_view body) {
     BodyStmts stmts = cut_body(e, body);
-    return run_stmts(e, stmts);
+    return block_on(e, stmts, nullptr);
+}
+
+int resume_level(Engine& e, Suspension& s, size_t level) {
+    const Depth depth(e.run.depth);
+    SuspendFrame& f = s.frames[level];
+    const ResumeAt at{s, level};
+    const size_t before = suspended_frames(e);
+    int r = 0;
+    switch (f.kind) {
+        case SuspendFrame::in_loop:
+            r = loop_on(e, f.loop, &at);
+            break;
+        case SuspendFrame::in_block:
+            r = block_on(e, f.loop.body, &at);
+            break;
+        case SuspendFrame::at_piece:
+            r = analyse(e, f.piece, f.mode, nullptr, true);
+            step_once(e);
+            return show_result(e, r);  // analyse gave the level's result
+    }
+    if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
+        e.run.suspended->frames.back().restarted = f.restarted;
+    }
+    return show_result(e, f.restarted && r == 0 ? stmt_left_block : r);
 }
 
 }  // namespace qv

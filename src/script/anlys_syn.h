@@ -39,6 +39,10 @@ inline constexpr int code_too_deep = -45;
 // "L1 : x = 1" carries "L1:".
 bool carries_label(std::string_view stmt, std::string_view target, bool at_start);
 
+// A for() whose change computes a new value for its variable but stores the
+// text it had (too few digits to move it on): the loop ends with this code.
+inline constexpr int code_loop_stuck = -92;
+
 // The message shown for a statement result code ("未定義のエラーです" for a
 // code without one).
 const char* stmt_message(int code);
@@ -56,5 +60,11 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
 // Runs the statements of a brace body in order; the first non-zero result
 // ends it. -42 when the body cannot be cut into statements.
 int run_block(Engine& e, std::string_view body);
+
+// Goes on with a statement that a pause left inside one of its loops or
+// blocks: level is its frame in s. Shows the message of its result as
+// anlys_syn does.
+struct Suspension;
+int resume_level(Engine& e, Suspension& s, size_t level);
 
 }  // namespace qv

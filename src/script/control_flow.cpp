@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/control_flow.h"
 
+#include <cmath>
+
 #include "core/error_report.h"
 #include "core/number_parse.h"
+#include "core/parameters.h"
 #include "core/solv_calc.h"
 #include "script/anlys_syn.h"
 #include "script/get_stmt.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
+#include "script/suspend.h"
 
 namespace qv {
 
@@ -138,6 +142,53 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
     return 1;
 }
 
+namespace {
+
+int end_test(Engine& e, const ForLoop& loop) {
+    return loop.endless ? 1 : exe_if(e, loop.left, loop.right, loop.op);
+}
+
+// The line of the parameter store that name is on ("" when none).
+std::string stored_line(Engine& e, std::string_view name) {
+    auto take = [&](const ParamTable& t) {
+        const int i = t.find(name);
+        return i < 0 ? std::string() : t.line(static_cast<size_t>(i));
+    };
+    return batch_mode(e) ? take(*e.batch) : e.params.read(take);
+}
+
+std::string line_at(Engine& e, int index) {
+    auto take = [&](const ParamTable& t) {
+        return static_cast<size_t>(index) < t.size() ? t.line(static_cast<size_t>(index))
+                                                     : std::string();
+    };
+    return batch_mode(e) ? take(*e.batch) : e.params.read(take);
+}
+
+// The change condition. Values are stored at `digit` digits, so near
+// 1.0000E5 "i = i + 1" stores the value it started from: such a loop would
+// never end. A change that computes a new value but stores the old text ends
+// it; one that computes the same value (i = i) is the user's own choice.
+int change_step(Engine& e, ForLoop& loop) {
+    if (loop.change.empty()) return 0;
+    if (loop.change.find('=') == std::string::npos) return fail(e, "INVALID CHANGE CONDITION", -2);
+    const std::string before = loop.var.empty() ? std::string() : stored_line(e, loop.var);
+    std::string out;
+    const int index = solv_calc(e, loop.change, calc_silent, out);
+    if (index < 0) return fail(e, "CHANGE CONDITION SET FAILURE", -2);
+    const std::string after = line_at(e, index);
+    const size_t eq = after.find(" = ");
+    loop.var = eq == std::string::npos ? std::string() : after.substr(0, eq);
+    const double computed = e.calc.last_value;
+    if (!before.empty() && before == after && std::isfinite(computed) && atof(out) != computed) {
+        set_msg(e, "LOOP VARIABLE UNCHANGED : " + loop.var);
+        return code_loop_stuck;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
             std::string_view body) {
     if (!init.empty()) {
@@ -147,43 +198,52 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
         if (!assign(e, init)) return fail(e, "INITIAL CONDITION SET FAILURE", -90);
     }
     // The end condition is the same text on every pass: split it once.
-    std::string left, right;
-    int op = 0;
-    if (!end.empty()) {
+    ForLoop loop;
+    loop.endless = end.empty();
+    if (!loop.endless) {
         std::string cond(end);
-        if (anl_if(e, 1, cond, 0, left, right, op) < 0) {
+        if (anl_if(e, 1, cond, 0, loop.left, loop.right, loop.op) < 0) {
             return fail(e, "INVALID END CONDITION", -90);
         }
     }
-    auto end_test = [&] { return end.empty() ? 1 : exe_if(e, left, right, op); };
-
-    int test = end_test();
+    const int test = end_test(e, loop);
     if (test < 0) return fail(e, "END CONDITION SET FAILURE", -90);
-    BodyStmts stmts = cut_body(e, body);
+    if (test != 1) return 0;
+    loop.change = change;
+    loop.body = cut_body(e, body);
+    return loop_on(e, loop, nullptr);
+}
+
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
     int result = 0;
-    while (test == 1) {
-        // An empty body never reaches a statement that could see a pause.
-        if (e.run.stop_req) {
+    while (true) {
+        const size_t before = suspended_frames(e);
+        size_t stopped = 0;
+        if (!at && stop_here(e)) {
+            // An empty body never reaches a statement that could see a pause.
             result = stmt_interrupted;
+        } else {
+            result = run_stmts(e, loop.body, at, stopped);
+            at = nullptr;
+        }
+        if (result != 0) {
+            if (result == stmt_interrupted && e.run.pause_hit) {
+                SuspendFrame f;
+                f.kind = SuspendFrame::in_loop;
+                f.loop = loop;
+                f.next = stopped;
+                f.inside = suspended_frames(e) > before;
+                suspend_at(e, std::move(f));
+            }
             break;
         }
-        result = run_stmts(e, stmts);
-        if (result != 0) break;
-        if (!change.empty()) {
-            if (change.find('=') == std::string_view::npos) {
-                result = fail(e, "INVALID CHANGE CONDITION", -2);
-                break;
-            }
-            if (!assign(e, change)) {
-                result = fail(e, "CHANGE CONDITION SET FAILURE", -2);
-                break;
-            }
-        }
-        test = end_test();  // a failing end test here simply ends the loop
+        if ((result = change_step(e, loop)) != 0) break;
+        if (end_test(e, loop) != 1) break;  // a failing end test here simply ends the loop
     }
     if (result == stmt_interrupted) return stmt_interrupted;
     if (result >= 0) return 0;
-    if (result == code_too_deep) return result;  // reported where it was found
+    // Reported where they were found.
+    if (result == code_too_deep || result == code_loop_stuck) return result;
     return -91;
 }
 
@@ -284,12 +344,26 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
     }
 }
 
-int run_stmts(Engine& e, BodyStmts& body) {
-    for (auto& s : body.stmts) {
-        const int r = anlys_syn(e, s.text, s.blk, s.plan.get());
-        if (r != 0) return r;
+int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped) {
+    size_t k = at ? at->s.frames[at->level].next : 0;
+    if (at && k >= body.stmts.size()) step_once(e);
+    for (; k < body.stmts.size(); ++k) {
+        BodyStmt& st = body.stmts[k];
+        int r = 0;
+        if (at && at->s.frames[at->level].inside) {
+            r = resume_level(e, at->s, at->level + 1);
+        } else {
+            r = anlys_syn(e, st.text, st.blk, st.plan.get());
+            if (at) step_once(e);
+        }
+        at = nullptr;
+        if (r != 0) {
+            stopped = k;
+            return r;
+        }
     }
     if (body.end == code_unterminated) set_msg(e, "UNTERMINATED STATEMENT IN BLOCK");
+    stopped = k;
     return body.end;
 }
 

@@ -41,7 +41,8 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
             std::string& change);
 
 // Runs a for() loop over body (statements ended by ';'). 0, -1 interrupted,
-// -90 the first conditions failed, -91 the loop failed.
+// -90 the first conditions failed, -91 the loop failed, code_loop_stuck when
+// a change cannot move the loop variable at the stored digits.
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
             std::string_view body);
 
@@ -74,6 +75,33 @@ struct BodyStmts {
     int end = 0;
 };
 BodyStmts cut_body(Engine& e, std::string_view body);
-int run_stmts(Engine& e, BodyStmts& body);
+
+// A for() loop once its initial condition has run: the end condition split
+// once, the change and the body.
+struct ForLoop {
+    bool endless = false;  // an empty end condition
+    std::string left, right;
+    int op = 0;
+    std::string change;
+    BodyStmts body;
+    std::string var;  // the name the change wrote last (empty before the first)
+};
+
+// Where a paused run goes on: frames[level] of s is the loop or block being
+// continued (script/suspend.h).
+struct Suspension;
+struct ResumeAt {
+    Suspension& s;
+    size_t level;
+};
+
+// Runs the loop's passes: from the first statement of a new pass, or with at
+// from where a paused run left it. Result as exe_for.
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at);
+
+// Runs the statements of body in order, from the first or with at from where
+// a paused run left it; the first non-zero result ends it. stopped is the
+// index of the statement that ended it (the size at the end of the body).
+int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped);
 
 }  // namespace qv

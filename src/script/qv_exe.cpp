@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/qv_exe.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "script/anlys_syn.h"
 #include "script/file_table.h"
 #include "script/get_stmt.h"
+#include "script/suspend.h"
 
 namespace qv {
 
@@ -18,15 +21,38 @@ namespace {
 // Reading error of get_stmt (already reported); the run loop ends with it.
 constexpr int code_read_error = -10;
 
-int run_loop(Engine& e) {
+// A top-level statement that a pause stopped: kept with the frames its levels
+// recorded, outermost first.
+void keep_suspension(Engine& e, int code) {
+    RunState& r = e.run;
+    if (code != stmt_interrupted || !r.pause_hit) return;
+    if (!r.suspended) r.suspended = std::make_shared<Suspension>();
+    r.suspended->stmt = r.stmt_buf;
+    r.suspended->blk = r.blk_flag;
+    std::reverse(r.suspended->frames.begin(), r.suspended->frames.end());
+}
+
+int run_loop(Engine& e, Suspension* held) {
     RunState& r = e.run;
     int code = 0;
+    if (held) {
+        // The statement a pause stopped goes on where it was left (from its
+        // start when the pause came before it).
+        r.stmt_buf = held->stmt;
+        r.blk_flag = held->blk;
+        code =
+            held->frames.empty() ? anlys_syn(e, r.stmt_buf, r.blk_flag) : resume_level(e, *held, 0);
+        keep_suspension(e, code);
+        if (r.run_mode == 1) return 1;
+        if (code < 0) return code;
+    }
     do {
         const int n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag);
         if (n == code_unterminated) return n;
         if (n < -1) return code_read_error;
         if (n == -1) return 0;
         code = anlys_syn(e, r.stmt_buf, r.blk_flag);
+        keep_suspension(e, code);
         if (r.run_mode == 1) return 1;
     } while (code >= 0);
     return code;
@@ -58,10 +84,15 @@ int run_seq(Engine& e) {
     RunState& r = e.run;
     e.host.set_status_text(" ");
     const bool resume = std::exchange(r.resume, false);
+    // A continuation is kept only by a run that ends paused.
+    std::shared_ptr<Suspension> held = std::exchange(r.suspended, nullptr);
+    r.pause_hit = false;
+    r.step_pause = false;
     if (r.run_mode == 0 && !resume) {
         e.line_no = 0;
         if (e.settings.plt_add == 0) plt_clear_run(e);
         r.rd_pos = 0;
+        held.reset();
     }
 
     int code = code_read_error;
@@ -73,7 +104,7 @@ int run_seq(Engine& e) {
         const bool ready = e.settings.after != 1 || batch_begin(e) == 0;
         snapshot = ready && e.settings.after == 1;
         if (ready) {
-            code = run_loop(e);
+            code = run_loop(e, held.get());
             if (code == stmt_interrupted && r.run_mode == 1) code = 1;
             show_end(e, code);
         }
@@ -87,6 +118,7 @@ int run_seq(Engine& e) {
         batch_end(e);
         e.params.set_modified(false);
     }
+    if (code != 1) r.suspended.reset();
     if (code < 0) {
         r.run_mode = 0;
         e.line_no = 0;

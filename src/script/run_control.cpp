@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/run_control.h"
 
+#include "script/suspend.h"
+
 namespace qv {
 
 bool RunControl::exe() {
@@ -37,8 +39,7 @@ void RunControl::cancel() {
         if (busy_) {
             cancel_pending_ = true;
         } else {
-            e_.run.rd_pos = 0;
-            e_.line_no = 0;
+            to_top();
         }
     }
     enable_controls(true);
@@ -77,8 +78,7 @@ bool RunControl::start_run(bool resume) {
 void RunControl::end_run() {
     std::lock_guard lock(m_);
     if (cancel_pending_) {
-        e_.run.rd_pos = 0;
-        e_.line_no = 0;
+        to_top();
         cancel_pending_ = false;
     }
     e_.host.set_status_label(e_.run.run_mode == 1 ? "行番号: " + std::to_string(e_.line_no)
@@ -86,6 +86,12 @@ void RunControl::end_run() {
     e_.run.stop_req = 1;
     enable_controls(true);
     busy_ = false;
+}
+
+void RunControl::to_top() {
+    e_.run.rd_pos = 0;
+    e_.line_no = 0;
+    e_.run.suspended.reset();  // nothing goes on inside a statement either
 }
 
 void RunControl::enable_controls(bool on) {

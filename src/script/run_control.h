@@ -36,11 +36,14 @@ class RunControl {
         wait();
     }
 
-    bool exe();    // F5: from the first statement
-    bool step();   // F4: the next statement
-    void pause();  // F6: stop before the next statement; a step goes on after it
+    bool exe();   // F5: from the first statement
+    bool step();  // F4: the next statement
+    // F6: stop before the next statement, also inside a loop or block; a step
+    // or resume goes on there.
+    void pause();
     // F7: after a pause or a step, goes on continuously from the next
-    // statement; otherwise the same as F5.
+    // statement (inside the loop or block where a pause left it); otherwise
+    // the same as F5.
     bool restart();
     void cancel();  // F8: stop, and the next run starts at the top
 
@@ -53,6 +56,7 @@ class RunControl {
     bool start_run(bool resume);
     void end_run();
     void enable_controls(bool on);
+    void to_top();  // the next run starts at the first statement
 
     Engine& e_;
     RunHooks hooks_;
