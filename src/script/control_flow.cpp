@@ -237,13 +237,15 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
             }
             break;
         }
-        if ((result = change_step(e, loop)) != 0) break;
+        if ((result = change_step(e, loop)) != 0) {
+            if (result == code_loop_stuck) return result;  // a loop around it sees -91
+            break;
+        }
         if (end_test(e, loop) != 1) break;  // a failing end test here simply ends the loop
     }
     if (result == stmt_interrupted) return stmt_interrupted;
     if (result >= 0) return 0;
-    // Reported where they were found.
-    if (result == code_too_deep || result == code_loop_stuck) return result;
+    if (result == code_too_deep) return result;  // reported where it was found
     return -91;
 }
 

@@ -152,6 +152,63 @@ TEST_F(ControlFlow, ForFailures) {
     EXPECT_EQ(b.back(), "for文が実行できません");
 }
 
+// Values are stored at `digit` digits: a change that computes a new value but
+// stores the text the variable had can never end the loop, so the loop ends
+// with a message naming the variable. Passes counted with exact integers
+// (python3) for the loops that end.
+TEST_F(ControlFlow, ForWhoseChangeCannotMoveItsVariable) {
+    const std::string stuck = "for文の変数が変化しません : 有効桁数を増やしてください";
+    struct Case {
+        const char* stmt;
+        int digit;
+        const char* n;      // passes run
+        const char* var;    // "" when the loop ends normally
+        const char* value;  // its value at the end
+    } cases[] = {
+        {"for(i = 99990; i < 100020; i = i + 1){ n = n + 1; }", 5, "1.1000E1", "i", "1.0000E5"},
+        {"for(i = 99990; i < 100020; i = i + 1){ n = n + 1; }", 6, "3.00000E1", "", "1.00020E5"},
+        {"for(i = -99990; i > -100020; i = i - 1){ n = n + 1; }", 5, "1.1000E1", "i", "-1.0000E5"},
+        // Without a block, at the first pass, with an indexed name, with no
+        // end condition.
+        {"for(x = 1; x < 2; x = x + 0.00001) n = n + 1;", 5, "2.0000E0", "x", "1.0000E0"},
+        {"for(v[1] = 99999; v[1] < 100020; v[1] = v[1] + 1) n = n + 1;", 5, "2.0000E0", "v[1]",
+         "1.0000E5"},
+        {"for(i = 1e5; ; i = i + 1){ n = n + 1; }", 5, "2.0000E0", "i", "1.0000E5"},
+        // A change that computes the value it had is the user's choice.
+        {"for(i = 0; i < 3; i = i){ i = i + 1; n = n + 1; }", 5, "3.0000E0", "", "3.0000E0"},
+        {"for(i = 0; i < 1; i = i * 1){ n = n + 1; i = 1; }", 5, "1.0000E0", "", "1.0000E0"},
+    };
+    for (const auto& c : cases) {
+        e.params.clear();
+        host.clear();
+        e.settings.digit = c.digit;
+        const int r = run({"n = 0;", c.stmt});
+        const std::string var = c.stmt[4] == 'v' ? "v[1]" : std::string(1, c.stmt[4]);
+        EXPECT_EQ(value("n"), c.n) << c.stmt;
+        EXPECT_EQ(value(var), c.value) << c.stmt;
+        const auto b = seen();
+        if (*c.var == '\0') {
+            EXPECT_EQ(r, 0) << c.stmt;
+            EXPECT_EQ(boxes(), Lines{"正常終了"}) << c.stmt;
+            continue;
+        }
+        EXPECT_EQ(r, code_loop_stuck) << c.stmt;
+        ASSERT_EQ(b.size(), 2u) << c.stmt;
+        for (const auto& box : b) {
+            EXPECT_EQ(box.text, stuck) << c.stmt;
+            EXPECT_EQ(box.status, std::string("LOOP VARIABLE UNCHANGED : ") + c.var) << c.stmt;
+            EXPECT_EQ(box.label, "行番号: 2") << c.stmt;
+        }
+    }
+
+    // Inside another loop: reported where it happens, then the outer loop fails.
+    e.settings.digit = 5;
+    host.clear();
+    EXPECT_EQ(run({"for(a = 0; a < 2; a = a + 1){ for(b = 1e5; b < 100010; b = b + 1){ } }"}), -91);
+    EXPECT_EQ(boxes(), (Lines{stuck, "for文が実行できません", "for文が実行できません"}));
+    EXPECT_EQ(value("a"), "0.0");
+}
+
 TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
     struct Case {
         const char* cond;
