@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "script/file_table.h"
 #include "script_fixture.h"
@@ -179,6 +181,192 @@ TEST_F(RunCommands, FilesAreClosedAtEveryEnd) {
     }
 }
 
+// Pauses and resumes inside loops and blocks. The pause is asked for while a
+// chosen statement shows its result (on the worker, so the point is exact);
+// it takes effect at the next statement boundary, wherever that is.
+class PausingHost : public testing::FakeHost {
+  public:
+    std::vector<std::string> results;  // every value shown, over all workers
+    int every = 0;                     // pause after each every-th result (0: never)
+    std::function<void()> pause;
+
+    void set_result_box(const std::string& t) override {
+        FakeHost::set_result_box(t);
+        results.push_back(t);
+        if (every > 0 && results.size() % static_cast<size_t>(every) == 0) pause();
+    }
+};
+
+struct PausedRuns : ::testing::Test {
+    PausingHost host;
+    Engine e{host};
+    RunControl rc{e};
+
+    PausedRuns() {
+        host.keep_effects = false;
+        host.pause = [this] { rc.pause(); };
+    }
+    // The first run (F5), then F7 or F4 after each pause until the end.
+    // Returns the codes of the workers.
+    std::vector<int> run(const Lines& data, int every, bool step) {
+        host.expression_lines = data;
+        host.results.clear();
+        host.every = every;
+        e.params.clear();
+        std::vector<int> codes;
+        EXPECT_TRUE(rc.exe());
+        for (codes.push_back(rc.wait()); codes.back() == 1 && codes.size() < 10000;
+             codes.push_back(rc.wait())) {
+            EXPECT_EQ(host.status, "ステップ実行");
+            EXPECT_TRUE(step ? rc.step() : rc.restart());
+        }
+        return codes;
+    }
+};
+
+const Lines nested_blocks{
+    "s = 0;",
+    "for(i = 1; i <= 3; i = i + 1){",
+    "  for(j = 1; j <= 3; j = j + 1){",
+    "    if(j != 2){ s = s * 2 + i; t = s; }",
+    "    u = s + j;",
+    "  }",
+    "  if(i == 2){ for(k = 0; k < 2; k = k + 1){ s = s + k; } }",
+    "}",
+    "w = s;",
+};
+const Lines loops_and_gotos{
+    "n = 0;",
+    "for(i = 0; ; i = i + 1){ n = n + i; if(i >= 4) goto out; }",
+    "m = 1;",
+    "out: r = n;",
+    "for(j = 0; j < 3; j = j + 1) n = n * 2 + j;",
+    "if(n > 10){ if(n > 20){ x = n; y = x + 1; } z = 2; }",
+    "k = 0;",
+    "if(k == 0){ L: k = k + 1; if(k < 5) goto L; m = 1; }",
+    "q = n + k;",
+};
+
+// Paused and resumed at every statement boundary in turn: the same values in
+// the same order as a run without a pause, ending once with "正常終了".
+TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
+    for (const Lines* data : {&nested_blocks, &loops_and_gotos}) {
+        for (int after : {0, 1}) {
+            e.settings.after = after;
+            ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
+            const auto want_results = host.results;
+            const auto want_params = e.params.lines();
+            ASSERT_GT(want_results.size(), 10u);
+            for (int every = 1; every <= static_cast<int>(want_results.size()); ++every) {
+                const auto codes = run(*data, every, false);
+                const std::string point = (*data)[1] + " after " + std::to_string(after) +
+                                          " every " + std::to_string(every);
+                EXPECT_EQ(codes.back(), 0) << point;
+                EXPECT_EQ(codes.size(), want_results.size() / every + 1) << point;
+                EXPECT_EQ(host.results, want_results) << point;
+                EXPECT_EQ(e.params.lines(), want_params) << point;
+                EXPECT_EQ(host.label, "終了") << point;
+            }
+        }
+    }
+}
+
+// F4 from a pause inside a loop runs the next statement of that loop; after
+// the last statement of a pass the change and end test run with it.
+TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
+    const Lines data{"a = 0;", "for(i = 1; i <= 2; i = i + 1){ a = a + i;", "  b = a * 10; }",
+                     "c = a;"};
+    host.expression_lines = data;
+    host.every = 2;  // pauses after "a = a + i" of the first pass
+    ASSERT_TRUE(rc.exe());
+    ASSERT_EQ(rc.wait(), 1);
+    EXPECT_EQ(host.results, (Lines{"0.0", "1.0000E0"}));
+    EXPECT_EQ(host.label, "行番号: 3");
+    host.every = 0;
+
+    struct Step {
+        const char* shown;  // the value it shows ("" none)
+        const char* status;
+        const char* label;
+    } steps[] = {
+        {"1.0000E1", "ステップ実行", "行番号: 3"},  // b = a * 10
+        {"3.0000E0", "ステップ実行", "行番号: 3"},  // the next pass: a = a + i
+        {"3.0000E1", "ステップ実行", "行番号: 3"},  // b = a * 10, and the loop ends
+        {"3.0000E0", "ステップ実行", "行番号: 4"},  // c = a
+        {"", "正常終了", "終了"},
+    };
+    for (const auto& st : steps) {
+        const size_t before = host.results.size();
+        ASSERT_TRUE(rc.step());
+        const int code = rc.wait();
+        EXPECT_EQ(code, *st.label == '\xe7' ? 0 : 1) << st.shown;
+        EXPECT_EQ(host.results.size(), before + (*st.shown ? 1 : 0)) << st.shown;
+        if (*st.shown && host.results.size() > before) EXPECT_EQ(host.results.back(), st.shown);
+        EXPECT_EQ(host.status, st.status) << st.shown;
+        EXPECT_EQ(host.label, st.label) << st.shown;
+    }
+    EXPECT_EQ(e.params.lines(),
+              (Lines{"a = 3.0000E0", "i = 3.0000E0", "b = 3.0000E1", "c = 3.0000E0"}));
+
+    // Stepping from every pause point gives what an uninterrupted run gives.
+    for (const Lines* d : {&nested_blocks, &loops_and_gotos}) {
+        ASSERT_EQ(run(*d, 0, false), std::vector<int>{0});
+        const auto want_results = host.results;
+        const auto want_params = e.params.lines();
+        for (int at = 1; at <= static_cast<int>(want_results.size()); ++at) {
+            host.every = at;
+            host.pause = [this, armed = true]() mutable {
+                if (std::exchange(armed, false)) rc.pause();
+            };
+            const auto codes = run(*d, at, true);
+            EXPECT_EQ(codes.back(), 0) << at;
+            EXPECT_EQ(host.results, want_results) << (*d)[1] << " pause at " << at;
+            EXPECT_EQ(e.params.lines(), want_params) << (*d)[1] << " pause at " << at;
+        }
+        host.pause = [this] { rc.pause(); };
+    }
+}
+
+// F8 from a pause inside a loop puts the position back to the top: nothing of
+// the loop goes on. F5 from such a pause starts again too.
+TEST_F(PausedRuns, CancelOrRestartFromAPauseInsideALoop) {
+    const Lines data{"a = 0;", "for(i = 1; i <= 3; i = i + 1){ a = a + i; b = a * 10; }", "c = a;"};
+    host.expression_lines = data;
+    host.every = 3;  // after "b = a * 10" of the first pass
+    ASSERT_TRUE(rc.exe());
+    ASSERT_EQ(rc.wait(), 1);
+    host.every = 0;
+    rc.cancel();
+    EXPECT_EQ(e.run.rd_pos, 0);
+    EXPECT_EQ(e.line_no, 0);
+
+    host.results.clear();
+    ASSERT_TRUE(rc.step());
+    EXPECT_EQ(rc.wait(), 1);
+    EXPECT_EQ(host.results, Lines{"0.0"});  // the first statement
+    EXPECT_EQ(host.label, "行番号: 1");
+    ASSERT_TRUE(rc.step());  // a fresh step runs the whole loop
+    EXPECT_EQ(rc.wait(), 1);
+    EXPECT_EQ(host.results.size(), 7u);
+    EXPECT_EQ(host.results.back(), "6.0000E1");
+    EXPECT_EQ(host.label, "行番号: 2");
+
+    // Paused inside the loop again, then F5: from the top, to the end.
+    host.every = 3;
+    host.pause = [this, armed = true]() mutable {
+        if (std::exchange(armed, false)) rc.pause();
+    };
+    host.results.clear();
+    ASSERT_TRUE(rc.exe());
+    ASSERT_EQ(rc.wait(), 1);
+    ASSERT_TRUE(rc.exe());
+    EXPECT_EQ(rc.wait(), 0);
+    EXPECT_EQ(host.results, (Lines{"0.0", "1.0000E0", "1.0000E1", "0.0", "1.0000E0", "1.0000E1",
+                                   "3.0000E0", "3.0000E1", "6.0000E0", "6.0000E1", "6.0000E0"}));
+    EXPECT_EQ(e.params.lines(),
+              (Lines{"a = 6.0000E0", "i = 4.0000E0", "b = 6.0000E1", "c = 6.0000E0"}));
+}
+
 // A host that the worker and the test thread may both touch: it counts the
 // results shown, so the test knows the loop is running without any timing.
 class SharedHost : public Host {
@@ -220,7 +408,7 @@ class SharedHost : public Host {
     std::string status_, label_, last_box_, text_;
 };
 
-TEST(RunThreads, PauseAndCancelReachATightLoop) {
+TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
     SharedHost host;
     Engine e(host);
     std::atomic<int> enables{0};
@@ -230,29 +418,45 @@ TEST(RunThreads, PauseAndCancelReachATightLoop) {
             std::this_thread::yield();
     };
 
-    host.set_text("for(i=0; ; i=i+1){ x = i; }\ny = 1;");
+    // Paused from this thread wherever the worker is, then resumed, until the
+    // loop is done: every pass ran once.
+    host.set_text("s = 0;\nfor(i = 0; i < 3000; i = i + 1){ x = i; s = s + 1; }\ny = s;");
     ASSERT_TRUE(rc.exe());
-    spin_until([&] { return host.results >= 1000; });
-    rc.pause();
-    EXPECT_EQ(rc.wait(), 1);
-    EXPECT_EQ(host.status(), "ステップ実行");
-    EXPECT_EQ(host.label(), "行番号: 1");
-    EXPECT_EQ(e.line_no, 1);
-    EXPECT_EQ(e.run.rd_pos, 28);  // the loop was read: a step goes on after it
-
-    // Resume continues with the statement after the loop.
-    ASSERT_TRUE(rc.restart());
-    EXPECT_EQ(rc.wait(), 0);
+    int pauses = 0;
+    while (true) {
+        const int target = host.results + 500;
+        spin_until([&] { return host.results >= target || !rc.busy(); });
+        rc.pause();
+        const int code = rc.wait();
+        if (code == 0) break;
+        ASSERT_EQ(code, 1);
+        ++pauses;
+        EXPECT_EQ(host.status(), "ステップ実行");
+        EXPECT_EQ(host.label().rfind("行番号: ", 0), 0u);
+        ASSERT_TRUE(rc.restart());
+    }
+    EXPECT_GE(pauses, 1);
     EXPECT_EQ(host.last_box(), "正常終了");
+    EXPECT_EQ(e.params.lines(),
+              (Lines{"s = 3.0000E3", "i = 3.0000E3", "x = 2.9990E3", "y = 3.0000E3"}));
 
     // Cancel, also of a loop whose body runs no statement.
-    for (const char* text : {"for(i=0; ; i=i+1){ x = i; }", "for(;;);"}) {
+    for (const char* text : {"for(i=0; ; i=1-i){ x = i; }", "for(;;);"}) {
         host.set_text(text);
         const int shown = host.exprs;
         const int results = host.results;
         ASSERT_TRUE(rc.exe());
         spin_until(
             [&] { return host.exprs > shown && host.results >= results + 10 * (text[4] == 'i'); });
+        if (text[4] == 'i') {
+            // Paused and resumed first: the loop goes on.
+            rc.pause();
+            EXPECT_EQ(rc.wait(), 1) << text;
+            const int paused = host.results;
+            ASSERT_TRUE(rc.restart());
+            spin_until([&] { return host.results >= paused + 10 || !rc.busy(); });
+            EXPECT_TRUE(rc.busy()) << text;
+        }
         rc.cancel();
         EXPECT_EQ(rc.wait(), -1) << text;
         EXPECT_EQ(host.status(), "中断しました") << text;
