@@ -26,11 +26,18 @@ namespace {
 
 constexpr int wait_ms = 10000;
 
-// Counts until the first 100,000 (five digits): never ends by itself.
+// i goes 0, 1, 0, ...: never ends by itself.
 const char* const long_loop =
     "s = 0;\n"
-    "for(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n"
+    "for(i = 0; i < 2; i = 1 - i){ s = s + 1; }\n"
     "t = 1;\n";
+
+// Nested loops that run for about a second.
+const char* const counting_loops =
+    "n = 0;\n"
+    "for(i = 0; i < 1000; i = i + 1){ for(j = 0; j < 100; j = j + 1){\n"
+    "  n = n + 1; a = SQRT(n) * 2; b = a / 3; c = b * b; d = c - a; f = d + n; } }\n"
+    "t = n + b;\n";
 
 using Trigger = std::function<void(TForm_Main&)>;
 
@@ -183,7 +190,7 @@ class RunTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(memo().startsWith("s = ") && memo().contains("\ni = "), wait_ms);
         QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
         QVERIFY(!form->Edit_Val->text().isEmpty());
-        QCOMPARE(status(), QString("for(i = 0; i < 100000000; i = i + 1){ s = s + 1; }"));
+        QCOMPARE(status(), QString("for(i = 0; i < 2; i = 1 - i){ s = s + 1; }"));
         // The edit areas stay usable (a comment after the data: the resume
         // below reads the text again).
         form->RichEdit_seq->moveCursor(QTextCursor::End);
@@ -198,11 +205,16 @@ class RunTest : public QObject {
         QVERIFY(form->Exe->isEnabled());
         QVERIFY(boxes->shown.empty());
 
-        // F7 goes on after the loop.
+        // F7 goes on inside the loop, which runs on until F8.
+        form->Edit_Seq->clear();
         key(Qt::Key_F7)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        QVERIFY(running());
+        key(Qt::Key_F8)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
-        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
-        QTRY_VERIFY(memo().endsWith("\nt = 1.0000E0"));
+        QCOMPARE(status(), QString("中断しました"));
+        QVERIFY(boxes->shown.empty());
+        QVERIFY(!memo().contains("\nt = "));
 
         // F5 starts at the top again; F8 stops it within the loop.
         load(long_loop);
@@ -213,9 +225,47 @@ class RunTest : public QObject {
         key(Qt::Key_F8)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
         QCOMPARE(status(), QString("中断しました"));
-        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});  // no new box
+        QVERIFY(boxes->shown.empty());
         QVERIFY(form->TB_cont_exe->isEnabled());
         QVERIFY(form->Calc->isEnabled());
+    }
+
+    // Paused inside the inner loop, a step from the window, then F7: the same
+    // parameters as a run without a pause.
+    void resume_inside_a_loop() {
+        load(counting_loops);
+        key(Qt::Key_F5)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        const QString uninterrupted = memo();
+        QVERIFY(uninterrupted.startsWith("n = 1.0000E5\ni = 1.0000E3\nj = 1.0000E2\n"));
+        QVERIFY(uninterrupted.endsWith("\nt = 1.0021E5"));
+        form->Memo_para->clear();
+        boxes->shown.clear();
+
+        form->Edit_Seq->clear();
+        key(Qt::Key_F5)(*form);
+        // A statement of a loop body (they are shown with their leading blank).
+        QTRY_VERIFY_WITH_TIMEOUT(form->Edit_Seq->text().startsWith(" "), wait_ms);
+        key(Qt::Key_F6)(*form);
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
+        QCOMPARE(status(), QString("ステップ実行"));
+        QCOMPARE(label(), QString("行番号: 3"));
+        QTRY_VERIFY(memo().startsWith("n = "));
+        QVERIFY(!memo().contains("\nt = "));  // paused inside the loop
+
+        // F4 runs the next statement of the inner loop, and stops there.
+        form->Edit_Seq->clear();
+        button (&TForm_Main::TB_step)(*form);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Edit_Seq->text().isEmpty() && !running(), wait_ms);
+        QVERIFY(form->Edit_Seq->text().startsWith(" "));  // a statement of the body
+        QCOMPARE(status(), QString("ステップ実行"));
+        QCOMPARE(label(), QString("行番号: 3"));
+        QVERIFY(!memo().contains("\nt = "));
+
+        key(Qt::Key_F7)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
+        QTRY_COMPARE(memo(), uninterrupted);
     }
 
     // The worker's error box comes through the presenter, with the detail in
