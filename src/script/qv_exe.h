@@ -11,8 +11,10 @@ namespace qv {
 // One run on the worker: reads and runs the statements of the expression data
 // until its end, an error, stop(), a pause or a cancel, shows how it ended and
 // closes the run's files. run_mode 0 starts at the top (unless e.run.resume
-// asks to go on from rd_pos); 1 runs one statement from rd_pos. Returns the
-// final code: 0 end of data, 1 step or pause, -1 interrupted, else an error.
+// asks to go on); 1 runs one statement. Both go on from rd_pos, first inside
+// the statement a pause left (e.run.suspended), which only a run that ends
+// paused keeps. Returns the final code: 0 end of data, 1 step or pause, -1
+// interrupted, else an error.
 int run_seq(Engine& e);
 
 // The worker thread of a run. It is made suspended; start() runs run_seq on a
