@@ -182,18 +182,29 @@ TEST_F(RunCommands, FilesAreClosedAtEveryEnd) {
 }
 
 // Pauses and resumes inside loops and blocks. The pause is asked for while a
-// chosen statement shows its result (on the worker, so the point is exact);
-// it takes effect at the next statement boundary, wherever that is.
+// chosen statement shows its head or its result (on the worker, so the point
+// is exact); it takes effect at the next statement boundary, wherever that is.
 class PausingHost : public testing::FakeHost {
   public:
-    std::vector<std::string> results;  // every value shown, over all workers
-    int every = 0;                     // pause after each every-th result (0: never)
+    std::vector<std::string> heads, results;  // every text shown, over all workers
+    int every = 0;                            // pause after each every-th of them (0: never)
+    bool on_heads = false;                    // count heads instead of results
     std::function<void()> pause;
 
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        heads.push_back(t);
+        if (on_heads) count(heads.size());
+    }
     void set_result_box(const std::string& t) override {
         FakeHost::set_result_box(t);
         results.push_back(t);
-        if (every > 0 && results.size() % static_cast<size_t>(every) == 0) pause();
+        if (!on_heads) count(results.size());
+    }
+
+  private:
+    void count(size_t n) {
+        if (every > 0 && n % static_cast<size_t>(every) == 0) pause();
     }
 };
 
@@ -211,6 +222,7 @@ struct PausedRuns : ::testing::Test {
     std::vector<int> run(const Lines& data, int every, bool step) {
         host.expression_lines = data;
         host.results.clear();
+        host.heads.clear();
         host.every = every;
         e.params.clear();
         std::vector<int> codes;
@@ -247,26 +259,35 @@ const Lines loops_and_gotos{
     "q = n + k;",
 };
 
-// Paused and resumed at every statement boundary in turn: the same values in
-// the same order as a run without a pause, ending once with "正常終了".
+// Paused and resumed at every statement boundary in turn: the same statements
+// and values in the same order as a run without a pause, ending once with
+// "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
     for (const Lines* data : {&nested_blocks, &loops_and_gotos}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
+            const auto want_heads = host.heads;
             const auto want_results = host.results;
             const auto want_params = e.params.lines();
             ASSERT_GT(want_results.size(), 10u);
-            for (int every = 1; every <= static_cast<int>(want_results.size()); ++every) {
-                const auto codes = run(*data, every, false);
-                const std::string point = (*data)[1] + " after " + std::to_string(after) +
-                                          " every " + std::to_string(every);
-                EXPECT_EQ(codes.back(), 0) << point;
-                EXPECT_EQ(codes.size(), want_results.size() / every + 1) << point;
-                EXPECT_EQ(host.results, want_results) << point;
-                EXPECT_EQ(e.params.lines(), want_params) << point;
-                EXPECT_EQ(host.label, "終了") << point;
+            for (bool on_heads : {false, true}) {
+                host.on_heads = on_heads;
+                const size_t points = on_heads ? want_heads.size() : want_results.size();
+                for (int every = 1; every <= static_cast<int>(points); ++every) {
+                    const auto codes = run(*data, every, false);
+                    const std::string point = (*data)[1] + " after " + std::to_string(after) +
+                                              (on_heads ? " head " : " result ") +
+                                              std::to_string(every);
+                    EXPECT_EQ(codes.back(), 0) << point;
+                    EXPECT_EQ(codes.size(), points / every + 1) << point;
+                    EXPECT_EQ(host.heads, want_heads) << point;
+                    EXPECT_EQ(host.results, want_results) << point;
+                    EXPECT_EQ(e.params.lines(), want_params) << point;
+                    EXPECT_EQ(host.label, "終了") << point;
+                }
             }
+            host.on_heads = false;
         }
     }
 }
