@@ -180,7 +180,8 @@ int change_step(Engine& e, ForLoop& loop) {
     const size_t eq = after.find(" = ");
     loop.var = eq == std::string::npos ? std::string() : after.substr(0, eq);
     const double computed = e.calc.last_value;
-    if (!before.empty() && before == after && std::isfinite(computed) && atof(out) != computed) {
+    if (!before.empty() && before == after && std::isfinite(computed) &&
+        number_value(out) != computed) {
         set_msg(e, "LOOP VARIABLE UNCHANGED : " + loop.var);
         return code_loop_stuck;
     }
