@@ -348,6 +348,30 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
     }
 }
 
+// A loop whose body runs no statement pauses at the start of each pass; a step
+// from there runs one pass and pauses again.
+TEST_F(PausedRuns, StepThroughALoopWithoutStatements) {
+    for (const char* text : {"for(;;);", "for(i = 0; ; i = 1 - i){ }"}) {
+        host.expression_lines = {text, "x = 1;"};
+        host.on_heads = true;
+        host.every = 1;
+        host.pause = [this, armed = true]() mutable {
+            if (std::exchange(armed, false)) rc.pause();
+        };
+        ASSERT_TRUE(rc.exe());
+        ASSERT_EQ(rc.wait(), 1) << text;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(rc.step());
+            EXPECT_EQ(rc.wait(), 1) << text;
+            EXPECT_EQ(host.status, "ステップ実行") << text;
+            EXPECT_EQ(host.label, "行番号: 1") << text;
+        }
+        rc.cancel();
+        EXPECT_EQ(e.run.rd_pos, 0) << text;
+        EXPECT_TRUE(host.results.empty()) << text;
+    }
+}
+
 // F8 from a pause inside a loop puts the position back to the top: nothing of
 // the loop goes on. F5 from such a pause starts again too.
 TEST_F(PausedRuns, CancelOrRestartFromAPauseInsideALoop) {
