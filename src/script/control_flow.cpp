@@ -167,8 +167,10 @@ std::string line_at(Engine& e, int index) {
 
 // The change condition. Values are stored at `digit` digits, so near
 // 1.0000E5 "i = i + 1" stores the value it started from: such a loop would
-// never end. A change that computes a new value but stores the old text ends
-// it; one that computes the same value (i = i) is the user's own choice.
+// never end. A change that computes a new value but stores the text the
+// variable had, after a whole pass that left it as the last change wrote it,
+// ends the loop; one that computes the same value (i = i) is the user's own
+// choice.
 int change_step(Engine& e, ForLoop& loop) {
     if (loop.change.empty()) return 0;
     if (loop.change.find('=') == std::string::npos) return fail(e, "INVALID CHANGE CONDITION", -2);
@@ -176,12 +178,14 @@ int change_step(Engine& e, ForLoop& loop) {
     std::string out;
     const int index = solv_calc(e, loop.change, calc_silent, out);
     if (index < 0) return fail(e, "CHANGE CONDITION SET FAILURE", -2);
-    const std::string after = line_at(e, index);
+    std::string after = line_at(e, index);
     const size_t eq = after.find(" = ");
     loop.var = eq == std::string::npos ? std::string() : after.substr(0, eq);
     const double computed = e.calc.last_value;
-    if (!before.empty() && before == after && std::isfinite(computed) &&
-        number_value(out) != computed) {
+    const bool stuck = !before.empty() && before == loop.written && after == before &&
+                       std::isfinite(computed) && number_value(out) != computed;
+    loop.written = std::move(after);
+    if (stuck) {
         set_msg(e, "LOOP VARIABLE UNCHANGED : " + loop.var);
         return code_loop_stuck;
     }

@@ -84,7 +84,7 @@ struct ForLoop {
     int op = 0;
     std::string change;
     BodyStmts body;
-    std::string var;  // the name the change wrote last (empty before the first)
+    std::string var, written;  // the name the change wrote last and its line (empty before)
 };
 
 // Where a paused run goes on: frames[level] of s is the loop or block being

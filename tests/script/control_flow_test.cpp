@@ -177,6 +177,8 @@ TEST_F(ControlFlow, ForWhoseChangeCannotMoveItsVariable) {
         // A change that computes the value it had is the user's choice.
         {"for(i = 0; i < 3; i = i){ i = i + 1; n = n + 1; }", 5, "3.0000E0", "", "3.0000E0"},
         {"for(i = 0; i < 1; i = i * 1){ n = n + 1; i = 1; }", 5, "1.0000E0", "", "1.0000E0"},
+        // The body moves the variable on: the change need not.
+        {"for(i = 0; i < 9; i = i + 1e-9){ i = i + 1; n = n + 1; }", 5, "9.0000E0", "", "9.0000E0"},
     };
     for (const auto& c : cases) {
         e.params.clear();
