@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The plot buffers, their sizes, snapshots and emptying.
 #include "graph/plot_buffers.h"
 
 #include <algorithm>
@@ -18,14 +19,21 @@ std::string_view kept(std::string_view name) {
 
 }  // namespace
 
-PlotBuffers::PlotBuffers(int kinds, int points)
-    : plt_yname(static_cast<size_t>(std::max(kinds, 0))),
-      plt_dcnt(plt_yname.size(), 0),
-      plt_x(plt_yname.size(), std::vector<double>(static_cast<size_t>(std::max(points, 0)))),
-      plt_y(plt_x),
-      plt_color(plt_yname.size(), 0),
-      plt_axis(plt_yname.size(), 0),
-      grf_cnt_(std::max(points, 0)) {}
+PlotBuffers::PlotBuffers(int kinds, int points) : grf_cnt_(0) {
+    resize(kinds, points);
+}
+
+void PlotBuffers::resize(int kinds, int points) {
+    const size_t k = static_cast<size_t>(std::max(kinds, 0));
+    grf_cnt_ = std::max(points, 0);
+    plt_cnt = 0;
+    plt_yname.assign(k, std::string());
+    plt_dcnt.assign(k, 0);
+    plt_x.assign(k, std::vector<double>(static_cast<size_t>(grf_cnt_)));
+    plt_y = plt_x;
+    plt_color.assign(k, 0);
+    plt_axis.assign(k, 0);
+}
 
 int PlotBuffers::find_kind(std::string_view y) const {
     for (int k = 0; k < plt_cnt; ++k)
@@ -38,7 +46,17 @@ PlotBuffers& plot_buffers(Engine& e) {
     return *e.plots;
 }
 
+PlotLock lock_plots(Engine& e) {
+    return PlotLock(plot_buffers(e).lock);
+}
+
 void plt_alloc(Engine& e) {
+    if (e.plots) {
+        // Made anew in place, so a lock taken on the buffers stays valid.
+        const PlotLock held(e.plots->lock);
+        e.plots->resize(e.settings.plt_siz, e.settings.grf_cnt);
+        return;
+    }
     auto made = std::make_unique<PlotBuffers>(e.settings.plt_siz, e.settings.grf_cnt);
     e.plots = std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)>(made.release(), &destroy);
 }

@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The plot buffers: the points plot() collects, the output-data table shown
+// over them, their emptying and the lock that keeps the worker and the window
+// apart.
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/engine.h"
+#include "graph/output_table.h"
 
 namespace qv {
 
 // Names of plot kinds keep this many characters.
 inline constexpr size_t plt_name_keep = 15;
+
+// Where the plot data came from (plt_src).
+inline constexpr int src_statements = 0;
+inline constexpr int src_data_file = 1;
+inline constexpr int src_overwritten = -1;
 
 // The points collected by plot() statements: up to plt_siz kinds (one per Y
 // name) of up to grf_cnt points each, sized when the buffers are made.
@@ -27,14 +37,22 @@ struct PlotBuffers {
     int plt_src = 0;        // 0 plot statements, 1 a loaded data file, -1 loaded data overwritten
     std::string dat_fname;  // the data file the points came from
 
+    // The grid of the output-data window as last filled or loaded; read()
+    // without a file name reads it. Empty until the window showed data.
+    std::optional<OutputTable> dat_table;
+
     // Held by whoever writes the buffers (plot(), the emptying, a click's
-    // choice) and by snapshot_plots, so a window never reads them half
-    // written while a run's worker fills them.
+    // choice, a load of data) and by whoever reads them on another thread
+    // than the writer (snapshot_plots, the table, plot() while a load may
+    // come), so nobody sees them half written.
     mutable std::mutex lock;
 
     PlotBuffers(int kinds, int points);
     int kinds() const { return static_cast<int>(plt_dcnt.size()); }
     int points() const { return grf_cnt_; }
+
+    // Makes every kind anew with these sizes: no kinds, no points.
+    void resize(int kinds, int points);
 
     // The kind whose name is Y (compared on the characters a name keeps), or -1.
     int find_kind(std::string_view y) const;
@@ -46,6 +64,11 @@ struct PlotBuffers {
 // The engine's plot buffers, made with the current plt_siz and grf_cnt when
 // there are none yet.
 PlotBuffers& plot_buffers(Engine& e);
+
+using PlotLock = std::unique_lock<std::mutex>;
+
+// The buffers held for this thread until the lock goes.
+PlotLock lock_plots(Engine& e);
 
 // One plot kind as it stood when a snapshot was taken.
 struct PlotKind {

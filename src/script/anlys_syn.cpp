@@ -57,7 +57,7 @@ void join_brackets(std::string& w) {
 
 // The keyword search in its order (outside quoted strings); returns 0,
 // end_of_seq or a parse code.
-int find_kinds(Engine& e, std::string& w, Parsed& p) {
+int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string& body) {
     auto found = [&](std::string_view kw, size_t& at) {
         const size_t f = find_unquoted(w, kw);
         if (f == std::string::npos) return false;
@@ -65,10 +65,16 @@ int find_kinds(Engine& e, std::string& w, Parsed& p) {
         return true;
     };
     size_t at = 0;
-    for (auto kw : {"write(", "WRITE("})
-        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : write()", -20);
-    for (auto kw : {"read(", "READ("})
-        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : read()", -180);
+    for (auto kw : {"write(", "WRITE("}) {
+        if (!found(kw, at)) continue;
+        if (anl_write(e, w, at, p.write) < 0) return -20;
+        p.set(k_write, at);
+    }
+    for (auto kw : {"read(", "READ("}) {
+        if (!found(kw, at)) continue;
+        if (anl_read(e, w, at, p.read) < 0) return -180;
+        p.set(k_read, at);
+    }
 
     // The label runs from the start to the first ':'; whatever it covers is
     // no statement any more.
@@ -97,12 +103,24 @@ int find_kinds(Engine& e, std::string& w, Parsed& p) {
         if (anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0) return -90;
         p.set(k_for, at);
     }
-    for (auto kw : {"nroot(", "NROOT("})
-        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : nroot()", -200);
-    for (auto kw : {"ln_solv(", "LN_SOLV("})
-        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : ln_solv()", -210);
-    for (auto kw : {"sigma(", "SIGMA("})
-        if (found(kw, at)) return refuse(e, "NOT AVAILABLE YET : sigma()", -220);
+    for (auto kw : {"nroot(", "NROOT("}) {
+        if (!found(kw, at)) continue;
+        NrootArgs args;
+        if (anl_nroot(e, w, at, mode, body, args) < 0) return -200;
+        p.set(k_nroot, at);
+    }
+    for (auto kw : {"ln_solv(", "LN_SOLV("}) {
+        if (!found(kw, at)) continue;
+        if (anl_ln_solv(e, w, at, body, p.ln_solv) < 0) return -210;
+        p.set(k_lnsolv, at);
+    }
+    for (auto kw : {"sigma(", "SIGMA("}) {
+        if (!found(kw, at)) continue;
+        // The summand is sigma's body: a block of its own would be lost.
+        if (mode == 1) return refuse(e, "BLOCK AFTER SIGMA()", -220);
+        if (anl_sigma(e, w, at, p.sigma) < 0) return -220;
+        p.set(k_sigma, at);
+    }
     if (holds_end_mark(w)) return end_of_seq;
     for (auto kw : {"stop(", "STOP("}) {
         if (!found(kw, at)) continue;
@@ -188,12 +206,14 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
         e.line_no = line;
         return e.run.blk_flag ? stmt_left_block : stmt_next;
     }
+    if (p.has(k_write)) return exe_write(e, p.write) < 0 ? -21 : 0;
     if (p.has(k_stop)) {
         const int r = exe_stop(e, p.stop);
         if (r == 0) return 0;
         e.run.stop_req = 1;
         return r == 1 ? stmt_interrupted : -60;
     }
+    if (p.has(k_read)) return exe_read(e, p.read) < 0 ? -181 : 0;
     if (p.has(k_plot)) {
         const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
         return r > 0 ? 0 : r == 0 ? stmt_interrupted : -81;
@@ -204,6 +224,12 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
     if (p.has(k_expr)) {
         std::string out;
         return solv_calc(e, p.expr, calc_show, out) < 0 ? -71 : 0;
+    }
+    if (p.has(k_nroot)) return 0;  // its parser did all there is
+    if (p.has(k_lnsolv)) return exe_ln_solv(e, p.ln_solv) < 0 ? -211 : 0;
+    if (p.has(k_sigma)) {
+        const int r = exe_sigma(e, p.sigma);
+        return r == sigma_interrupted ? stmt_interrupted : r < 0 ? -220 : 0;
     }
     return 0;
 }
@@ -255,7 +281,7 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) 
         const std::string head = plan && !restarted ? w : std::string();
 
         Parsed p;
-        int r = find_kinds(e, w, p);
+        int r = find_kinds(e, w, p, mode, body);
         if (r == end_of_seq) return 0;
         if (r < 0) return r;
         if ((r = check_rules(p)) != 0) return r;

@@ -126,7 +126,10 @@ FileResult write_text_file(const std::string& path, const std::vector<std::strin
     }
     std::string bytes;
     if (!utf8_to_cp932(text, bytes)) bytes = text;
+    return write_file_bytes(path, bytes);
+}
 
+FileResult write_file_bytes(const std::string& path, std::string_view bytes) {
     // A temporary file beside the target, renamed over it once it is complete.
     std::string tmp = path + ".XXXXXX";
     const int fd = mkstemp(tmp.data());

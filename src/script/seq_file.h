@@ -28,6 +28,10 @@ std::vector<std::string> text_lines(std::string_view bytes);
 // the new one is complete.
 FileResult write_text_file(const std::string& path, const std::vector<std::string>& lines);
 
+// Writes bytes as the whole file, through a temporary file beside it that
+// replaces the old file only once it is complete.
+FileResult write_file_bytes(const std::string& path, std::string_view bytes);
+
 // Splits the lines of an expression-data file: the parameter area is refilled,
 // the settings after the markers are taken over (and made valid; a line that is
 // not an integer keeps the old setting), and the expression data is returned.

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "script/control_flow.h"
+#include "script/ln_solv_stmt.h"
+#include "script/nroot_stmt.h"
+#include "script/read_stmt.h"
+#include "script/sigma_stmt.h"
+#include "script/write_stmt.h"
 
 namespace qv {
 
@@ -43,6 +48,10 @@ struct StmtPlan {
     int plot_color = 0, plot_axis = 0;
     std::string for_init, for_end, for_change;
     StopArgs stop;
+    WriteArgs write;
+    ReadArgs read;
+    SigmaArgs sigma;
+    LnSolvArgs ln_solv;
     std::string expr;
 
     bool has(StmtKind k) const { return (kinds & (1u << k)) != 0; }

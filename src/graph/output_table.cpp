@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The output-data table over the plot buffers and its column statistics.
+#include "graph/output_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "graph/plot_buffers.h"
+
+namespace qv {
+
+namespace {
+
+std::string row_number(int r) {
+    return std::to_string(r);
+}
+
+// The x values of all kinds agree at every point index they share.
+bool shared_x(const PlotBuffers& p) {
+    for (int k = 1; k < p.plt_cnt; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        const int n = std::min(p.plt_dcnt[0], p.plt_dcnt[kk]);
+        for (int i = 0; i < n; ++i) {
+            const size_t ii = static_cast<size_t>(i);
+            // Compared bit for bit: a NaN never equals itself, so kinds
+            // holding NaN x values get their own x columns.
+            if (!(p.plt_x[0][ii] == p.plt_x[kk][ii])) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string float_to_str(double v) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    if (v == 0) return "0";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", v);  // d.dddddddddddddde±x: 15 digits
+    const std::string s(buf);
+    const size_t e = s.find('e');
+    const bool neg = s[0] == '-';
+    std::string digits;
+    for (size_t i = neg ? 1 : 0; i < e; ++i)
+        if (s[i] != '.') digits += s[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int x = std::atoi(s.c_str() + e + 1);  // value = d.ddd x 10^x
+    std::string out = neg ? "-" : "";
+    // General form: positional for 1E-5 < |v| < 1E15, else with an exponent.
+    if (x >= 15 || x < -5) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += "E" + std::to_string(x);
+    } else if (x < 0) {
+        out += "0." + std::string(static_cast<size_t>(-x - 1), '0') + digits;
+    } else {
+        const size_t ip = static_cast<size_t>(x) + 1;
+        if (digits.size() <= ip) {
+            out += digits + std::string(ip - digits.size(), '0');
+        } else {
+            out += digits.substr(0, ip) + "." + digits.substr(ip);
+        }
+    }
+    return out;
+}
+
+OutputTable fill_table(const PlotBuffers& p) {
+    OutputTable t;
+    int rows = 0;
+    for (int k = 0; k < p.plt_cnt; ++k)
+        rows = std::max(rows, p.plt_dcnt[static_cast<size_t>(k)]);
+    const bool one_x = shared_x(p);
+
+    auto column = [&](const std::string& name, int k, bool x) {
+        TableColumn c{name, {}};
+        const size_t kk = static_cast<size_t>(k);
+        for (int i = 0; i < p.plt_dcnt[kk]; ++i) {
+            const size_t ii = static_cast<size_t>(i);
+            c.values.push_back({i + 1, x ? p.plt_x[kk][ii] : p.plt_y[kk][ii]});
+        }
+        return c;
+    };
+    if (one_x) {
+        // The x of row r comes from the first kind that has a point there.
+        TableColumn x{p.plt_xname, {}};
+        for (int i = 0; i < rows; ++i) {
+            for (int k = 0; k < p.plt_cnt; ++k) {
+                const size_t kk = static_cast<size_t>(k);
+                if (i < p.plt_dcnt[kk]) {
+                    x.values.push_back({i + 1, p.plt_x[kk][static_cast<size_t>(i)]});
+                    break;
+                }
+            }
+        }
+        t.columns.push_back(std::move(x));
+        for (int k = 0; k < p.plt_cnt; ++k)
+            t.columns.push_back(column(p.plt_yname[static_cast<size_t>(k)], k, false));
+    } else {
+        for (int k = 0; k < p.plt_cnt; ++k) {
+            t.columns.push_back(column(p.plt_xname, k, true));
+            t.columns.push_back(column(p.plt_yname[static_cast<size_t>(k)], k, false));
+        }
+    }
+    if (t.columns.empty()) t.columns.push_back({p.plt_xname, {}});
+
+    const size_t cols = t.columns.size() + 1;
+    t.cells.assign(static_cast<size_t>(rows) + 1, std::vector<std::string>(cols));
+    for (int r = 1; r <= rows; ++r)
+        t.cells[static_cast<size_t>(r)][0] = row_number(r);
+    for (size_t c = 0; c < t.columns.size(); ++c) {
+        t.cells[0][c + 1] = t.columns[c].name;
+        for (const auto& v : t.columns[c].values)
+            t.cells[static_cast<size_t>(v.row)][c + 1] = float_to_str(v.value);
+    }
+    return t;
+}
+
+ColumnStats column_stats(const OutputTable& t, int col) {
+    ColumnStats s;
+    if (col < 1 || col > static_cast<int>(t.columns.size())) return s;
+    const TableColumn& c = t.columns[static_cast<size_t>(col - 1)];
+    s.name = c.name;
+    if (c.values.empty()) return s;
+    // Strict comparisons: of equal extremes the earlier row is shown.
+    const TableColumn::Value* hi = &c.values[0];
+    const TableColumn::Value* lo = &c.values[0];
+    for (const auto& v : c.values) {
+        if (v.value > hi->value) hi = &v;
+        if (v.value < lo->value) lo = &v;
+    }
+    auto text = [](const TableColumn::Value& v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.7E[%d]", v.value, v.row);
+        return std::string(buf);
+    };
+    s.max = text(*hi);
+    s.min = text(*lo);
+    return s;
+}
+
+int clicked_column(const OutputTable& t, int col) {
+    return std::min(std::max(col, 1), std::max(t.cols() - 1, 1));
+}
+
+std::string dcnt_text(const OutputTable& t) {
+    return t.rows() <= 1 ? "0" : std::to_string(t.rows());
+}
+
+}  // namespace qv

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The output-data table: what the grid of the output-data window shows over
+// the plot buffers, and the statistics of one of its columns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct PlotBuffers;
+
+// One value column of the table (grid column 1 on): its name and, for each
+// row that holds a value, the row and the value.
+struct TableColumn {
+    std::string name;
+    struct Value {
+        int row;
+        double value;
+    };
+    std::vector<Value> values;
+};
+
+// cells[row][column]: row 0 the names, column 0 the row numbers, then one
+// column per entry of columns (grid column c is columns[c - 1]).
+struct OutputTable {
+    std::vector<std::vector<std::string>> cells;
+    std::vector<TableColumn> columns;
+    bool loaded = false;  // filled from a data file rather than from plot()
+
+    int rows() const { return static_cast<int>(cells.size()); }
+    int cols() const { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }
+};
+
+// A number as the table shows it: the shortest general form with up to 15
+// significant digits ("0.0001", "1E-5", "1.5E20", "-2.25").
+std::string float_to_str(double v);
+
+// The table over the plot buffers (on creation of the window and by 更新).
+//
+// Layout. When every kind's point i has the same x as every other kind's
+// point i, there is one x column (named plt_xname) and one column per kind,
+// one row per point index up to the largest count; a kind with fewer points
+// leaves empty cells below its last point. When the kinds' x values differ at
+// some index, one x column would pair points with the wrong x, so each kind
+// gets its own pair of columns (plt_xname, then the kind's name), again with
+// empty cells below a shorter kind. Nothing is dropped either way.
+OutputTable fill_table(const PlotBuffers& p);
+
+// Statistics of grid column col (1 = the first value column): the name, the
+// first strict maximum and minimum as "%.7E[%d]" with the row of the value;
+// empty texts when the column holds no value.
+struct ColumnStats {
+    std::string name, max, min;
+};
+ColumnStats column_stats(const OutputTable& t, int col);
+
+// The column whose statistics a click on grid column col shows: the row
+// number column stands for the first value column.
+int clicked_column(const OutputTable& t, int col);
+
+// Label_dcnt: "0" without points, else the number of grid rows (the name row
+// included).
+std::string dcnt_text(const OutputTable& t);
+
+}  // namespace qv

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ln_solv(): parsing its variables and equations, and solving them.
+#include "script/ln_solv_stmt.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "core/error_report.h"
+#include "linsolve/ln_solv.h"
+#include "script/stmt_text.h"
+#include "symbolic/normal_form.h"
+#include "symbolic/term_form.h"
+
+namespace qv {
+
+namespace {
+
+int fail(Engine& e, const std::string& detail, int code) {
+    set_msg(e, detail);
+    return code;
+}
+
+}  // namespace
+
+int anl_ln_solv(Engine& e, std::string& text, size_t pos, const std::string& body,
+                LnSolvArgs& args) {
+    if (!keyword_starts_word(text, pos)) return fail(e, "INVALID ln_solv()", -1);
+    const size_t open = pos + 7;
+    const size_t close = matching_bracket(text, open);
+    const size_t brace = text.find('{', open);
+    if (brace != std::string::npos && (close == std::string::npos || brace < close)) {
+        return fail(e, "'{' BEFORE ')'", -2);
+    }
+    if (close == std::string::npos) return fail(e, "UNPAIRED BRACKET", -2);
+    args.vars = without_blanks(std::string_view(text).substr(open + 1, close - open - 1));
+    blank_out(text, pos, close + 1);
+    args.equations = without_blanks(body);
+    return 1;
+}
+
+int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
+    const auto var_views = split_top_level(args.vars, ',');
+    const std::vector<std::string> names(var_views.begin(), var_views.end());
+    const int n = static_cast<int>(names.size());
+    if (std::count(args.equations.begin(), args.equations.end(), ';') != n) {
+        return fail(e, "VARIABLE AND EQUATION UNMATCH", -1);
+    }
+    std::vector<LinearEquation> eqs;
+    try {
+        for (std::string_view piece : split_top_level(args.equations, ';')) {
+            if (static_cast<int>(eqs.size()) == n) break;  // the empty text after the last ';'
+            const size_t eq = piece.find('=');
+            // One "=" exactly: a second would leave part of the equation out.
+            if (eq == std::string_view::npos || piece.find('=', eq + 1) != std::string_view::npos) {
+                return fail(e, "INVALID EQUATION : " + std::string(piece), -2);
+            }
+            eqs.push_back({std::string(piece.substr(0, eq)), std::string(piece.substr(eq + 1))});
+        }
+        if (static_cast<int>(eqs.size()) != n) return fail(e, "VARIABLE AND EQUATION UNMATCH", -1);
+        const size_t most = static_cast<size_t>(std::numeric_limits<int>::max() / 4);
+        const int size = static_cast<int>(std::min(args.equations.size() + 1, most));
+        for (auto& q : eqs) {
+            if (flatseq(e, q.left, q.right, size) < 0) return -2;
+            if (formseq(e, q.left, q.right, names, n, size) < 0) return -2;
+            if (icalcseq(e, q.right, size) < 0) return -2;
+        }
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "ln_solv");
+    }
+    try {
+        const int r = solve_linear(e, eqs, names, element_capacity(eqs, n));
+        return r < 0 ? -3 : 0;
+    } catch (const std::bad_alloc&) {
+        return report_alloc_failure(e, "LN_SOLV");
+    }
+}
+
+}  // namespace qv

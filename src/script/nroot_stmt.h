@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The nroot() statement: its order, name and coefficients are read and
+// checked; the statement has no further effect.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+
+namespace qv {
+
+struct NrootArgs {
+    long order = 0;
+    std::string name;
+    std::vector<std::string> coefficients;  // the block's statements, blanks removed
+};
+
+// nroot -> "nroot(" order "," name ")" "{" { coefficient ";" } "}" at pos,
+// blanked. The block holds at most order + 1 coefficients, each ended by ";".
+// 1, or -1 (keyword inside a word), -2 with its detail.
+int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::string& body,
+              NrootArgs& args);
+
+}  // namespace qv

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// read(): parsing its arguments, and reading a field of a file or of the grid.
+#include "script/read_stmt.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/error_report.h"
+#include "core/index_names.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/parameters.h"
+#include "core/solv_calc.h"
+#include "graph/plot_buffers.h"
+#include "script/file_table.h"
+#include "script/seq_file.h"
+#include "script/stmt_text.h"
+
+namespace qv {
+
+namespace {
+
+int fail(Engine& e, const std::string& detail, int code) {
+    set_msg(e, detail);
+    return code;
+}
+
+int report(Engine& e, const char* text, int code) {
+    report_error(e, report_kind_error, text);
+    return code;
+}
+
+// An integer argument: the expression's value truncated toward zero.
+bool integer_arg(Engine& e, const std::string& text, long& out) {
+    std::string v;
+    if (solv_calc(e, text, calc_silent, v) < 0) return false;
+    out = static_cast<long>(atof(v));
+    return true;
+}
+
+std::FILE* read_stream(Engine& e, const std::string& name) {
+    // What write() has written to this file in the run is read back.
+    if (FileEntry* w = find_file(e, 1, name); w && w->file) std::fflush(w->file.get());
+    if (FileEntry* f = find_file(e, 2, name)) {
+        if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
+        return f->file.get();
+    }
+    FileEntry* f = free_file(e);
+    if (!f) {
+        set_msg(e, "FILE TABLE FULL");
+        return nullptr;
+    }
+    f->use = 2;
+    f->name = name;
+    f->file.reset(std::fopen(name.c_str(), "rb"));
+    if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
+    return f->file.get();
+}
+
+constexpr int line_found = 0;
+constexpr int line_too_long = -10;
+constexpr int line_missing = -5;
+
+// Line `index` of the file (from 0) without its line end.
+int file_line(std::FILE* in, long index, size_t longest, std::string& line) {
+    std::rewind(in);
+    for (long n = 0;; ++n) {
+        line.clear();
+        int c = 0;
+        bool any = false;
+        while ((c = std::fgetc(in)) != EOF) {
+            any = true;
+            if (c == '\n') break;
+            if (line.size() >= longest) return line_too_long;
+            line += static_cast<char>(c);
+        }
+        if (!any) return line_missing;
+        if (n == index) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line_found;
+        }
+        if (c == EOF) return line_missing;
+    }
+}
+
+}  // namespace
+
+int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
+    if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
+        return fail(e, "INVALID read()", -1);
+    }
+    const size_t eq = text.rfind('=', pos == 0 ? 0 : pos - 1);
+    const bool has_eq = pos > 0 && eq != std::string::npos;
+    const size_t open = pos + 5;
+    const auto inner = split_top_level(std::string_view(text).substr(open), ')');
+    if (inner.size() < 2) return fail(e, "UNPAIRED BRACKET", -3);
+    const size_t close = open + inner[0].size();
+    const std::string arg(inner[0]);
+    blank_out(text, pos, close + 1);
+
+    args.name.clear();
+    if (has_eq) {
+        text[eq] = ' ';
+        // The word right before the "=", blanks between them skipped.
+        size_t end = eq;
+        while (end > 0 && is_blank(text[end - 1]))
+            --end;
+        size_t begin = end;
+        while (begin > 0 && !is_blank(text[begin - 1]))
+            --begin;
+        args.name = text.substr(begin, end - begin);
+        blank_out(text, begin, end);
+    }
+    const auto parts = split_top_level(arg, ',');
+    size_t next = 0;
+    args.file.clear();
+    if (parts.size() >= 3) args.file = without_blanks(parts[next++]);
+    if (parts.size() - next < 2) return fail(e, "INDEX NOT SPECIFIED", -30);
+    args.column = without_blanks(parts[next]);
+    // The index is the rest, commas and all.
+    const size_t idx_from = static_cast<size_t>(parts[next + 1].data() - arg.data());
+    args.index = without_blanks(std::string_view(arg).substr(idx_from));
+    return 1;
+}
+
+int exe_read(Engine& e, const ReadArgs& args) {
+    std::string name;
+    if (args.name.empty() || calc_para(e, args.name, name) != 0) {
+        set_msg_name(e, args.name);
+        return report(e, "出力パラメータ名が不正です", -1);
+    }
+    long column = 0, index = 0;
+    if (!integer_arg(e, args.column, column)) {
+        set_msg(e, args.column);
+        return report(e, "カラム指定が不正です", -2);
+    }
+    if (!integer_arg(e, args.index, index)) {
+        set_msg(e, args.index);
+        return report(e, "インデックス指定が不正です", -3);
+    }
+
+    std::string field;
+    bool found = false;
+    if (args.file.empty()) {
+        const PlotLock held = lock_plots(e);
+        const PlotBuffers& p = plot_buffers(e);
+        if (!p.dat_table) return report(e, "読込みデータが存在しません", -4);
+        const OutputTable& t = *p.dat_table;
+        if (index < 0 || index >= t.rows()) return report(e, "存在しないインデックス値です", -5);
+        const auto& row = t.cells[static_cast<size_t>(index)];
+        if (column >= 0 && column < static_cast<long>(row.size())) {
+            field = without_blanks(row[static_cast<size_t>(column)]);
+            found = true;
+        }
+    } else {
+        const std::string full = path_join(e.settings.path, args.file);
+        std::FILE* in = read_stream(e, full);
+        if (!in) return -50;
+        if (index < 0) return report(e, "存在しないインデックス値です", -5);
+        std::string line;
+        const size_t longest = static_cast<size_t>(std::max(e.settings.redfnc_bf - 2, 0));
+        const int r = file_line(in, index, longest, line);
+        if (r == line_too_long) {
+            return report(e, "READ関数実行：読込みバッファーサイズを越えました", -10);
+        }
+        if (r == line_missing) return report(e, "存在しないインデックス値です", -5);
+        line = without_blanks(line);
+        const auto fields = split_top_level(line, ',');
+        if (column >= 1 && column <= static_cast<long>(fields.size())) {
+            field = std::string(fields[static_cast<size_t>(column - 1)]);
+            found = true;
+        }
+    }
+    if (!found) return report(e, "存在しないカラム値です", -6);
+    const int kind = numdchk(field);
+    if (kind != num_integer && kind != num_real) return fail(e, "INVALID DATA : " + field, -7);
+    return add_para(e, name, field) < 0 ? -20 : 1;
+}
+
+}  // namespace qv

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// sigma(): parsing its arguments and summing over its loop.
+#include "script/sigma_stmt.h"
+
+#include "core/error_report.h"
+#include "core/index_names.h"
+#include "core/number_format.h"
+#include "core/parameters.h"
+#include "core/solv_calc.h"
+#include "script/anlys_syn.h"
+#include "script/control_flow.h"
+#include "script/stmt_text.h"
+
+namespace qv {
+
+namespace {
+
+int fail(Engine& e, const std::string& detail, int code) {
+    set_msg(e, detail);
+    return code;
+}
+
+bool assign(Engine& e, std::string_view text) {
+    std::string out;
+    return solv_calc(e, text, calc_silent, out) >= 0;
+}
+
+}  // namespace
+
+int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
+    if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
+        return fail(e, "INVALID SIGMA()", -1);
+    }
+    const size_t eq = pos == 0 ? std::string::npos : text.rfind('=', pos - 1);
+    std::string rest = text.substr(pos + 6);
+    blank_out(text, pos, text.size());
+    int depth = 0;
+    for (char c : rest) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) break;
+    }
+    // The keyword's own "(" is not in rest: its ")" brings the depth to -1.
+    if (depth != -1) return fail(e, "UNPAIRED BRACKET : SIGMA()", -2);
+    rest.resize(rest.rfind(')'));
+
+    args.name.clear();
+    if (eq != std::string::npos) {
+        text[eq] = ' ';
+        size_t end = eq;
+        while (end > 0 && is_blank(text[end - 1]))
+            --end;
+        size_t begin = end;
+        while (begin > 0 && !is_blank(text[begin - 1]))
+            --begin;
+        args.name = text.substr(begin, end - begin);
+        blank_out(text, begin, end);
+    }
+    const auto parts = split_top_level(rest, ',');
+    if (parts.size() < 5) return fail(e, "FEW ARGUMENT : SIGMA()", -3);
+    args.var = without_blanks(parts[0]);
+    args.init = without_blanks(parts[1]);
+    args.end = without_blanks(parts[2]);
+    args.step = without_blanks(parts[3]);
+    const size_t from = static_cast<size_t>(parts[4].data() - rest.data());
+    args.summand = without_blanks(std::string_view(rest).substr(from));
+    if (args.var.empty() || args.summand.empty()) return fail(e, "FEW ARGUMENT : SIGMA()", -3);
+    return 0;
+}
+
+int exe_sigma(Engine& e, const SigmaArgs& args) {
+    std::string name;
+    if (args.name.empty() || calc_para(e, args.name, name) != 0) {
+        set_msg_name(e, args.name);
+        report_error(e, report_kind_error, "出力パラメータ名が不正です");
+        return -1;
+    }
+    if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
+        set_msg(e, args.step);
+        report_error(e, report_kind_error, "SIGMA関数の増分に符号がありません");
+        return -2;
+    }
+    const std::string change = args.var + "=" + args.var + args.step;
+
+    if (args.init.find('=') == std::string::npos) return fail(e, "INVALID INITIAL CONDITION", -3);
+    if (!assign(e, args.init)) return fail(e, "INITIAL CONDITION SET FAILURE", -3);
+    std::string left, right;
+    int op = 0;
+    if (!args.end.empty()) {
+        std::string cond = args.end;
+        if (anl_if(e, 1, cond, 0, left, right, op) < 0) return fail(e, "INVALID END CONDITION", -4);
+    }
+
+    double sum = 0.0;
+    while (true) {
+        const int test = args.end.empty() ? 1 : exe_if(e, left, right, op);
+        if (test != 1) break;
+        const int r = anlys_syn(e, args.summand, 0);
+        if (r == stmt_interrupted) return sigma_interrupted;
+        if (r < 0) return -4;
+        sum += e.calc.last_value;
+        if (!assign(e, change)) return fail(e, "CHANGE CONDITION SET FAILURE", -4);
+    }
+
+    std::string text;
+    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
+        ftoa_ok) {
+        e.calc.last_result = "NaN";
+        return -5;
+    }
+    e.calc.last_result = text;
+    e.calc.last_value = sum;
+    e.host.set_result_box(text);
+    return add_para(e, name, text);
+}
+
+}  // namespace qv

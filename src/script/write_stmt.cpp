@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// write(): parsing its arguments, and writing the text and values to the file.
+#include "script/write_stmt.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/number_parse.h"
+#include "core/solv_calc.h"
+#include "script/file_table.h"
+#include "script/seq_file.h"
+#include "script/stmt_text.h"
+#include "script/text_codec.h"
+
+namespace qv {
+
+namespace {
+
+int fail(Engine& e, const std::string& detail, int code) {
+    set_msg(e, detail);
+    return code;
+}
+
+// "\n" becomes CR LF; every other backslash goes.
+std::string resolve_escapes(std::string_view raw) {
+    std::string out;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
+            out += "\r\n";
+            ++i;
+        } else if (raw[i] != '\\') {
+            out += raw[i];
+        }
+    }
+    return out;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The write() stream of name, opened at its first use in the run; nullptr
+// (with the message) when it cannot be had.
+std::FILE* write_stream(Engine& e, const std::string& name) {
+    if (FileEntry* f = find_file(e, 1, name)) {
+        if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
+        return f->file.get();
+    }
+    FileEntry* f = free_file(e);
+    if (!f) {
+        set_msg(e, "FILE TABLE FULL");
+        return nullptr;
+    }
+    f->use = 1;
+    f->name = name;
+    const char* mode = "ab";
+    if (e.settings.ovwrite == 1) {
+        if (exists(name) &&
+            e.host.message_box("上書きしますか？", "ファイルが存在します ( WRITE 関数 )",
+                               Buttons::YesNo, Icon::Exclamation, Answer::No) != Answer::Yes) {
+            set_msg(e, "CANNOT OPEN FILE : " + name);
+            return nullptr;  // the entry stays, refusing the file for the run
+        }
+        mode = "wb";
+    }
+    f->file.reset(std::fopen(name.c_str(), mode));
+    if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
+    return f->file.get();
+}
+
+bool put(std::FILE* out, std::string_view utf8) {
+    std::string bytes;
+    if (!utf8_to_cp932(utf8, bytes)) bytes = std::string(utf8);
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+}
+
+bool put_value(std::FILE* out, double v, int precision) {
+    char buf[160];
+    const int n = std::snprintf(buf, sizeof buf, "%.*E", precision, v);
+    return n > 0 && std::fwrite(buf, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
+}
+
+}  // namespace
+
+int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
+    if (!keyword_starts_word(text, pos)) return fail(e, "INVALID write()", -1);
+    // The arguments end at the first ')' outside brackets and quoted texts.
+    const size_t open = pos + 6;
+    const auto inner = split_top_level(std::string_view(text).substr(open), ')');
+    if (inner.size() < 2) return fail(e, "UNPAIRED BRACKET", -2);
+    const size_t close = open + inner[0].size();
+    const std::string arg(inner[0]);
+    blank_out(text, pos, close + 1);
+
+    const size_t comma = arg.find(',');
+    if (comma == std::string::npos) return fail(e, "INVALID STRING DATA", -30);
+    args.file = without_blanks(std::string_view(arg).substr(0, comma));
+    size_t q = comma + 1;
+    while (q < arg.size() && is_blank(arg[q]))
+        ++q;
+    if (q >= arg.size() || arg[q] != '"') return fail(e, "INVALID STRING DATA", -30);
+    const size_t end = closing_quote(arg, q);
+    if (end == std::string::npos) return fail(e, "INVALID STRING DATA", -30);
+    args.text = resolve_escapes(std::string_view(arg).substr(q + 1, end - q - 2));
+    const size_t more = arg.find(',', end);
+    args.values = more == std::string::npos
+                      ? std::string()
+                      : without_blanks(std::string_view(arg).substr(more + 1));
+    return 1;
+}
+
+int exe_write(Engine& e, const WriteArgs& args) {
+    std::vector<double> values;
+    if (!args.values.empty()) {
+        // Commas inside brackets belong to the value: POW(a,2) is one.
+        for (std::string_view piece : split_top_level(args.values, ',')) {
+            std::string out;
+            if (solv_calc(e, piece, calc_silent, out) < 0) return -10;
+            values.push_back(atof(out));
+        }
+    }
+    const std::string name = path_join(e.settings.path, args.file);
+    std::FILE* out = write_stream(e, name);
+    if (!out) return -50;
+
+    bool ok = true;
+    const std::string& t = args.text;
+    if (values.empty()) {
+        ok = put(out, t);
+    } else {
+        size_t next = 0, from = 0;
+        while (ok) {
+            const size_t pct = t.find('%', from);
+            if (pct == std::string::npos) {
+                ok = put(out, std::string_view(t).substr(from));
+                break;
+            }
+            ok = put(out, std::string_view(t).substr(from, pct - from));
+            int precision = 8;
+            size_t resume = pct + 2;  // the "%" and the character after it
+            if (pct + 2 < t.size() && t[pct + 1] == '.' && t[pct + 2] >= '0' && t[pct + 2] <= '9') {
+                precision = 0;
+                size_t d = pct + 2;
+                for (; d < t.size() && t[d] >= '0' && t[d] <= '9'; ++d)
+                    precision = std::min(precision * 10 + (t[d] - '0'), write_precision_max);
+                resume = d;
+            }
+            if (next < values.size() && ok) ok = put_value(out, values[next++], precision);
+            if (resume >= t.size()) break;
+            from = resume;
+        }
+    }
+    if (!ok) return fail(e, "CANNOT WRITE FILE : " + name, -50);
+    return 2;
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The write() statement: text and computed values written to a file of the run.
+#pragma once
+
+#include <string>
+
+#include "core/engine.h"
+
+namespace qv {
+
+// The longest precision a "%.N" placeholder asks for; more digits are cut to it.
+inline constexpr int write_precision_max = 99;
+
+// What write() was given, after parsing.
+struct WriteArgs {
+    std::string file;    // the file name, blanks removed
+    std::string text;    // the text, escapes resolved
+    std::string values;  // the value list, blanks removed
+};
+
+// write -> "write(" file "," "\"" text "\"" ["," value {"," value}] ")" at pos,
+// blanked. 1, or -1 (keyword inside a word), -2 (no ")"), -30 (no text).
+int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args);
+
+// Computes the values and writes the text with them into the file. 2, or -10
+// (a value cannot be computed) / -50 (the file cannot be had).
+//
+// The text is written up to each "%"; there the next value is written as
+// "%.8E", or with N digits after the point for "%.N" (N at most
+// write_precision_max), and the "%" with the character after it (or with
+// ".N") is consumed. A placeholder without a value left writes nothing; a "%"
+// as the last character writes its value and ends the text. Without values the
+// text is written as it stands.
+//
+// Files are named relative to the path setting (a name starting with "/" as it
+// is). With ovwrite 0 (追加) the first write() of a run appends to the file;
+// with ovwrite 1 (上書き) an existing file is emptied once "上書きしますか？" is
+// answered Yes, and No makes every write() to it in this run fail.
+int exe_write(Engine& e, const WriteArgs& args);
+
+}  // namespace qv
