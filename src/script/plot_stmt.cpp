@@ -81,48 +81,62 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
 }
 
 int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis) {
+    // The buffers are held only between the computations: a box or an
+    // expression never waits with them locked.
     PlotBuffers& p = plot_buffers(e);
+    PlotLock held(p.lock);
     if (p.plt_src >= 1 && e.settings.plt_add == 0) {
+        held.unlock();
         if (e.host.message_box("プロットデータが上書きされます", "よろしいですか？",
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
             return 0;
         }
-        std::lock_guard hold(p.lock);
+        held.lock();
         p.plt_src = -1;
     }
-    const int k = p.find_kind(y);
-    if (k < 0) return report(e, "PLOT関数のY変数名がありません", -2);
-    const size_t kk = static_cast<size_t>(k);
-    if (p.plt_dcnt[kk] >= p.points()) {
-        e.host.message_box("プロットデータがバッファーサイズを越えました", "ＱＶエラーメッセージ",
-                           Buttons::Ok, Icon::None, Answer::Ok);
-        return -10;
-    }
-    {
-        std::lock_guard hold(p.lock);
-        p.dat_fname.clear();
-        p.plt_axis[kk] = axis;
-    }
+    // The kind of Y with room for a point, looked up afresh each time the
+    // buffers are taken again (a load in between may have changed them).
+    auto slot = [&]() -> int {
+        const int k = p.find_kind(y);
+        if (k < 0) {
+            held.unlock();
+            return report(e, "PLOT関数のY変数名がありません", -2);
+        }
+        if (p.plt_dcnt[static_cast<size_t>(k)] >= p.points()) {
+            held.unlock();
+            e.host.message_box("プロットデータがバッファーサイズを越えました",
+                               "ＱＶエラーメッセージ", Buttons::Ok, Icon::None, Answer::Ok);
+            return -10;
+        }
+        return k;
+    };
+    int k = slot();
+    if (k < 0) return k;
+    p.dat_fname.clear();
+    p.plt_axis[static_cast<size_t>(k)] = axis;
+    held.unlock();
 
-    // The values are computed without the lock (a calculation may wait for a
-    // box); only the stores take it.
-    const size_t n = static_cast<size_t>(p.plt_dcnt[kk]);
     std::string out;
     if (solv_calc(e, x, calc_silent, out) < 0) return -1;
-    const double xv = number_value(out);
-    {
-        std::lock_guard hold(p.lock);
-        p.plt_xname = x;
-        p.plt_x[kk][n] = xv;
-    }
+    held.lock();
+    if ((k = slot()) < 0) return k;
+    p.plt_xname = x;
     // A failing Y leaves the X written but not counted: the next point
     // overwrites it.
+    const double xv = number_value(out);
+    const size_t kk = static_cast<size_t>(k);
+    p.plt_x[kk][static_cast<size_t>(p.plt_dcnt[kk])] = xv;
+    held.unlock();
     if (solv_calc(e, y, calc_silent, out) < 0) return -2;
-    const double yv = number_value(out);
-    std::lock_guard hold(p.lock);
-    p.plt_y[kk][n] = yv;
-    p.plt_color[kk] = color;
-    ++p.plt_dcnt[kk];
+
+    held.lock();
+    if ((k = slot()) < 0) return k;
+    const size_t k2 = static_cast<size_t>(k);
+    const size_t n = static_cast<size_t>(p.plt_dcnt[k2]);
+    p.plt_x[k2][n] = xv;
+    p.plt_y[k2][n] = number_value(out);
+    p.plt_color[k2] = color;
+    ++p.plt_dcnt[k2];
     p.plt_data = 1;
     return 1;
 }

@@ -66,13 +66,28 @@ TEST_F(AnlysSyn, RefusedCombinationsPositionsAndParses) {
         {"plot  (1,y)", -71, "不正な式です", "UNKNOWN FUNCTION :plot"},
         // Mixed case is no keyword either.
         {"If(1==1) x=1", -71, "出力パラメータが不正です", "BRACKET ')' MISSING"},
-        // Recognised statements without an executor are refused with their kind's code.
-        {"write(f,\"a\")", -20, "不正な ｗｒｉｔｅ 文です", "NOT AVAILABLE YET : write()"},
-        {"x = READ(1,2)", -180, "不正な read 文です", "NOT AVAILABLE YET : read()"},
-        {"nroot(2,a)", -200, "不正な nroot 文です", "NOT AVAILABLE YET : nroot()"},
-        {"ln_solv(x,y)", -210, "不正な ln_solv 文です", "NOT AVAILABLE YET : ln_solv()"},
-        {"s = SIGMA(i,1,i<3,+1,i)", -220, "sigma \t関数内の引数が正しくありません",
-         "NOT AVAILABLE YET : sigma()"},
+        {"write(f,\"a\") x=1", -110, "write 文と共には使用できません", ""},
+        {"s = sigma(i,i=1,i<3,+1,i) plot(1,y)", -170, "ploth 文と共には使用できません", ""},
+        {"L1: ln_solv(x)", -150, "ラベルの位置が不正です", ""},
+        {"if(1==1) nroot(2,a)", -160, "if()の位置が不正です", ""},
+        // The parsers of write, read, nroot, ln_solv and sigma.
+        {"write(f)", -20, "不正な ｗｒｉｔｅ 文です", "INVALID STRING DATA"},
+        {"write(f, a)", -20, "不正な ｗｒｉｔｅ 文です", "INVALID STRING DATA"},
+        {"write(f, \"a)", -20, "不正な ｗｒｉｔｅ 文です", "UNPAIRED BRACKET"},
+        {"write(f,\"a\"", -20, "不正な ｗｒｉｔｅ 文です", "UNPAIRED BRACKET"},
+        {"xwrite(f,\"a\")", -20, "不正な ｗｒｉｔｅ 文です", "INVALID write()"},
+        {"x = READ(1)", -180, "不正な read 文です", "INDEX NOT SPECIFIED"},
+        {"x = read(1,2", -180, "不正な read 文です", "UNPAIRED BRACKET"},
+        {"x = myread(1,2)", -180, "不正な read 文です", "INVALID read()"},
+        {"nroot(0,a)", -200, "不正な nroot 文です", "INVALID 'ORDER' IN nroot"},
+        {"nroot(2 a)", -200, "不正な nroot 文です", "INVALID ARGUMENT IN nroot"},
+        {"nroot(2,a", -200, "不正な nroot 文です", "UNPAIRED BRACKET IN nroot"},
+        {"ln_solv(x,y", -210, "不正な ln_solv 文です", "UNPAIRED BRACKET"},
+        {"ln_solv(x{y)", -210, "不正な ln_solv 文です", "'{' BEFORE ')'"},
+        {"s = SIGMA(i,1,i<3,+1)", -220, "sigma \t関数内の引数が正しくありません",
+         "FEW ARGUMENT : SIGMA()"},
+        {"s = sigma(i,i=1,i<3,+1,(i)", -220, "sigma \t関数内の引数が正しくありません",
+         "UNPAIRED BRACKET : SIGMA()"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(analyse(c.stmt), c.code) << c.stmt;
