@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "script/read_stmt.h"
+#include "script/write_stmt.h"
+
+#include <algorithm>
+
+#include "file_stmt_fixture.h"
+#include "graph/data_file.h"
+#include "graph/plot_buffers.h"
+#include "script/anlys_syn.h"
+#include "script/data_file_io.h"
+#include "script/file_table.h"
+
+namespace qv {
+namespace {
+
+using testing::FileStmtTest;
+using Lines = std::vector<std::string>;
+
+struct WriteRead : FileStmtTest {
+    // The first box's text and the status bar when it was shown.
+    std::pair<std::string, std::string> first_box() const {
+        const auto s = seen();
+        return s.empty() ? std::pair<std::string, std::string>{}
+                         : std::pair{s[0].text, s[0].status};
+    }
+};
+
+TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
+    e.params.set_lines({"a = 3"});
+    struct Case {
+        const char* stmt;
+        const char* bytes;
+    } cases[] = {
+        {R"(write(o.txt, "a\nb");)", "a\r\nb"},
+        // A backslash before a quote gives the quote; no backslash stays.
+        {R"(write(o.txt, "q\"x\\y");)", "q\"xy"},
+        // Without values a "%" is plain text.
+        {R"(write(o.txt, "100%");)", "100%"},
+        {R"(write(o.txt, "v=%v.", a);)", "v=3.00000000E+00."},
+        {R"(write(o.txt, "%.3|%.0|", a, a);)", "3.000E+00|3E+00|"},
+        // The precision is bounded; the digits are consumed all the same.
+        {R"(write(o.txt, "%.1234|", 1);)",
+         "1.000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000E+00|"},
+        // Commas inside brackets stay with their value.
+        {R"(write(o.txt, "%v %v", POW(a,2), 1);)", "9.00000000E+00 1.00000000E+00"},
+        // A value stored on parameter line 0 is a value like any other.
+        {R"(write(o.txt, "%v", a=5);)", "5.00000000E+00"},
+        // No value left: the placeholder writes nothing; a last "%" ends the text.
+        {R"(write(o.txt, "%v-%v.", 1);)", "1.00000000E+00-."},
+        {R"(write(o.txt, "x%", 2);)", "x2.00000000E+00"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir / "o.txt");
+        host.clear();
+        EXPECT_EQ(run({c.stmt}), 0) << c.stmt;
+        EXPECT_EQ(slurp("o.txt"), c.bytes) << c.stmt;
+    }
+    // Brackets and quotes inside the text belong to it.
+    std::filesystem::remove(dir / "o.txt");
+    EXPECT_EQ(anlys_syn(e, R"(write(o.txt, "f(x) = \"y)\" %v", 1))", 0), 0);
+    close_files(e);
+    EXPECT_EQ(slurp("o.txt"), "f(x) = \"y)\" 1.00000000E+00");
+}
+
+TEST_F(WriteRead, AppendKeepsTheFileAndOverwriteAsks) {
+    put("log.txt", "old\r\n");
+    const Lines two = {R"(write(log.txt, "1");)", R"(write(log.txt, "2");)"};
+    ASSERT_EQ(run(two), 0);
+    // 追加: the run appends, every write() after the one before.
+    EXPECT_EQ(slurp("log.txt"), "old\r\n12");
+    ASSERT_EQ(run(two), 0);
+    EXPECT_EQ(slurp("log.txt"), "old\r\n1212");
+
+    // 上書き: an existing file is emptied once, after Yes.
+    e.settings.ovwrite = 1;
+    host.clear();
+    host.answers = {Answer::Yes};
+    ASSERT_EQ(run(two), 0);
+    EXPECT_EQ(slurp("log.txt"), "12");
+    const auto b = host.boxes();
+    ASSERT_EQ(b.size(), 2u);  // the question, then the end of the run
+    EXPECT_EQ(b[0].text, "上書きしますか？");
+    EXPECT_EQ(b[0].caption, "ファイルが存在します ( WRITE 関数 )");
+    EXPECT_EQ(b[0].buttons, Buttons::YesNo);
+
+    // A new file is not asked about.
+    host.clear();
+    ASSERT_EQ(run({R"(write(new.txt, "n");)"}), 0);
+    EXPECT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(slurp("new.txt"), "n");
+}
+
+TEST_F(WriteRead, OverwriteAnsweredNoRefusesTheFileForTheRun) {
+    put("keep.txt", "data");
+    e.settings.ovwrite = 1;
+    host.answers = {Answer::No};
+    WriteArgs w{"keep.txt", "x", ""};
+    EXPECT_EQ(exe_write(e, w), -50);
+    EXPECT_EQ(e.msg, "CANNOT OPEN FILE : " + (dir / "keep.txt").string());
+    // Later writes of the same run fail without asking again.
+    host.answers = {Answer::Yes};
+    EXPECT_EQ(exe_write(e, w), -50);
+    EXPECT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(slurp("keep.txt"), "data");
+    close_files(e);
+
+    // In a run: the statement's message, and the file keeps its data.
+    host.clear();
+    host.answers = {Answer::No};
+    EXPECT_EQ(run({R"(write(keep.txt, "x");)"}), -21);
+    EXPECT_EQ(boxes(), (Lines{"上書きしますか？", "ｗｒｉｔｅ文が実行できません",
+                              "ｗｒｉｔｅ文が実行できません"}));
+    EXPECT_EQ(slurp("keep.txt"), "data");
+}
+
+TEST_F(WriteRead, FileTableAndOpenFailures) {
+    Lines lines;
+    for (int i = 0; i < 11; ++i)
+        lines.push_back("write(f" + std::to_string(i) + ".txt, \"x\");");
+    EXPECT_EQ(run(lines), -21);
+    EXPECT_EQ(first_box(), (std::pair<std::string, std::string>{"ｗｒｉｔｅ文が実行できません",
+                                                                "FILE TABLE FULL"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "f9.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "f10.txt"));
+
+    host.clear();
+    EXPECT_EQ(run({R"(write(no/such/dir.txt, "x");)"}), -21);
+    EXPECT_EQ(first_box().second, "CANNOT OPEN FILE : " + (dir / "no/such/dir.txt").string());
+
+    // A value that cannot be computed writes nothing.
+    host.clear();
+    EXPECT_EQ(run({R"(write(v.txt, "%v", 1/0);)"}), -21);
+    EXPECT_FALSE(std::filesystem::exists(dir / "v.txt"));
+
+    // An absolute name is used as it is.
+    host.clear();
+    const std::string abs = (dir / "abs.txt").string();
+    e.settings.path = "/nonexistent";
+    EXPECT_EQ(run({"write(" + abs + ", \"z\");"}), 0);
+    EXPECT_EQ(slurp("abs.txt"), "z");
+}
+
+TEST_F(WriteRead, ReadFieldsOfAFile) {
+    // LF, CR LF and a last line without a line end, blanks ignored.
+    put("d.csv", "t,a\n 1 , 2.5\r\n2,-3e2\n3,7");
+    ASSERT_EQ(run({"x = read(d.csv, 2, 1);", "y = read(d.csv, 1, 3);", "k = 2;",
+                   "z[k] = read(d.csv, k, k);", "w = read(d.csv, 1.9, 3);"}),
+              0);
+    EXPECT_EQ(value("x"), "2.5");
+    EXPECT_EQ(value("y"), "3");
+    EXPECT_EQ(value("z[2]"), "-3e2");
+    EXPECT_EQ(value("w"), "3");  // a real column is truncated
+
+    struct Case {
+        const char* stmt;
+        const char* box;
+        const char* status;
+    } cases[] = {
+        {"x = read(d.csv, 3, 1);", "存在しないカラム値です", ""},
+        {"x = read(d.csv, 0, 1);", "存在しないカラム値です", ""},
+        {"x = read(d.csv, 1, 4);", "存在しないインデックス値です", ""},
+        {"x = read(d.csv, 1, -1);", "存在しないインデックス値です", ""},
+        {"x = read(d.csv, 1, 0);", "read 文が実行できません", "INVALID DATA : t"},
+        {"x = read(none.csv, 1, 0);", "read 文が実行できません", ""},
+        {"x = read(d.csv, 1/0, 0);", "カラム指定が不正です", "1/0"},
+        {"x = read(d.csv, 1, q+);", "インデックス指定が不正です", ""},
+        // Without "name =" nothing is stored under an empty name.
+        {"read(d.csv, 1, 1);", "出力パラメータ名が不正です", ""},
+        {"x[1/0] = read(d.csv, 1, 1);", "出力パラメータ名が不正です", "x[1/0]"},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        const auto before = e.params.lines();
+        EXPECT_EQ(run({c.stmt}), -181) << c.stmt;
+        // A failing expression shows its own box first.
+        const auto s = seen();
+        const auto b =
+            std::find_if(s.begin(), s.end(), [&](const auto& x) { return x.text == c.box; });
+        ASSERT_NE(b, s.end()) << c.stmt;
+        if (*c.status) EXPECT_EQ(b->status, c.status) << c.stmt;
+        EXPECT_EQ(e.params.lines(), before) << c.stmt;
+    }
+    host.clear();
+    EXPECT_EQ(run({"x = read(none.csv, 1, 0);"}), -181);
+    EXPECT_EQ(first_box().second, "CANNOT OPEN FILE : " + (dir / "none.csv").string());
+}
+
+TEST_F(WriteRead, LinesLongerThanTheBufferAreRefused) {
+    e.settings.redfnc_bf = 60;
+    const std::string fits(58, '1'), longer(59, '1');
+    put("l.csv", fits + "\r\n" + longer + "\n" + fits);
+    // 58 bytes and a CR would not fit, 58 with LF alone do.
+    host.clear();
+    EXPECT_EQ(run({"x = read(l.csv, 1, 0);"}), -181);
+    EXPECT_EQ(first_box().first, "READ関数実行：読込みバッファーサイズを越えました");
+    put("l.csv", fits + "\n" + longer + "\n" + fits);
+    host.clear();
+    EXPECT_EQ(run({"x = read(l.csv, 1, 0);"}), 0);
+    // Every line up to the one asked for is read.
+    host.clear();
+    EXPECT_EQ(run({"x = read(l.csv, 1, 2);"}), -181);
+    EXPECT_EQ(first_box().first, "READ関数実行：読込みバッファーサイズを越えました");
+}
+
+TEST_F(WriteRead, AFileWrittenInTheRunIsReadBack) {
+    ASSERT_EQ(run({R"(write(w.csv, "i,sq\n");)",
+                   R"(for(i=1; i<=3; i=i+1){ write(w.csv, "%v,%v\n", i, POW(i,2)); })",
+                   "last = read(w.csv, 2, 3);", R"(write(w.csv, "4,16\n");)",
+                   "more = read(w.csv, 2, 4);"}),
+              0);
+    EXPECT_EQ(value("last"), "9.00000000E+00");
+    EXPECT_EQ(value("more"), "16");
+}
+
+TEST_F(WriteRead, ReadsAFileTheTableSaved) {
+    ASSERT_EQ(run({"for(t=1; t<=3; t=t+1){ plot(t, t*t); plot(t, -t); }"}), 0);
+    ASSERT_EQ(save_data_file(e, (dir / "saved.csv").string(), refresh_table(e)), 0);
+    host.clear();
+    ASSERT_EQ(run({"a = read(saved.csv, 2, 3);", "b = read(saved.csv, 3, 2);"}), 0);
+    EXPECT_EQ(value("a"), "9");
+    EXPECT_EQ(value("b"), "-2");
+}
+
+TEST_F(WriteRead, ReadsTheGrid) {
+    host.clear();
+    EXPECT_EQ(run({"x = read(1, 0);"}), -181);
+    EXPECT_EQ(first_box().first, "読込みデータが存在しません");
+
+    put("g.csv", "t,a\n0.5,10\n1.5,20\n");
+    ASSERT_EQ(open_data_file(e, (dir / "g.csv").string(), DataSep::Comma), 1);
+    host.clear();
+    // Cells count from 0: column 0 holds the row numbers.
+    ASSERT_EQ(run({"x = read(1, 2);", "y = read(2, 1);", "r = read(0, 2);"}), 0);
+    EXPECT_EQ(value("x"), "1.5");
+    EXPECT_EQ(value("y"), "10");
+    EXPECT_EQ(value("r"), "2");
+    for (const char* stmt : {"x = read(1, 3);", "x = read(1, -1);"}) {
+        host.clear();
+        EXPECT_EQ(run({stmt}), -181) << stmt;
+        EXPECT_EQ(first_box().first, "存在しないインデックス値です") << stmt;
+    }
+    host.clear();
+    EXPECT_EQ(run({"x = read(3, 1);"}), -181);
+    EXPECT_EQ(first_box().first, "存在しないカラム値です");
+    host.clear();
+    EXPECT_EQ(run({"x = read(1, 0);"}), -181);  // the name row holds no number
+    EXPECT_EQ(first_box().second, "INVALID DATA : t");
+}
+
+}  // namespace
+}  // namespace qv
