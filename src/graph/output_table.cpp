@@ -49,8 +49,8 @@ std::string float_to_str(double v) {
         digits.pop_back();
     const int x = std::atoi(s.c_str() + e + 1);  // value = d.ddd x 10^x
     std::string out = neg ? "-" : "";
-    // General form: positional for 1E-5 < |v| < 1E15, else with an exponent.
-    if (x >= 15 || x < -5) {
+    // General form: positional for 1E-4 <= |v| < 1E15, else with an exponent.
+    if (x >= 15 || x < -4) {
         out += digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
         out += "E" + std::to_string(x);

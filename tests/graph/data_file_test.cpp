@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "graph/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include "graph/plot_buffers.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct DataFiles : ::testing::Test {
+    testing::FakeHost host;
+    Engine e{host};
+    PlotBuffers& p() { return plot_buffers(e); }
+
+    DataCheck load(std::string_view bytes, DataSep sep = DataSep::Comma) {
+        DataFile f;
+        const DataCheck c = parse_data_file(bytes, sep, e.settings.redfnc_bf, f);
+        return c == DataCheck::Ok ? load_data_file(e, f, "d.csv") : c;
+    }
+    std::vector<double> xs(size_t k) {
+        return {p().plt_x[k].begin(), p().plt_x[k].begin() + p().plt_dcnt[k]};
+    }
+    std::vector<double> ys(size_t k) {
+        return {p().plt_y[k].begin(), p().plt_y[k].begin() + p().plt_dcnt[k]};
+    }
+};
+
+TEST_F(DataFiles, ACommaSeparatedFile) {
+    ASSERT_EQ(load("t,a,b\n0,1,2\n0.5,3,4.25\n"), DataCheck::Ok);
+    EXPECT_EQ(p().plt_cnt, 2);
+    EXPECT_EQ(p().plt_xname, "t");
+    EXPECT_EQ(p().plt_yname[0], "a");
+    EXPECT_EQ(p().plt_yname[1], "b");
+    EXPECT_EQ(xs(1), (std::vector<double>{0, 0.5}));
+    EXPECT_EQ(ys(1), (std::vector<double>{2, 4.25}));
+    EXPECT_EQ(p().plt_color, (std::vector<int>{0, 1, 0, 0}));  // red, black
+    EXPECT_EQ(p().plt_axis, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(p().plt_src, 1);
+    EXPECT_EQ(p().plt_data, 0);  // a drawing sets it, not the load
+    EXPECT_EQ(p().dat_fname, "d.csv");
+    EXPECT_EQ(e.settings.grf_cnt, 100);
+    EXPECT_EQ(e.settings.plt_siz, 4);
+    // The grid shows the file's own texts.
+    ASSERT_TRUE(p().dat_table);
+    EXPECT_EQ(p().dat_table->cells,
+              (Rows{{"0", "t", "a", "b"}, {"1", "0", "1", "2"}, {"2", "0.5", "3", "4.25"}}));
+    EXPECT_EQ(shown_table(e).cells, p().dat_table->cells);
+    EXPECT_EQ(column_stats(*p().dat_table, 3).max, "4.2500000E+00[2]");
+}
+
+TEST_F(DataFiles, LineEndsAndBlankSeparation) {
+    // CR LF, LF and no line end at the end of the file all load the same.
+    for (const char* bytes : {"x,y\r\n1,2\r\n3,4\r\n", "x,y\n1,2\n3,4", "x,y\r\n1,2\n3,4\r\n"}) {
+        ASSERT_EQ(load(bytes), DataCheck::Ok) << bytes;
+        EXPECT_EQ(ys(0), (std::vector<double>{2, 4})) << bytes;
+    }
+    ASSERT_EQ(load("x\ty  \n 1 \t  2\n3 4   \n", DataSep::Blank), DataCheck::Ok);
+    const Rows tabbed = p().dat_table->cells;
+    ASSERT_EQ(load("x y\n1 2\n3 4\n", DataSep::Blank), DataCheck::Ok);
+    EXPECT_EQ(p().dat_table->cells, tabbed);
+    EXPECT_EQ(ys(0), (std::vector<double>{2, 4}));
+}
+
+TEST_F(DataFiles, OneColumn) {
+    ASSERT_EQ(load("v\n5\n7\n9\n"), DataCheck::Ok);
+    EXPECT_EQ(p().plt_cnt, 1);
+    EXPECT_EQ(p().plt_xname, "");
+    EXPECT_EQ(p().plt_yname[0], "v");
+    EXPECT_EQ(xs(0), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(ys(0), (std::vector<double>{5, 7, 9}));
+}
+
+TEST_F(DataFiles, MorePointsOrColumnsRaiseTheSizes) {
+    std::string bytes = "n,a,b,c,d\n";
+    for (int i = 0; i < 150; ++i)
+        bytes += std::to_string(i) + ",1,2,3," + std::to_string(i * i) + "\n";
+    ASSERT_EQ(load(bytes), DataCheck::Ok);
+    EXPECT_EQ(e.settings.grf_cnt, 150);
+    EXPECT_EQ(e.settings.plt_siz, 5);
+    EXPECT_EQ(p().points(), 150);
+    EXPECT_EQ(p().plt_cnt, 4);
+    EXPECT_EQ(p().plt_dcnt[3], 150);
+    EXPECT_EQ(p().plt_y[3][149], 149.0 * 149);
+}
+
+TEST_F(DataFiles, RefusedFilesChangeNothing) {
+    ASSERT_EQ(load("t,a\n1,2\n"), DataCheck::Ok);
+    const Rows before = p().dat_table->cells;
+    e.settings.redfnc_bf = 60;
+    struct Case {
+        std::string bytes;
+        DataCheck check;
+    } cases[] = {
+        {"", DataCheck::Empty},
+        {"t,a\n1,2,3\n", DataCheck::BadFormat},
+        {"t,a\n1\n", DataCheck::BadFormat},
+        {"t,a\n\n", DataCheck::BadFormat},
+        // A field beside an empty x has no x to go with.
+        {"t,a\n,5\n", DataCheck::BadFormat},
+        // 58 bytes before the line feed fit a 60-byte buffer, 59 do not.
+        {"t,a\n1," + std::string(57, '1') + "\n", DataCheck::TooLong},
+        {"t,a\n1," + std::string(56, '1') + "\r\n", DataCheck::TooLong},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(load(c.bytes), c.check) << c.bytes;
+        EXPECT_EQ(p().dat_table->cells, before) << c.bytes;
+        EXPECT_EQ(p().dat_fname, "d.csv");
+    }
+    EXPECT_EQ(load("t,a\n1," + std::string(56, '1') + "\n"), DataCheck::Ok);
+    EXPECT_STREQ(data_check_message(DataCheck::BadFormat), "不正なフォーマットです");
+    EXPECT_STREQ(data_check_message(DataCheck::TooLong), "読込みバッファーサイズを越えました");
+}
+
+TEST_F(DataFiles, EmptyFieldsLeaveTheirKindWithoutAPoint) {
+    ASSERT_EQ(load("x,a,b\n1,10,20\n2,,40\n3,,60\n"), DataCheck::Ok);
+    EXPECT_EQ(p().plt_dcnt[0], 1);
+    EXPECT_EQ(p().plt_dcnt[1], 3);
+    // Filled again from the buffers, the table is the one the file holds.
+    EXPECT_EQ(refresh_table(e).cells, (Rows{{"", "x", "a", "b"},
+                                            {"1", "1", "10", "20"},
+                                            {"2", "2", "", "40"},
+                                            {"3", "3", "", "60"}}));
+}
+
+TEST_F(DataFiles, TheSavedTextLoadsAsTheSameTable) {
+    PlotBuffers& b = p();
+    b.plt_xname = "t";
+    b.plt_cnt = 2;
+    b.plt_yname[0] = "a";
+    b.plt_yname[1] = "b";
+    for (size_t k = 0; k < 2; ++k) {
+        b.plt_dcnt[k] = 3;
+        for (size_t i = 0; i < 3; ++i) {
+            b.plt_x[k][i] = 0.1 * static_cast<double>(i);
+            b.plt_y[k][i] = 1.0 / 3 + static_cast<double>(k * i) * 1e20;
+        }
+    }
+    const OutputTable saved = refresh_table(e);
+    const std::string text = data_file_text(saved);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "t,a,b\n");
+    EXPECT_EQ(text.back(), '\n');
+    ASSERT_EQ(load(text), DataCheck::Ok);
+    Rows loaded = p().dat_table->cells;
+    loaded[0][0] = "";  // a loaded grid shows "0" there
+    EXPECT_EQ(loaded, saved.cells);
+}
+
+}  // namespace
+}  // namespace qv
