@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "graph/axis_settings.h"
 #include "graph/plot_buffers.h"
 #include "quenvor/version.h"
+#include "script/data_file_io.h"
 #include "script/run_control.h"
 #include "script/seq_file.h"
 
@@ -76,7 +78,6 @@ enum class Cut { none, interrupt, timeout };
 // A continuous run (F5) on the worker, waited for to its end, a cancel (Ctrl-C
 // or the time limit) or, when the worker does not stop, the end of the grace.
 Cut run_file(qv::CliSession& s, bool echo, double timeout) {
-    qv::plt_alloc(s.engine);  // with the sizes the file and --set left
     s.engine.line_no = 0;
 
     struct sigaction sa {};
@@ -150,6 +151,16 @@ int main(int argc, char** argv) {
                    "run: cancel the run after SECONDS as F8 does (exit status 1)")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
+    app.add_option("--data", opt.data, "a data file loaded into the output-data table first")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+    app.add_option("--data-sep", opt.data_sep, "the separator of the --data file")
+        ->check(CLI::IsMember({"comma", "blank"}))
+        ->type_name("comma|blank")
+        ->allow_extra_args(false);
+    app.add_option("--save-data", opt.save_data, "save the output-data table after the command")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
 
     std::vector<std::string> exprs;
     auto* calc = app.add_subcommand("calc", "compute each EXPR as a single calculation (F3)");
@@ -200,6 +211,24 @@ int main(int argc, char** argv) {
     for (const auto& line : opt.params)
         s.engine.params.append(line);
 
+    // The plot buffers with the sizes the file and --set left, then the data
+    // file as the output-data window's open command loads it.
+    qv::plt_alloc(s.engine);
+    if (!opt.data.empty()) {
+        if (!std::ifstream(opt.data, std::ios::binary))
+            return usage_error("cannot read " + opt.data);
+        const auto sep = opt.data_sep == "blank" ? qv::DataSep::Blank : qv::DataSep::Comma;
+        if (qv::open_data_file(s.engine, opt.data, sep) < 0) {
+            if (opt.json) std::cout << qv::transcript(s, false) << '\n';
+            return exit_reported;
+        }
+    }
+    // The window's save command once the command is done (a failure is reported).
+    auto save = [&] {
+        if (!opt.save_data.empty())
+            qv::save_data_file(s.engine, opt.save_data, qv::shown_table(s.engine));
+    };
+
     if (calc->parsed()) run_calc(s, exprs, !opt.json);
     Cut cut = Cut::none;
     if (run->parsed()) {
@@ -218,6 +247,7 @@ int main(int argc, char** argv) {
         std::string usage;
         const int status = qv::run_symbolic(s, symbolic, !opt.json, usage);
         if (status < 0) return usage_error(usage);
+        save();
         if (opt.json) std::cout << qv::transcript(s, symbolic.expand->parsed()) << '\n';
         return std::max(status, failure_status(s));
     }
@@ -225,6 +255,7 @@ int main(int argc, char** argv) {
         std::string usage;
         const int status = qv::run_linsolve(s, lnsolv, !opt.json, usage);
         if (status < 0) return usage_error(usage);
+        save();
         if (opt.json) std::cout << qv::transcript(s, false) << '\n';
         return std::max(status, failure_status(s));
     }
@@ -234,6 +265,7 @@ int main(int argc, char** argv) {
             return usage_error(err);
         }
     }
+    save();
     if (opt.json) std::cout << qv::transcript(s, calc->parsed()) << '\n';
     // A run cut short from outside has not done its work.
     return cut != Cut::none ? exit_reported : failure_status(s);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli_plot.h"
+#include "graph/data_file.h"
 #include "graph/plot_buffers.h"
 
 namespace qv {
@@ -127,6 +128,10 @@ std::string transcript(CliSession& s, bool with_calc) {
     }
     t["plots"] = plots;
     t["graph"] = graph_json(cli_chart(s));
+    if (s.engine.plots) {
+        t["output_data"] = shown_table(s.engine).cells;
+        t["plot_source"] = s.engine.plots->plt_src;
+    }
     if (s.candidates) t["candidates"] = *s.candidates;
     // Texts from files may hold bytes that are not UTF-8: show them, don't fail.
     return t.dump(2, ' ', false, json::error_handler_t::replace);

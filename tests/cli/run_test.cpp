@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
@@ -13,8 +15,20 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// text with every "@FIXTURES@" and "@TMP@" replaced by those directories.
+std::string with_dirs(std::string text, const fs::path& tmp) {
+    for (const auto& [mark, dir] : {std::pair<std::string, std::string>{"@FIXTURES@", QV_FIXTURES},
+                                    {"@TMP@", tmp.string()}}) {
+        for (size_t at; (at = text.find(mark)) != std::string::npos;)
+            text.replace(at, mark.size(), dir);
+    }
+    return text;
+}
+
 // Each fixtures/NAME.expected.json names a .SEQ file, the options to run it
-// with, the exit status and the transcript keys it must produce.
+// with ("@FIXTURES@" stands for the fixture folder, "@TMP@" for an empty
+// folder of its own), the exit status, the transcript keys it must produce
+// and the files it must leave in @TMP@.
 TEST(CliRun, FixturesGiveTheirTranscripts) {
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(QV_FIXTURES)) {
@@ -22,11 +36,24 @@ TEST(CliRun, FixturesGiveTheirTranscripts) {
         if (!name.ends_with(".expected.json")) continue;
         std::ifstream in(entry.path());
         const json want = json::parse(in);
+        const fs::path tmp =
+            fs::temp_directory_path() / ("qv-fixture-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
         std::vector<std::string> args{"--json", "run",
                                       (fs::path(QV_FIXTURES) / want["seq"].get<std::string>())};
         for (const auto& a : want["args"])
-            args.push_back(a.get<std::string>());
+            args.push_back(with_dirs(a.get<std::string>(), tmp));
         const auto r = run_cli(args);
+        if (want.contains("files")) {
+            for (const auto& [file, bytes] : want["files"].items()) {
+                std::ifstream f(tmp / file, std::ios::binary);
+                const std::string got{std::istreambuf_iterator<char>(f),
+                                      std::istreambuf_iterator<char>()};
+                EXPECT_EQ(got, bytes.get<std::string>()) << name << ": " << file;
+            }
+        }
+        fs::remove_all(tmp);
         EXPECT_EQ(r.status, want["exit"].get<int>()) << name << r.err;
         const json got = json::parse(r.out, nullptr, false);
         ASSERT_FALSE(got.is_discarded()) << name << r.out;
