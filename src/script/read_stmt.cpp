@@ -3,6 +3,7 @@
 #include "script/read_stmt.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "core/error_report.h"
@@ -34,7 +35,11 @@ int report(Engine& e, const char* text, int code) {
 bool integer_arg(Engine& e, const std::string& text, long& out) {
     std::string v;
     if (solv_calc(e, text, calc_silent, v) < 0) return false;
-    out = static_cast<long>(atof(v));
+    // Beyond the range of long no line or column exists: such values stay
+    // out of range instead of wrapping.
+    const double d = atof(v);
+    constexpr double most = 9.0e18;
+    out = d > -most && d < most ? static_cast<long>(d) : d > 0 ? LONG_MAX : LONG_MIN;
     return true;
 }
 

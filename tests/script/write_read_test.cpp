@@ -162,6 +162,8 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
         {"x = read(d.csv, 0, 1);", "存在しないカラム値です", ""},
         {"x = read(d.csv, 1, 4);", "存在しないインデックス値です", ""},
         {"x = read(d.csv, 1, -1);", "存在しないインデックス値です", ""},
+        {"x = read(d.csv, 1, 1E30);", "存在しないインデックス値です", ""},
+        {"x = read(d.csv, -1E30, 1);", "存在しないカラム値です", ""},
         {"x = read(d.csv, 1, 0);", "read 文が実行できません", "INVALID DATA : t"},
         {"x = read(none.csv, 1, 0);", "read 文が実行できません", ""},
         {"x = read(d.csv, 1/0, 0);", "カラム指定が不正です", "1/0"},
