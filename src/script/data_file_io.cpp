@@ -2,12 +2,14 @@
 // Data files of the output-data window read from and written to disk.
 #include "script/data_file_io.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "core/error_report.h"
 #include "graph/plot_buffers.h"
 #include "script/seq_file.h"
+#include "script/stmt_text.h"
 #include "script/text_codec.h"
 
 namespace qv {
@@ -25,6 +27,30 @@ int fail(Engine& e, const char* text, int code) {
 }
 
 }  // namespace
+
+bool load_allowed(Engine& e) {
+    int data = 0;
+    {
+        const PlotLock held = lock_plots(e);
+        data = plot_buffers(e).plt_data;
+    }
+    return data == 0 ||
+           e.host.message_box("プロットデータが上書きされます", "よろしいですか？",
+                              Buttons::OkCancel, Icon::Exclamation, Answer::Ok) == Answer::Ok;
+}
+
+std::vector<int> column_widths(const OutputTable& t) {
+    constexpr int pixels_per_byte = 7;
+    constexpr size_t least_bytes = 3;
+    std::vector<int> w(static_cast<size_t>(t.cols()), 0);
+    for (size_t c = 0; c < w.size(); ++c) {
+        size_t longest = least_bytes;
+        for (const auto& row : t.cells)
+            longest = std::max(longest, text_units(row[c]));
+        w[c] = pixels_per_byte * static_cast<int>(longest);
+    }
+    return w;
+}
 
 int open_data_file(Engine& e, const std::string& path, DataSep sep) {
     std::ifstream in(path, std::ios::binary);

@@ -4,11 +4,26 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/engine.h"
 #include "graph/data_file.h"
 
 namespace qv {
+
+// The file dialogs of the output-data window.
+inline constexpr const char* data_open_filter =
+    "CSVファイル|*.CSV|TXTファイル|*.TXT|すべてのファイル|*.*";  // index 1 comma, 2 blank
+inline constexpr const char* data_save_filter = "CSVファイル|*.CSV|全てのファイル|*.*";
+inline constexpr const char* data_default_ext = "CSV";
+
+// Before 開く: while plot data are held, asks "プロットデータが上書きされます"
+// (OK / Cancel); false when the load must not go on.
+bool load_allowed(Engine& e);
+
+// The width in pixels of every grid column: 7 per byte of its longest cell in
+// code page 932, at least 3 bytes.
+std::vector<int> column_widths(const OutputTable& t);
 
 // 開く: reads the file at path (code page 932 or UTF-8) into the plot
 // buffers. 1 loaded, 0 an empty file (nothing changes), -1 the file cannot be

@@ -78,5 +78,26 @@ TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
     EXPECT_EQ(p().plt_src, 0);
 }
 
+TEST_F(DataFileIo, AskedBeforeLoadingOverPlotData) {
+    EXPECT_TRUE(load_allowed(e));  // nothing to lose
+    EXPECT_TRUE(host.boxes().empty());
+    ASSERT_EQ(run({"plot(1, 2);"}), 0);
+    host.clear();
+    host.answers = {Answer::Cancel, Answer::Ok};
+    EXPECT_FALSE(load_allowed(e));
+    EXPECT_TRUE(load_allowed(e));
+    const auto b = host.boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].text, "プロットデータが上書きされます");
+    EXPECT_EQ(b[0].caption, "よろしいですか？");
+    EXPECT_EQ(b[0].buttons, Buttons::OkCancel);
+}
+
+TEST_F(DataFileIo, ColumnWidthsCountCodePage932Bytes) {
+    OutputTable t;
+    t.cells = {{"", "t", "電圧値"}, {"1", "0.125", "2"}};
+    EXPECT_EQ(column_widths(t), (std::vector<int>{21, 35, 42}));
+}
+
 }  // namespace
 }  // namespace qv
