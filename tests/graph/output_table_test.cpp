@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "graph/plot_buffers.h"
 
@@ -37,6 +39,23 @@ TEST(FloatToStr, ShortestGeneralFormOfFifteenDigits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(float_to_str(c.v), c.text) << c.v;
+}
+
+TEST(FloatToStr, ReadsBackAsTheValueRoundedToFifteenDigits) {
+    // The C library's %.15g rounds the same way: both texts give one double.
+    std::mt19937_64 gen(13);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = mantissa(gen) * std::pow(10.0, exponent(gen));
+        char want[40];
+        std::snprintf(want, sizeof want, "%.15g", v);
+        const std::string got = float_to_str(v);
+        ASSERT_EQ(std::stod(got), std::stod(want)) << got << " / " << want;
+        // Positional exactly from 1E-4 up to below 1E15.
+        const double a = std::abs(std::stod(want));
+        EXPECT_EQ(got.find('E') == std::string::npos, a == 0 || (a >= 1e-4 && a < 1e15)) << got;
+    }
 }
 
 struct Table : ::testing::Test {
