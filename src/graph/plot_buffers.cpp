@@ -13,6 +13,18 @@ void destroy(PlotBuffers* p) {
     std::default_delete<PlotBuffers>()(p);
 }
 
+// The buffers are made on first use, which may come from the worker or from
+// the window's thread: the making is done once, under this lock.
+std::mutex& making() {
+    static std::mutex m;
+    return m;
+}
+
+void make(Engine& e) {
+    auto made = std::make_unique<PlotBuffers>(e.settings.plt_siz, e.settings.grf_cnt);
+    e.plots = std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)>(made.release(), &destroy);
+}
+
 std::string_view kept(std::string_view name) {
     return name.substr(0, std::min(name.size(), plt_name_keep));
 }
@@ -42,7 +54,8 @@ int PlotBuffers::find_kind(std::string_view y) const {
 }
 
 PlotBuffers& plot_buffers(Engine& e) {
-    if (!e.plots) plt_alloc(e);
+    const std::lock_guard once(making());
+    if (!e.plots) make(e);
     return *e.plots;
 }
 
@@ -51,14 +64,15 @@ PlotLock lock_plots(Engine& e) {
 }
 
 void plt_alloc(Engine& e) {
-    if (e.plots) {
-        // Made anew in place, so a lock taken on the buffers stays valid.
-        const PlotLock held(e.plots->lock);
-        e.plots->resize(e.settings.plt_siz, e.settings.grf_cnt);
-        return;
-    }
-    auto made = std::make_unique<PlotBuffers>(e.settings.plt_siz, e.settings.grf_cnt);
-    e.plots = std::unique_ptr<PlotBuffers, void (*)(PlotBuffers*)>(made.release(), &destroy);
+    PlotBuffers& p = plot_buffers(e);
+    // Made anew in place, so a lock taken on the buffers stays valid.
+    const PlotLock held(p.lock);
+    p.resize(e.settings.plt_siz, e.settings.grf_cnt);
+    p.plt_xname.clear();
+    p.plt_data = 0;
+    p.plt_src = src_statements;
+    p.dat_fname.clear();
+    p.dat_table.reset();
 }
 
 PlotSnapshot snapshot_plots(Engine& e) {
