@@ -24,6 +24,7 @@ int fail(Engine& e, const std::string& detail, int code) {
 
 }  // namespace
 
+// ln_solv -> "ln_solv(" var {"," var} ")" "{" {left "=" right ";"} "}"
 int anl_ln_solv(Engine& e, std::string& text, size_t pos, const std::string& body,
                 LnSolvArgs& args) {
     if (!keyword_starts_word(text, pos)) return fail(e, "INVALID ln_solv()", -1);

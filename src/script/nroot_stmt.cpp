@@ -8,6 +8,7 @@
 
 namespace qv {
 
+// nroot -> "nroot(" order "," name ")" ["{" {coefficient ";"} "}"]
 int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::string& body,
               NrootArgs& args) {
     if (!keyword_starts_word(text, pos)) {

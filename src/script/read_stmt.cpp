@@ -90,6 +90,20 @@ int file_line(std::FILE* in, long index, size_t longest, std::string& line) {
 
 }  // namespace
 
+std::string take_output_name(std::string& text, size_t eq) {
+    text[eq] = ' ';
+    size_t end = eq;
+    while (end > 0 && is_blank(text[end - 1]))
+        --end;
+    size_t begin = end;
+    while (begin > 0 && !is_blank(text[begin - 1]))
+        --begin;
+    std::string name = text.substr(begin, end - begin);
+    blank_out(text, begin, end);
+    return name;
+}
+
+// read -> name "=" "read(" [file ","] column "," index ")"
 int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
         return fail(e, "INVALID read()", -1);
@@ -103,19 +117,7 @@ int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     const std::string arg(inner[0]);
     blank_out(text, pos, close + 1);
 
-    args.name.clear();
-    if (has_eq) {
-        text[eq] = ' ';
-        // The word right before the "=", blanks between them skipped.
-        size_t end = eq;
-        while (end > 0 && is_blank(text[end - 1]))
-            --end;
-        size_t begin = end;
-        while (begin > 0 && !is_blank(text[begin - 1]))
-            --begin;
-        args.name = text.substr(begin, end - begin);
-        blank_out(text, begin, end);
-    }
+    args.name = has_eq ? take_output_name(text, eq) : std::string();
     const auto parts = split_top_level(arg, ',');
     size_t next = 0;
     args.file.clear();

@@ -17,6 +17,11 @@ struct ReadArgs {
     std::string index;
 };
 
+// The output name of "name =" whose "=" stands at eq: the word right before
+// it (blanks between them skipped). The "=" and the name are blanked in text.
+// sigma() takes its name the same way.
+std::string take_output_name(std::string& text, size_t eq);
+
 // read -> name "=" "read(" [file ","] column "," index ")" at pos, blanked
 // with the "name =". 1, or -1 (keyword inside a word), -3 (no ")"), -30 (no
 // index).

@@ -9,6 +9,7 @@
 #include "core/solv_calc.h"
 #include "script/anlys_syn.h"
 #include "script/control_flow.h"
+#include "script/read_stmt.h"
 #include "script/stmt_text.h"
 
 namespace qv {
@@ -27,6 +28,7 @@ bool assign(Engine& e, std::string_view text) {
 
 }  // namespace
 
+// sigma -> name "=" "sigma(" var "," init "," end "," step "," summand ")"
 int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
         return fail(e, "INVALID SIGMA()", -1);
@@ -43,18 +45,7 @@ int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     if (depth != -1) return fail(e, "UNPAIRED BRACKET : SIGMA()", -2);
     rest.resize(rest.rfind(')'));
 
-    args.name.clear();
-    if (eq != std::string::npos) {
-        text[eq] = ' ';
-        size_t end = eq;
-        while (end > 0 && is_blank(text[end - 1]))
-            --end;
-        size_t begin = end;
-        while (begin > 0 && !is_blank(text[begin - 1]))
-            --begin;
-        args.name = text.substr(begin, end - begin);
-        blank_out(text, begin, end);
-    }
+    args.name = eq != std::string::npos ? take_output_name(text, eq) : std::string();
     const auto parts = split_top_level(rest, ',');
     if (parts.size() < 5) return fail(e, "FEW ARGUMENT : SIGMA()", -3);
     args.var = without_blanks(parts[0]);

@@ -87,6 +87,7 @@ bool put_value(std::FILE* out, double v, int precision) {
 
 }  // namespace
 
+// write -> "write(" file "," "\"" text "\"" {"," value} ")"
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
     if (!keyword_starts_word(text, pos)) return fail(e, "INVALID write()", -1);
     // The arguments end at the first ')' outside brackets and quoted texts.
