@@ -44,7 +44,8 @@ TEST(PlotLock, LoadsDuringARunNeverMeetPlot) {
     for (int i = 0; i < p.plt_dcnt[0]; ++i) {
         const double x = p.plt_x[0][static_cast<size_t>(i)];
         const double y = p.plt_y[0][static_cast<size_t>(i)];
-        EXPECT_TRUE(std::abs(y - x * x) <= 1e-4 * x * x || (x == -1 && y == -1)) << i << ": " << x << ", " << y;
+        EXPECT_TRUE(std::abs(y - x * x) <= 1e-4 * x * x || (x == -1 && y == -1))
+            << i << ": " << x << ", " << y;
     }
 }
 
