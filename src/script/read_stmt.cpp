@@ -37,7 +37,7 @@ bool integer_arg(Engine& e, const std::string& text, long& out) {
     if (solv_calc(e, text, calc_silent, v) < 0) return false;
     // Beyond the range of long no line or column exists: such values stay
     // out of range instead of wrapping.
-    const double d = atof(v);
+    const double d = number_value(v);
     constexpr double most = 9.0e18;
     out = d > -most && d < most ? static_cast<long>(d) : d > 0 ? LONG_MAX : LONG_MIN;
     return true;

@@ -122,7 +122,7 @@ int exe_write(Engine& e, const WriteArgs& args) {
         for (std::string_view piece : split_top_level(args.values, ',')) {
             std::string out;
             if (solv_calc(e, piece, calc_silent, out) < 0) return -10;
-            values.push_back(atof(out));
+            values.push_back(number_value(out));
         }
     }
     const std::string name = path_join(e.settings.path, args.file);

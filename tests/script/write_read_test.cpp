@@ -57,6 +57,12 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
         EXPECT_EQ(run({c.stmt}), 0) << c.stmt;
         EXPECT_EQ(slurp("o.txt"), c.bytes) << c.stmt;
     }
+    // A value shown with delimiters is its value, not the digits before the comma.
+    std::filesystem::remove(dir / "o.txt");
+    e.settings.disp_form = 2;
+    EXPECT_EQ(run({R"(write(o.txt, "%v", 1234567);)"}), 0);
+    EXPECT_EQ(slurp("o.txt"), "1.23456700E+06");
+    e.settings.disp_form = 0;
     // Brackets and quotes inside the text belong to it.
     std::filesystem::remove(dir / "o.txt");
     EXPECT_EQ(anlys_syn(e, R"(write(o.txt, "f(x) = \"y)\" %v", 1))", 0), 0);
