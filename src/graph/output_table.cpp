@@ -16,19 +16,24 @@ std::string row_number(int r) {
     return std::to_string(r);
 }
 
-// The x values of all kinds agree at every point index they share.
+// At every point index, all kinds that have a point there have the same x.
 bool shared_x(const PlotBuffers& p) {
-    for (int k = 1; k < p.plt_cnt; ++k) {
-        const size_t kk = static_cast<size_t>(k);
-        const int n = std::min(p.plt_dcnt[0], p.plt_dcnt[kk]);
-        for (int i = 0; i < n; ++i) {
-            const size_t ii = static_cast<size_t>(i);
+    for (size_t i = 0;; ++i) {
+        const double* first = nullptr;
+        for (int k = 0; k < p.plt_cnt; ++k) {
+            const size_t kk = static_cast<size_t>(k);
+            if (static_cast<int>(i) >= p.plt_dcnt[kk]) continue;
+            const double& x = p.plt_x[kk][i];
             // Compared bit for bit: a NaN never equals itself, so kinds
             // holding NaN x values get their own x columns.
-            if (!(p.plt_x[0][ii] == p.plt_x[kk][ii])) return false;
+            if (!first) {
+                first = &x;
+            } else if (!(*first == x)) {
+                return false;
+            }
         }
+        if (!first) return true;
     }
-    return true;
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ TEST_F(Table, DifferentXValuesGetAnXColumnPerKind) {
         t.cells,
         (Rows{{"", "x", "a", "x", "b"}, {"1", "1", "10", "5", "1"}, {"2", "2", "20", "", ""}}));
     EXPECT_EQ(column_stats(t, 3).max, "5.0000000E+00[1]");
+
+    // Kinds that differ beyond the points of the first kind also get their own x.
+    p.plt_cnt = 0;
+    p.plt_dcnt.assign(4, 0);
+    kind("a", {{1, 10}});
+    kind("b", {{1, 20}, {2, 40}});
+    kind("c", {{1, 30}, {3, 90}});
+    EXPECT_EQ(fill_table(p).cells, (Rows{{"", "x", "a", "x", "b", "x", "c"},
+                                         {"1", "1", "10", "1", "20", "1", "30"},
+                                         {"2", "", "", "2", "40", "3", "90"}}));
 }
 
 TEST_F(Table, NoKinds) {
