@@ -3,9 +3,9 @@
 #include "graph/output_table.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
+#include "graph/graph_model.h"
 #include "graph/plot_buffers.h"
 
 namespace qv {
@@ -37,40 +37,6 @@ bool shared_x(const PlotBuffers& p) {
 }
 
 }  // namespace
-
-std::string float_to_str(double v) {
-    if (std::isnan(v)) return "NAN";
-    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
-    if (v == 0) return "0";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", v);  // d.dddddddddddddde±x: 15 digits
-    const std::string s(buf);
-    const size_t e = s.find('e');
-    const bool neg = s[0] == '-';
-    std::string digits;
-    for (size_t i = neg ? 1 : 0; i < e; ++i)
-        if (s[i] != '.') digits += s[i];
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    const int x = std::atoi(s.c_str() + e + 1);  // value = d.ddd x 10^x
-    std::string out = neg ? "-" : "";
-    // General form: positional for 1E-4 <= |v| < 1E15, else with an exponent.
-    if (x >= 15 || x < -4) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        out += "E" + std::to_string(x);
-    } else if (x < 0) {
-        out += "0." + std::string(static_cast<size_t>(-x - 1), '0') + digits;
-    } else {
-        const size_t ip = static_cast<size_t>(x) + 1;
-        if (digits.size() <= ip) {
-            out += digits + std::string(ip - digits.size(), '0');
-        } else {
-            out += digits.substr(0, ip) + "." + digits.substr(ip);
-        }
-    }
-    return out;
-}
 
 OutputTable fill_table(const PlotBuffers& p) {
     OutputTable t;

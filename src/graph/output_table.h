@@ -32,11 +32,8 @@ struct OutputTable {
     int cols() const { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }
 };
 
-// A number as the table shows it: the shortest general form with up to 15
-// significant digits ("0.0001", "1E-5", "1.5E20", "-2.25").
-std::string float_to_str(double v);
-
-// The table over the plot buffers (on creation of the window and by 更新).
+// The table over the plot buffers (on creation of the window and by 更新),
+// its numbers written by float_to_str (graph/graph_model.h).
 //
 // Layout. When every kind's point i has the same x as every other kind's
 // point i, there is one x column (named plt_xname) and one column per kind,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "graph/graph_model.h"
 #include "graph/plot_buffers.h"
 
 namespace qv {
