@@ -63,11 +63,10 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
     EXPECT_EQ(run({R"(write(o.txt, "%v", 1234567);)"}), 0);
     EXPECT_EQ(slurp("o.txt"), "1.23456700E+06");
     e.settings.disp_form = 0;
-    // Brackets and quotes inside the text belong to it.
+    // Brackets, braces, ";" and quotes inside the text belong to it.
     std::filesystem::remove(dir / "o.txt");
-    EXPECT_EQ(anlys_syn(e, R"(write(o.txt, "f(x) = \"y)\" %v", 1))", 0), 0);
-    close_files(e);
-    EXPECT_EQ(slurp("o.txt"), "f(x) = \"y)\" 1.00000000E+00");
+    EXPECT_EQ(run({R"(write(o.txt, "a;b {c} f(x) = \"y)\" %v", 1);)"}), 0);
+    EXPECT_EQ(slurp("o.txt"), "a;b {c} f(x) = \"y)\" 1.00000000E+00");
 }
 
 TEST_F(WriteRead, AppendKeepsTheFileAndOverwriteAsks) {
