@@ -7,7 +7,6 @@
 #include "file_stmt_fixture.h"
 #include "graph/data_file.h"
 #include "graph/plot_buffers.h"
-#include "script/anlys_syn.h"
 #include "script/data_file_io.h"
 #include "script/file_table.h"
 
