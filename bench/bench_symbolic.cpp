@@ -72,7 +72,7 @@ void BM_flatseq_formseq(benchmark::State& state) {
     for (auto _ : state) {
         l = "x";
         r = "a/(b-1)+2";
-        qv::flatseq(e, l, r, 256);
+        qv::flatseq(e, l, r, 256, vars);
         const int f = qv::formseq(e, l, r, vars, 1, 256);
         benchmark::DoNotOptimize(f);
     }

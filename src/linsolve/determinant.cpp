@@ -10,6 +10,7 @@
 
 #include "core/error_report.h"
 #include "linsolve/linsolve.h"
+#include "symbolic/seq_text.h"
 
 namespace qv {
 
@@ -108,17 +109,67 @@ int strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
 
 }  // namespace
 
-int64_t det_capacity(const StringMatrix& a, int n) {
+namespace {
+
+// a x b, a + b saturating at the largest capacity: the bound only has to tell
+// whether a system fits.
+int64_t mul_sat(int64_t a, int64_t b) {
+    int64_t r = 0;
+    return __builtin_mul_overflow(a, b, &r) || r > det_capacity_most ? det_capacity_most : r;
+}
+int64_t add_sat(int64_t a, int64_t b) {
+    return std::min(a + b, det_capacity_most);
+}
+
+// Terms of an element: the signs outside brackets, after its first character.
+int64_t terms_in(std::string_view s) {
+    int64_t n = 1;
+    int depth = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '(') ++depth;
+        if (s[i] == ')') --depth;
+        if (i > 0 && depth == 0 && seqtext::is_sign(s[i]) && !seqtext::is_exponent_sign(s, i)) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+int64_t det_capacity(const StringMatrix& a, int n, const std::vector<std::string>& b) {
     if (n <= 0 || a.empty()) return 0;
+    const size_t un = static_cast<size_t>(n);
+    auto element = [&](size_t i, size_t j) -> std::string_view {
+        return i < a.size() && j < a[i].size() ? std::string_view(a[i][j]) : std::string_view();
+    };
     int64_t s = 0;
-    for (int k = 0; k < n && static_cast<size_t>(k) < a[0].size(); ++k)
-        s += static_cast<int64_t>(a[0][static_cast<size_t>(k)].size());
+    for (size_t k = 0; k < un; ++k)
+        s += static_cast<int64_t>(element(0, k).size());
     const int64_t nn = static_cast<int64_t>(n) * n * 6;
-    // expand takes its capacity as an int
-    constexpr int64_t most = std::numeric_limits<int>::max() / 2;
-    const int64_t half = s / 2 + 1;
-    if (half > most / nn) return most;
-    return half * nn;
+    const int64_t first_row = mul_sat(s / 2 + 1, nn);
+
+    // Row i of a numerator holds a's elements or the right side b[i].
+    const int64_t digits = static_cast<int64_t>(std::to_string(n).size()) + 1;
+    int64_t written = 0;       // the nested text of the cofactor expansion
+    int64_t products = 1;      // the terms of the full expansion
+    int64_t product_len = 24;  // the length of one of them, with its coefficient
+    int64_t minors = 1;        // minors at depth d: n (n-1) ... (n-d)
+    for (size_t i = 0; i < un; ++i) {
+        int64_t len = i < b.size() ? static_cast<int64_t>(b[i].size()) : 0;
+        int64_t terms = i < b.size() ? terms_in(b[i]) : 1;
+        for (size_t j = 0; j < un; ++j) {
+            len = std::max(len, static_cast<int64_t>(element(i, j).size()));
+            terms = std::max(terms, terms_in(element(i, j)));
+        }
+        minors = mul_sat(minors, n - static_cast<int64_t>(i));
+        written = add_sat(written,
+                          mul_sat(minors, len + 12 + 2 * (static_cast<int64_t>(i) + 1) * digits));
+        products = mul_sat(products, terms);
+        product_len = add_sat(product_len, len + 2);
+    }
+    products = mul_sat(products, minors);  // minors is n! now
+    const int64_t expanded = mul_sat(products, product_len);
+    const int64_t need = add_sat(mul_sat(add_sat(written, expanded), 2), 64);
+    return std::max(first_row, need);
 }
 
 int sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,

@@ -16,16 +16,22 @@ namespace qv {
 
 // Fills row r of the coefficient matrix a (n x n, elements empty beforehand)
 // from one normalised left side: element (r, j) receives the signed
-// coefficients of names[j], "0" when the variable does not occur. cap is the
-// element capacity E. Returns n, 0 for an empty left side (row untouched),
-// -1 "m_lng over", -2 "STRM_SIZ Over", -3 "SEQ_LNG Over" (all reported).
+// coefficients of names[j], "0" when the variable does not occur. A variable
+// counts only as a whole factor of a term. cap is the element capacity E; it
+// is raised to what the left side's coefficients need. Returns n, 0 for an
+// empty left side (row untouched), -1 "m_lng over", -2 "STRM_SIZ Over",
+// -3 "SEQ_LNG Over", -4 "Illegal Term" (a term that is not a coefficient
+// free of the variables times one variable) (all reported).
 int set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
           StringMatrix& a, int cap, int r);
 
-// The determinant capacity L: (S / 2 + 1) x n x n x 6, S the summed length of
-// row 0 of a. Computed in 64 bits; a value that no text could ever reach is
-// cut to the largest capacity the engine's buffers take.
-int64_t det_capacity(const StringMatrix& a, int n);
+// The determinant capacity L: at least (S / 2 + 1) x n x n x 6, S the summed
+// length of row 0 of a, and enough for the written-out cofactor expansion and
+// the fully expanded products of every row of a and of the right sides b, so
+// that no system fails for a capacity sized from its first row only. Computed
+// in 64 bits and cut at det_capacity_most.
+inline constexpr int64_t det_capacity_most = int64_t{1} << 22;
+int64_t det_capacity(const StringMatrix& a, int n, const std::vector<std::string>& b);
 
 // The expansion of the minor that marker stands for, along row d of work (whose
 // struck columns are empty), into out. Returns the length written or -1 when

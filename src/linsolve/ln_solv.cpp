@@ -11,6 +11,7 @@
 #include "core/text_util.h"
 #include "linsolve/linsolve.h"
 #include "symbolic/normal_form.h"
+#include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 
 namespace qv {
@@ -34,6 +35,14 @@ int element_capacity(const std::vector<LinearEquation>& eqs, int n) {
     return static_cast<int>(std::min<int64_t>(cap, int_most));
 }
 
+int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::string>& names,
+                       int size) {
+    const int n = static_cast<int>(names.size());
+    if (int r = flatseq(e, q.left, q.right, size, names); r < 0) return r;
+    if (int r = formseq(e, q.left, q.right, names, n, size); r < 0) return r;
+    return icalcseq(e, q.right, size);
+}
+
 int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
                  const std::vector<std::string>& names, int cap) {
     const int n = static_cast<int>(names.size());
@@ -43,6 +52,14 @@ int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
     for (size_t k = 0; k < un && k < eqs.size(); ++k) {
         const int r = set_a(e, eqs[k].left, names, n, a, cap, static_cast<int>(k));
         if (r < 0) return r;
+        // A variable left on the constant side (inside a call, a divisor or
+        // a bracket) would stand in its own solution.
+        for (const auto& v : names) {
+            if (!v.empty() && seqtext::has_name(eqs[k].right, v)) {
+                report_error(e, report_kind_error, "Illegal Term : ln_solv");
+                return -4;
+            }
+        }
         b[k] = eqs[k].right;
     }
     return mtrxaslv(e, a, n, b, names);
@@ -82,14 +99,13 @@ int ln_solv(Engine& e, VariableDialog& dialog) {
     std::vector<LinearEquation> eqs;
     try {
         std::string sel = e.host.selected_text();
-        const int size = static_cast<int>(std::min<size_t>(sel.size() + 1, int_most / 4));
+        const int size = static_cast<int>(std::min<long long>(
+            static_cast<long long>(sel.size() + 1) * equation_room, int_most / 4));
         delsp_f(sel);
         std::erase_if(sel, [](char c) { return c == '\n' || c == '\r'; });
         if (int r = split_equations(e, sel, n, eqs); r < 0) return r;
         for (auto& q : eqs) {
-            if (int r = flatseq(e, q.left, q.right, size); r < 0) return r;
-            if (int r = formseq(e, q.left, q.right, names, n, size); r < 0) return r;
-            if (int r = icalcseq(e, q.right, size); r < 0) return r;
+            if (int r = normalise_equation(e, q, names, size); r < 0) return r;
         }
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");

@@ -19,10 +19,18 @@ struct LinearEquation {
 // The element capacity E of the matrix: 2 x n x the longest left side.
 int element_capacity(const std::vector<LinearEquation>& eqs, int n);
 
+// Brings one equation into the solver's form over names: fractions cleared
+// (no factor holding a variable cancelled), the terms of the variables on the
+// left, the rest on the right with its integer constants summed. 0 or the
+// failing step's code. The ln_solv command and the ln_solv() statement use it.
+int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::string>& names,
+                       int size);
+
 // Solves the normalised equations for names (one equation per name, in the
 // same order): set_a for every row with element capacity cap, then mtrxaslv,
-// which appends the solution lines. Returns set_a's first negative code, else
-// mtrxaslv's result. The ln_solv command and the ln_solv() statement end here.
+// which appends the solution lines. Returns set_a's first negative code, -4
+// for a right side that still holds a variable ("Illegal Term : ln_solv"),
+// else mtrxaslv's result. The ln_solv command and the ln_solv() statement end here.
 int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
                  const std::vector<std::string>& names, int cap);
 

@@ -110,7 +110,7 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             return 1;
         }
 
-        const int64_t l = det_capacity(am, n);
+        const int64_t l = det_capacity(am, n, bv);
         const int size = static_cast<int>(l);
         std::string den;
         if (int r = write_out(e, am, n, l, denominator_messages, den); r < 0) return r;

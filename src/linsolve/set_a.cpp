@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One normalised equation into one row of the coefficient matrix.
+#include <algorithm>
 #include <new>
 
 #include "core/error_report.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
 #include "core/text_util.h"
 #include "linsolve/linsolve.h"
 #include "symbolic/seq_text.h"
+#include "symbolic/term_form.h"
 
 namespace qv {
 
@@ -16,37 +20,68 @@ int fail(Engine& e, const char* text, int code) {
     return code;
 }
 
-// A sign right after 'e' or 'E' is an exponent sign when the digits in front
-// of the letter (there may be none) start the text or follow ( * + - . /.
-bool exponent_sign(const std::string& t, size_t i) {
-    if (i == 0 || (t[i - 1] != 'e' && t[i - 1] != 'E')) return false;
-    size_t j = i - 1;
-    while (j > 0 && is_digit(t[j - 1]))
-        --j;
-    return j == 0 || seqtext::one_of(t[j - 1], "(*+-./");
+// The factors of a term at bracket depth 0, each with the '*' or '/' in front
+// of it; the first keeps the term's sign.
+std::vector<std::string> factors_of(const std::string& term) {
+    std::vector<std::string> out;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < term.size(); ++i) {
+        const char c = term[i];
+        if (c == '(' || c == '[') ++depth;
+        if (c == ')' || c == ']') --depth;
+        if (depth == 0 && i > 0 && (c == '*' || c == '/')) {
+            out.emplace_back(term, start, i - start);
+            start = i;
+        }
+    }
+    out.emplace_back(term, start);
+    return out;
 }
 
-// Cuts the variable's first occurrence and the '*' that joins it out of the
-// term; what is left is the coefficient.
-std::string take_variable(std::string& term, size_t p) {
-    bool star_in_front = false;
-    if (p > 0 && term[p - 1] == '*') {
-        term[p - 1] = ' ';
-        star_in_front = true;
+// The coefficient of variable v in term: the term without the factor v. The
+// variable must be one multiplying factor, and no chosen name may occur
+// anywhere else in the term (x*y, x*x, x/a*sin(x) are not linear in x).
+// Returns false for a term that is not a coefficient times one variable.
+bool coefficient(const std::string& term, const std::string& v,
+                 const std::vector<std::string>& names, std::string& coef) {
+    std::vector<std::string> f = factors_of(term);
+    std::string sign;
+    if (!f[0].empty() && seqtext::is_sign(f[0][0])) {
+        sign.assign(1, f[0][0]);
+        f[0].erase(0, 1);
     }
-    size_t q = p;
-    for (; q < term.size() && term[q] != '*'; ++q)
-        term[q] = ' ';
-    if (!star_in_front && q < term.size()) term[q] = ' ';
-    delsp_f(term);
-    if (term.empty()) return "1";
-    if (term.size() == 1 && seqtext::is_sign(term[0])) return term + "1";
-    return term;
+    size_t at = f.size();
+    for (size_t i = 0; i < f.size(); ++i) {
+        const std::string_view body =
+            i == 0 ? std::string_view(f[i]) : std::string_view(f[i]).substr(1);
+        if (body == v && (i == 0 || f[i][0] == '*')) {
+            if (at != f.size()) return false;  // v twice
+            at = i;
+        }
+    }
+    if (at == f.size()) return false;
+    f.erase(f.begin() + static_cast<long>(at));
+    std::string rest;
+    for (const auto& x : f)
+        rest += x;
+    for (const auto& name : names)
+        if (!name.empty() && seqtext::has_name(rest, name)) return false;
+    if (rest.empty()) {
+        rest = "1";
+    } else if (rest[0] == '*') {
+        rest.erase(0, 1);
+    } else if (rest[0] == '/') {
+        rest.insert(0, 1, '1');
+    }
+    coef = sign + rest;
+    return true;
 }
 
 }  // namespace
 
-// left -> term { sign term }, every sign a boundary unless it is an exponent's
+// left -> term { sign term }, split at the signs outside brackets that are not
+// a number's exponent sign; every term is a coefficient times one variable
 int set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
           StringMatrix& a, int cap, int r) {
     try {
@@ -57,37 +92,50 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
         for (auto& row : a)
             if (row.size() < un) row.resize(un);
 
-        // Signs inside brackets cut terms too: the left side of a normalised
-        // equation holds plain products.
-        const size_t len = left.size();
-        const size_t max_bounds = len / 2 + 1;
-        const size_t term_buf = std::max(len + 1, static_cast<size_t>(e.settings.algbf_lng));
-        std::vector<std::string> terms;
-        size_t start = 0;
-        size_t bounds = 0;
-        for (size_t i = 1; i <= len; ++i) {
-            if (i < len && (!seqtext::is_sign(left[i]) || exponent_sign(left, i))) continue;
-            if (i < len && ++bounds >= max_bounds) return fail(e, "STRM_SIZ Over : set_a", -2);
-            if (i - start >= term_buf) return fail(e, "SEQ_LNG Over : set_a", -3);
-            terms.emplace_back(left, start, i - start);
-            start = i;
+        std::string text = left;
+        const size_t len = text.size();
+        const int term_buf =
+            static_cast<int>(std::max(len + 2, static_cast<size_t>(e.settings.algbf_lng)));
+        TermArray terms;
+        const int count = getstrm(e, text, terms, term_count_for(len), term_buf);
+        if (count <= code_alloc_failure) return count;
+        if (count == -2) return fail(e, "STRM_SIZ Over : set_a", -2);
+        if (count < 0) return fail(e, "SEQ_LNG Over : set_a", -3);
+        if (count == 0) return 0;
+        // a lone unsigned term keeps no sign: x enters as 1
+        const size_t first = left.find_first_not_of(" \t");
+        if (count == 1 && first != std::string::npos && !seqtext::is_sign(left[first])) {
+            terms[0].erase(0, 1);
+        }
+
+        // The coefficients of an element never together exceed the left side,
+        // so an element capacity below that only refuses systems that can be
+        // solved: it is raised to hold them.
+        const int64_t elem = std::max<int64_t>(cap, static_cast<int64_t>(text.size()) + 3);
+        std::vector<std::string> chosen(names.begin(), names.begin() + std::min(un, names.size()));
+        std::vector<size_t> var_of(terms.size(), un);
+        std::vector<std::string> coef(terms.size());
+        for (size_t t = 0; t < terms.size(); ++t) {
+            // a zero term (a left side "0") adds to no element
+            const std::string_view body = seqtext::body(terms[t]);
+            const int cls = numdchk(body);
+            if ((cls == num_integer || cls == num_real) && atof(body) == 0.0) {
+                var_of[t] = un + 1;
+                continue;
+            }
+            for (size_t j = 0; j < chosen.size() && var_of[t] == un; ++j)
+                if (coefficient(terms[t], chosen[j], chosen, coef[t])) var_of[t] = j;
+            if (var_of[t] == un) return fail(e, "Illegal Term : set_a", -4);
         }
 
         auto& row = a[static_cast<size_t>(r)];
         for (size_t j = 0; j < un; ++j) {
-            const std::string empty;
-            const std::string& name = j < names.size() ? names[j] : empty;
             int64_t running = static_cast<int64_t>(row[j].size());
-            for (auto& term : terms) {
-                const int p = srchstr(term, name);
-                if (p < 0) continue;
-                // the term stays cut: a later variable sees only what is left
-                const std::string coef = take_variable(term, static_cast<size_t>(p));
-                running += static_cast<int64_t>(coef.size());
-                if (running >= static_cast<int64_t>(cap) - 2) {
-                    return fail(e, "m_lng over : set_a", -1);
-                }
-                row[j] += coef;
+            for (size_t t = 0; t < terms.size(); ++t) {
+                if (var_of[t] != j) continue;
+                running += static_cast<int64_t>(coef[t].size());
+                if (running >= elem - 2) return fail(e, "m_lng over : set_a", -1);
+                row[j] += coef[t];
             }
         }
         for (auto& el : row)

@@ -21,11 +21,12 @@ void box(Engine& e, const char* text, const char* caption) {
     e.host.message_box(text, caption, Buttons::Ok, Icon::Exclamation, Answer::Ok);
 }
 
-// The copy buffer is valid when the parser accepts it.
+// The copy buffer is valid when the parser accepts it; an empty one is no
+// expression (it would leave the operators around a variable without an operand).
 void check_cpbuf(Engine& e) {
     std::string text = e.symbolic.cpbuf, left, right;
     int op = 0;
-    if (dlrslvd(e, text, left, right, op) < 0) {
+    if (text.empty() || dlrslvd(e, text, left, right, op) < 0) {
         box(e, "不正な式です", "式コピー");
         e.symbolic.cpbuf_state = 1;
     } else {
@@ -33,19 +34,55 @@ void check_cpbuf(Engine& e) {
     }
 }
 
-// A sum or difference must keep its brackets after a minus: c-x with a+b is
-// c-(a+b), not c-a+b.
-bool has_additive(const std::string& s) {
+// How loosely the copy binds: by the loosest operator outside its brackets.
+enum class Binding { atom, product, sum, signed_sum, other };
+
+Binding binding_of(const std::string& s) {
+    Binding b = Binding::atom;
+    if (!s.empty() && seqtext::is_sign(s[0])) return Binding::signed_sum;
     int depth = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '(' || c == '[') ++depth;
         if (c == ')' || c == ']') --depth;
-        if (i > 0 && depth == 0 && seqtext::is_sign(c) && !seqtext::is_exponent_sign(s, i)) {
-            return true;
+        if (depth != 0) continue;
+        if (seqtext::is_sign(c) && !seqtext::is_exponent_sign(s, i)) {
+            if (b == Binding::atom || b == Binding::product) b = Binding::sum;
+        } else if (c == '*' && i + 1 < s.size() && s[i + 1] == '*') {
+            return Binding::other;  // a power
+        } else if (c == '*' || c == '/') {
+            if (b == Binding::atom) b = Binding::product;
+        } else if (seqtext::one_of(c, "%^&|<>=!~,")) {
+            return Binding::other;
         }
     }
-    return false;
+    return b;
+}
+
+// Whether the copy needs brackets in place of text[p, end): always after or
+// before '*' or '/', and wherever an operator next to it would bind to a
+// part of it (c-x with a+b is c-(a+b), x%3 with a+b is (a+b)%3, 2--a).
+bool needs_brackets(Binding b, const std::string& text, size_t p, size_t end) {
+    const char before = p > 0 ? text[p - 1] : '\0';
+    const char after = end < text.size() ? text[end] : '\0';
+    if (seqtext::one_of(before, "*/") || seqtext::one_of(after, "*/")) return true;
+    if (b == Binding::atom) return false;
+    const bool power_before = p >= 2 && text.compare(p - 2, 2, "**") == 0;
+    const bool power_after = text.compare(end, 2, "**") == 0;
+    if (power_before || power_after) return true;
+    const bool opens = before == '\0' || seqtext::one_of(before, "(,=;");
+    const bool closes = after == '\0' || seqtext::one_of(after, "),;=");
+    switch (b) {
+        case Binding::product:
+            return !((opens || seqtext::one_of(before, "+-")) &&
+                     (closes || seqtext::one_of(after, "+-")));
+        case Binding::sum:
+            return !((opens || before == '+') && (closes || seqtext::one_of(after, "+-")));
+        case Binding::signed_sum:
+            return !(opens && (closes || seqtext::one_of(after, "+-")));
+        default:
+            return !(opens && closes);
+    }
 }
 
 }  // namespace
@@ -82,7 +119,7 @@ int subst(Engine& e, VariableDialog& dialog) {
     if (e.symbolic.sel_state != 1) return 0;
     try {
         const std::string& cp = e.symbolic.cpbuf;
-        const bool sum = has_additive(cp);
+        const Binding binding = binding_of(cp);
         size_t w = (cp.size() + 1) * static_cast<size_t>(std::max(e.symbolic.cand_count, 0)) + 3;
         while (true) {
             std::string text = e.host.selected_text();
@@ -100,15 +137,12 @@ int subst(Engine& e, VariableDialog& dialog) {
                 if (v.empty()) continue;
                 std::string out;
                 size_t from = 0;
-                for (size_t p = text.find(v); p != std::string::npos && !over;
-                     p = text.find(v, from)) {
+                // whole names only: x is not replaced in xa, exp(x1) or 2e5
+                for (size_t p = seqtext::find_name(text, v); p != std::string::npos && !over;
+                     p = seqtext::find_name(text, v, from)) {
                     out.append(text, from, p - from);
                     const size_t end = p + v.size();
-                    const char before = p > 0 ? text[p - 1] : '\0';
-                    const char after = end < text.size() ? text[end] : '\0';
-                    const bool bracket = seqtext::one_of(before, "*/") ||
-                                         seqtext::one_of(after, "*/") || (before == '-' && sum);
-                    if (bracket) {
+                    if (needs_brackets(binding, text, p, end)) {
                         out += '(';
                         out += cp;
                         out += ')';

@@ -11,6 +11,7 @@
 #include "core/numdchk.h"
 #include "core/parameters.h"
 #include "core/text_util.h"
+#include "symbolic/coef_arith.h"
 #include "symbolic/expand.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
@@ -96,15 +97,9 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
             return fail(e, "Illegal Operator:expand", -120);
     }
     if (!std::isfinite(v)) return fail(e, "NUMERIC OVERFLOW : expand", -120);
-    // Integral values within the 14 digits of the integer form are written
-    // as integers; everything else with the user's significant digits.
-    if (v == std::trunc(v) && std::fabs(v) < 1e14) {
-        ftoa_f(v, a, 14, value_buf, form_integer, 1);
-        const size_t dot = a.find('.');
-        if (dot != std::string::npos) a.resize(dot);
-    } else {
-        ftoa_f(v, a, e.settings.digit, value_buf, form_exponent, 0);
-    }
+    // Integers exact in a double are written in full, everything else with
+    // the 14 digits of intermediate values.
+    a = coef_text(v);
     return 0;
 }
 

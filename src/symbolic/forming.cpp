@@ -9,6 +9,7 @@
 #include "core/text_util.h"
 #include "symbolic/commands.h"
 #include "symbolic/normal_form.h"
+#include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 
 namespace qv {
@@ -70,6 +71,16 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
                 names.push_back(line.substr(0, cut));
             }
         }
+        // The table lists a statement's names in its own order (z, x, y for
+        // x+y+z); the dialog offers them in the order they first occur.
+        std::vector<std::pair<size_t, std::string>> placed;
+        for (auto& n : names)
+            placed.emplace_back(seqtext::find_name(text, n), std::move(n));
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        names.clear();
+        for (auto& [pos, n] : placed)
+            names.push_back(std::move(n));
         e.symbolic.cand_count = static_cast<int>(names.size());
         if (!ok) {
             names.clear();
@@ -104,11 +115,16 @@ int forming(Engine& e, VariableDialog& dialog) {
     vinp_list(e, dialog);
     if (e.symbolic.sel_state != 1) return 0;
     try {
+        // Equations already written are not written again on a retry; the
+        // retry starts at the one that failed, with buffers twice as large.
+        size_t done = 0;
+        const long long base = std::max<long long>(
+            static_cast<long long>(e.host.selected_text().size() + 1) * equation_room,
+            e.settings.algbf_lng);
+        constexpr long long most = INT32_MAX / 4;
         for (int k = 0;; ++k) {
             std::string sel = e.host.selected_text();
-            const long long grow = static_cast<long long>(k + 1) * e.settings.algbf_lng;
-            const int size = static_cast<int>(
-                std::min<long long>(INT32_MAX / 4, std::max<long long>(sel.size() + 1, grow)));
+            const int size = static_cast<int>(k < 40 ? std::min(most, base << k) : most);
             delsp_f(sel);
             drop_line_ends(sel, false);
 
@@ -131,8 +147,14 @@ int forming(Engine& e, VariableDialog& dialog) {
             }
 
             int code = 0;
-            for (auto& [left, right] : eqs) {
-                code = flatseq(e, left, right, size);
+            const std::vector<std::string> vars(
+                e.symbolic.sel_names.begin(),
+                e.symbolic.sel_names.begin() +
+                    std::min<size_t>(e.symbolic.sel_names.size(),
+                                     static_cast<size_t>(std::max(e.symbolic.sel_count, 0))));
+            for (; done < eqs.size(); ++done) {
+                auto& [left, right] = eqs[done];
+                code = flatseq(e, left, right, size, vars);
                 if (code < 0) break;
                 if (formseq(e, left, right, e.symbolic.sel_names, e.symbolic.sel_count, size) < 0) {
                     code = -20;
@@ -147,6 +169,7 @@ int forming(Engine& e, VariableDialog& dialog) {
                 e.host.append_expression_line(right + ";");
             }
             if (code >= 0 || code < -99) return code;
+            if (size >= most) return code;  // no larger buffer to offer
             if (box(e, "バッファーを拡大して再度計算しますか？", "式整理", Buttons::OkCancel) !=
                 Answer::Ok) {
                 return code;

@@ -104,7 +104,8 @@ int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
     }
 }
 
-int delcomv(Engine& e, std::string& left, std::string& right) {
+int delcomv(Engine& e, std::string& left, std::string& right,
+            const std::vector<std::string>& keep) {
     try {
         auto zero = [](const std::string& s) { return s == "0" || s == "+0"; };
         if (zero(left) || zero(right)) return 0;
@@ -128,6 +129,13 @@ int delcomv(Engine& e, std::string& left, std::string& right) {
                 }
             }
         }
+        // Dividing both sides by a factor that holds a variable would lose the
+        // solutions where it is zero (x*a = x*b is not a = b).
+        std::erase_if(common, [&](const std::string& f) {
+            return std::any_of(keep.begin(), keep.end(), [&](const std::string& v) {
+                return !v.empty() && seqtext::has_name(f, v);
+            });
+        });
         if (common.empty()) return 0;
 
         const size_t longer = std::max(left.size(), right.size());
@@ -216,7 +224,8 @@ int expand_denominator(Engine& e, std::string& d, size_t w) {
 
 }  // namespace
 
-int flatseq(Engine& e, std::string& left, std::string& right, int size) {
+int flatseq(Engine& e, std::string& left, std::string& right, int size,
+            const std::vector<std::string>& vars) {
     try {
         const size_t w = std::max(2 * std::max(left.size(), right.size()) + 1,
                                   static_cast<size_t>(e.settings.algbf_lng));
@@ -230,7 +239,7 @@ int flatseq(Engine& e, std::string& left, std::string& right, int size) {
 
         if (dl != dr) {
             if (int r = delcomv(e, dl, dr); r < 0) return r;
-            if (int r = delcomv(e, left, right); r < 0) return r;
+            if (int r = delcomv(e, left, right, vars); r < 0) return r;
             if (l_bracket) {
                 if (int r = expand_denominator(e, dl, w); r < 0) return r;
             }
@@ -245,7 +254,7 @@ int flatseq(Engine& e, std::string& left, std::string& right, int size) {
                 if (int r = product(e, right, dl, size); r < 0) return r;
             }
         }
-        if (int r = delcomv(e, left, right); r < 0) return r;
+        if (int r = delcomv(e, left, right, vars); r < 0) return r;
         del1fac(left);
         del1fac(right);
         return 0;
@@ -256,17 +265,25 @@ int flatseq(Engine& e, std::string& left, std::string& right, int size) {
 
 namespace {
 
-// The first occurrence of v in the term marks it as a term of v when it is a
-// whole factor, or when it follows the sign (a longer name then counts too).
+// A term holds v when v is one of its multiplying factors at bracket depth 0:
+// +2*x, +x*b, +x/a, but not +2*xy, +xy*2, +a/x or +sin(x).
 bool has_variable(const std::string& term, const std::string& v) {
     if (v.empty()) return false;
-    const size_t p = term.find(v);
-    if (p == std::string::npos) return false;
-    const size_t end = p + v.size();
-    const bool factor_end = end == term.size() || term[end] == '*';
-    if (p == 0) return factor_end;
-    if (term[p - 1] == '*') return factor_end;
-    return is_sign(term[p - 1]);
+    int depth = 0;
+    size_t start = !term.empty() && is_sign(term[0]) ? 1 : 0;
+    bool multiplies = true;
+    for (size_t i = start; i <= term.size(); ++i) {
+        const char c = i < term.size() ? term[i] : '\0';
+        if (c == '(' || c == '[') ++depth;
+        if (c == ')' || c == ']') --depth;
+        if (depth != 0 || (c != '*' && c != '/' && c != '\0')) continue;
+        if (multiplies && term.compare(start, i - start, v) == 0 && i - start == v.size()) {
+            return true;
+        }
+        multiplies = c == '*';
+        start = i + 1;
+    }
+    return false;
 }
 
 std::string reversed(const std::string& term) {
@@ -281,7 +298,8 @@ void drop_zero_terms(std::string& s) {
     int depth = 0;
     size_t i = 0;
     while (i < s.size()) {
-        if (i >= 1 && depth == 0 && s.compare(i, 2, "+0") == 0) {
+        if (i >= 1 && depth == 0 && s.compare(i, 2, "+0") == 0 &&
+            !seqtext::is_exponent_sign(s, i)) {
             const char after = i + 2 < s.size() ? s[i + 2] : '\0';
             if (after == '\0' || is_sign(after)) {
                 s.erase(i, 2);
@@ -309,29 +327,33 @@ void drop_zero_terms(std::string& s) {
     }
 }
 
-// One attempt of formseq with its buffer sizes for attempt k: 0, or -1 when a
-// step fails (too small a buffer); memory failures pass.
-int form_attempt(Engine& e, std::string left, std::string right,
-                 const std::vector<std::string>& names, int count, int k, int size, std::string& a,
-                 std::string& b) {
+// How an attempt of formseq ends.
+enum class Attempt { done, grow, fail };
+
+// One attempt of formseq with its buffer size s: grow when a larger buffer
+// would help, fail when it would not (a side longer than the caller's buffer,
+// a failure the called routine has reported); memory failures pass in code.
+Attempt form_attempt(Engine& e, std::string left, std::string right,
+                     const std::vector<std::string>& names, int count, int s, int size,
+                     std::string& a, std::string& b, int& code) {
     const size_t ll = left.size();
     const size_t rl = right.size();
     const int n = static_cast<int>(std::max(ll / 2, rl / 2)) + 1;
-    const long long grow = static_cast<long long>(k + 1) * e.settings.algbf_lng;
-    const int s = static_cast<int>(std::min<long long>(
-        INT_MAX / 2,
-        std::max({static_cast<long long>(2 * ll + 6), static_cast<long long>(rl + 1), grow})));
     const size_t used = std::min(static_cast<size_t>(std::max(count, 0)), names.size());
     auto is_var_term = [&](const std::string& term) {
         for (size_t i = 0; i < used; ++i)
             if (has_variable(term, names[i])) return true;
         return false;
     };
+    code = 0;
     a.clear();
     b.clear();
     TermArray t;
     int r = getstrm(e, left, t, n, s);
-    if (r < 0) return pass_as(r, -1);
+    if (r < 0) {
+        code = r;
+        return r == -3 ? Attempt::grow : Attempt::fail;
+    }
     for (const auto& term : t) {
         if (is_var_term(term)) {
             signed_append(a, term);
@@ -340,7 +362,10 @@ int form_attempt(Engine& e, std::string left, std::string right,
         }
     }
     r = getstrm(e, right, t, n, s);
-    if (r < 0) return pass_as(r, -1);
+    if (r < 0) {
+        code = r;
+        return r == -3 ? Attempt::grow : Attempt::fail;
+    }
     for (const auto& term : t) {
         if (is_var_term(term)) {
             a += reversed(term);
@@ -351,15 +376,18 @@ int form_attempt(Engine& e, std::string left, std::string right,
     for (std::string* side : {&a, &b}) {
         if (*side == "+") side->clear();
         r = comtrm(e, *side, s);
-        if (r < 0) return pass_as(r, -1);
+        if (r < 0) {
+            code = r;
+            return r == -3 || r == -4 ? Attempt::grow : Attempt::fail;
+        }
         if (*side == "+") *side = "0";
         drop_zero_terms(*side);
         delsp_f(*side);
         del1fac(*side);
         if (side->empty()) *side = "0";
-        if (side->size() >= static_cast<size_t>(std::max(size, 0))) return -1;
+        if (side->size() >= static_cast<size_t>(std::max(size, 0))) return Attempt::fail;
     }
-    return 0;
+    return Attempt::done;
 }
 
 }  // namespace
@@ -368,22 +396,33 @@ int formseq(Engine& e, std::string& left, std::string& right, const std::vector<
             int count, int size) {
     try {
         std::string a, b;
+        // The buffers double with every attempt; an attempt that failed for
+        // any other reason than their size fails the same way every time.
+        const long long base = std::max({static_cast<long long>(2 * left.size() + 6),
+                                         static_cast<long long>(right.size() + 1),
+                                         static_cast<long long>(e.settings.algbf_lng)});
+        constexpr long long most = INT_MAX / 2;
         for (int k = 0;; ++k) {
             while (k >= e.symbolic.rep_lim) {
                 const Answer ans =
                     e.host.message_box("繰返し制限を拡大して再度計算しますか？", "式整理",
                                        Buttons::OkCancel, Icon::Exclamation, Answer::Ok);
                 if (ans != Answer::Ok) return -1;
-                e.symbolic.rep_lim =
-                    e.symbolic.rep_lim > INT_MAX / 2 ? INT_MAX : e.symbolic.rep_lim * 2;
+                e.symbolic.rep_lim = e.symbolic.rep_lim > INT_MAX / 2
+                                         ? INT_MAX
+                                         : std::max(1, e.symbolic.rep_lim * 2);
             }
-            const int r = form_attempt(e, left, right, names, count, k, size, a, b);
-            if (r <= code_alloc_failure) return r;
-            if (r == 0) {
+            const long long s = k < 40 ? std::min(most, base << k) : most;
+            int code = 0;
+            const Attempt r =
+                form_attempt(e, left, right, names, count, static_cast<int>(s), size, a, b, code);
+            if (code <= code_alloc_failure) return code;
+            if (r == Attempt::done) {
                 left = std::move(a);
                 right = std::move(b);
                 return 0;
             }
+            if (r == Attempt::fail || s >= most) return -1;
         }
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "FORMSEQ");

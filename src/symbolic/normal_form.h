@@ -8,6 +8,11 @@
 
 namespace qv {
 
+// The buffer that Forming and the linear solver give each side of an
+// equation, in lengths of the selection: clearing the fractions multiplies
+// the sides, so that formed sides are often several times as long.
+inline constexpr long long equation_room = 16;
+
 // Expands a seq and clears its own denominators. 0 (dlist empty) when it has
 // none, otherwise the result of fproduct; expand's negative code; -1 when the
 // divisor list or the product fails.
@@ -17,13 +22,18 @@ int ratseq(Engine& e, std::string& seq, int size, std::string& dlist, int dsize)
 // length, -1 split failure, -2 a product failed, -10 the result does not fit.
 int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist);
 
-// Cancels the factors common to every term of both sides. 1 when some were
-// removed, 0 when there were none, -1 a side could not be analysed.
-int delcomv(Engine& e, std::string& left, std::string& right);
+// Cancels the factors common to every term of both sides, except those that
+// hold one of the names in keep. 1 when some were removed, 0 when there were
+// none, -1 a side could not be analysed.
+int delcomv(Engine& e, std::string& left, std::string& right,
+            const std::vector<std::string>& keep = {});
 
 // Clears the fractions of the equation left = right (each side in a buffer of
-// size bytes). 0 on success, else the failing step's code.
-int flatseq(Engine& e, std::string& left, std::string& right, int size);
+// size bytes). Factors common to both sides are cancelled unless they hold one
+// of vars, the chosen variables: the equation keeps every solution. 0 on
+// success, else the failing step's code.
+int flatseq(Engine& e, std::string& left, std::string& right, int size,
+            const std::vector<std::string>& vars);
 
 // Moves every term with one of the variables to the left side, all others to
 // the right. 0 on success, -1 when the user declines to go on. size is the

@@ -35,6 +35,15 @@ std::vector<std::string> split_factors(std::string_view term);
 // delims or by the end of the text; npos when there is none.
 size_t find_at_depth0(std::string_view t, std::string_view pat, std::string_view delims);
 
+// Where name occurs in t from `from` on as a whole name: not inside a longer
+// name or number, not as the name of a call ("exp(") and not as the base of an
+// indexed name ("a[1]" is not "a"). npos when it does not occur.
+size_t find_name(std::string_view t, std::string_view name, size_t from = 0);
+
+inline bool has_name(std::string_view t, std::string_view name) {
+    return find_name(t, name) != std::string_view::npos;
+}
+
 // The term without its leading sign.
 inline std::string_view body(std::string_view term) {
     return !term.empty() && is_sign(term[0]) ? term.substr(1) : term;

@@ -11,6 +11,7 @@
 #include "core/numdchk.h"
 #include "core/parameters.h"
 #include "core/text_util.h"
+#include "symbolic/coef_arith.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 
@@ -79,10 +80,8 @@ int comtrm(Engine& e, std::string& seq, int size) {
                 continue;
             }
             if (c[i].dsum != 0.0) {
-                const double v = c[i].dsum + static_cast<double>(c[i].isum);
-                if (ftoa_f(v, number, e.settings.digit, value_buf, form_exponent, 0) != ftoa_ok) {
-                    return -2;
-                }
+                number = coef_text(c[i].dsum + static_cast<double>(c[i].isum));
+                if (number.empty()) return -2;
             } else {
                 number = std::to_string(c[i].isum);
             }
@@ -168,6 +167,35 @@ int del1fac(std::string& seq) {
     return static_cast<int>(seq.size());
 }
 
+namespace {
+
+// The first factor of a term that is the number zero (0, 0.0, 0e+5; not 2e+0,
+// 1e-0 or 0.5), joined by '*' to what follows or to what precedes it: the
+// zero's first character, npos when there is none. A sign counts as the start
+// of a factor only when it is not a number's exponent sign.
+size_t zero_factor(const std::string& t) {
+    const size_t n = t.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (t[i] != '0' && t[i] != '.') continue;
+        const bool starts = i == 0 || one_of(t[i - 1], "*/") ||
+                            (is_sign(t[i - 1]) && !seqtext::is_exponent_sign(t, i - 1));
+        if (!starts) continue;
+        size_t j = i;
+        while (j < n && (is_digit(t[j]) || t[j] == '.' || t[j] == 'e' || t[j] == 'E' ||
+                         (is_sign(t[j]) && seqtext::is_exponent_sign(t, j))))
+            ++j;
+        const std::string_view num = std::string_view(t).substr(i, j - i);
+        const int cls = numdchk(num);
+        if ((cls != num_integer && cls != num_real) || atof(num) != 0.0) continue;
+        const bool star_after = j < n && t[j] == '*';
+        const bool star_before = i > 0 && t[i - 1] == '*' && (j == n || one_of(t[j], "+-*/"));
+        if (star_after || star_before) return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
     const size_t count = std::min(strm.size(), static_cast<size_t>(std::max(n, 0)));
     std::vector<char> gone(count, 0);
@@ -194,16 +222,7 @@ int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
     for (size_t i = 0; i < count; ++i) {
         const std::string& t = strm[i];
         if (gone[i] || t.empty()) continue;
-        size_t zero = std::string::npos;
-        const size_t p = t.find("0*");
-        if (p != std::string::npos && (p == 0 || one_of(t[p - 1], "+-*/"))) {
-            zero = p;
-        } else {
-            const size_t q = t.find("*0");
-            if (q != std::string::npos && (q + 2 == t.size() || one_of(t[q + 2], "+-*/"))) {
-                zero = q + 1;
-            }
-        }
+        const size_t zero = zero_factor(t);
         if (zero == std::string::npos) continue;
         int depth = 0;
         for (size_t k = zero + 1; k < t.size(); ++k) {

@@ -9,8 +9,9 @@
 namespace qv {
 
 // A seq is a sum of signed terms written as one text (+3*a*b-2*x/(a+b)+5); a
-// term array holds its terms. The buffer sizes the routines are given are the
-// limits of the original buffers: a text of n characters fits a size of n + 1.
+// term array holds its terms. The sizes the routines are given bound the
+// length of the texts they may write, with room for an end mark: a text of n
+// characters fits a size of n + 1.
 using TermArray = std::vector<std::string>;
 using StringMatrix = std::vector<std::vector<std::string>>;
 
@@ -31,7 +32,8 @@ int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s);
 int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, int size,
             long long& ival, double& dval);
 
-// Combines like terms. Returns the new length, -2 split or coefficient failure,
+// Combines like terms; integer coefficients are summed exactly, real ones
+// written with 14 significant digits. Returns the new length, -2 split or coefficient failure,
 // -3 a combined term too long, -4 the joined seq too long for size.
 int comtrm(Engine& e, std::string& seq, int size);
 

@@ -2,11 +2,11 @@
 // Splitting seqs into terms and terms into coefficient and rest.
 #include <new>
 
-#include "core/calcd.h"
 #include "core/error_report.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "core/text_util.h"
+#include "symbolic/coef_arith.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 
@@ -126,7 +126,7 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
 
         std::string value;
         if (all_numbers) {
-            const int r = calc_md(e, term, value);
+            const int r = coef_md(e, term, value);
             if (r < 0) {
                 report_error(e, report_kind_error, "invalid num coef 2 : getcnum");
                 return -2;
@@ -138,7 +138,7 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
 
         num.assign(term, 0, run_end);
         if (num.size() >= limit) return ndlng_over(e);
-        const int r = calc_md(e, num, value);
+        const int r = coef_md(e, num, value);
         if (r < 0) {
             report_error(e, report_kind_error, "invalid num coef: getcnum");
             return -2;

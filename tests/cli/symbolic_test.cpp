@@ -35,7 +35,7 @@ TEST(CliSymbolic, FormingAppendsTheNormalForms) {
     const json t = json::parse(r.out);
     EXPECT_EQ(t["expression_data"], json::array({"y = 2*x+a;", "x = a/(b-1)+2;", "-2*x", " = ",
                                                  "-y+a;", "+x*b-x", " = ", "+a+2*b-2;"}));
-    EXPECT_EQ(t["candidates"], json::array({"y", "a", "x", "b"}));
+    EXPECT_EQ(t["candidates"], json::array({"y", "x", "a", "b"}));
     EXPECT_EQ(t["boxes"], json::array());
 
     const auto plain = run_cli({"forming", "--vars", "x", "x/a = y/b;"});
@@ -44,8 +44,8 @@ TEST(CliSymbolic, FormingAppendsTheNormalForms) {
 
 TEST(CliSymbolic, FormingRetriesAsTheAnswersSay) {
     for (const char* answer : {"ok", "cancel"}) {
-        const auto r = run_cli(
-            {"--json", "--answer", answer, "forming", "--vars", "x", "(a+b+c)*(a+b+c) = x;"});
+        const auto r = run_cli({"--json", "--answer", answer, "forming", "--vars", "x",
+                                "(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c) = x;"});
         // Refusing the retry leaves the equation unformed: a failure.
         EXPECT_EQ(r.status, std::string(answer) == "ok" ? 0 : 1) << r.err;
         const json t = json::parse(r.out);
@@ -70,7 +70,8 @@ TEST(CliSymbolic, FailuresShownInBoxesExitWithOne) {
         {{"lnsolv", "--vars", "x,y", "x+y=3;x-y;"}, "式整理", "等式ではありません"},
         {{"forming", "--vars", "x", "x/a = y/b"}, "式整理", "式が完結していません"},
         {{"forming", "--vars", "x", "x/a + y/b;"}, "式整理", "等式ではありません"},
-        {{"--answer", "cancel", "forming", "--vars", "x", "(a+b+c)*(a+b+c) = x;"},
+        {{"--answer", "cancel", "forming", "--vars", "x",
+          "(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c) = x;"},
          "式整理",
          "バッファーを拡大して再度計算しますか？"},
         {{"subst", "--copy", "a+b", "y=2*x;"}, "式代入", "代入する変数がありません"},

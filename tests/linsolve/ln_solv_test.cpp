@@ -108,8 +108,9 @@ TEST_F(LnSolv, FailuresOfTheStepsEndTheCommand) {
     } cases[] = {
         {"x+y=1;2*x+2*y=2;", {"x", "y"}, "式が足りません（独立でない式があります）"},
         {"x^2+y=1;x-y=0;", {"x", "y"}, "Illegal Operator:expand"},
-        // a left side that is the variable alone: E = 2 leaves no room for +1
-        {"x=5;", {"x"}, "m_lng over : set_a"},
+        // not linear in the chosen variables
+        {"x*y+x=1;y=2;", {"x", "y"}, "Illegal Term : set_a"},
+        {"x+sin(y)=1;x-y=0;", {"x", "y"}, "Illegal Term : ln_solv"},
     };
     for (const auto& c : cases) {
         run(c.selection, c.vars);
@@ -125,10 +126,11 @@ TEST_F(LnSolv, SolverTakesNormalisedEquations) {
     EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 8), 0);
     EXPECT_EQ(host.expression_lines,
               (Lines{"x  =", "-4", "/", "-2", ";", "y  =", "-1", "/", "-1", ";"}));
+    // a capacity too small for the coefficients is raised inside set_a
     host.expression_lines.clear();
-    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 4), -1);
-    EXPECT_EQ(box_texts(), Lines{"m_lng over : set_a"});
-    EXPECT_TRUE(host.expression_lines.empty());
+    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 1), 0);
+    EXPECT_EQ(host.expression_lines.size(), 10u);
+    EXPECT_TRUE(host.boxes().empty());
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ TEST_F(Mtrxaslv, DependentEquationsWriteNothing) {
 }
 
 TEST_F(Mtrxaslv, FailuresOfEachStep) {
-    const std::string long_b = "+" + std::string(80, 'p');  // L is 72 for row 0 (+a, +b)
-    const std::string long_d = "+" + std::string(80, 'q');
+    // The capacity holds every row and right side up to its largest value;
+    // only texts past it overflow.
+    const std::string long_b = "+" + std::string(det_capacity_most, 'p');
+    const std::string long_d = "+" + std::string(det_capacity_most, 'q');
     struct Case {
         StringMatrix a;
         Lines b;
@@ -87,7 +89,6 @@ TEST_F(Mtrxaslv, FailuresOfEachStep) {
     } cases[] = {
         {{{"+a", ""}, {"+c", "+d"}}, {"+p", "+q"}, -2, "Illegal Matrix a[0][N] : matrxaslv"},
         {{{"+a", "+b"}, {"+c", "+d"}}, {long_b, "+q"}, -1, "det_lng Over4 : mtrxaslv"},
-        // L comes from row 0 only: a long element further down overflows a minor
         {{{"+a", "+b"}, {"+c", long_d}},
          {"+p", "+q"},
          -2,

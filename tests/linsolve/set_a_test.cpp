@@ -31,17 +31,37 @@ TEST_F(SetA, CoefficientsOfEachVariable) {
         {"+x*a-2*b*y+y", {"x", "y"}, {"+a", "-2*b+1"}},
         // exponent signs are no term boundaries
         {"+2.5e-3*x+1E+2*y", {"x", "y"}, {"+2.5e-3", "+1E+2"}},
-        // ... nor is a sign after a lone factor e: one term, cut twice
-        {"+x*e-y", {"x", "y"}, {"+e-y", "+e-"}},
-        // the term stays cut: y then finds what x left of +x*y
-        {"+x*y", {"x", "y"}, {"+y", "+1"}},
-        // a plain substring search takes the whole factor it starts in
-        {"+2*xy", {"x"}, {"+2"}},
         {"+3*z", {"x", "y", "z"}, {"0", "0", "+3"}},
+        // a variable is a whole factor, never a piece of a name or a call
+        {"+exp(a)*x+y", {"x", "y"}, {"+exp(a)", "+1"}},
+        {"+x+y*exp(a)", {"x", "y"}, {"+1", "+exp(a)"}},
+        {"+s*b+t*sin(a)", {"s", "t"}, {"+b", "+sin(a)"}},
+        {"+xy*x+x1", {"x", "x1"}, {"+xy", "+1"}},
+        {"+a*e+e", {"e", "x"}, {"+a+1", "0"}},  // the name e, no exponent
+        {"+x*e-y", {"x", "y"}, {"+e", "-1"}},
+        {"+2e-1*x+e*y", {"x", "y"}, {"+2e-1", "+e"}},
+        // signs inside brackets are no term boundaries
+        {"+x*sin(+a+b)", {"x"}, {"+sin(+a+b)"}},
+        {"+x*(a-b)-y*pow(a,-1)", {"x", "y"}, {"+(a-b)", "-pow(a,-1)"}},
+        // a divisor stays with its coefficient
+        {"+x/a-b/c*y", {"x", "y"}, {"+1/a", "-b/c"}},
+        // a zero left side adds nothing
+        {"0", {"x", "y"}, {"0", "0"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(row_of(c.left, c.names), c.row) << c.left;
     EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(SetA, TermsThatAreNotLinearAreRefused) {
+    // A term must be a coefficient free of the variables times one of them.
+    const char* cases[] = {"+x*y", "+x*x", "+2*x*sin(y)", "+a/x", "+sin(x)", "+x*pow(x,2)", "+x+3"};
+    for (const char* left : cases) {
+        host.effects.clear();
+        StringMatrix a(2, Row(2));
+        EXPECT_EQ(set_a(e, left, {"x", "y"}, 2, a, 100, 0), -4) << left;
+        EXPECT_EQ(box_texts(), std::vector<std::string>{"Illegal Term : set_a"}) << left;
+    }
 }
 
 TEST_F(SetA, EmptyLeftSideLeavesTheRowAlone) {
@@ -52,29 +72,32 @@ TEST_F(SetA, EmptyLeftSideLeavesTheRowAlone) {
     EXPECT_EQ(a[1], (Row{"+1", "0"}));
 }
 
-TEST_F(SetA, LimitsAreReported) {
+TEST_F(SetA, ElementCapacityHoldsEveryLeftSide) {
+    // A capacity below what the coefficients need is raised: x = 5 with
+    // E = 2 x 1 x 2, many terms of one variable with a tiny E.
     struct Case {
         const char* left;
         int cap;
-        int code;
-        const char* message;
+        const char* element;
     } cases[] = {
-        // +a and +b make 4 characters: the element capacity 6 allows 3
-        {"+a*x+b*x", 6, -1, "m_lng over : set_a"},
-        {"+a*x+b*x", 7, 1, nullptr},
-        // a one-variable left side +x: E = 2 x 1 x 2 leaves no room for +1
-        {"+x", 4, -1, "m_lng over : set_a"},
-        // six characters hold at most four boundaries
-        {"a+-+-+", 100, -2, "STRM_SIZ Over : set_a"},
+        {"+x", 4, "+1"},
+        {"x", 0, "1"},
+        {"+a*x+b*x", 6, "+a+b"},
+        {"+a*x+b*x+c*x-d*x", 1, "+a+b+c-d"},
     };
     for (const auto& c : cases) {
-        host.effects.clear();
         StringMatrix a(1, Row(1));
-        EXPECT_EQ(set_a(e, c.left, {"x"}, 1, a, c.cap, 0), c.code) << c.left;
-        EXPECT_EQ(box_texts(),
-                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
-            << c.left;
+        EXPECT_EQ(set_a(e, c.left, {"x"}, 1, a, c.cap, 0), 1) << c.left;
+        EXPECT_EQ(a[0][0], c.element);
     }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(SetA, LimitsAreReported) {
+    // six characters hold at most four boundaries
+    StringMatrix a(1, Row(1));
+    EXPECT_EQ(set_a(e, "a+-+-+", {"x"}, 1, a, 100, 0), -2);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"STRM_SIZ Over : set_a"});
 }
 
 }  // namespace

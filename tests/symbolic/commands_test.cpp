@@ -47,14 +47,20 @@ TEST_F(Commands, FormingWritesTheNormalForms) {
         std::vector<std::string> candidates;
         std::vector<std::string> lines;
     } cases[] = {
+        // the dialog lists the names in the order they first occur
         {"y = 2*x+a;\nx = a/(b-1)+2;",
          {"x"},
-         {"y", "a", "x", "b"},
+         {"y", "x", "a", "b"},
          {"-2*x", " = ", "-y+a;", "+x*b-x", " = ", "+a+2*b-2;"}},
         {"x/a = y/b;", {"x"}, {"x", "a", "y", "b"}, {"+x*b", " = ", "+y*a;"}},
-        {"y = 2*x+a;", {}, {"y", "a", "x"}, {"0", " = ", "-y+2*x+a;"}},
+        {"y = 2*x+a;", {}, {"y", "x", "a"}, {"0", " = ", "-y+2*x+a;"}},
+        {"x+y+z=6;", {"x"}, {"x", "y", "z"}, {"+x", " = ", "-y-z+6;"}},
+        {"k_1*exp(e)+a[2]*e = a;",
+         {"e"},
+         {"k_1", "e", "a[2]", "a"},
+         {"+a[2]*e", " = ", "-exp(e)*k_1+a;"}},
         // the right side is expanded, so its product is sorted: b*x
-        {"2*x+a-3 = x*b+5; tail", {"x"}, {"a", "x", "b"}, {"+2*x-b*x", " = ", "-a+8;"}},
+        {"2*x+a-3 = x*b+5; tail", {"x"}, {"x", "a", "b"}, {"+2*x-b*x", " = ", "-a+8;"}},
     };
     for (const auto& c : cases) {
         host.expression_lines.clear();
@@ -66,7 +72,8 @@ TEST_F(Commands, FormingWritesTheNormalForms) {
         EXPECT_TRUE(host.boxes().empty()) << c.selection;
     }
     // The names got lines of their own in the parameter area.
-    EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"y = ", "a = ", "x = ", "b = "}));
+    EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"y = ", "x = ", "a = ", "b = ", "z = ",
+                                                          "k_1 = ", "e = ", "a[2] = "}));
 }
 
 TEST_F(Commands, FormingRefusesWhatIsNoEquation) {
@@ -105,19 +112,28 @@ TEST_F(Commands, CandidatesThatCannotBeCollected) {
 // An expansion with more terms than its text is long needs the larger
 // buffers that the retry offers.
 TEST_F(Commands, FormingRetriesWithLargerBuffers) {
+    // Powers of a sum of three: 28 and 36 terms, longer than the first
+    // buffer, within the second.
     const std::string retry = "式整理: バッファーを拡大して再度計算しますか？";
-    select("(a+b+c)*(a+b+c) = x;", {"x"});
+    const std::string power = "(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c) = x;";
+    select(power, {"x"});
     host.answers = {Answer::Cancel};
     forming(e, dialog);
     EXPECT_EQ(boxes(), std::vector<std::string>{retry});
     EXPECT_TRUE(host.expression_lines.empty());
 
+    // The equations written before the failing one are not written again.
     host.clear();
+    host.expression_lines.clear();
+    select("y = 2*x;\n(a+b+c)*" + power, {"x"});
     host.answers = {Answer::Ok};
     forming(e, dialog);
     EXPECT_EQ(boxes(), std::vector<std::string>{retry});
-    EXPECT_EQ(host.expression_lines,
-              (std::vector<std::string>{"-x", " = ", "-a*a-2*a*b-2*a*c-b*b-2*b*c-c*c;"}));
+    ASSERT_EQ(host.expression_lines.size(), 6u);
+    EXPECT_EQ(host.expression_lines[0], "-2*x");
+    EXPECT_EQ(host.expression_lines[2], "-y;");
+    EXPECT_EQ(host.expression_lines[3], "-x");
+    EXPECT_EQ(host.expression_lines[5].substr(0, 14), "-a*a*a*a*a*a*a");
 }
 
 TEST_F(Commands, CopyKeepsTheFirstExpression) {
@@ -136,6 +152,19 @@ TEST_F(Commands, CopyKeepsTheFirstExpression) {
     cpbuf_dialog_ok(e, "2*x");
     EXPECT_EQ(e.symbolic.cpbuf_state, 2);
     EXPECT_EQ(cpbuf_dialog_text(e), "2*x");
+
+    // an empty copy is no expression, by copy or by the dialog
+    for (int by_dialog : {0, 1}) {
+        host.clear();
+        if (by_dialog) {
+            cpbuf_dialog_ok(e, "");
+        } else {
+            host.selection = " ;x";
+            EXPECT_EQ(sq_copy(e), -1);
+        }
+        EXPECT_EQ(e.symbolic.cpbuf_state, 1);
+        EXPECT_EQ(boxes(), std::vector<std::string>{"式コピー: 不正な式です"});
+    }
 }
 
 TEST_F(Commands, SubstReplacesTheChosenNames) {
@@ -146,7 +175,21 @@ TEST_F(Commands, SubstReplacesTheChosenNames) {
         const char* line;
     } cases[] = {
         {"a+b", "y=2*x+x;", {"x"}, "y=2*(a+b)+a+b;"},
-        {"2", "y=xa+x;", {"x"}, "y=2a+2;"},
+        // whole names only: not in longer names, call names or numbers
+        {"2", "y=xa+x;", {"x"}, "y=xa+2;"},
+        {"a+b", "y=exp(x)+x1+ax+x_2+exp(1);", {"x", "exp"}, "y=exp(a+b)+x1+ax+x_2+exp(1);"},
+        {"2", "y=e+2e5+1.5e-3*e;", {"e"}, "y=2+2e5+1.5e-3*(2);"},
+        {"7", "y=a[1]+a;", {"a"}, "y=a[1]+7;"},
+        // brackets wherever a neighbouring operator would bind to a part
+        {"-a", "y=2-x;", {"x"}, "y=2-(-a);"},
+        {"-a", "y=x+1;", {"x"}, "y=-a+1;"},
+        {"-a", "y=2+x;", {"x"}, "y=2+(-a);"},
+        {"a+b", "y=x%3+3%x;", {"x"}, "y=(a+b)%3+3%(a+b);"},
+        {"a*b", "y=x%3+c-x;", {"x"}, "y=(a*b)%3+c-a*b;"},
+        {"a+b", "y=2**x+x**2;", {"x"}, "y=2**(a+b)+(a+b)**2;"},
+        {"a", "y=2**x+x**2;", {"x"}, "y=2**(a)+(a)**2;"},  // next to '*' always
+        {"pow(a,2)", "y=c-x+POW(x,x);", {"x"}, "y=c-pow(a,2)+POW(pow(a,2),pow(a,2));"},
+        {"a<b", "y=x+1;", {"x"}, "y=(a<b)+1;"},
         {"a+b", "y = c-x;\n", {"x"}, "y=c-(a+b);"},
         {"a+b", "y=x/x*x;", {"x", "y"}, "a+b=(a+b)/(a+b)*(a+b);"},
         {"p*q", "z=x*x*x*x*x*x*x*x;", {"x"}, "z=(p*q)*(p*q)*(p*q)*(p*q)*(p*q)*(p*q)*(p*q)*(p*q);"},

@@ -42,7 +42,7 @@ TEST_F(Expand, WritesSumsOfSortedProducts) {
         {" x ", "x"},
         {"-(a+b)*c", "-a*c-b*c"},
         {"a-a", "0"},
-        {"1/4*x", "+2.5000E-1*x"},
+        {"1/4*x", "+2.5E-1*x"},
         {"(a+b+c)*(a+b+c)", "+a*a+2*a*b+2*a*c+b*b+2*b*c+c*c"},
         {"a/(-2*c)", "-a/(2*c)"},
         // a quotient as divisor keeps its brackets: x/(a/b) is not x/a/b

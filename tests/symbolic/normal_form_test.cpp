@@ -68,7 +68,7 @@ TEST_F(NormalForm, FlatseqClearsFractions) {
     };
     for (const auto& c : cases) {
         std::string l = c.left, r = c.right;
-        EXPECT_EQ(flatseq(e, l, r, 200), 0) << c.left << " = " << c.right;
+        EXPECT_EQ(flatseq(e, l, r, 200, {}), 0) << c.left << " = " << c.right;
         EXPECT_EQ(l, c.l) << c.left << " = " << c.right;
         EXPECT_EQ(r, c.r) << c.left << " = " << c.right;
     }
@@ -77,7 +77,7 @@ TEST_F(NormalForm, FlatseqClearsFractions) {
 
 TEST_F(NormalForm, FlatseqClearsOneLevelOfNestedFractions) {
     std::string l = "x", r = "1/(a+1/b)";
-    EXPECT_EQ(flatseq(e, l, r, 200), -1);
+    EXPECT_EQ(flatseq(e, l, r, 200, {"x"}), -1);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].caption, "FLATSEQ");
     EXPECT_EQ(host.boxes()[0].text, "DIVID タイムオーバー");
@@ -96,11 +96,10 @@ TEST_F(NormalForm, FormseqSortsTermsBySide) {
         {"y", "+2*x+a", {"x"}, "-2*x", "-y+a"},
         {"y", "+2*x+a", {}, "0", "-y+2*x+a"},
         {"+x*y+z", "+y", {"z", "y"}, "+x*y+z-y", "0"},
-        {"+xy*2",
-         "+2*xy",
-         {"x"},
-         "+xy*2",
-         "+2*xy"},  // a name that begins with x counts after a sign only
+        // x only as a whole factor: not in xy, in a divisor or an argument
+        {"+xy*2", "+2*xy", {"x"}, "0", "-xy*2+2*xy"},
+        {"+x/a+a/x", "+sin(x)", {"x"}, "+x/a", "-a/x+sin(x)"},
+        {"+x*e+e", "+e*x", {"e"}, "+x*e+e-e*x", "0"},
         {"+a", "+0.5+0", {"a"}, "+a", "+0.5"},  // +0.5 is no zero term
     };
     for (const auto& c : cases) {
@@ -115,26 +114,30 @@ TEST_F(NormalForm, FormseqSortsTermsBySide) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
-TEST_F(NormalForm, FormseqAsksBeforeGoingOnPastTheRepetitionLimit) {
-    // Sides that can never fit the caller's buffer fail every attempt.
+TEST_F(NormalForm, FormseqFailsAtOnceWhenRepeatingCannotHelp) {
+    // Sides that can never fit the caller's buffer fail the same way on
+    // every attempt: no question, the caller offers larger buffers.
     const std::vector<std::string> vars = {"x"};
     std::string l = "+x+y", r = "+z";
-    host.answers = {Answer::Ok, Answer::Cancel};
     EXPECT_EQ(formseq(e, l, r, vars, 1, 3), -1);
-    ASSERT_EQ(host.boxes().size(), 2u);
-    for (const auto& b : host.boxes()) {
-        EXPECT_EQ(b.text, "繰返し制限を拡大して再度計算しますか？");
-        EXPECT_EQ(b.caption, "式整理");
-        EXPECT_EQ(b.buttons, Buttons::OkCancel);
-    }
-    EXPECT_EQ(e.symbolic.rep_lim, 100);
+    EXPECT_TRUE(host.boxes().empty());
+    EXPECT_EQ(e.symbolic.rep_lim, 50);
     EXPECT_EQ(l, "+x+y");
 
-    // The limit keeps its value: the next exhausted call asks at 100 attempts.
-    host.clear();
-    EXPECT_EQ(formseq(e, l, r, vars, 1, 3), -1);
-    EXPECT_EQ(host.boxes().size(), 1u);
-    EXPECT_EQ(e.symbolic.rep_lim, 100);
+    // The question still guards the attempts past the limit.
+    for (const Answer a : {Answer::Cancel, Answer::Ok}) {
+        host.clear();
+        e.symbolic.rep_lim = 0;
+        host.answers = {a};
+        EXPECT_EQ(formseq(e, l, r, vars, 1, 200), a == Answer::Ok ? 0 : -1);
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_EQ(host.boxes()[0].text, "繰返し制限を拡大して再度計算しますか？");
+        EXPECT_EQ(host.boxes()[0].caption, "式整理");
+        EXPECT_EQ(host.boxes()[0].buttons, Buttons::OkCancel);
+    }
+    EXPECT_EQ(e.symbolic.rep_lim, 1);
+    EXPECT_EQ(l, "+x");
+    EXPECT_EQ(r, "-y+z");
 }
 
 }  // namespace

@@ -121,14 +121,10 @@ TEST_F(TermForm, ComtrmCombinesLikeTerms) {
         const char* seq;
         const char* out;
     } cases[] = {
-        {"+2*a+3*b-2*a", "+3*b"},
-        {"+a+a", "+2*a"},
-        {"+0.5*x+1*x", "+1.5000E0*x"},
-        {"+a*b-a*b", ""},
-        {"+x+6/4-x", "+1.5"},
-        {"+b*a+a*b", "+1*b*a+1*a*b"},  // only identical rests combine
-        {"+3*x/y-x/y", "+2*x/y"},
-        {"+2147483647*a+2147483647*a", "+4294967294*a"},
+        {"+2*a+3*b-2*a", "+3*b"}, {"+a+a", "+2*a"},
+        {"+0.5*x+1*x", "+1.5*x"}, {"+a*b-a*b", ""},
+        {"+x+6/4-x", "+1.5"},     {"+b*a+a*b", "+1*b*a+1*a*b"},  // only identical rests combine
+        {"+3*x/y-x/y", "+2*x/y"}, {"+2147483647*a+2147483647*a", "+4294967294*a"},
     };
     for (const auto& c : cases) {
         std::string s = c.seq;

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Numeric coefficients of the symbolic engine: integers are exact while they
+// fit a double's 53 bits, reals carry the 14 significant digits of
+// intermediate values (the user's `digit` is for shown results only).
+
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace qv {
+
+inline constexpr int coef_digits = 14;
+
+// The text of a coefficient value: an integer in decimal while it is exact in
+// a double, else the 14-digit exponent form without trailing zeros ("1.5",
+// "1.234567E-1", "1E20"). Empty for a value no text can hold (inf, NaN).
+std::string coef_text(double v);
+
+// A chain of numeric factors joined by '*' and '/' as a coefficient text, as
+// calc_md computes it but without rounding to `digit`: 0 an integer text,
+// 1 a real, -1 an invalid factor (reported by calc_md), -2 not writable.
+int coef_md(Engine& e, std::string_view text, std::string& out);
+
+}  // namespace qv
