@@ -80,5 +80,73 @@ TEST(FormingOracle, NormalFormKeepsTheSolution) {
     EXPECT_GT(compared, 150);
 }
 
+// Equations with a fractional term in x on each side, such as
+// 3*x/(c+2)+3*c = 3*x+4*x/b, are formed at the first attempt: no question,
+// and the formed equation holds where the original does.
+TEST(FormingOracle, FractionalTermsInXFormWithoutAQuestion) {
+    testing::FakeHost host;
+    Engine e{host};
+    e.settings.digit = 14;
+    std::mt19937 rng(20261224u);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const std::vector<std::string> params = {"a", "b", "c"};
+    // a small coefficient: a number, a name, a product or a sum of them
+    auto coef = [&] {
+        const std::string n = std::to_string(1 + pick(9));
+        const std::string v = params[static_cast<size_t>(pick(3))];
+        switch (pick(4)) {
+            case 0:
+                return n;
+            case 1:
+                return v;
+            case 2:
+                return n + "*" + v;
+            default:
+                return "(" + v + (pick(2) ? "+" : "-") + n + ")";
+        }
+    };
+    auto side = [&] {
+        // k*x/d with the fraction in x, and a term free of x or in x
+        std::string t = coef() + "*x/" + coef();
+        if (pick(3) != 0) t += (pick(2) ? "+" : "-") + coef() + (pick(2) ? "*x" : "");
+        return t;
+    };
+    Choose dialog;
+    dialog.vars = {"x"};
+    int compared = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> lines;
+        for (const char* n : {"a", "b", "c", "x"}) {
+            const double v = std::uniform_real_distribution<double>(0.5, 3.5)(rng);
+            lines.push_back(std::string(n) + " = " + std::to_string(v));
+        }
+        e.params.set_lines(lines);
+        const std::string p = side(), q = side();
+        double pv = 0, qv = 0;
+        if (!testing::value_of(e, p, pv) || !testing::value_of(e, q, qv)) continue;
+        char num[40];
+        std::snprintf(num, sizeof num, "%.15e", std::fabs(pv - qv));
+        const std::string eq = p + " = " + q + (pv - qv < 0 ? "-" : "+") + num + ";";
+
+        host.selection = eq;
+        host.expression_lines.clear();
+        host.effects.clear();
+        forming(e, dialog);
+        ASSERT_TRUE(host.boxes().empty()) << eq << ": " << host.boxes()[0].text;
+        ASSERT_EQ(host.expression_lines.size(), 3u) << eq;
+        std::string right = host.expression_lines[2];
+        right.pop_back();
+        double l = 0, ls = 0, r = 0, rs = 0;
+        ASSERT_TRUE(testing::seq_value(e, host.expression_lines[0], l, ls)) << eq;
+        ASSERT_TRUE(testing::seq_value(e, right, r, rs)) << eq;
+        if (ls + rs > 0) {
+            EXPECT_LT(std::fabs(l - r) / (ls + rs), 1e-9)
+                << eq << "\n-> " << host.expression_lines[0] << " = " << right;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
+}
+
 }  // namespace
 }  // namespace qv
