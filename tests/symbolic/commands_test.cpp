@@ -55,6 +55,15 @@ TEST_F(Commands, FormingWritesTheNormalForms) {
         {"x/a = y/b;", {"x"}, {"x", "a", "y", "b"}, {"+x*b", " = ", "+y*a;"}},
         {"y = 2*x+a;", {}, {"y", "x", "a"}, {"0", " = ", "-y+2*x+a;"}},
         {"x+y+z=6;", {"x"}, {"x", "y", "z"}, {"+x", " = ", "-y-z+6;"}},
+        // the user's coefficient keeps its digits, an exponent +0 is no zero
+        {"x*0.1234567 = 1;", {"x"}, {"x"}, {"+1.234567E-1*x", " = ", "+1;"}},
+        {"2*x+1e+0 = 3;", {"x"}, {"x"}, {"+2*x", " = ", "-1e+0+3;"}},
+        {"x*2e+0 = 3;", {"x"}, {"x"}, {"+2*x", " = ", "+3;"}},
+        // a chosen variable is never cancelled as a common factor
+        {"x*a = x*b;", {"x"}, {"x", "a", "b"}, {"+a*x-b*x", " = ", "0;"}},
+        {"2*x = 4*x;", {"x"}, {"x"}, {"-2*x", " = ", "0;"}},
+        {"x*c+x = 2*x;", {"x"}, {"x", "c"}, {"+c*x-x", " = ", "0;"}},
+        {"a*x+a*b = a*c;", {"x"}, {"a", "x", "b", "c"}, {"+x", " = ", "-b+c;"}},
         {"k_1*exp(e)+a[2]*e = a;",
          {"e"},
          {"k_1", "e", "a[2]", "a"},
@@ -73,7 +82,7 @@ TEST_F(Commands, FormingWritesTheNormalForms) {
     }
     // The names got lines of their own in the parameter area.
     EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"y = ", "x = ", "a = ", "b = ", "z = ",
-                                                          "k_1 = ", "e = ", "a[2] = "}));
+                                                          "c = ", "k_1 = ", "e = ", "a[2] = "}));
 }
 
 TEST_F(Commands, FormingRefusesWhatIsNoEquation) {

@@ -63,6 +63,61 @@ TEST_F(Expand, WritesSumsOfSortedProducts) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
+TEST_F(Expand, CoefficientsKeepTheirDigits) {
+    // The user's digit (5 here) is for shown results: integers stay exact
+    // within 53 bits, reals keep 14 significant digits.
+    ASSERT_EQ(e.settings.digit, 5);
+    struct Case {
+        const char* text;
+        const char* seq;
+    } cases[] = {
+        {"(123457*a)*(3*b)", "+370371*a*b"},
+        {"123457*3", "+370371"},
+        {"3000000*a*3000000", "+9000000000000*a"},
+        {"9007199254740991*a", "+9007199254740991*a"},     // 2^53 - 1
+        {"4503599627370496*a*2", "+9.007199254741E15*a"},  // 2^53: a real
+        {"94906267*a*94906265", "+9.0071993260628E15*a"},
+        {"a*0.1234567", "+1.234567E-1*a"},
+        {"0.1234567*3", "+3.703701E-1"},
+        {"a/3*1.5", "+1.5*a/3"},
+        {"a*0.1+a*0.2", "+3E-1*a"},
+        // the literal is read with 14 digits
+        {"1.23456789012345*a*2", "+2.469135780247*a"},
+        {"a*123456.789+a", "+1.23457789E5*a"},
+        {"2.5*a*4", "+10*a"},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.text;
+        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(t, c.seq) << c.text;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(Expand, ZeroExponentsAreNoZeroFactors) {
+    struct Case {
+        const char* text;
+        const char* seq;
+    } cases[] = {
+        {"a*2e+0", "+2*a"},
+        {"a*2E-0", "+2*a"},
+        {"a*2.5e+00*b", "+2.5*a*b"},
+        {"a*1e+0+b", "+a+b"},
+        {"a*10", "+10*a"},
+        // real zeros still annihilate their products
+        {"a*0e+3+b", "+0+b"},  // a zero summand stays, as a*0+b does
+        {"a*0.0*b", "0"},
+        {"a*0", "0"},
+        {"0*a+b*00", "+0"},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.text;
+        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(t, c.seq) << c.text;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
 TEST_F(Expand, ReportsItsFailuresAndKeepsTheText) {
     struct Case {
         const char* text;

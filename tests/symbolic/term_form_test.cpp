@@ -121,10 +121,20 @@ TEST_F(TermForm, ComtrmCombinesLikeTerms) {
         const char* seq;
         const char* out;
     } cases[] = {
-        {"+2*a+3*b-2*a", "+3*b"}, {"+a+a", "+2*a"},
-        {"+0.5*x+1*x", "+1.5*x"}, {"+a*b-a*b", ""},
-        {"+x+6/4-x", "+1.5"},     {"+b*a+a*b", "+1*b*a+1*a*b"},  // only identical rests combine
-        {"+3*x/y-x/y", "+2*x/y"}, {"+2147483647*a+2147483647*a", "+4294967294*a"},
+        {"+2*a+3*b-2*a", "+3*b"},
+        {"+a+a", "+2*a"},
+        {"+0.5*x+1*x", "+1.5*x"},
+        {"+a*b-a*b", ""},
+        {"+x+6/4-x", "+1.5"},
+        {"+b*a+a*b", "+1*b*a+1*a*b"},  // only identical rests combine
+        {"+3*x/y-x/y", "+2*x/y"},
+        {"+2147483647*a+2147483647*a", "+4294967294*a"},
+        // integers exact, reals with 14 digits, not with the shown digit (5)
+        {"+123457*3*a", "+370371*a"},
+        {"+0.1234567*x", "+1.234567E-1*x"},
+        {"+0.1*x+0.2*x", "+3E-1*x"},
+        {"+1.5*x+1.25*x", "+2.75*x"},
+        {"+9007199254740991*a+1*a", "+9007199254740992*a"},
     };
     for (const auto& c : cases) {
         std::string s = c.seq;
@@ -161,10 +171,17 @@ TEST_F(TermForm, CanctrmCancelsAndDropsZeros) {
         std::vector<std::string> terms;
         const char* out;
     } cases[] = {
-        {{"+a*b", "+c", "-a*b"}, "+c"},       {{"+x*0", "+y"}, "+y"},
-        {{"+0*x", "-y", "+a/0"}, "-y+a/0"},   {{"+2*a", "-3*a"}, "+2*a-3*a"},
-        {{"+a", "+a", "-a"}, "+a"},           {{"-a", "+a", "+a", "-a"}, ""},
+        {{"+a*b", "+c", "-a*b"}, "+c"},
+        {{"+x*0", "+y"}, "+y"},
+        {{"+0*x", "-y", "+a/0"}, "-y+a/0"},
+        {{"+2*a", "-3*a"}, "+2*a-3*a"},
+        {{"+a", "+a", "-a"}, "+a"},
+        {{"-a", "+a", "+a", "-a"}, ""},
         {{"+x*0.5", "+x*0*(a+b)"}, "+x*0.5"},
+        // a zero exponent makes no zero factor; zeros in other spellings do
+        {{"+2e+0*a", "+a*1e-0", "+b*2.0E-00"}, "+2e+0*a+a*1e-0+b*2.0E-00"},
+        {{"+0e+5*a", "+a*0.0", "+a*00/b", "+10*a"}, "+10*a"},
+        {{"+1.0e-0*x*1e+0"}, "+1.0e-0*x*1e+0"},
     };
     for (const auto& c : cases) {
         TermArray t = c.terms;
