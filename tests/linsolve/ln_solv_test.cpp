@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 線形解放 command over a selection of the expression data.
+#include <cmath>
+#include <random>
+
+#include "core/solv_calc.h"
 #include "linsolve/ln_solv.h"
 #include "linsolve_fixture.h"
+#include "symbolic/term_form.h"
 
 namespace qv::testing {
 namespace {
@@ -62,6 +67,100 @@ TEST_F(LnSolv, AppendsFiveLinesPerVariable) {
         EXPECT_EQ(host.expression_lines, c.lines) << c.selection;
         EXPECT_EQ(box_texts(), Lines{}) << c.selection;
     }
+}
+
+// The solution put back into the equations at random values of the other
+// names: every equation holds (the value of a seq summed term by term).
+class LnSolvBySubstitution : public LnSolv {
+  protected:
+    bool value(const std::string& text, double& v) {
+        std::string out;
+        if (solv_calc(e, text, calc_silent, out) < 0) return false;
+        v = e.calc.last_value;
+        return true;
+    }
+    bool seq_value(std::string seq, double& sum) {
+        TermArray terms;
+        if (getstrm(e, seq, terms, term_count_for(seq.size()), 1 << 20) <= 0) return false;
+        sum = 0;
+        for (const auto& t : terms) {
+            double v = 0;
+            if (!value(t, v)) return false;
+            sum += v;
+        }
+        return true;
+    }
+    void holds(const std::string& selection, const Lines& vars, const Lines& params) {
+        SCOPED_TRACE(selection);
+        ASSERT_EQ(run(selection, vars), 0);
+        ASSERT_EQ(box_texts(), Lines{});
+        const Lines lines = host.expression_lines;
+        ASSERT_EQ(lines.size(), 5 * vars.size());
+        std::mt19937 rng(7);
+        for (int sample = 0; sample < 3; ++sample) {
+            Lines set;
+            for (const auto& p : params) {
+                const double v = std::uniform_real_distribution<double>(0.5, 2.5)(rng);
+                set.push_back(p + " = " + std::to_string(v));
+            }
+            e.params.set_lines(set);
+            Lines solved = set;
+            for (size_t j = 0; j < lines.size(); j += 5) {
+                double num = 0, den = 0;
+                ASSERT_TRUE(seq_value(lines[j + 1], num)) << lines[j + 1];
+                ASSERT_TRUE(seq_value(lines[j + 3], den)) << lines[j + 3];
+                char text[64];
+                std::snprintf(text, sizeof text, "%.17g", num / den);
+                solved.push_back(lines[j].substr(0, lines[j].find(' ')) + " = " + text);
+                // no chosen variable in its own or another one's solution
+                for (const auto& v : vars) {
+                    EXPECT_EQ(lines[j + 1].find(v + "*"), std::string::npos) << lines[j + 1];
+                }
+            }
+            e.params.set_lines(solved);
+            size_t start = 0;
+            for (size_t p = selection.find(';'); p != std::string::npos;
+                 p = selection.find(';', start)) {
+                const std::string eq = selection.substr(start, p - start);
+                start = p + 1;
+                const size_t at = eq.find('=');
+                double l = 0, r = 0;
+                ASSERT_TRUE(value(eq.substr(0, at), l)) << eq;
+                ASSERT_TRUE(value(eq.substr(at + 1), r)) << eq;
+                EXPECT_NEAR(l, r, 1e-9 * (1 + std::fabs(l) + std::fabs(r))) << eq;
+            }
+        }
+    }
+};
+
+TEST_F(LnSolvBySubstitution, VariablesAreWholeFactorsOfTerms) {
+    struct Case {
+        const char* selection;
+        Lines vars;
+        Lines params;
+    } cases[] = {
+        // a variable is not found inside a call, a longer name or a number
+        {"exp(a)*x + y = 1; x - y = 0;", {"x", "y"}, {"a"}},
+        {"s*b + sin(a) = 1; s - t = 0;", {"s", "t"}, {"a", "b"}},
+        {"x + y*exp(a) = 1; x - y = 0;", {"x", "y"}, {"a"}},
+        {"xa*x + x1*y = 1; x - y = xa;", {"x", "y"}, {"xa", "x1"}},
+        {"e + y = 1; e - y = 2e-1;", {"e", "y"}, {}},
+        {"x*cos(e) + e*y = 2; x - y*E = e;", {"x", "y"}, {"e", "E"}},
+        // signs inside brackets do not cut terms
+        {"x*SIN(a+b) = 1;", {"x"}, {"a", "b"}},
+        {"x*COS(a-b) + y = 2; x - y*SIN(a+b) = 0;", {"x", "y"}, {"a", "b"}},
+        {"x*(a+b) - y*POW(a,-1) = 1; x/(a-3) + y = b;", {"x", "y"}, {"a", "b"}},
+        // decimals keep their digits
+        {"1.5*x + 2.5*y = 1; x - y = 0;", {"x", "y"}, {}},
+        {"x*0.1234567 + y = 1; x - y*1e+0 = 0.5;", {"x", "y"}, {}},
+        // rows below the first longer than it
+        {"x+y+z=1; (a+b+c)*x+(a-b)*y+c*z=2; x*exp(a)-y*(b+c*a)+z*(a+b)*(a-b)=3;",
+         {"x", "y", "z"},
+         {"a", "b", "c"}},
+        {"x=5;", {"x"}, {}},
+    };
+    for (const auto& c : cases)
+        holds(c.selection, c.vars, c.params);
 }
 
 TEST_F(LnSolv, NothingWithoutSelectionOrChoice) {
