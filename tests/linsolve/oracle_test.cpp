@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cramer's rule on text against plain elimination: random systems with
-// integer and symbolic coefficients, spread over both sides of each equation,
-// are solved by the command; the appended numerator and denominator are then
-// evaluated by the engine at random values of the symbols.
+// integer, decimal and symbolic coefficients (calls of symbols among them),
+// spread over both sides of each equation, are solved by the command; the
+// appended numerator and denominator are then evaluated by the engine at
+// random values of the symbols.
 #include <cmath>
 #include <map>
 #include <random>
@@ -25,10 +26,15 @@ using Values = std::map<std::string, long double>;
 struct Coef {
     std::string text;  // without sign
     std::vector<std::string> factors;
-    int k = 1;
+    long double k = 1;
     bool bracket = false;  // (s + k)
+    int call = -1;         // k * exp(s), sin(s) or cos(s)
     long double value(const Values& v) const {
         if (bracket) return v.at(factors[0]) + k;
+        if (call >= 0) {
+            const long double s = v.at(factors[0]);
+            return k * (call == 0 ? std::exp(s) : call == 1 ? std::sin(s) : std::cos(s));
+        }
         long double x = k;
         for (const auto& f : factors)
             x *= v.at(f);
@@ -37,14 +43,14 @@ struct Coef {
 };
 
 Coef random_coef(std::mt19937& rng) {
-    std::uniform_int_distribution<int> kind(0, 4), num(1, 6), sym(0, 3);
+    std::uniform_int_distribution<int> kind(0, 6), num(1, 6), sym(0, 3);
     Coef c;
     const std::string s = symbols[static_cast<size_t>(sym(rng))];
     const std::string t = symbols[static_cast<size_t>(sym(rng))];
     switch (kind(rng)) {
         case 0:
             c.k = num(rng);
-            c.text = std::to_string(c.k);
+            c.text = std::to_string(static_cast<int>(c.k));
             break;
         case 1:
             c.factors = {s};
@@ -53,18 +59,43 @@ Coef random_coef(std::mt19937& rng) {
         case 2:
             c.k = num(rng);
             c.factors = {s};
-            c.text = std::to_string(c.k) + "*" + s;
+            c.text = std::to_string(static_cast<int>(c.k)) + "*" + s;
             break;
         case 3:
             c.factors = {s, t};
             c.text = s + "*" + t;
             break;
-        default:
-            c.k = num(rng);
+        case 4: {
+            const int k = num(rng);
+            c.k = k;
             c.factors = {s};
             c.bracket = true;
-            c.text = "(" + s + "+" + std::to_string(c.k) + ")";
+            c.text = "(" + s + "+" + std::to_string(k) + ")";
             break;
+        }
+        case 5: {
+            // a call of a symbol, with or without a number in front
+            static const char* const calls[] = {"exp", "sin", "COS"};
+            c.call = num(rng) % 3;
+            c.factors = {s};
+            const int k = num(rng);
+            c.k = k;
+            c.text = (k > 1 ? std::to_string(k) + "*" : "") + calls[c.call] + "(" + s + ")";
+            break;
+        }
+        default: {
+            // a decimal, alone or with a symbol
+            const int k = num(rng);
+            c.k = k + 0.125L * num(rng);
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f", static_cast<double>(c.k));
+            c.text = text;
+            if (num(rng) % 2) {
+                c.factors = {s};
+                c.text += "*" + s;
+            }
+            break;
+        }
     }
     return c;
 }

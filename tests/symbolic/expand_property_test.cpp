@@ -22,9 +22,8 @@ struct ExpandOracle : ::testing::Test {
 };
 
 TEST_F(ExpandOracle, ExpansionKeepsTheValue) {
-    // Coefficients are written with the significant digits of the settings;
+    // Coefficients keep 14 digits whatever the shown digits (5 by default);
     // the comparison is made at full precision.
-    e.settings.digit = 14;
     testing::RandomExpr g{std::mt19937(20240611u), {}};
     int compared = 0;
     for (int round = 0; round < 400; ++round) {

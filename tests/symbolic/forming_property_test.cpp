@@ -40,7 +40,6 @@ struct EnlargingHost : testing::FakeHost {
 TEST(FormingOracle, NormalFormKeepsTheSolution) {
     EnlargingHost host;
     Engine e{host};
-    e.settings.digit = 14;
     testing::RandomExpr g{std::mt19937(7u), {}};
     Choose dialog;
     int compared = 0;
@@ -86,7 +85,6 @@ TEST(FormingOracle, NormalFormKeepsTheSolution) {
 TEST(FormingOracle, FractionalTermsInXFormWithoutAQuestion) {
     testing::FakeHost host;
     Engine e{host};
-    e.settings.digit = 14;
     std::mt19937 rng(20261224u);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const std::vector<std::string> params = {"a", "b", "c"};

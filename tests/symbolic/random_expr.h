@@ -63,8 +63,16 @@ struct RandomExpr {
         return lines;
     }
 
+    // leaf -> name | call of a name | integer | decimal
     std::string leaf() {
-        if (pick(10) < 7) return names[static_cast<size_t>(pick(static_cast<int>(names.size())))];
+        const std::string& name = names[static_cast<size_t>(pick(static_cast<int>(names.size())))];
+        const int k = pick(20);
+        if (k < 12) return name;
+        if (k < 15) {
+            static const char* const calls[] = {"exp", "sin", "COS"};
+            return std::string(calls[pick(3)]) + "(" + name + ")";
+        }
+        if (k < 17) return std::to_string(pick(10)) + "." + std::to_string(1 + pick(999));
         return std::to_string(1 + pick(9));
     }
 
