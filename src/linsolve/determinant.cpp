@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "core/error_report.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
 #include "linsolve/linsolve.h"
 #include "symbolic/seq_text.h"
 
@@ -55,7 +57,7 @@ int expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_vi
         if (el.empty()) continue;
         // the sign comes from the element's place among the columns left
         const int place = p++;
-        if (el[0] == '0') continue;
+        if (zero_element(el)) continue;
         if (over()) return fail(e, "small determinant length exceeds detlng", -1);
         out.put(place % 2 == 0 ? "+(" : "-(");
         out.put(el);
@@ -134,6 +136,11 @@ int64_t terms_in(std::string_view s) {
 }
 
 }  // namespace
+
+bool zero_element(const std::string& el) {
+    const int cls = numdchk(el);
+    return (cls == num_integer || cls == num_real) && atof(el) == 0.0;
+}
 
 int64_t det_capacity(const StringMatrix& a, int n, const std::vector<std::string>& b) {
     if (n <= 0 || a.empty()) return 0;

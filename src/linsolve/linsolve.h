@@ -33,6 +33,10 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
 inline constexpr int64_t det_capacity_most = int64_t{1} << 22;
 int64_t det_capacity(const StringMatrix& a, int n, const std::vector<std::string>& b);
 
+// An element that is the number zero ("0", "+0", "0.0"; not "0.5" or "0*a"):
+// it has no product in an expansion.
+bool zero_element(const std::string& el);
+
 // The expansion of the minor that marker stands for, along row d of work (whose
 // struck columns are empty), into out. Returns the length written or -1 when
 // it reaches the capacity cap (reported).

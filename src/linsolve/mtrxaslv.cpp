@@ -53,7 +53,7 @@ int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t 
     for (int k = 1; k < n; ++k) {
         const std::string& el = row0[static_cast<size_t>(k)];
         if (el.empty()) return fail(e, msg.empty, -2);
-        if (el[0] == '0') continue;
+        if (zero_element(el)) continue;
         out += k % 2 == 0 ? "+(" : "-(";
         if (over(el, l - 5)) return fail(e, msg.later, -1);
         out += ")*$";

@@ -38,6 +38,10 @@ TEST_F(Mtrxaslv, SolutionsInNormalForm) {
         {{{"+a", "+b"}, {"+a*c", "+d"}},
          {"+a*p", "+a*q"},
          {"x  =", "+d*p-b*q", "/", "+d-b*c", ";", "y  =", "+a*q-a*c*p", "/", "+d-b*c", ";"}},
+        // a zero is a number of value 0, not an element that starts with 0
+        {{{"+a", "0.5"}, {"+c", "+0.0"}},
+         {"+p", "+q"},
+         {"x  =", "-q", "/", "-c", ";", "y  =", "+a*q-c*p", "/", "-5E-1*c", ";"}},
         // a zero numerator
         {{{"+1", "+1"}, {"+1", "-1"}},
          {"0", "0"},
