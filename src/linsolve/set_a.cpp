@@ -68,7 +68,7 @@ bool coefficient(const std::string& term, const std::string& v,
     for (const auto& name : names)
         if (!name.empty() && seqtext::has_name(rest, name)) return false;
     if (rest.empty()) {
-        rest = "1";
+        rest.assign(1, '1');
     } else if (rest[0] == '*') {
         rest.erase(0, 1);
     } else if (rest[0] == '/') {
