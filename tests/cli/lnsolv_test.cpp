@@ -28,6 +28,17 @@ TEST(CliLnsolv, JsonTranscriptKeepsTheSelectionFirst) {
     EXPECT_EQ(t["parameters"].size(), 8u);
 }
 
+TEST(CliLnsolv, VariablesComeInTheOrderTheyFirstOccur) {
+    // the order of --vars does not matter; the dialog lists x, y, z
+    const auto r = run_cli({"--json", "lnsolv", "--vars", "z,y,x", "x+y+z=6;x-y=0;x-z=1;"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json t = json::parse(r.out);
+    EXPECT_EQ(t["candidates"], json::array({"x", "y", "z"}));
+    EXPECT_EQ(t["expression_data"],
+              json::array({"x+y+z=6;x-y=0;x-z=1;", "x  =", "+7", "/", "+3", ";", "y  =", "+7", "/",
+                           "+3", ";", "z  =", "+4", "/", "+3", ";"}));
+}
+
 TEST(CliLnsolv, MessagesAndExitStatus) {
     // the dependent-equations message is an error report
     auto r = run_cli({"--json", "lnsolv", "--vars", "x,y", "x+y=1;2*x+2*y=2;"});

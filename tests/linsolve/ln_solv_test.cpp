@@ -55,6 +55,12 @@ TEST_F(LnSolv, AppendsFiveLinesPerVariable) {
          {"x  =", "+a*b+a*c", "/", "+b+a", ";", "y  =", "+b*c-a*b", "/", "+b+a", ";"}},
         // one variable: the right side over the coefficient, as they are
         {"2*a*x=b+3;", {"x"}, {"x  =", "+b+3", "/", "+2*a", ";"}},
+        {"x=5;", {"x"}, {"x  =", "+5", "/", "+1", ";"}},
+        {"-x=5;", {"x"}, {"x  =", "+5", "/", "-1", ";"}},
+        // decimal coefficients in the first row
+        {"1.5*x+2.5*y=1;x-y=0;",
+         {"x", "y"},
+         {"x  =", "-1", "/", "-4", ";", "y  =", "-1", "/", "-4", ";"}},
         {"4*x+6*y=b;", {"x"}, {"x  =", "-6*y+b", "/", "+4", ";"}},
         // right sides longer than the element capacity E (2 x 2 x 4 here)
         {"x+y=a+b+c+d+f+g+h+k+m+n+p+q;x-y=1;",
