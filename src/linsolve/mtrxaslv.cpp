@@ -10,6 +10,8 @@
 #include "linsolve/linsolve.h"
 #include "symbolic/expand.h"
 #include "symbolic/normal_form.h"
+#include "symbolic/seq_text.h"
+#include "symbolic/term_form.h"
 
 namespace qv {
 
@@ -82,6 +84,97 @@ int clear_zeros(Engine& e, std::string& det) {
     return r;
 }
 
+// Sorted factors, opposite terms cancelled, like terms combined, unit
+// factors dropped: the normal form expand gives every intermediate result.
+int normalise(Engine& e, std::string& a, int size) {
+    if (a.empty()) {
+        a.assign(1, '0');
+        return 0;
+    }
+    if (!seqtext::is_sign(a[0])) a.insert(0, 1, '+');
+    TermArray strm;
+    const int n = srtfac(e, a, strm, term_count_for(static_cast<size_t>(size)), size);
+    if (n < 0) return n;
+    std::string out;
+    if (int r = canctrm(e, out, size, strm, n); r < 0) return r;
+    if (out.empty()) {
+        a.assign(1, '0');
+        return 0;
+    }
+    if (int r = comtrm(e, out, size); r < 0) return r;
+    del1fac(out);
+    a = out.empty() ? "0" : std::move(out);
+    return 0;
+}
+
+// An upper bound of the rows a resolution table needs for text: a row per
+// operator and per argument separator, and one more.
+size_t rows_needed(std::string_view text) {
+    size_t rows = 1;
+    for (char c : text)
+        if (seqtext::one_of(c, "+-*/,(")) ++rows;
+    return rows;
+}
+
+// expand of a determinant text. A text that one resolution table holds is
+// expanded at once; a larger one (a system of five or more equations) is
+// expanded as the sum of products it is: each product's factors on their
+// own, bracket by bracket, then multiplied and added in term form.
+int expand_det(Engine& e, std::string& det, int size) {
+    if (rows_needed(det) + 1 < static_cast<size_t>(std::max(e.settings.sol_siz, 2))) {
+        return expand(e, det, size);
+    }
+    // the terms at bracket depth 0 (getstrm leaves a bracket that opens the
+    // text unmasked; a determinant text starts with one)
+    TermArray terms;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < det.size(); ++i) {
+        const char c = det[i];
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (i > start && depth == 0 && seqtext::is_sign(c) && !seqtext::is_exponent_sign(det, i)) {
+            terms.emplace_back(det, start, i - start);
+            start = i;
+        }
+    }
+    if (start < det.size()) terms.emplace_back(det, start);
+    std::string sum;
+    for (std::string& term : terms) {
+        const bool minus = term[0] == '-';
+        if (seqtext::is_sign(term[0])) term[0] = '*';
+        if (term[0] != '*') term.insert(0, 1, '*');
+        std::string acc = "+1";
+        for (const std::string& f : seqtext::split_factors(term)) {
+            std::string part = f.substr(1);  // without its '*'
+            if (part.size() >= 2 && part[0] == '(' &&
+                seqtext::matching_close(part, 0) == part.size() - 1) {
+                part = part.substr(1, part.size() - 2);
+            }
+            if (int r = expand_det(e, part, size); r < 0) return r;
+            if (product(e, acc, part, size) < 0) {
+                report_error(e, report_kind_error, "leng over : expand");
+                return -10;
+            }
+            if (int r = normalise(e, acc, size); r < 0) return -1;
+        }
+        if (minus && acc != "0") {
+            if (int r = sinvrt(e, acc, size); r < 0) return r;
+        }
+        if (acc != "0") {
+            if (!acc.empty() && !seqtext::is_sign(acc[0])) sum += '+';
+            sum += acc;
+        }
+        if (sum.size() >= static_cast<size_t>(size)) {
+            report_error(e, report_kind_error, "leng over : expand");
+            return -10;
+        }
+    }
+    if (int r = normalise(e, sum, size); r < 0) return -1;
+    det = std::move(sum);
+    return 0;
+}
+
 }  // namespace
 
 int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
@@ -134,9 +227,9 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             if (!reduced) {
                 if (int r = clear_zeros(e, d); r < 0) return pass_as(r, -3);
             }
-            if (int r = expand(e, num, size); r < 0) return pass_as(r, -4);
+            if (int r = expand_det(e, num, size); r < 0) return pass_as(r, -4);
             if (!reduced) {
-                if (int r = expand(e, d, size); r < 0) return pass_as(r, -4);
+                if (int r = expand_det(e, d, size); r < 0) return pass_as(r, -4);
                 reduced = d;
             }
             if (d == "+0" || d == "0") {

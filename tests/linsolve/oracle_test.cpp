@@ -18,7 +18,7 @@ namespace qv::testing {
 namespace {
 
 const std::vector<std::string> symbols = {"a", "b", "c", "d"};
-const std::vector<std::string> variables = {"x", "y", "z"};
+const std::vector<std::string> variables = {"x", "y", "z", "u", "v"};
 
 using Values = std::map<std::string, long double>;
 
@@ -258,8 +258,9 @@ class Oracle : public LinsolveTest {
 
 TEST_F(Oracle, RandomSystemsMatchElimination) {
     std::mt19937 rng(20240611);
-    for (int n : {2, 3}) {
-        for (int round = 0; round < (n == 2 ? 150 : 80); ++round) {
+    // five equations need more rows than one resolution table holds
+    for (int n : {2, 3, 4, 5}) {
+        for (int round = 0; round < (n == 2 ? 150 : n == 3 ? 80 : n == 4 ? 20 : 6); ++round) {
             check(random_system(rng, n), rng);
             if (HasFatalFailure()) return;
         }
