@@ -118,51 +118,36 @@ bool unit_is_exponent(const std::string& s, size_t p) {
 
 }  // namespace
 
+// One pass over the text, so that a long seq costs its length, not its
+// length per removed unit: "+1*" and "-1*" lose the "1*" (not the exponent of
+// a number such as 2.5e+1*x), "*1" before "*", "+", "-" or the end goes
+// (not "*12", "*1.5", "*1e-3"). Passes repeat until nothing changes:
+// +1*1*a needs two.
 int del1fac(std::string& seq) {
     delsp_f(seq);
-    size_t scan = 0;
-    auto erase = [&](size_t p, size_t n) {
-        seq.erase(p, n);
-        if (scan >= p + n) {
-            scan -= n;
-        } else if (scan > p) {
-            scan = p;
-        }
-    };
+    std::string out;
     while (true) {
-        // *1* anywhere: a*1*b -> a*b
-        for (size_t p = seq.find("*1*"); p != std::string::npos; p = seq.find("*1*", p))
-            erase(p, 2);
-
-        // A unit coefficient after the scan start: +a-1*b -> +a-b
-        size_t p = seq.find("+1*", scan + 1);
-        if (p == std::string::npos) p = seq.find("-1*", scan + 1);
-        if (p != std::string::npos) {
-            if (unit_is_exponent(seq, p)) {
-                scan = p + 3;
-            } else {
-                erase(p + 1, 2);
+        out.clear();
+        out.reserve(seq.size());
+        const size_t n = seq.size();
+        for (size_t i = 0; i < n;) {
+            const char c = seq[i];
+            if (is_sign(c) && i + 2 < n && seq[i + 1] == '1' && seq[i + 2] == '*' &&
+                !unit_is_exponent(seq, i)) {
+                out += c;
+                i += 3;
+                continue;
             }
-            continue;
+            if (c == '*' && i + 1 < n && seq[i + 1] == '1' &&
+                (i + 2 == n || seq[i + 2] == '*' || is_sign(seq[i + 2]))) {
+                i += 2;
+                continue;
+            }
+            out += c;
+            ++i;
         }
-        if (seq.compare(scan, 3, "+1*") == 0 || seq.compare(scan, 3, "-1*") == 0) {
-            erase(scan + 1, 2);
-            continue;
-        }
-        p = seq.find("*1+");
-        const size_t q = seq.find("*1-");
-        p = std::min(p, q);
-        if (p != std::string::npos) {
-            erase(p, 2);
-            continue;
-        }
-        p = seq.find("*1", scan);
-        if (p == std::string::npos) break;
-        if (p + 2 == seq.size()) {
-            erase(p, 2);
-        } else {
-            scan = p + 2;
-        }
+        if (out.size() == seq.size()) break;
+        seq.swap(out);
     }
     return static_cast<int>(seq.size());
 }
