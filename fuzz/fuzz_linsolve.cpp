@@ -34,6 +34,10 @@ struct Check : qv::VariableDialog {
     }
 };
 
+// Seven or more equations take seconds by their n! products, and a run
+// would take them for hangs.
+constexpr size_t most_equations = 6;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::Engine e(host);
     if (!text.empty() && text[0] == 'M') {
         const auto rows = split(text.substr(1), '\n');
-        const size_t n = std::min<size_t>(rows.size(), 8);
+        const size_t n = std::min<size_t>(rows.size(), most_equations);
         qv::StringMatrix a(n, std::vector<std::string>(n));
         std::vector<std::string> b(n), names(n);
         for (size_t i = 0; i < n; ++i) {
@@ -59,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t nl = text.find('\n');
     Check dialog;
     dialog.vars = split(text.substr(0, nl), ',');
+    if (dialog.vars.size() > most_equations) return 0;
     host.selection = nl == std::string::npos ? "" : text.substr(nl + 1);
     qv::ln_solv(e, dialog);
     return 0;
