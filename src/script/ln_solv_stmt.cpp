@@ -61,11 +61,10 @@ int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
         }
         if (static_cast<int>(eqs.size()) != n) return fail(e, "VARIABLE AND EQUATION UNMATCH", -1);
         const size_t most = static_cast<size_t>(std::numeric_limits<int>::max() / 4);
-        const int size = static_cast<int>(std::min(args.equations.size() + 1, most));
+        const int size = static_cast<int>(
+            std::min((args.equations.size() + 1) * static_cast<size_t>(equation_room), most));
         for (auto& q : eqs) {
-            if (flatseq(e, q.left, q.right, size) < 0) return -2;
-            if (formseq(e, q.left, q.right, names, n, size) < 0) return -2;
-            if (icalcseq(e, q.right, size) < 0) return -2;
+            if (normalise_equation(e, q, names, size) < 0) return -2;
         }
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");

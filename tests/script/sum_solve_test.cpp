@@ -139,9 +139,8 @@ TEST_F(SumSolve, LnSolvRefusals) {
     }
 }
 
-// The element capacity of the solver refuses a lone x=5 ("m_lng over :
-// set_a"); enabled once the solver sizes its cells for every solvable system.
-TEST_F(SumSolve, DISABLED_LnSolvOfOneEquation) {
+// One equation in one unknown: the matrix cells hold the whole left side.
+TEST_F(SumSolve, LnSolvOfOneEquation) {
     ASSERT_EQ(run({"ln_solv(x){x=5;}"}), 0);
     const Lines& l = host.expression_lines;
     ASSERT_EQ(l.size(), 6u);
