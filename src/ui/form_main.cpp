@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "quenvor/version.h"
+#include "ui/draw_graph.h"
 #include "ui/ui_fonts.h"
 
 namespace qv {
@@ -28,46 +29,6 @@ namespace {
 
 QString u8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// A menu item; it stays disabled until its command is connected.
-QAction* item(QMenu* menu, const char* name, const char* text,
-              const QKeySequence& key = QKeySequence()) {
-    auto* a = new QAction(u8(text), menu);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(key);
-    a->setEnabled(false);
-    menu->addAction(a);
-    return a;
-}
-
-QMenu* menu(QMenuBar* bar, const char* name, const char* text) {
-    QMenu* m = bar->addMenu(u8(text));
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
-// A command directly on the menu bar.
-QAction* bar_item(QMenuBar* bar, const char* name, const char* text) {
-    QAction* a = bar->addAction(u8(text));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setEnabled(false);
-    return a;
-}
-
-// A toolbar button with its icon and hint; disabled until connected.
-QToolButton* tool(QToolBar* bar, const char* name, const char* icon, const char* hint) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
-    b->setToolTip(u8(hint));
-    b->setAutoRaise(true);
-    // 22 x 22 as on the classic toolbar: all 27 buttons fit a 707-pixel window.
-    b->setFixedSize(22, 22);
-    b->setFocusPolicy(Qt::NoFocus);  // the edit control keeps the focus
-    b->setEnabled(false);
-    bar->addWidget(b);
-    return b;
 }
 
 QLabel* label(const char* name, const char* text, QWidget* parent) {
@@ -116,11 +77,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(u8("Quenvor     Ver ") + QStringLiteral(QV_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/calc.svg")));
 
-    build_menus();
     build_toolbar();
     build_client();
     build_popups();
     build_status_bar();
+    build_commands();
 
     host_ = std::make_unique<QtHost>(
         HostWidgets{this, status_text_, Label_sts, Edit_Seq, Edit_Val, RichEdit_seq});
@@ -128,7 +89,8 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
     param_view_ = std::make_unique<ParamAreaView>(engine_->params, Memo_para);
     host_->set_before_box([this] { param_view_->refresh(); });
 
-    connect_commands();
+    connect_run();
+    graphs_ = new GraphWindows(*engine_, *host_, this);
 
     move(10, 10);
     resize(707, 500);
@@ -146,58 +108,6 @@ QString TForm_Main::status_text() const {
     return status_text_->text();
 }
 
-void TForm_Main::build_menus() {
-    QMenuBar* bar = menuBar();
-
-    File1 = menu(bar, "File1", "ファイル(&F)");
-    Read_Seq = item(File1, "Read_Seq", "式データ読込(&O)...", Qt::Key_F1);
-    Read_Para = item(File1, "Read_Para", "パラメータ読込(&P)...");
-    Rd_Exe = item(File1, "Rd_Exe", "読込・実行(&R)...");
-    File1->addSeparator();
-    Save_ovr = item(File1, "Save_ovr", "上書き保存(&S)");
-    Save_Seq = item(File1, "Save_Seq", "式データ保存(&A)...", Qt::Key_F2);
-    Save_Para = item(File1, "Save_Para", "パラメータ保存(&M)...");
-    File1->addSeparator();
-    PrintSet = item(File1, "PrintSet", "プリンタ設定(&U)...");
-    Print1 = item(File1, "Print1", "印刷(&L)...");
-    File1->addSeparator();
-    Exit1 = item(File1, "Exit1", "終了(&X)");
-
-    Edit1 = menu(bar, "Edit1", "編集(&E)");
-    Cut = item(Edit1, "Cut", "切り取り(&T)", QKeySequence::Cut);
-    Copy = item(Edit1, "Copy", "コピー(&C)", QKeySequence::Copy);
-    Paste = item(Edit1, "Paste", "貼り付け(&P)", QKeySequence::Paste);
-    Edit1->addSeparator();
-    Seq_Clr = item(Edit1, "Seq_Clr", "式データクリア", Qt::Key_F9);
-    Seq_Ins = item(Edit1, "Seq_Ins", "式挿入", Qt::Key_F12);
-    Edit1->addSeparator();
-    Para_Clr = item(Edit1, "Para_Clr", "パラメータ初期化", Qt::Key_F10);
-    Para_Del = item(Edit1, "Para_Del", "パラメータ削除", Qt::Key_F11);
-
-    Calc1 = menu(bar, "Calc1", "計算(&C)");
-    Calc = item(Calc1, "Calc", "単式計算", Qt::Key_F3);
-    Calc1->addSeparator();
-    Step = item(Calc1, "Step", "ステップ実行", Qt::Key_F4);
-    Exe = item(Calc1, "Exe", "連続実行", Qt::Key_F5);
-    Exe_pause = item(Calc1, "Exe_pause", "一時停止", Qt::Key_F6);
-    Exe_restart = item(Calc1, "Exe_restart", "再開", Qt::Key_F7);
-    Exe_Cancel = item(Calc1, "Exe_Cancel", "中止", Qt::Key_F8);
-
-    N3 = menu(bar, "N3", "グラフ(&G)");
-    Draw = item(N3, "Draw", "描画", Qt::Key_Insert);
-    DGSet = item(N3, "DGSet", "設定...");
-    N3->addSeparator();
-    plt_dat_clr = item(N3, "plt_dat_clr", "グラフ・データクリア");
-
-    Data1 = bar_item(bar, "Data1", "データ(&D)");
-
-    Option1 = menu(bar, "Option1", "オプション(&O)");
-    Setting = item(Option1, "Setting", "設定(&S)...");
-    Font1 = item(Option1, "Font1", "フォント(&F)...");
-
-    Help1 = bar_item(bar, "Help1", "ヘルプ(&H)");
-}
-
 void TForm_Main::build_toolbar() {
     ToolBar1 = new QToolBar(u8("ツールバー"), this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -206,40 +116,6 @@ void TForm_Main::build_toolbar() {
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
-    QToolBar* b = ToolBar1;
-
-    TB_open = tool(b, "TB_open", "open", "式データ読込(F1)");
-    TB_open_para = tool(b, "TB_open_para", "open_para", "パラメータ読込");
-    TB_open_exe = tool(b, "TB_open_exe", "open_exe", "式データ読込・実行");
-    TB_ovwrt = tool(b, "TB_ovwrt", "ovwrt", "上書き保存");
-    TB_save = tool(b, "TB_save", "save", "式データ保存(F2)");
-    TB_save_para = tool(b, "TB_save_para", "save_para", "パラメータ保存");
-    TB_print = tool(b, "TB_print", "print", "印刷");
-    b->addSeparator();
-    TB_cut = tool(b, "TB_cut", "cut", "切り取り");
-    TB_copy = tool(b, "TB_copy", "copy", "コピー");
-    TB_paste = tool(b, "TB_paste", "paste", "貼り付け");
-    b->addSeparator();
-    TB_calc = tool(b, "TB_calc", "calc", "単式計算(F3)");
-    TB_step = tool(b, "TB_step", "step", "ステップ実行(F4)");
-    TB_cont_exe = tool(b, "TB_cont_exe", "cont_exe", "連続実行(F5)");
-    TB_exe_pause = tool(b, "TB_exe_pause", "exe_pause", "一時停止(F6)");
-    TB_exe_rest = tool(b, "TB_exe_rest", "exe_rest", "再開(F7)");
-    TB_exe_can = tool(b, "TB_exe_can", "exe_can", "中止(F8)");
-    b->addSeparator();
-    TB_seq_clr = tool(b, "TB_seq_clr", "seq_clr", "式データクリア(F9)");
-    TB_seq_ins = tool(b, "TB_seq_ins", "seq_ins", "式挿入(F12)");
-    TB_pclr = tool(b, "TB_pclr", "pclr", "パラメータ初期化(F10)");
-    TB_pdel = tool(b, "TB_pdel", "pdel", "パラメータ削除(F11)");
-    b->addSeparator();
-    TB_graph = tool(b, "TB_graph", "graph", "グラフ描画(INS)");
-    TB_data = tool(b, "TB_data", "data", "出力データ表示");
-    TB_clr = tool(b, "TB_clr", "clr", "グラフ・データクリア");
-    b->addSeparator();
-    TB_font = tool(b, "TB_font", "font", "フォント");
-    TB_set = tool(b, "TB_set", "set", "設定");
-    TB_help = tool(b, "TB_help", "help", "ヘルプ");
-    TB_exit = tool(b, "TB_exit", "exit", "終了");
 }
 
 void TForm_Main::build_client() {
@@ -301,24 +177,9 @@ void TForm_Main::build_client() {
 void TForm_Main::build_popups() {
     PopupMenu1 = new QMenu(RichEdit_seq);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pop1_Forming = item(PopupMenu1, "Pop1_Forming", "式整理");
-    Pop1_subst = item(PopupMenu1, "Pop1_subst", "代入");
-    Pop1_sqcpoy = item(PopupMenu1, "Pop1_sqcpoy", "式コピー");
-    Pop1_cb_disp = item(PopupMenu1, "Pop1_cb_disp", "コピーバッファー内容");
-    Pop1_lnsolv = item(PopupMenu1, "Pop1_lnsolv", "線形解放");
-    PopupMenu1->addSeparator();
-    PopupMenu1->addActions({Cut, Copy, Paste});
-    PopupMenu1->addSeparator();
-    Pop1_sqclr = item(PopupMenu1, "Pop1_sqclr", "式データクリア");
-    Pop1_sqins = item(PopupMenu1, "Pop1_sqins", "式挿入");
 
     PopupMenu2 = new QMenu(Memo_para);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pop2_psort = item(PopupMenu2, "Pop2_psort", "パラメータソート");
-    Pop2_pclr = item(PopupMenu2, "Pop2_pclr", "パラメータ初期化");
-    Pop2_pdel = item(PopupMenu2, "Pop2_pdel", "パラメータ削除");
-    PopupMenu2->addSeparator();
-    PopupMenu2->addActions({Cut, Copy, Paste});
 
     auto attach = [](QPlainTextEdit* text, QMenu* popup) {
         connect(text, &QWidget::customContextMenuRequested, popup,

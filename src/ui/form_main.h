@@ -2,17 +2,15 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include <QMainWindow>
-#include <QSet>
 
 #include "core/engine.h"
 #include "script/run_control.h"
+#include "ui/command_table.h"
 #include "ui/param_area_view.h"
 #include "ui/qt_host.h"
 
-class QAction;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -21,15 +19,58 @@ class QPlainTextEdit;
 class QSplitter;
 class QStatusBar;
 class QToolBar;
-class QToolButton;
 
 namespace qv {
+
+class GraphWindows;
+
+// The main window's commands, in the order of its command table.
+namespace cmd {
+enum : int {
+    Read_Seq,
+    Read_Para,
+    Rd_Exe,
+    Save_ovr,
+    Save_Seq,
+    Save_Para,
+    PrintSet,
+    Print1,
+    Exit1,
+    Cut,
+    Copy,
+    Paste,
+    Seq_Clr,
+    Seq_Ins,
+    Para_Clr,
+    Para_Del,
+    Pop2_psort,
+    Calc,
+    Step,
+    Exe,
+    Exe_pause,
+    Exe_restart,
+    Exe_Cancel,
+    Draw,
+    DGSet,
+    plt_dat_clr,
+    Data1,
+    Setting,
+    Font1,
+    Help1,
+    Pop1_Forming,
+    Pop1_subst,
+    Pop1_sqcpoy,
+    Pop1_cb_disp,
+    Pop1_lnsolv,
+    count
+};
+}  // namespace cmd
 
 // The main window: the expression box and the result box, the expression data
 // and the parameter area side by side, the menus, the toolbar and the status
 // bar. It owns the engine of the session, the host the engine talks to and the
-// run control whose worker runs the expression data. Commands that are not
-// built yet are shown disabled.
+// run control whose worker runs the expression data. Its commands come from
+// one table (form_main_table.cpp); those not built yet are shown disabled.
 class TForm_Main : public QMainWindow {
     Q_OBJECT
   public:
@@ -40,51 +81,27 @@ class TForm_Main : public QMainWindow {
     QtHost& host() { return *host_; }
     ParamAreaView& param_view() { return *param_view_; }
     RunControl& run_control() { return *run_; }
+    CommandSet& commands() { return *commands_; }
     QString status_text() const;  // the simple text of StatusBar1
 
-    // Menu bar.
-    QMenu* File1;
-    QAction *Read_Seq, *Read_Para, *Rd_Exe, *Save_ovr, *Save_Seq, *Save_Para, *PrintSet, *Print1,
-        *Exit1;
-    QMenu* Edit1;
-    QAction *Cut, *Copy, *Paste, *Seq_Clr, *Seq_Ins, *Para_Clr, *Para_Del;
-    QMenu* Calc1;
-    QAction *Calc, *Step, *Exe, *Exe_pause, *Exe_restart, *Exe_Cancel;
-    QMenu* N3;  // グラフ
-    QAction *Draw, *DGSet, *plt_dat_clr;
-    QAction* Data1;
-    QMenu* Option1;
-    QAction *Setting, *Font1;
-    QAction* Help1;
+    // A command's controls (null where it has none).
+    QAction* item(int command) const { return (*commands_)[command].item; }
+    QToolButton* button(int command) const { return (*commands_)[command].button; }
+    QAction* popup_item(int command) const { return (*commands_)[command].popup; }
 
-    // Toolbar.
-    QToolBar* ToolBar1;
-    QToolButton *TB_open, *TB_open_para, *TB_open_exe, *TB_ovwrt, *TB_save, *TB_save_para,
-        *TB_print, *TB_cut, *TB_copy, *TB_paste, *TB_calc, *TB_step, *TB_cont_exe, *TB_exe_pause,
-        *TB_exe_rest, *TB_exe_can, *TB_seq_clr, *TB_seq_ins, *TB_pclr, *TB_pdel, *TB_graph,
-        *TB_data, *TB_clr, *TB_font, *TB_set, *TB_help, *TB_exit;
-
-    // Client area.
-    QLabel* Label_seq;  // 式
-    QLineEdit* Edit_Seq;
-    QLabel* Label_val;  // 計算結果
-    QLineEdit* Edit_Val;
-    QSplitter* Splitter1;
-    QLabel* Label_seq_head;  // 式データ
-    QLabel* L_File_Name;
-    QPlainTextEdit* RichEdit_seq;
-    QLabel* Label_para_head;  // パラメータ
-    QLabel* L_PF_Name;
-    QPlainTextEdit* Memo_para;
-    QStatusBar* StatusBar1;
-    QLabel* Label_sts;
-
-    // Popup menus of the expression data and of the parameter area.
-    QMenu* PopupMenu1;
-    QAction *Pop1_Forming, *Pop1_subst, *Pop1_sqcpoy, *Pop1_cb_disp, *Pop1_lnsolv, *Pop1_sqclr,
-        *Pop1_sqins;
-    QMenu* PopupMenu2;
-    QAction *Pop2_psort, *Pop2_pclr, *Pop2_pdel;
+    QLineEdit* edit_seq() const { return Edit_Seq; }
+    QLineEdit* edit_val() const { return Edit_Val; }
+    QPlainTextEdit* rich_edit_seq() const { return RichEdit_seq; }
+    QPlainTextEdit* memo_para() const { return Memo_para; }
+    QLabel* label_seq() const { return Label_seq; }
+    QLabel* label_val() const { return Label_val; }
+    QLabel* label_sts() const { return Label_sts; }
+    QLabel* l_file_name() const { return L_File_Name; }
+    QLabel* l_pf_name() const { return L_PF_Name; }
+    QLabel* status_label_text() const { return status_text_; }
+    QMenu* popup_menu1() const { return PopupMenu1; }
+    QMenu* popup_menu2() const { return PopupMenu2; }
+    QToolBar* tool_bar() const { return ToolBar1; }
 
   public slots:
     void CalcClick();
@@ -94,6 +111,11 @@ class TForm_Main : public QMainWindow {
     void EditPaste1Execute();
     void Pop2_psortClick();
     void Exit1Click();
+
+    // The graph window's commands.
+    void DrawClick();
+    void DGSetClick();
+    void plt_dat_clrClick();
 
     // The run of the expression data: F4, F5, F6, F7, F8.
     void StepClick();
@@ -115,16 +137,13 @@ class TForm_Main : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void build_menus();
     void build_toolbar();
     void build_client();
     void build_popups();
     void build_status_bar();
-    void connect_commands();
-    void make_available(QAction* menu_item, QToolButton* button);
+    void build_commands();
     void connect_run();
-    // The controls a run disables and enables again (end_run, pause, cancel);
-    // those not built yet stay disabled.
+    // The controls a run disables and enables again (end_run, pause, cancel).
     void enable_controls(bool on);
     // Stops a running worker and waits for its end.
     void stop_run();
@@ -134,14 +153,30 @@ class TForm_Main : public QMainWindow {
     bool Memo_paraKeyPress(QKeyEvent* key);
     void show_results();
 
+    QToolBar* ToolBar1 = nullptr;
+    QLabel* Label_seq = nullptr;  // 式
+    QLineEdit* Edit_Seq = nullptr;
+    QLabel* Label_val = nullptr;  // 計算結果
+    QLineEdit* Edit_Val = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QLabel* Label_seq_head = nullptr;  // 式データ
+    QLabel* L_File_Name = nullptr;
+    QPlainTextEdit* RichEdit_seq = nullptr;
+    QLabel* Label_para_head = nullptr;  // パラメータ
+    QLabel* L_PF_Name = nullptr;
+    QPlainTextEdit* Memo_para = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* Label_sts = nullptr;
+    QMenu* PopupMenu1 = nullptr;  // the expression data's
+    QMenu* PopupMenu2 = nullptr;  // the parameter area's
+
     QLabel* status_text_ = nullptr;
+    std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ParamAreaView> param_view_;  // before the engine goes
-    std::vector<QAction*> run_actions_;
-    std::vector<QToolButton*> run_buttons_;
-    QSet<const QObject*> available_;   // commands that are built
-    std::unique_ptr<RunControl> run_;  // first to go: its worker uses the rest
+    std::unique_ptr<RunControl> run_;            // first to go: its worker uses the rest
+    GraphWindows* graphs_ = nullptr;             // a child of the window
     bool close_allowed_ = false;
 };
 

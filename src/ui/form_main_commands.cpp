@@ -42,56 +42,6 @@ void on_focused_edit(LineOp line_op, TextOp text_op) {
 
 }  // namespace
 
-void TForm_Main::make_available(QAction* menu_item, QToolButton* button) {
-    if (menu_item) {
-        menu_item->setEnabled(true);
-        available_.insert(menu_item);
-    }
-    if (button) {
-        button->setEnabled(true);
-        available_.insert(button);
-    }
-}
-
-void TForm_Main::connect_commands() {
-    for (QMenu* m : {File1, Edit1, N3})
-        available_.insert(m->menuAction());
-
-    connect(Calc, &QAction::triggered, this, &TForm_Main::CalcClick);
-    connect(TB_calc, &QToolButton::clicked, this, &TForm_Main::TB_calcClick);
-    make_available(Calc, TB_calc);
-
-    connect(Cut, &QAction::triggered, this, &TForm_Main::EditCut1Execute);
-    connect(Copy, &QAction::triggered, this, &TForm_Main::EditCopy1Execute);
-    connect(Paste, &QAction::triggered, this, &TForm_Main::EditPaste1Execute);
-    connect(TB_cut, &QToolButton::clicked, this, &TForm_Main::EditCut1Execute);
-    connect(TB_copy, &QToolButton::clicked, this, &TForm_Main::EditCopy1Execute);
-    connect(TB_paste, &QToolButton::clicked, this, &TForm_Main::EditPaste1Execute);
-    make_available(Cut, TB_cut);
-    make_available(Copy, TB_copy);
-    make_available(Paste, TB_paste);
-
-    connect(Pop2_psort, &QAction::triggered, this, &TForm_Main::Pop2_psortClick);
-    make_available(Pop2_psort, nullptr);
-
-    // The graph commands; GraphWindows owns the graph window and the axis settings.
-    auto* graphs = new GraphWindows(*engine_, *host_, this);
-    connect(Draw, &QAction::triggered, graphs, &GraphWindows::Draw);
-    connect(TB_graph, &QToolButton::clicked, graphs, &GraphWindows::Draw);
-    connect(DGSet, &QAction::triggered, graphs, &GraphWindows::DGSet);
-    connect(plt_dat_clr, &QAction::triggered, graphs, &GraphWindows::plt_dat_clr);
-    connect(TB_clr, &QToolButton::clicked, graphs, &GraphWindows::plt_dat_clr);
-    make_available(Draw, TB_graph);
-    make_available(DGSet, nullptr);
-    make_available(plt_dat_clr, TB_clr);
-
-    connect(Exit1, &QAction::triggered, this, &TForm_Main::Exit1Click);
-    connect(TB_exit, &QToolButton::clicked, this, &TForm_Main::Exit1Click);
-    make_available(Exit1, TB_exit);
-
-    connect_run();
-}
-
 void TForm_Main::show_results() {
     param_view_->refresh();
 }
@@ -162,6 +112,19 @@ void TForm_Main::EditCopy1Execute() {
 
 void TForm_Main::EditPaste1Execute() {
     on_focused_edit(&QLineEdit::paste, &QPlainTextEdit::paste);
+}
+
+// The graph commands; GraphWindows owns the graph window and the axis settings.
+void TForm_Main::DrawClick() {
+    graphs_->Draw();
+}
+
+void TForm_Main::DGSetClick() {
+    graphs_->DGSet();
+}
+
+void TForm_Main::plt_dat_clrClick() {
+    graphs_->plt_dat_clr();
 }
 
 void TForm_Main::Pop2_psortClick() {

@@ -25,56 +25,10 @@ void TForm_Main::connect_run() {
             Qt::QueuedConnection);
     };
     run_ = std::make_unique<RunControl>(*engine_, std::move(hooks));
-
-    connect(Step, &QAction::triggered, this, &TForm_Main::StepClick);
-    connect(Exe, &QAction::triggered, this, &TForm_Main::ExeClick);
-    connect(Exe_pause, &QAction::triggered, this, &TForm_Main::Exe_pauseClick);
-    connect(Exe_restart, &QAction::triggered, this, &TForm_Main::Exe_restartClick);
-    connect(Exe_Cancel, &QAction::triggered, this, &TForm_Main::Exe_CancelClick);
-    connect(TB_step, &QToolButton::clicked, this, &TForm_Main::StepClick);
-    connect(TB_cont_exe, &QToolButton::clicked, this, &TForm_Main::ExeClick);
-    connect(TB_exe_pause, &QToolButton::clicked, this, &TForm_Main::Exe_pauseClick);
-    connect(TB_exe_rest, &QToolButton::clicked, this, &TForm_Main::Exe_restartClick);
-    connect(TB_exe_can, &QToolButton::clicked, this, &TForm_Main::Exe_CancelClick);
-    make_available(Step, TB_step);
-    make_available(Exe, TB_cont_exe);
-    make_available(Exe_pause, TB_exe_pause);
-    make_available(Exe_restart, TB_exe_rest);
-    make_available(Exe_Cancel, TB_exe_can);
-
-    // Everything that could start another run or change the files while one
-    // runs. Cancel, overwrite-save, the pause and cancel menu items, the
-    // popup menus and the edit areas stay as they are.
-    run_buttons_ = {TB_open,    TB_open_para, TB_open_exe, TB_save,      TB_save_para,
-                    TB_print,   TB_exit,      TB_cut,      TB_copy,      TB_paste,
-                    TB_calc,    TB_step,      TB_cont_exe, TB_exe_pause, TB_exe_rest,
-                    TB_seq_clr, TB_pclr,      TB_clr,      TB_pdel,      TB_seq_ins,
-                    TB_font,    TB_graph,     TB_data,     TB_set,       TB_help};
-    run_actions_ = {File1->menuAction(),
-                    Edit1->menuAction(),
-                    Calc,
-                    Step,
-                    Exe,
-                    Exe_restart,
-                    Seq_Clr,
-                    Para_Clr,
-                    Para_Del,
-                    Seq_Ins,
-                    Draw,
-                    DGSet,
-                    plt_dat_clr,
-                    Setting,
-                    Font1,
-                    N3->menuAction(),
-                    Data1,
-                    Help1};
 }
 
 void TForm_Main::enable_controls(bool on) {
-    for (QToolButton* b : run_buttons_)
-        b->setEnabled(on && available_.contains(b));
-    for (QAction* a : run_actions_)
-        a->setEnabled(on && available_.contains(a));
+    commands_->set_running(!on);
 }
 
 void TForm_Main::StepClick() {

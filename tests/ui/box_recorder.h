@@ -25,7 +25,7 @@ class BoxRecorder {
 
     explicit BoxRecorder(TForm_Main& form) {
         form.host().set_box_presenter([this, &form](const BoxRequest& r) {
-            shown.push_back({r, form.status_text(), form.Label_sts->text()});
+            shown.push_back({r, form.status_text(), form.label_sts()->text()});
             if (answers.empty()) return r.default_answer;
             const Answer a = answers.front();
             answers.pop_front();

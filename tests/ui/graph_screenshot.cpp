@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
 
     qv::TForm_Main form;
-    form.RichEdit_seq->setPlainText(
+    form.rich_edit_seq()->setPlainText(
         QString::fromUtf8("# RC 回路の充電: コンデンサの電圧 v と電流 i (mA)\n"
                           "R = 4700;\n"
                           "C = 2.2E-6;\n"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     form.ExeClick();
     loop.exec();
 
-    form.Draw->trigger();  // 描画
+    form.item(qv::cmd::Draw)->trigger();  // 描画
     auto* graphs = form.findChild<qv::GraphWindows*>();
     qv::TDraw_Graph* graph = graphs->graph();
     QTimer::singleShot(200, &loop, &QEventLoop::quit);

@@ -80,7 +80,7 @@ class GraphWindowTest : public QObject {
     int dialogs_run = 0;
 
     TDraw_Graph* open_graph() {
-        form->Draw->trigger();
+        form->item(qv::cmd::Draw)->trigger();
         return graphs->graph();
     }
     QScatterSeries* series(int s) {
@@ -126,9 +126,9 @@ class GraphWindowTest : public QObject {
 
     // The title of the edge cases, the window's caption, size and panel.
     void title_and_window() {
-        QVERIFY(form->Draw->isEnabled());
-        QVERIFY(form->TB_graph->isEnabled());
-        QCOMPARE(form->Draw->shortcut(), QKeySequence(Qt::Key_Insert));
+        QVERIFY(form->item(qv::cmd::Draw)->isEnabled());
+        QVERIFY(form->button(qv::cmd::Draw)->isEnabled());
+        QCOMPARE(form->item(qv::cmd::Draw)->shortcut(), QKeySequence(Qt::Key_Insert));
         TDraw_Graph* g = open_graph();
         QVERIFY(g);
         QCOMPARE(g->windowTitle(), QString("グラフ"));
@@ -296,7 +296,7 @@ class GraphWindowTest : public QObject {
     void click_after_clear_does_nothing() {
         fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
         open_graph();
-        form->plt_dat_clr->trigger();
+        form->item(qv::cmd::plt_dat_clr)->trigger();
         QCOMPARE(snapshot_plots(form->engine()).kinds.size(), size_t(0));
         click_point(0, 0);
         QCOMPARE(dialogs_run, 0);
@@ -419,7 +419,7 @@ class GraphWindowTest : public QObject {
             results << d.result();
             return d.result();
         };
-        form->DGSet->trigger();  // from the main window: no graph, no redraw
+        form->item(qv::cmd::DGSet)->trigger();  // from the main window: no graph, no redraw
         QVERIFY(!graphs->graph());
         QCOMPARE(results, (QList<int>{0, 0, 1}));
         QCOMPARE(box_texts(), (QStringList{"1.000000000001", "abc"}));
@@ -442,7 +442,7 @@ class GraphWindowTest : public QObject {
             a.Ok_Button->click();
             return d.result();
         };
-        form->DGSet->trigger();
+        form->item(qv::cmd::DGSet)->trigger();
         QVERIFY(qobject_cast<QValueAxis*>(g->Chart1->axis_of(AxisId::x)));
         g->ReDraw->trigger();
         QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));

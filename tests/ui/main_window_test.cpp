@@ -41,27 +41,27 @@ class MainWindowTest : public QObject {
     void run(Trigger how) {
         switch (how) {
             case Trigger::F3:
-                QTest::keyClick(form->Edit_Seq, Qt::Key_F3);
+                QTest::keyClick(form->edit_seq(), Qt::Key_F3);
                 break;
             case Trigger::CalcMenu:
-                form->Calc->trigger();
+                form->item(qv::cmd::Calc)->trigger();
                 break;
             case Trigger::CalcButton:
-                QTest::mouseClick(form->TB_calc, Qt::LeftButton);
+                QTest::mouseClick(form->button(qv::cmd::Calc), Qt::LeftButton);
                 break;
             case Trigger::Enter:
-                QTest::keyClick(form->Edit_Seq, Qt::Key_Return);
+                QTest::keyClick(form->edit_seq(), Qt::Key_Return);
                 break;
         }
     }
 
     void compute(const QString& expr, Trigger how) {
-        form->Edit_Seq->setFocus();
-        form->Edit_Seq->setText(expr);
+        form->edit_seq()->setFocus();
+        form->edit_seq()->setText(expr);
         run(how);
     }
 
-    QString memo() const { return form->Memo_para->toPlainText(); }
+    QString memo() const { return form->memo_para()->toPlainText(); }
 
   private slots:
     void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
@@ -88,7 +88,7 @@ class MainWindowTest : public QObject {
     void calc_command() {
         QFETCH(Trigger, how);
         compute("x = 2*3", how);
-        QCOMPARE(form->Edit_Val->text(), QString("6.0000E0"));
+        QCOMPARE(form->edit_val()->text(), QString("6.0000E0"));
         QCOMPARE(memo(), QString("x = 6.0000E0"));
         QCOMPARE(form->engine().params.lines(), std::vector<std::string>{"x = 6.0000E0"});
         QVERIFY(boxes->shown.empty());
@@ -100,38 +100,38 @@ class MainWindowTest : public QObject {
 
     void text_after_semicolon_is_ignored() {
         compute("2*3; x = 5", Trigger::F3);
-        QCOMPARE(form->Edit_Val->text(), QString("6.0000E0"));
+        QCOMPARE(form->edit_val()->text(), QString("6.0000E0"));
         QCOMPARE(memo(), QString());
     }
 
     void enter_with_parameters_goes_to_the_parameter_area() {
         compute("a*b", Trigger::Enter);
         QCOMPARE(memo(), QString("a = \nb = "));
-        QCOMPARE(form->focusWidget(), form->Memo_para);
-        QVERIFY(form->Edit_Val->text().isEmpty());
+        QCOMPARE(form->focusWidget(), form->memo_para());
+        QVERIFY(form->edit_val()->text().isEmpty());
 
         // The cursor waits behind "a = "; the values typed there go into the
         // engine, and Enter computes instead of opening a line.
-        QTest::keyClicks(form->Memo_para, "2");
-        QTest::keyClick(form->Memo_para, Qt::Key_Down);
-        QTest::keyClick(form->Memo_para, Qt::Key_End);
-        QTest::keyClicks(form->Memo_para, "3");
-        QTest::keyClick(form->Memo_para, Qt::Key_Return);
-        QCOMPARE(form->Edit_Val->text(), QString("6.0000E0"));
+        QTest::keyClicks(form->memo_para(), "2");
+        QTest::keyClick(form->memo_para(), Qt::Key_Down);
+        QTest::keyClick(form->memo_para(), Qt::Key_End);
+        QTest::keyClicks(form->memo_para(), "3");
+        QTest::keyClick(form->memo_para(), Qt::Key_Return);
+        QCOMPARE(form->edit_val()->text(), QString("6.0000E0"));
         QCOMPARE(memo(), QString("a = 2\nb = 3"));
-        QCOMPARE(form->focusWidget(), form->Memo_para);
+        QCOMPARE(form->focusWidget(), form->memo_para());
 
         // Shift+Enter still opens a new line for a parameter typed by hand.
-        QTest::keyClick(form->Memo_para, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(form->Memo_para, "c = 4");
+        QTest::keyClick(form->memo_para(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(form->memo_para(), "c = 4");
         QCOMPARE(memo(), QString("a = 2\nb = 3\nc = 4"));
         QVERIFY(boxes->shown.empty());
     }
 
     void enter_without_parameters_computes_at_once() {
         compute("2*3", Trigger::Enter);
-        QCOMPARE(form->Edit_Val->text(), QString("6.0000E0"));
-        QCOMPARE(form->focusWidget(), form->Edit_Seq);
+        QCOMPARE(form->edit_val()->text(), QString("6.0000E0"));
+        QCOMPARE(form->focusWidget(), form->edit_seq());
         QCOMPARE(memo(), QString());
     }
 
@@ -160,9 +160,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(box.status, detail);
         QCOMPARE(box.label, QString("行番号: 0"));
         QCOMPARE(form->status_text(), detail);
-        QCOMPARE(form->Label_sts->text(), QString("行番号: 0"));
+        QCOMPARE(form->label_sts()->text(), QString("行番号: 0"));
         // A failed calculation leaves the result box as it was.
-        QCOMPARE(form->Edit_Val->text(), QString("6.0000E0"));
+        QCOMPARE(form->edit_val()->text(), QString("6.0000E0"));
 
         // The next calculation clears the status bar.
         compute("1+1", Trigger::F3);
@@ -170,50 +170,50 @@ class MainWindowTest : public QObject {
     }
 
     void parameters_typed_by_the_user_are_used() {
-        form->Memo_para->setFocus();
-        QTest::keyClicks(form->Memo_para, " q =  4");
+        form->memo_para()->setFocus();
+        QTest::keyClicks(form->memo_para(), " q =  4");
         compute("q*2", Trigger::F3);
-        QCOMPARE(form->Edit_Val->text(), QString("8.0000E0"));
+        QCOMPARE(form->edit_val()->text(), QString("8.0000E0"));
         QCOMPARE(memo(), QString(" q =  4"));  // the user's own line stays as typed
     }
 
     void settings_closed_shows_the_last_result_again() {
         compute("2/3", Trigger::F3);
-        QCOMPARE(form->Edit_Val->text(), QString("6.6667E-1"));
+        QCOMPARE(form->edit_val()->text(), QString("6.6667E-1"));
         form->engine().settings.disp_form = 1;
         form->settings_closed();
-        QCOMPARE(form->Edit_Val->text(), QString("0.66666666666667"));
+        QCOMPARE(form->edit_val()->text(), QString("0.66666666666667"));
     }
 
     void edit_actions_work_on_the_focused_control() {
         QClipboard* clip = QApplication::clipboard();
-        form->Edit_Seq->setFocus();
-        form->Edit_Seq->setText("1+2");
-        form->Edit_Seq->selectAll();
-        form->Copy->trigger();
+        form->edit_seq()->setFocus();
+        form->edit_seq()->setText("1+2");
+        form->edit_seq()->selectAll();
+        form->item(qv::cmd::Copy)->trigger();
         QCOMPARE(clip->text(), QString("1+2"));
 
-        form->Memo_para->setFocus();
-        QTest::mouseClick(form->TB_paste, Qt::LeftButton);
+        form->memo_para()->setFocus();
+        QTest::mouseClick(form->button(qv::cmd::Paste), Qt::LeftButton);
         QCOMPARE(memo(), QString("1+2"));
         QCOMPARE(form->engine().params.lines(), std::vector<std::string>{"1+2"});
 
-        form->Edit_Seq->setFocus();
-        form->Edit_Seq->setSelection(0, 2);
-        QTest::mouseClick(form->TB_cut, Qt::LeftButton);
-        QCOMPARE(form->Edit_Seq->text(), QString("2"));
+        form->edit_seq()->setFocus();
+        form->edit_seq()->setSelection(0, 2);
+        QTest::mouseClick(form->button(qv::cmd::Cut), Qt::LeftButton);
+        QCOMPARE(form->edit_seq()->text(), QString("2"));
         QCOMPARE(clip->text(), QString("1+"));
-        form->Paste->trigger();
-        QCOMPARE(form->Edit_Seq->text(), QString("1+2"));  // pasted where the cut was
+        form->item(qv::cmd::Paste)->trigger();
+        QCOMPARE(form->edit_seq()->text(), QString("1+2"));  // pasted where the cut was
     }
 
     void window_shows_the_program() {
         QCOMPARE(form->windowTitle(), QString("Quenvor     Ver 3.0.0.0"));
         QCOMPARE(form->size(), QSize(707, 500));
-        QCOMPARE(form->Label_seq->text(), QString("式"));
-        QCOMPARE(form->Label_val->text(), QString("計算結果"));
-        QCOMPARE(form->RichEdit_seq->font().pointSize(), 11);
-        QCOMPARE(form->focusWidget(), form->Edit_Seq);
+        QCOMPARE(form->label_seq()->text(), QString("式"));
+        QCOMPARE(form->label_val()->text(), QString("計算結果"));
+        QCOMPARE(form->rich_edit_seq()->font().pointSize(), 11);
+        QCOMPARE(form->focusWidget(), form->edit_seq());
     }
 
     // Every button the run control and the later commands look up is there,
@@ -246,6 +246,52 @@ class MainWindowTest : public QObject {
         QVERIFY2(painted, "the icon draws nothing");
     }
 
+    // Each command's menu item carries its key; the key reaches the command.
+    void command_keys_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("key");
+        const std::pair<int, const char*> keys[] = {
+            {qv::cmd::Read_Seq, "F1"},    {qv::cmd::Save_Seq, "F2"},   {qv::cmd::Calc, "F3"},
+            {qv::cmd::Step, "F4"},        {qv::cmd::Exe, "F5"},        {qv::cmd::Exe_pause, "F6"},
+            {qv::cmd::Exe_restart, "F7"}, {qv::cmd::Exe_Cancel, "F8"}, {qv::cmd::Seq_Clr, "F9"},
+            {qv::cmd::Para_Clr, "F10"},   {qv::cmd::Para_Del, "F11"},  {qv::cmd::Seq_Ins, "F12"},
+            {qv::cmd::Draw, "Ins"},       {qv::cmd::Cut, "Ctrl+X"},    {qv::cmd::Copy, "Ctrl+C"},
+            {qv::cmd::Paste, "Ctrl+V"}};
+        for (auto [c, k] : keys)
+            QTest::newRow(k) << c << QString(k);
+    }
+    void command_keys() {
+        QFETCH(int, command);
+        QFETCH(QString, key);
+        QCOMPARE(form->item(command)->shortcut(), QKeySequence(key));
+    }
+
+    // A command whose window comes later is greyed out everywhere until it is
+    // connected; then its menu item and button run it, and a run locks both.
+    void a_later_command_plugs_into_its_row() {
+        QAction* draw = form->item(qv::cmd::Data1);
+        QToolButton* tb = form->button(qv::cmd::Data1);
+        QCOMPARE(draw->objectName(), QString("Data1"));
+        QCOMPARE(tb->objectName(), QString("TB_data"));
+        QVERIFY(!draw->isEnabled());
+        QVERIFY(!tb->isEnabled());
+        QVERIFY(!form->popup_item(qv::cmd::Pop1_Forming)->isEnabled());
+
+        int runs = 0;
+        form->commands().connect(qv::cmd::Data1, [&runs] { ++runs; });
+        QVERIFY(draw->isEnabled());
+        QVERIFY(tb->isEnabled());
+        draw->trigger();
+        QTest::mouseClick(tb, Qt::LeftButton);
+        QCOMPARE(runs, 2);
+
+        form->commands().set_running(true);
+        QVERIFY(!draw->isEnabled());
+        QVERIFY(!tb->isEnabled());
+        form->commands().set_running(false);
+        QVERIFY(tb->isEnabled());
+    }
+
     void closing_data() {
         QTest::addColumn<bool>("by_menu");
         QTest::addColumn<bool>("modified");
@@ -265,10 +311,10 @@ class MainWindowTest : public QObject {
         QFETCH(Answer, answer);
         QFETCH(bool, asked);
         QFETCH(bool, closed);
-        if (modified) QTest::keyClicks(form->RichEdit_seq, "x = 1;");
+        if (modified) QTest::keyClicks(form->rich_edit_seq(), "x = 1;");
         boxes->answers.push_back(answer);
         if (by_menu) {
-            form->Exit1->trigger();
+            form->item(qv::cmd::Exit1)->trigger();
         } else {
             form->close();
         }

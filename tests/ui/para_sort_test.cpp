@@ -115,14 +115,14 @@ class ParaSortTest : public QObject {
         qv::TForm_Main form;
         qv::testing::BoxRecorder boxes(form);
         form.show();
-        QCOMPARE(form.Pop2_psort->text(), QString("パラメータソート"));
-        QVERIFY(form.PopupMenu2->actions().contains(form.Pop2_psort));
-        QVERIFY(form.Pop2_psort->isEnabled());
+        QCOMPARE(form.popup_item(qv::cmd::Pop2_psort)->text(), QString("パラメータソート"));
+        QVERIFY(form.popup_menu2()->actions().contains(form.popup_item(qv::cmd::Pop2_psort)));
+        QVERIFY(form.popup_item(qv::cmd::Pop2_psort)->isEnabled());
 
-        form.Memo_para->setFocus();
-        QTest::keyClicks(form.Memo_para, "y = 2");
-        QTest::keyClick(form.Memo_para, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(form.Memo_para, "x = 1");
+        form.memo_para()->setFocus();
+        QTest::keyClicks(form.memo_para(), "y = 2");
+        QTest::keyClick(form.memo_para(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(form.memo_para(), "x = 1");
 
         bool seen = false;
         QTimer::singleShot(0, &form, [&seen] {
@@ -131,9 +131,9 @@ class ParaSortTest : public QObject {
             seen = true;
             QTest::mouseClick(d->Button_ok, Qt::LeftButton);
         });
-        form.Pop2_psort->trigger();
+        form.popup_item(qv::cmd::Pop2_psort)->trigger();
         QVERIFY(seen);
-        QCOMPARE(form.Memo_para->toPlainText(), QString("x = 1\ny = 2"));
+        QCOMPARE(form.memo_para()->toPlainText(), QString("x = 1\ny = 2"));
         QVERIFY(boxes.shown.empty());
     }
 };

@@ -42,13 +42,13 @@ const char* const counting_loops =
 using Trigger = std::function<void(TForm_Main&)>;
 
 Trigger key(Qt::Key k) {
-    return [k](TForm_Main& f) { QTest::keyClick(f.Edit_Seq, k); };
+    return [k](TForm_Main& f) { QTest::keyClick(f.edit_seq(), k); };
 }
-Trigger menu(QAction* TForm_Main::*item) {
-    return [item](TForm_Main& f) { (f.*item)->trigger(); };
+Trigger menu(int command) {
+    return [command](TForm_Main& f) { f.item(command)->trigger(); };
 }
-Trigger button(QToolButton* TForm_Main::*b) {
-    return [b](TForm_Main& f) { QTest::mouseClick(f.*b, Qt::LeftButton); };
+Trigger button(int command) {
+    return [command](TForm_Main& f) { QTest::mouseClick(f.button(command), Qt::LeftButton); };
 }
 
 }  // namespace
@@ -62,13 +62,13 @@ class RunTest : public QObject {
     std::unique_ptr<BoxRecorder> boxes;
 
     void load(const char* text) {
-        form->RichEdit_seq->setPlainText(QString::fromUtf8(text));
-        form->RichEdit_seq->document()->setModified(false);
+        form->rich_edit_seq()->setPlainText(QString::fromUtf8(text));
+        form->rich_edit_seq()->document()->setModified(false);
     }
     bool running() { return form->run_control().busy(); }
     QString status() const { return form->status_text(); }
-    QString label() const { return form->Label_sts->text(); }
-    QString memo() const { return form->Memo_para->toPlainText(); }
+    QString label() const { return form->label_sts()->text(); }
+    QString memo() const { return form->memo_para()->toPlainText(); }
     QStringList box_texts() const {
         QStringList t;
         for (const auto& b : boxes->shown)
@@ -118,7 +118,7 @@ class RunTest : public QObject {
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->Edit_Seq->setFocus();
+        form->edit_seq()->setFocus();
     }
 
     void cleanup() {
@@ -129,8 +129,8 @@ class RunTest : public QObject {
     void continuous_run_data() {
         QTest::addColumn<Trigger>("start");
         QTest::newRow("F5") << key(Qt::Key_F5);
-        QTest::newRow("menu 連続実行") << menu(&TForm_Main::Exe);
-        QTest::newRow("TB_cont_exe") << button(&TForm_Main::TB_cont_exe);
+        QTest::newRow("menu 連続実行") << menu(qv::cmd::Exe);
+        QTest::newRow("TB_cont_exe") << button(qv::cmd::Exe);
     }
     void continuous_run() {
         QFETCH(Trigger, start);
@@ -140,8 +140,8 @@ class RunTest : public QObject {
         QCOMPARE(status(), QString("正常終了"));
         QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
         QCOMPARE(boxes->shown[0].status, QString("正常終了"));
-        QCOMPARE(form->Edit_Seq->text(), QString("b = a + 1"));
-        QCOMPARE(form->Edit_Val->text(), QString("2.0000E0"));
+        QCOMPARE(form->edit_seq()->text(), QString("b = a + 1"));
+        QCOMPARE(form->edit_val()->text(), QString("2.0000E0"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
         // The built commands are back; those not built yet stay off.
         QCOMPARE(
@@ -161,13 +161,13 @@ class RunTest : public QObject {
         QCOMPARE(status(), QString("ステップ実行"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0"));
 
-        button (&TForm_Main::TB_step)(*form);
+        button(qv::cmd::Step)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 3"), wait_ms);
         QCOMPARE(status(), QString("ステップ実行"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
         QVERIFY(boxes->shown.empty());
 
-        menu (&TForm_Main::Step)(*form);
+        menu(qv::cmd::Step)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
         QCOMPARE(status(), QString("正常終了"));
         QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
@@ -188,27 +188,27 @@ class RunTest : public QObject {
         QTimer::singleShot(0, this, [&fired] { fired = true; });
         QTRY_VERIFY_WITH_TIMEOUT(fired, wait_ms);
         QTRY_VERIFY_WITH_TIMEOUT(memo().startsWith("s = ") && memo().contains("\ni = "), wait_ms);
-        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
-        QVERIFY(!form->Edit_Val->text().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(form->edit_seq()->text(), QString(" s = s + 1"), wait_ms);
+        QVERIFY(!form->edit_val()->text().isEmpty());
         QCOMPARE(status(), QString("for(i = 0; i < 2; i = 1 - i){ s = s + 1; }"));
         // The edit areas stay usable (a comment after the data: the resume
         // below reads the text again).
-        form->RichEdit_seq->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form->RichEdit_seq, "# ");
+        form->rich_edit_seq()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->rich_edit_seq(), "# ");
         QVERIFY(running());
 
         key(Qt::Key_F6)(*form);
         QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
         QCOMPARE(status(), QString("ステップ実行"));
         QCOMPARE(label(), QString("行番号: 2"));
-        QVERIFY(form->TB_cont_exe->isEnabled());
-        QVERIFY(form->Exe->isEnabled());
+        QVERIFY(form->button(qv::cmd::Exe)->isEnabled());
+        QVERIFY(form->item(qv::cmd::Exe)->isEnabled());
         QVERIFY(boxes->shown.empty());
 
         // F7 goes on inside the loop, which runs on until F8.
-        form->Edit_Seq->clear();
+        form->edit_seq()->clear();
         key(Qt::Key_F7)(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(form->edit_seq()->text(), QString(" s = s + 1"), wait_ms);
         QVERIFY(running());
         key(Qt::Key_F8)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
@@ -218,16 +218,16 @@ class RunTest : public QObject {
 
         // F5 starts at the top again; F8 stops it within the loop.
         load(long_loop);
-        form->Label_sts->clear();
+        form->label_sts()->clear();
         key(Qt::Key_F5)(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(form->edit_seq()->text(), QString(" s = s + 1"), wait_ms);
         QVERIFY(running());
         key(Qt::Key_F8)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
         QCOMPARE(status(), QString("中断しました"));
         QVERIFY(boxes->shown.empty());
-        QVERIFY(form->TB_cont_exe->isEnabled());
-        QVERIFY(form->Calc->isEnabled());
+        QVERIFY(form->button(qv::cmd::Exe)->isEnabled());
+        QVERIFY(form->item(qv::cmd::Calc)->isEnabled());
     }
 
     // Paused inside the inner loop, a step from the window, then F7: the same
@@ -239,13 +239,13 @@ class RunTest : public QObject {
         const QString uninterrupted = memo();
         QVERIFY(uninterrupted.startsWith("n = 1.0000E5\ni = 1.0000E3\nj = 1.0000E2\n"));
         QVERIFY(uninterrupted.endsWith("\nt = 1.0021E5"));
-        form->Memo_para->clear();
+        form->memo_para()->clear();
         boxes->shown.clear();
 
-        form->Edit_Seq->clear();
+        form->edit_seq()->clear();
         key(Qt::Key_F5)(*form);
         // A statement of a loop body (they are shown with their leading blank).
-        QTRY_VERIFY_WITH_TIMEOUT(form->Edit_Seq->text().startsWith(" "), wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(form->edit_seq()->text().startsWith(" "), wait_ms);
         key(Qt::Key_F6)(*form);
         QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
         QCOMPARE(status(), QString("ステップ実行"));
@@ -254,10 +254,10 @@ class RunTest : public QObject {
         QVERIFY(!memo().contains("\nt = "));  // paused inside the loop
 
         // F4 runs the next statement of the inner loop, and stops there.
-        form->Edit_Seq->clear();
-        button (&TForm_Main::TB_step)(*form);
-        QTRY_VERIFY_WITH_TIMEOUT(!form->Edit_Seq->text().isEmpty() && !running(), wait_ms);
-        QVERIFY(form->Edit_Seq->text().startsWith(" "));  // a statement of the body
+        form->edit_seq()->clear();
+        button(qv::cmd::Step)(*form);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->edit_seq()->text().isEmpty() && !running(), wait_ms);
+        QVERIFY(form->edit_seq()->text().startsWith(" "));  // a statement of the body
         QCOMPARE(status(), QString("ステップ実行"));
         QCOMPARE(label(), QString("行番号: 3"));
         QVERIFY(!memo().contains("\nt = "));
@@ -282,17 +282,17 @@ class RunTest : public QObject {
         }
         QCOMPARE(status(), QString("0 DIVIDE ERROR"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0"));
-        QVERIFY(form->TB_cont_exe->isEnabled());
+        QVERIFY(form->button(qv::cmd::Exe)->isEnabled());
     }
 
     // During a run, Enter does not compute: the engine is the worker's.
     void enter_waits_for_the_run() {
         load(long_loop);
-        form->Edit_Seq->setText("x = 1");
+        form->edit_seq()->setText("x = 1");
         key(Qt::Key_F5)(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
-        form->Edit_Seq->setText("x = 2");
-        QTest::keyClick(form->Edit_Seq, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form->edit_seq()->text(), QString(" s = s + 1"), wait_ms);
+        form->edit_seq()->setText("x = 2");
+        QTest::keyClick(form->edit_seq(), Qt::Key_Return);
         key(Qt::Key_F8)(*form);
         QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
         QVERIFY(!memo().contains("x = "));
@@ -308,7 +308,7 @@ class RunTest : public QObject {
         QFETCH(bool, destroy);
         load(long_loop);
         key(Qt::Key_F5)(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(form->Edit_Seq->text(), QString(" s = s + 1"), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(form->edit_seq()->text(), QString(" s = s + 1"), wait_ms);
         if (destroy) {
             form.reset();
             return;

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     }
 
     qv::TForm_Main form;
-    form.RichEdit_seq->setPlainText(
+    form.rich_edit_seq()->setPlainText(
         QString::fromUtf8("# RC 回路: 時定数と遮断周波数\n"
                           "R = 4700;\n"
                           "C = 2.2E-6;\n"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                           "    plot(i, v);\n"
                           "}\n"
                           "t63 = tau*1E3;\n"));
-    form.RichEdit_seq->moveCursor(QTextCursor::End);
+    form.rich_edit_seq()->moveCursor(QTextCursor::End);
     form.show();
 
     // The end-of-run box is answered unseen; the picture shows the window.
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     form.ExeClick();
     loop.exec();
 
-    form.Edit_Seq->setFocus();
-    form.Edit_Seq->end(false);
+    form.edit_seq()->setFocus();
+    form.edit_seq()->end(false);
     // Let the coalesced displays and the parameter area catch up.
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
