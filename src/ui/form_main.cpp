@@ -21,6 +21,7 @@
 
 #include "quenvor/version.h"
 #include "ui/draw_graph.h"
+#include "ui/labels.h"
 #include "ui/ui_fonts.h"
 
 namespace qv {
@@ -32,9 +33,7 @@ QString u8(const char* text) {
 }
 
 QLabel* label(const char* name, const char* text, QWidget* parent) {
-    auto* l = new QLabel(u8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
+    return make_label(name, u8(text), parent);
 }
 
 QPlainTextEdit* text_area(const char* name, QWidget* parent) {
@@ -196,14 +195,12 @@ void TForm_Main::build_status_bar() {
 
     // The simple text lives in a label rather than in showMessage(), which
     // any menu hover would wipe.
-    status_text_ = new QLabel(StatusBar1);
-    status_text_->setObjectName(QStringLiteral("StatusBar1_text"));
+    status_text_ = make_label("StatusBar1_text", QString(), StatusBar1);
     status_text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusBar1->addWidget(status_text_, 1);
 
-    Label_sts = new QLabel(StatusBar1);
-    Label_sts->setObjectName(QStringLiteral("Label_sts"));
+    Label_sts = make_label("Label_sts", QString(), StatusBar1);
     Label_sts->setMinimumWidth(
         QFontMetrics(Label_sts->font()).horizontalAdvance(u8("行番号: 000000")) + 16);
     Label_sts->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/labels.h"
+
+namespace qv {
+
+QLabel* make_label(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
+}
+
+}  // namespace qv

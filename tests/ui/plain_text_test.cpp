@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Texts from scripts and files appear as typed: the labels of the main window
+// never take them for rich text.
+#include <clocale>
+#include <memory>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "box_recorder.h"
+#include "ui/form_main.h"
+#include "ui/labels.h"
+
+using qv::TForm_Main;
+using qv::testing::BoxRecorder;
+
+namespace {
+
+const QString marked = QStringLiteral("<b>x</b> &amp; <i>");
+// The same marks for a statement, where a ";" would end it.
+const QString marked_stmt = QStringLiteral("A&B <b>x</b> <i>c</i> &nbsp");
+
+}  // namespace
+
+class PlainTextTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm_Main> form;
+    std::unique_ptr<BoxRecorder> boxes;
+
+  private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void init() {
+        form = std::make_unique<TForm_Main>();
+        boxes = std::make_unique<BoxRecorder>(*form);
+        form->show();
+    }
+    void cleanup() {
+        form.reset();
+        boxes.reset();
+    }
+
+    void every_label_is_plain() {
+        for (QLabel* l : form->findChildren<QLabel*>())
+            QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+        QLabel* made = qv::make_label("x", marked, form.get());
+        QCOMPARE(made->textFormat(), Qt::PlainText);
+        QCOMPARE(made->text(), marked);
+    }
+
+    // The line being read is in the status bar while stop()'s box is up.
+    void a_statement_is_shown_as_typed() {
+        const QString line = "stop(1, \"" + marked_stmt + "\");";
+        form->rich_edit_seq()->setPlainText(line);
+        form->rich_edit_seq()->document()->setModified(false);
+        form->ExeClick();
+        QTRY_VERIFY_WITH_TIMEOUT(boxes->shown.size() >= 2, 10000);
+        QCOMPARE(QString::fromStdString(boxes->shown[0].request.text), marked_stmt);
+        QCOMPARE(boxes->shown[0].status, line);
+        QLabel* status = form->status_label_text();
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+
+        // An error's detail in the status bar and the statement in 式.
+        form->edit_seq()->setText(marked);
+        form->CalcClick();
+        QVERIFY(!form->status_text().isEmpty());
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+        QCOMPARE(form->label_sts()->textFormat(), Qt::PlainText);
+    }
+};
+
+QTEST_MAIN(PlainTextTest)
+#include "plain_text_test.moc"
