@@ -23,10 +23,21 @@ namespace {
 const char* const seq_end_marker = "---END-OF-SEQ---";
 const char* const para_end_marker = "---END-OF-PARA---";
 
-// The markers are found outside quoted strings only: a message that speaks of
-// "end-of-seq" must not cut the expression data in two.
+// A marker is meant only outside quoted strings and outside a "#" comment: a
+// message or a comment that speaks of "end-of-seq" must not cut the
+// expression data in two.
 bool has_seq_marker(const std::string& line) {
-    return holds_end_mark(line);
+    const size_t comment = find_unquoted(line, "#");
+    return holds_end_mark(std::string_view(line).substr(0, comment));
+}
+
+// The marker the program writes wins over any other line that holds one.
+size_t seq_marker_line(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == seq_end_marker) return i;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (has_seq_marker(lines[i])) return i;
+    return lines.size();
 }
 
 bool has_para_marker(const std::string& blank_free) {
@@ -160,13 +171,7 @@ FileResult write_file_bytes(const std::string& path, std::string_view bytes) {
 
 std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::string>& lines,
                                          bool plot_data, bool* refused) {
-    size_t end_seq = lines.size();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (has_seq_marker(lines[i])) {
-            end_seq = i;
-            break;
-        }
-    }
+    const size_t end_seq = seq_marker_line(lines);
     std::vector<std::string> params;
     size_t i = end_seq + 1;
     bool para_ended = false;

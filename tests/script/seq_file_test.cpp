@@ -149,6 +149,31 @@ TEST_F(SeqFile, MarkersInsideQuotesAreText) {
     EXPECT_EQ(e.params.lines(), Lines{"a=2"});
 }
 
+// A comment that mentions the marker keeps the rest of the file; the
+// program's own marker line is preferred to any other.
+TEST_F(SeqFile, MarkerInACommentIsNotTheEnd) {
+    struct Case {
+        Lines lines;
+        Lines expression;
+        Lines params;
+    } cases[] = {
+        {{"# data ends at ---END-OF-SEQ---", "x = 1;", "---END-OF-SEQ---", "a = 1",
+          "---END-OF-PARA---"},
+         {"# data ends at ---END-OF-SEQ---", "x = 1;"},
+         {"a=1"}},
+        {{"x = 1; # end-of-seq here", "y = 2;"}, {"x = 1; # end-of-seq here", "y = 2;"}, {}},
+        {{"x = 1;", " end-of-seq # the old way", "b = 2", "end-of-para"}, {"x = 1;"}, {"b=2"}},
+        {{"x;", "y; end-of-seq", "---END-OF-SEQ---", "c = 3"}, {"x;", "y; end-of-seq"}, {"c=3"}},
+        // A "#" inside a quoted string starts no comment.
+        {{"stop(1, \"#\") end-of-seq", "d = 4", "end-of-para"}, {}, {"d=4"}},
+    };
+    for (const Case& c : cases) {
+        Engine fresh(host);
+        EXPECT_EQ(split_seq_lines(fresh, c.lines), c.expression) << c.lines[0];
+        EXPECT_EQ(fresh.params.lines(), c.params) << c.lines[0];
+    }
+}
+
 TEST_F(SeqFile, SettingsAreMadeValid) {
     const Lines head{"---END-OF-SEQ---", "---END-OF-PARA---"};
     struct Case {
