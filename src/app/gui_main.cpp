@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quenvor: the calculator's main window.
 #include <clocale>
-#include <cstdio>
 
 #include <QApplication>
-#include <QStringList>
 
 #include "quenvor/version.h"
 #include "ui/form_main.h"
+#include "ui/translations.h"
 #include "ui/ui_fonts.h"
 
 int main(int argc, char** argv) {
@@ -16,14 +15,12 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Quenvor"));
     QApplication::setDesktopFileName(QStringLiteral(QV_APP_ID));
+    qv::install_qt_translations(app);
     qv::apply_ui_font(app);
 
     qv::TForm_Main form;
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) {
-        std::fprintf(stderr, "quenvor: reading expression data at start is not available yet: %s\n",
-                     args[1].toLocal8Bit().constData());
-    }
+    // One optional file name: expression data read at start.
+    form.open_start_file(QApplication::arguments());
     form.show();
     return QApplication::exec();
 }

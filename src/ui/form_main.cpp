@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -90,6 +91,10 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
 
     connect_run();
     graphs_ = new GraphWindows(*engine_, *host_, this);
+    dialogs_ = standard_dialogs(this);
+    setAcceptDrops(true);
+    RichEdit_seq->viewport()->installEventFilter(this);
+    Memo_para->viewport()->installEventFilter(this);
 
     move(10, 10);
     resize(707, 500);

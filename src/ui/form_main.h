@@ -2,16 +2,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QMainWindow>
 
 #include "core/engine.h"
 #include "script/run_control.h"
 #include "ui/command_table.h"
+#include "ui/dialogs.h"
 #include "ui/param_area_view.h"
 #include "ui/qt_host.h"
 
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -103,6 +109,24 @@ class TForm_Main : public QMainWindow {
     QMenu* popup_menu2() const { return PopupMenu2; }
     QToolBar* tool_bar() const { return ToolBar1; }
 
+    // The standard dialogs the commands show; tests replace them.
+    Dialogs& dialogs() { return dialogs_; }
+    QPrinter& printer();
+
+    // The current expression-data file (empty before the first read or save).
+    const QString& current_file() const { return current_file_; }
+
+    // Reads an expression-data file as the read command does after its
+    // dialog (the command line, a dropped file); false when it cannot be read.
+    bool load_seq_file(const QString& path);
+    // The program's arguments: one optional expression-data file, read at
+    // start (relative to the current directory).
+    void open_start_file(const QStringList& args);
+    // Reads a parameter file into the parameter area.
+    bool load_par_file(const QString& path);
+    // Prints the expression data with the file's name as the title.
+    void print_seq(QPrinter& printer);
+
   public slots:
     void CalcClick();
     void TB_calcClick();
@@ -116,6 +140,22 @@ class TForm_Main : public QMainWindow {
     void DrawClick();
     void DGSetClick();
     void plt_dat_clrClick();
+
+    // Files, printing and the areas.
+    void Read_SeqClick();
+    void Read_ParaClick();
+    void Rd_ExeClick();
+    void Save_ovrClick();
+    void Save_SeqClick();
+    void Save_ParaClick();
+    void PrintSetClick();
+    void Print1Click();
+    void Font1Click();
+    void Seq_ClrClick();
+    void Seq_InsClick();
+    void Para_ClrClick();
+    void Para_DelClick();
+    void SettingClick();
 
     // The run of the expression data: F4, F5, F6, F7, F8.
     void StepClick();
@@ -135,6 +175,8 @@ class TForm_Main : public QMainWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void build_toolbar();
@@ -148,6 +190,16 @@ class TForm_Main : public QMainWindow {
     // Stops a running worker and waits for its end.
     void stop_run();
     bool confirm_exit();
+    // Asks before the edits of the areas that a command would replace are
+    // lost; true when nothing is lost or the user agrees.
+    bool confirm_discard(bool seq_area, bool para_area, const char* question);
+    bool seq_modified() const;
+    bool para_modified() const;
+    void mark_saved(bool seq_area, bool para_area);
+    QString ask_file(FileRequest::Kind kind, bool seq_kind, const QString& start);
+    // Writes the expression-data file; false after a failure (reported).
+    bool write_seq_file();
+    std::vector<std::string> seq_lines() const;
 
     bool Edit_SeqKeyPress(QKeyEvent* key);
     bool Memo_paraKeyPress(QKeyEvent* key);
@@ -178,6 +230,9 @@ class TForm_Main : public QMainWindow {
     std::unique_ptr<RunControl> run_;            // first to go: its worker uses the rest
     GraphWindows* graphs_ = nullptr;             // a child of the window
     bool close_allowed_ = false;
+    Dialogs dialogs_;
+    std::unique_ptr<QPrinter> printer_;  // made on first use, kept for its setup
+    QString current_file_;
 };
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include "ui/draw_graph.h"
 #include "ui/form_main.h"
 #include "ui/para_sort.h"
+#include "ui/qv_setting.h"
 
 namespace qv {
 
@@ -56,6 +59,29 @@ void TForm_Main::TB_calcClick() {
 }
 
 bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
+    // A file dropped on either text area is read, not pasted as its name.
+    if (watched == RichEdit_seq->viewport() || watched == Memo_para->viewport()) {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                QDragEnterEvent enter(drag->position().toPoint(), drag->possibleActions(),
+                                      drag->mimeData(), drag->buttons(), drag->modifiers());
+                dragEnterEvent(&enter);
+                if (!enter.isAccepted()) break;
+                drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                dropEvent(drop);
+                if (drop->isAccepted()) return true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == Edit_Seq) return Edit_SeqKeyPress(key);
@@ -94,6 +120,14 @@ bool TForm_Main::Memo_paraKeyPress(QKeyEvent* key) {
             return true;
         }
         case EnterKey::Plain:
+            // Without an expression to compute, Enter is a line break: values
+            // are being typed.
+            if (Edit_Seq->text().trimmed().isEmpty()) {
+                QTextCursor c = Memo_para->textCursor();
+                c.insertBlock();
+                Memo_para->setTextCursor(c);
+                return true;
+            }
             if (run_->busy()) return true;
             calc_cmd(*engine_, calc_show);
             show_results();
@@ -135,13 +169,66 @@ void TForm_Main::Pop2_psortClick() {
 }
 
 void TForm_Main::settings_closed() {
+    // Nothing computed yet: nothing to show again.
+    if (engine_->calc.last_result.empty()) return;
     reformat_last_result(*engine_);
 }
 
 bool TForm_Main::confirm_exit() {
-    if (!RichEdit_seq->document()->isModified()) return true;
-    return host_->message_box("終了しますか？", "ファイルがセーブされていません", Buttons::OkCancel,
-                              Icon::Exclamation, Answer::Cancel) == Answer::Ok;
+    return confirm_discard(true, true, "終了しますか？");
+}
+
+// The whole text goes as one edit, so the user can take it back (Ctrl+Z).
+void TForm_Main::Seq_ClrClick() {
+    if (seq_modified() &&
+        host_->message_box("消去しますか？", "式がセーブされていません", Buttons::OkCancel,
+                           Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+        return;
+    }
+    QTextCursor c(RichEdit_seq->document());
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+}
+
+void TForm_Main::Seq_InsClick() {
+    host_->append_expression_line(Edit_Seq->text().toStdString() + ";");
+}
+
+void TForm_Main::Para_ClrClick() {
+    if (para_modified() &&
+        host_->message_box("ゼロクリアしますか？", "パラメータがセーブされていません",
+                           Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+        return;
+    }
+    param_view_->refresh();
+    engine_->params.write([](ParamTable& t) {
+        std::vector<std::string> lines = t.lines();
+        for (std::string& l : lines) {
+            const size_t eq = l.find('=');
+            if (eq != std::string::npos) l.resize(eq + 1);
+        }
+        t.set_lines(std::move(lines));
+    });
+    show_results();
+}
+
+void TForm_Main::Para_DelClick() {
+    if (para_modified() &&
+        host_->message_box("消去しますか？", "パラメータがセーブされていません", Buttons::OkCancel,
+                           Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+        return;
+    }
+    engine_->params.clear();
+    engine_->batch.reset();
+    show_results();
+}
+
+void TForm_Main::SettingClick() {
+    {
+        TQV_Set dialog(*engine_, dialogs_, this);
+        dialogs_.exec(dialog);
+    }
+    settings_closed();
 }
 
 void TForm_Main::Exit1Click() {

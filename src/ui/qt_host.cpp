@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ui/fit_caption.h"
+
 namespace qv {
 
 namespace {
@@ -103,6 +105,7 @@ std::unique_ptr<QMessageBox> make_message_box(const BoxRequest& r, QWidget* pare
 
     const QMessageBox::StandardButton def = standard_button(r.default_answer);
     box->setDefaultButton(box->button(def) ? def : labels[0].button);
+    fit_caption(box.get());
     return box;
 }
 

@@ -4,9 +4,11 @@
 #include <clocale>
 #include <memory>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "box_recorder.h"
@@ -69,6 +71,26 @@ class PlainTextTest : public QObject {
         QVERIFY(!form->status_text().isEmpty());
         QCOMPARE(status->textFormat(), Qt::PlainText);
         QCOMPARE(form->label_sts()->textFormat(), Qt::PlainText);
+    }
+
+    // File names in L_File_Name and L_PF_Name (a name cannot hold "/").
+    void a_file_name_is_shown_as_typed() {
+        const QString marked = QStringLiteral("<b>x<br> &amp; <i>");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* suffix : {".SEQ", ".PAR"}) {
+            QFile f(dir.filePath(marked + suffix));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("a = 1;\r\n");
+        }
+        QVERIFY(form->load_seq_file(dir.filePath(marked + ".SEQ")));
+        QVERIFY(form->load_par_file(dir.filePath(marked + ".PAR")));
+        for (QLabel* l : {form->l_file_name(), form->l_pf_name()}) {
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+            QVERIFY(l->text().startsWith(marked));
+        }
+        QCOMPARE(form->l_file_name()->text(), marked + ".SEQ");
+        QCOMPARE(form->l_pf_name()->text(), marked + ".PAR");
     }
 };
 

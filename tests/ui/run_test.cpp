@@ -97,17 +97,25 @@ class RunTest : public QObject {
 
     // The controls a run disables; those built so far come back at its end.
     const QStringList run_locked{
-        "TB_open",     "TB_open_para", "TB_open_exe", "TB_save",    "TB_save_para", "TB_print",
-        "TB_exit",     "TB_cut",       "TB_copy",     "TB_paste",   "TB_calc",      "TB_step",
-        "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "TB_seq_clr", "TB_pclr",      "TB_clr",
-        "TB_pdel",     "TB_seq_ins",   "TB_font",     "TB_graph",   "TB_data",      "TB_set",
-        "TB_help",     "File1",        "Edit1",       "Calc",       "Step",         "Exe",
-        "Exe_restart", "Seq_Clr",      "Para_Clr",    "Para_Del",   "Seq_Ins",      "Draw",
-        "DGSet",       "plt_dat_clr",  "Setting",     "Font1",      "N3",           "Data1",
-        "Help1"};
+        "TB_open", "TB_open_para", "TB_open_exe", "TB_save", "TB_save_para", "TB_print", "TB_exit",
+        "TB_cut", "TB_copy", "TB_paste", "TB_calc", "TB_step", "TB_cont_exe", "TB_exe_pause",
+        "TB_exe_rest", "TB_seq_clr", "TB_pclr", "TB_clr", "TB_pdel", "TB_seq_ins", "TB_font",
+        "TB_graph", "TB_data", "TB_set", "TB_help", "File1", "Edit1", "Calc", "Step", "Exe",
+        "Exe_restart", "Seq_Clr", "Para_Clr", "Para_Del", "Seq_Ins", "Draw", "DGSet", "plt_dat_clr",
+        "Setting", "Font1", "N3", "Data1", "Help1",
+        // The popup items that rewrite the areas the worker writes, and the
+        // file commands' keys.
+        "Pop1_sqclr", "Pop2_pclr", "Pop2_pdel", "Read_Seq", "Save_Seq", "Exit1"};
     // Those a run leaves as they are.
-    const QStringList run_free{"TB_exe_can", "Exe_pause", "Exe_Cancel", "Pop2_psort",
-                               "Cut",        "Copy",      "Paste"};
+    const QStringList run_free{"TB_exe_can", "TB_ovwrt", "Exe_pause", "Exe_Cancel", "Pop2_psort",
+                               "Pop1_sqins", "Cut",      "Copy",      "Paste"};
+    // Those whose windows come later, greyed out at all times.
+    const QStringList not_built{"TB_data", "Data1", "TB_help", "Help1"};
+    QStringList built(QStringList names) const {
+        for (const QString& n : not_built)
+            names.removeAll(n);
+        return names;
+    }
 
   private slots:
     void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
@@ -144,13 +152,8 @@ class RunTest : public QObject {
         QCOMPARE(form->edit_val()->text(), QString("2.0000E0"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0\nb = 2.0000E0"));
         // The built commands are back; those not built yet stay off.
-        QCOMPARE(
-            enabled_of(run_locked),
-            (QStringList{"TB_exit",  "TB_cut",      "TB_copy",      "TB_paste",    "TB_calc",
-                         "TB_step",  "TB_cont_exe", "TB_exe_pause", "TB_exe_rest", "TB_clr",
-                         "TB_graph", "File1",       "Edit1",        "Calc",        "Step",
-                         "Exe",      "Exe_restart", "Draw",         "DGSet",       "plt_dat_clr",
-                         "N3"}));
+        QCOMPARE(enabled_of(run_locked), built(run_locked));
+        QCOMPARE(enabled_of(run_free), run_free);
     }
 
     // F4 with its key, its button and its menu item in turn.
@@ -180,8 +183,7 @@ class RunTest : public QObject {
         key(Qt::Key_F5)(*form);
         QVERIFY(running());
         QCOMPARE(enabled_of(run_locked), QStringList{});
-        QCOMPARE(enabled_of(run_free), (QStringList{"TB_exe_can", "Exe_pause", "Exe_Cancel",
-                                                    "Pop2_psort", "Cut", "Copy", "Paste"}));
+        QCOMPARE(enabled_of(run_free), run_free);
 
         // The event loop runs, and shows what the worker does.
         bool fired = false;
@@ -313,11 +315,13 @@ class RunTest : public QObject {
             form.reset();
             return;
         }
+        // The run has written the parameter area: closing asks first.
+        boxes->answers.push_back(qv::Answer::Ok);
         QVERIFY(form->close());
         QVERIFY(!running());
         QCOMPARE(status(), QString("中断しました"));
         QCOMPARE(label(), QString("終了"));
-        QVERIFY(boxes->shown.empty());
+        QCOMPARE(box_texts(), QStringList{"パラメータがセーブされていません: 終了しますか？"});
     }
 };
 

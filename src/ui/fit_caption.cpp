@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/fit_caption.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+
+namespace qv {
+
+namespace {
+
+// The title bar's icon and its three buttons, with the frame.
+constexpr int title_bar_extra = 140;
+
+}  // namespace
+
+int caption_width(const QString& title) {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + title_bar_extra;
+}
+
+void fit_caption(QWidget* dialog) {
+    dialog->setMinimumWidth(std::max(dialog->minimumWidth(), caption_width(dialog->windowTitle())));
+}
+
+void fit_caption(QMessageBox* box) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(caption_width(box->windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace qv

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's file commands: expression-data and parameter files, read
+// and run, the saves, printing, the font, and files dropped on the window.
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "graph/plot_buffers.h"
+#include "script/seq_file.h"
+#include "ui/form_main.h"
+#include "ui/param_area_view.h"
+
+namespace qv {
+
+namespace {
+
+std::string path_of(const QString& p) {
+    return QFile::encodeName(p).toStdString();
+}
+
+QString shown_name(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+enum class DropKind { None, Seq, Par };
+
+DropKind drop_kind(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return DropKind::None;
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile()) return DropKind::None;
+    const QString suffix = QFileInfo(url.toLocalFile()).suffix().toUpper();
+    if (suffix == QLatin1String("SEQ")) return DropKind::Seq;
+    if (suffix == QLatin1String("PAR")) return DropKind::Par;
+    return DropKind::None;
+}
+
+}  // namespace
+
+QPrinter& TForm_Main::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool TForm_Main::seq_modified() const {
+    return RichEdit_seq->document()->isModified();
+}
+
+bool TForm_Main::para_modified() const {
+    return Memo_para->document()->isModified() || engine_->params.modified();
+}
+
+void TForm_Main::mark_saved(bool seq_area, bool para_area) {
+    if (seq_area) RichEdit_seq->document()->setModified(false);
+    if (para_area) {
+        param_view_->refresh();
+        Memo_para->document()->setModified(false);
+        engine_->params.set_modified(false);
+    }
+}
+
+// One question for whatever would be lost; its caption names the expression
+// data when its edits are among them.
+bool TForm_Main::confirm_discard(bool seq_area, bool para_area, const char* question) {
+    const bool seq = seq_area && seq_modified();
+    const bool para = para_area && para_modified();
+    if (!seq && !para) return true;
+    const char* caption =
+        seq ? "ファイルがセーブされていません" : "パラメータがセーブされていません";
+    return host_->message_box(question, caption, Buttons::OkCancel, Icon::Exclamation,
+                              Answer::Cancel) == Answer::Ok;
+}
+
+QString TForm_Main::ask_file(FileRequest::Kind kind, bool seq_kind, const QString& start) {
+    FileRequest r;
+    r.kind = kind;
+    r.filter = seq_kind ? seq_filter() : par_filter();
+    r.default_suffix = seq_kind ? QStringLiteral("SEQ") : QStringLiteral("PAR");
+    r.start = start.isEmpty() ? QString::fromStdString(engine_->settings.path) : start;
+    return dialogs_.file(r);
+}
+
+std::vector<std::string> TForm_Main::seq_lines() const {
+    const QString text = RichEdit_seq->toPlainText();
+    std::vector<std::string> lines;
+    if (text.isEmpty()) return lines;
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        lines.push_back(l.toStdString());
+    return lines;
+}
+
+bool TForm_Main::load_seq_file(const QString& path) {
+    std::vector<std::string> lines;
+    if (!read_text_file(path_of(path), lines)) {
+        report_load_failure(*engine_);
+        return false;
+    }
+    PlotBuffers& plots = plot_buffers(*engine_);
+    const bool held = plots.plt_data != 0;
+    const std::vector<std::string> expression = split_seq_lines(*engine_, lines, held);
+    if (!held) plt_alloc(*engine_);
+
+    QString text;
+    for (size_t i = 0; i < expression.size(); ++i) {
+        if (i) text += QLatin1Char('\n');
+        text += QString::fromStdString(expression[i]);
+    }
+    RichEdit_seq->setPlainText(text);
+    Edit_Seq->clear();
+    Edit_Val->clear();
+    current_file_ = QFileInfo(path).absoluteFilePath();
+    L_File_Name->setText(shown_name(path));
+    engine_->line_no = 0;
+    // New expression data: the next run starts at its first statement.
+    if (!run_->busy()) {
+        engine_->run.rd_pos = 0;
+        engine_->run.resume = false;
+        engine_->run.run_mode = 0;
+    }
+    mark_saved(true, true);
+    return true;
+}
+
+void TForm_Main::open_start_file(const QStringList& args) {
+    if (args.size() > 1) load_seq_file(QDir::current().absoluteFilePath(args[1]));
+}
+
+bool TForm_Main::load_par_file(const QString& path) {
+    std::vector<std::string> lines;
+    if (!read_text_file(path_of(path), lines)) {
+        report_load_failure(*engine_);
+        return false;
+    }
+    engine_->params.set_lines(std::move(lines));
+    L_PF_Name->setText(shown_name(path));
+    mark_saved(false, true);
+    return true;
+}
+
+void TForm_Main::Read_SeqClick() {
+    if (!confirm_discard(true, true, "編集を破棄しますか？")) return;
+    host_->set_status_text(" ");
+    const QString path = ask_file(FileRequest::Open, true, current_file_);
+    if (path.isEmpty()) return;
+    load_seq_file(path);
+}
+
+void TForm_Main::Read_ParaClick() {
+    if (!confirm_discard(false, true, "編集を破棄しますか？")) return;
+    host_->set_status_text(" ");
+    const QString path = ask_file(FileRequest::Open, false, QString());
+    if (path.isEmpty()) return;
+    load_par_file(path);
+}
+
+void TForm_Main::Rd_ExeClick() {
+    if (!confirm_discard(true, true, "編集を破棄しますか？")) return;
+    const QString path = ask_file(FileRequest::Open, true, current_file_);
+    if (path.isEmpty()) return;
+    if (!load_seq_file(path)) return;
+    run_->exe();
+}
+
+bool TForm_Main::write_seq_file() {
+    const FileResult r =
+        write_text_file(path_of(current_file_), seq_file_lines(*engine_, seq_lines()));
+    if (r != FileResult::Ok) {
+        report_save_failure(*engine_, r);
+        return false;
+    }
+    L_File_Name->setText(shown_name(current_file_));
+    mark_saved(true, true);
+    return true;
+}
+
+void TForm_Main::Save_SeqClick() {
+    host_->set_status_text(" ");
+    const QString path = ask_file(FileRequest::Save, true, current_file_);
+    if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) &&
+        host_->message_box("上書きしますか？", "ファイルが存在します", Buttons::OkCancel,
+                           Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+        return;
+    }
+    current_file_ = QFileInfo(path).absoluteFilePath();
+    write_seq_file();
+}
+
+// A cancelled question or dialog ends the command: nothing is written.
+void TForm_Main::Save_ovrClick() {
+    host_->set_status_text(" ");
+    if (current_file_.isEmpty() || !QFileInfo::exists(current_file_)) {
+        if (host_->message_box("作成しますか？", "ファイルが存在しません", Buttons::OkCancel,
+                               Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+            return;
+        }
+        const QString path = ask_file(FileRequest::Save, true, current_file_);
+        if (path.isEmpty()) return;
+        current_file_ = QFileInfo(path).absoluteFilePath();
+    }
+    write_seq_file();
+}
+
+void TForm_Main::Save_ParaClick() {
+    const QString path = ask_file(FileRequest::Save, false, QString());
+    if (path.isEmpty()) return;
+    param_view_->refresh();
+    const FileResult r = write_text_file(path_of(path), engine_->params.lines());
+    if (r != FileResult::Ok) {
+        report_save_failure(*engine_, r);
+        return;
+    }
+    L_PF_Name->setText(shown_name(path));
+    mark_saved(false, true);
+}
+
+void TForm_Main::PrintSetClick() {
+    dialogs_.print_setup(printer());
+}
+
+void TForm_Main::print_seq(QPrinter& p) {
+    p.setDocName(L_File_Name->text());
+    QTextDocument doc;
+    doc.setDefaultFont(RichEdit_seq->font());
+    doc.setPlainText(RichEdit_seq->toPlainText());
+    doc.setMetaInformation(QTextDocument::DocumentTitle, L_File_Name->text());
+    doc.print(&p);
+}
+
+void TForm_Main::Print1Click() {
+    QPrinter& p = printer();
+    if (!dialogs_.print(p)) return;
+    print_seq(p);
+}
+
+void TForm_Main::Font1Click() {
+    const std::optional<QFont> f = dialogs_.font(RichEdit_seq->font());
+    if (!f) return;
+    RichEdit_seq->setFont(*f);
+    Memo_para->setFont(*f);
+}
+
+void TForm_Main::dragEnterEvent(QDragEnterEvent* event) {
+    if (!run_->busy() && drop_kind(event->mimeData()) != DropKind::None)
+        event->acceptProposedAction();
+}
+
+// A dropped file is read as its read command would, with the same question.
+void TForm_Main::dropEvent(QDropEvent* event) {
+    const DropKind kind = drop_kind(event->mimeData());
+    if (run_->busy() || kind == DropKind::None) return;
+    const QString path = event->mimeData()->urls().first().toLocalFile();
+    event->acceptProposedAction();
+    if (kind == DropKind::Seq) {
+        if (confirm_discard(true, true, "編集を破棄しますか？")) load_seq_file(path);
+    } else if (confirm_discard(false, true, "編集を破棄しますか？")) {
+        load_par_file(path);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/qv_setting.h"
+
+#include <charconv>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/error_report.h"
+#include "graph/plot_buffers.h"
+#include "ui/fit_caption.h"
+#include "ui/labels.h"
+
+namespace qv {
+
+namespace {
+
+using L = SettingsLimits;
+
+// Buffers far beyond any expression would only exhaust the memory.
+constexpr int32_t buffer_max = 1000000;
+// Points of all plot kinds together (two doubles each).
+constexpr int64_t plot_points_max = 10000000;
+
+constexpr SettingField fields[] = {
+    {"Edit_digit", "有効桁数", &Settings::digit, L::digit_min, INT32_MAX},
+    {"Edit_rd_buf", "読込バッファー最大長", &Settings::rd_buf, L::rd_buf_min, buffer_max},
+    {"Edit_sol_siz", "解析バッファー深さ", &Settings::sol_siz, L::sol_siz_min, L::sol_siz_max},
+    {"Edit_pn_buf", "パラメータ名最大長", &Settings::pn_buf, L::pn_buf_min, buffer_max},
+    {"Edit_grf_cnt", "最大グラフデータ数", &Settings::grf_cnt, L::grf_cnt_min, buffer_max},
+    {"Edit_redfnc_bf", "READ関数バッファー長", &Settings::redfnc_bf, L::redfnc_bf_min, buffer_max},
+    {"Edit_algbf_lng", "代数計算バッファー長", &Settings::algbf_lng, L::algbf_lng_min, buffer_max},
+    {"Edit_plt_siz", "最大プロット種別数", &Settings::plt_siz, L::plt_siz_min, 1000},
+    {"Edit_pbf_siz", "最大パラメータ個数", &Settings::pbf_siz, L::pbf_siz_min, buffer_max},
+};
+
+enum FieldIndex {
+    f_digit,
+    f_rd_buf,
+    f_sol_siz,
+    f_pn_buf,
+    f_grf_cnt,
+    f_redfnc_bf,
+    f_algbf_lng,
+    f_plt_siz,
+    f_pbf_siz
+};
+
+QString u8(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+bool is_enter(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+QRadioButton* radio(const char* name, const char* text, QWidget* parent) {
+    auto* b = new QRadioButton(u8(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// A group of radio buttons, each storing its value into `field` when chosen.
+QGroupBox* choice(const char* title, std::initializer_list<std::pair<QRadioButton*, int>> buttons,
+                  int32_t& field, QWidget* parent) {
+    auto* box = new QGroupBox(u8(title), parent);
+    auto* lay = new QVBoxLayout(box);
+    for (auto [b, value] : buttons) {
+        b->setParent(box);
+        lay->addWidget(b);
+        b->setChecked(field == value);
+        QObject::connect(b, &QRadioButton::toggled, box, [&field, v = value](bool on) {
+            if (on) field = v;
+        });
+    }
+    return box;
+}
+
+std::string trimmed(const QString& t) {
+    return t.trimmed().toStdString();
+}
+
+}  // namespace
+
+std::span<const SettingField> setting_fields() {
+    return fields;
+}
+
+std::optional<int32_t> setting_value(const SettingField& f, const QString& text) {
+    const std::string s = text.trimmed().toStdString();
+    int32_t v = 0;
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+') ++first;
+    const auto r = std::from_chars(first, last, v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != last) return std::nullopt;
+    if (v < f.min || v > f.max) return std::nullopt;
+    return v;
+}
+
+TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), e_(engine), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("QV_Set"));
+    setWindowTitle(u8("設定"));
+    Settings& s = e_.settings;
+
+    for (const SettingField& f : fields) {
+        auto* edit = new QLineEdit(QString::number(s.*f.member), this);
+        edit->setObjectName(QString::fromLatin1(f.edit));
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMaxLength(11);
+        edit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+        edit->installEventFilter(this);
+        edits_.push_back(edit);
+    }
+    Edit_grf_cnt = edits_[f_grf_cnt];
+    Edit_plt_siz = edits_[f_plt_siz];
+    Edit_pbf_siz = edits_[f_pbf_siz];
+
+    // 表示: digits and the display form.
+    auto* show = new QGroupBox(u8("表示形式"), this);
+    auto* show_lay = new QGridLayout(show);
+    show_lay->addWidget(make_label("Label_digit", u8(fields[f_digit].label), show), 0, 0);
+    show_lay->addWidget(edits_[f_digit], 0, 1);
+    auto* dgt_auto = new QCheckBox(u8("桁数自動設定"), show);
+    dgt_auto->setObjectName(QStringLiteral("CB_dgt_auto"));
+    dgt_auto->setChecked(s.dgt_auto != 0);
+    connect(dgt_auto, &QCheckBox::toggled, this, [&s](bool on) { s.dgt_auto = on ? 1 : 0; });
+    show_lay->addWidget(dgt_auto, 1, 0, 1, 2);
+    int row = 2;
+    for (auto [name, text, value] :
+         {std::tuple{"RB_exponent", "指数形式", 0}, std::tuple{"RB_integer", "整数形式", 1},
+          std::tuple{"RB_int_delimit", "整数（区切り）", 2}}) {
+        QRadioButton* b = radio(name, text, show);
+        b->setChecked(s.disp_form == value);
+        connect(b, &QRadioButton::toggled, this, [&s, v = value](bool on) {
+            if (on) s.disp_form = v;
+        });
+        show_lay->addWidget(b, row++, 0, 1, 2);
+    }
+
+    auto* buffers = new QGroupBox(u8("バッファー"), this);
+    auto* buf_lay = new QFormLayout(buffers);
+    buf_lay->setLabelAlignment(Qt::AlignLeft);
+    for (int i : {f_rd_buf, f_sol_siz, f_pn_buf, f_grf_cnt, f_redfnc_bf, f_algbf_lng, f_plt_siz,
+                  f_pbf_siz}) {
+        const char* name = i == f_pbf_siz ? "Label11" : nullptr;
+        QLabel* l = make_label(name, u8(fields[i].label), buffers);
+        if (i == f_pbf_siz) Label11 = l;
+        buf_lay->addRow(l, edits_[static_cast<size_t>(i)]);
+    }
+
+    auto pbf_enabled = [this, &s] {
+        Label11->setEnabled(s.after == 1);
+        Edit_pbf_siz->setEnabled(s.after == 1);
+    };
+    QRadioButton* respct = radio("RB_respct", "逐次表示", this);
+    QRadioButton* after = radio("RB_after", "計算後一括", this);
+    QRadioButton* conf = radio("RB_conf", "確認表示あり", this);
+    QRadioButton* noconf = radio("RB_noconf", "確認表示なし", this);
+    auto* right = new QVBoxLayout;
+    right->addWidget(
+        choice("write文の出力",
+               {{radio("RB_ovwrite", "上書き", this), 1}, {radio("RB_append", "追加", this), 0}},
+               s.ovwrite, this));
+    right->addWidget(choice("パラメータ表示", {{respct, 0}, {after, 1}}, s.after, this));
+    right->addWidget(choice("確認表示", {{conf, 1}, {noconf, 0}}, s.conf, this));
+    right->addWidget(choice("プロット方法",
+                            {{radio("RB_plt_init", "計算時初期化", this), 0},
+                             {radio("RB_plt_add", "追加・上書き（初期化なし）", this), 1}},
+                            s.plt_add, this));
+    right->addStretch(1);
+    connect(respct, &QRadioButton::toggled, this, pbf_enabled);
+    connect(after, &QRadioButton::toggled, this, pbf_enabled);
+    pbf_enabled();
+
+    // Held points keep the buffers they were made with.
+    if (e_.plots && (e_.plots->plt_data == 1 || e_.plots->plt_src == 1)) {
+        Edit_grf_cnt->setEnabled(false);
+        Edit_plt_siz->setEnabled(false);
+    }
+
+    Edit_path = new QLineEdit(QString::fromStdString(s.path), this);
+    Edit_path->setObjectName(QStringLiteral("Edit_path"));
+    Edit_path->setToolTip(u8("Enter で確定、ダブルクリックでファイルから選択"));
+    Edit_path->installEventFilter(this);
+    auto* path_row = new QHBoxLayout;
+    path_row->addWidget(make_label("Label_path", u8("パス名"), this));
+    path_row->addWidget(Edit_path, 1);
+
+    Button_ok = new QPushButton(u8("ＯＫ"), this);
+    Button_ok->setObjectName(QStringLiteral("Button_ok"));
+    Button_can = new QPushButton(u8("キャンセル"), this);
+    Button_can->setObjectName(QStringLiteral("Button_can"));
+    // Enter belongs to the fields; OK is a click.
+    Button_ok->setAutoDefault(false);
+    Button_can->setAutoDefault(false);
+    connect(Button_ok, &QPushButton::clicked, this, &TQV_Set::Button_okClick);
+    connect(Button_can, &QPushButton::clicked, this, &TQV_Set::Button_canClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button_ok);
+    buttons->addWidget(Button_can);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(show);
+    left->addWidget(buffers);
+    left->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(columns);
+    v->addLayout(path_row);
+    v->addLayout(buttons);
+    fit_caption(this);
+}
+
+bool TQV_Set::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit_path) {
+        if (is_enter(event)) {
+            take_path();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Edit_pathDblClick();
+            return true;
+        }
+    }
+    if (is_enter(event)) {
+        for (size_t i = 0; i < edits_.size(); ++i) {
+            if (watched == edits_[i]) {
+                check_field(fields[i], edits_[i]);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TQV_Set::refuse(const SettingField* f, const QString& text) {
+    set_msg(e_, std::string("INVALID NUMBER : ") + (f ? f->label : "") + " " + trimmed(text));
+    report_error(e_, report_kind_error, "不正な数値です");
+}
+
+bool TQV_Set::check_field(const SettingField& f, QLineEdit* edit) {
+    if (setting_value(f, edit->text())) return true;
+    refuse(&f, edit->text());
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+bool TQV_Set::take_path() {
+    const std::string dir = trimmed(Edit_path->text());
+    if (dir.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        if (e_.host.message_box("作成しますか ？", "ディレクトリーが存在しません", Buttons::YesNo,
+                                Icon::Question, Answer::Yes) != Answer::Yes) {
+            return false;
+        }
+        std::filesystem::create_directories(dir, ec);
+        if (ec || !std::filesystem::is_directory(dir, ec)) {
+            e_.host.message_box("ディレクトリーを作成できません", "ＱＶエラー", Buttons::Ok,
+                                Icon::Exclamation, Answer::Ok);
+            return false;
+        }
+    }
+    e_.settings.path = dir;
+    Edit_path->setText(QString::fromStdString(dir));
+    return true;
+}
+
+// The dialog starts in the path setting; the program's own current directory
+// is left alone.
+void TQV_Set::Edit_pathDblClick() {
+    FileRequest r;
+    r.kind = FileRequest::Open;
+    r.filter = u8("全てのファイル (*)");
+    r.start = QString::fromStdString(e_.settings.path);
+    const QString chosen = dialogs_.file(r);
+    if (chosen.isEmpty()) return;
+    e_.settings.path = QFileInfo(chosen).absolutePath().toStdString();
+    Edit_path->setText(QString::fromStdString(e_.settings.path));
+}
+
+void TQV_Set::Button_okClick() {
+    Settings next = e_.settings;
+    const bool plot_sizes = Edit_grf_cnt->isEnabled();
+    for (size_t i = 0; i < edits_.size(); ++i) {
+        const bool plot_field = i == f_grf_cnt || i == f_plt_siz;
+        if (plot_field && !plot_sizes) continue;
+        const std::optional<int32_t> v = setting_value(fields[i], edits_[i]->text());
+        if (!v) {
+            check_field(fields[i], edits_[i]);
+            return;
+        }
+        next.*fields[i].member = *v;
+    }
+    if (plot_sizes && int64_t{next.grf_cnt} * next.plt_siz > plot_points_max) {
+        refuse(&fields[f_grf_cnt], edits_[f_grf_cnt]->text());
+        edits_[f_grf_cnt]->setFocus();
+        return;
+    }
+    // A path typed without Enter is taken as Enter would take it.
+    if (trimmed(Edit_path->text()) != e_.settings.path && !take_path()) return;
+    next.path = e_.settings.path;
+
+    if (plot_sizes) {
+        // The new buffers are made before the old ones go.
+        const Settings old = e_.settings;
+        e_.settings = next;
+        try {
+            plt_alloc(e_);
+        } catch (const std::bad_alloc&) {
+            e_.settings = old;
+            report_alloc_failure(e_, "QV_SET");
+            return;
+        }
+    }
+    e_.settings = next;
+    accept();
+}
+
+void TQV_Set::Button_canClick() {
+    reject();
+}
+
+}  // namespace qv
