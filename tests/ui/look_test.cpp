@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How the program looks: Qt's own texts in Japanese, boxes as wide as their
+// caption, toolbar icons that show when a run has disabled them.
+#include <memory>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ui/fit_caption.h"
+#include "ui/form_main.h"
+#include "ui/qt_host.h"
+#include "ui/tool_icon.h"
+#include "ui/translations.h"
+
+namespace {
+
+// The mean of a pixmap's visible pixels: colour saturation and opacity.
+struct Look {
+    double alpha = 0;
+    double chroma = 0;
+};
+
+Look look_of(const QImage& img) {
+    Look l;
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qAlpha(p) == 0) continue;
+            ++n;
+            l.alpha += qAlpha(p);
+            l.chroma +=
+                std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+        }
+    }
+    if (n) {
+        l.alpha /= n;
+        l.chroma /= n;
+    }
+    return l;
+}
+
+}  // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void qt_texts_are_japanese() {
+        QVERIFY(qv::install_qt_translations(*QCoreApplication::instance()));
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString("キャンセル"));
+
+        // The edit areas' own context menu.
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        QVERIFY2(texts.join(' ').contains(QString("貼り付け")), qPrintable(texts.join(' ')));
+    }
+
+    void boxes_show_their_whole_caption_data() {
+        QTest::addColumn<QString>("caption");
+        for (const char* c :
+             {"ＱＶエラーメッセージ", "ステータス", "ファイルがセーブされていません",
+              "パラメータがセーブされていません", "ディレクトリーが存在しません"})
+            QTest::newRow(c) << QString::fromUtf8(c);
+    }
+    void boxes_show_their_whole_caption() {
+        QFETCH(QString, caption);
+        qv::BoxRequest r;
+        r.text = "OK";
+        r.caption = caption.toStdString();
+        auto box = qv::make_message_box(r, nullptr);
+        box->show();
+        const int need = QFontMetrics(QApplication::font()).horizontalAdvance(caption);
+        QVERIFY2(box->width() >= need + 100, qPrintable(QString::number(box->width())));
+        QVERIFY(box->width() >= qv::caption_width(caption));
+    }
+
+    // Every toolbar icon is grey and faint when its button is disabled, so a
+    // run's lock is visible whatever the style does.
+    void disabled_icons_are_visible() {
+        qv::TForm_Main form;
+        form.show();
+        form.commands().set_running(true);
+        int locked = 0;
+        for (QToolButton* b : form.tool_bar()->findChildren<QToolButton*>()) {
+            if (!b->objectName().startsWith("TB_")) continue;
+            const QIcon icon = b->icon();
+            const Look on = look_of(icon.pixmap(16, 16, QIcon::Normal).toImage());
+            const Look off = look_of(icon.pixmap(16, 16, QIcon::Disabled).toImage());
+            QVERIFY2(on.alpha > 0, qPrintable(b->objectName()));
+            QVERIFY2(off.alpha > 0 && off.alpha < on.alpha * 0.6, qPrintable(b->objectName()));
+            QVERIFY2(off.chroma < 1.0, qPrintable(b->objectName()));
+            if (!b->isEnabled()) ++locked;
+        }
+        QVERIFY(locked >= 20);
+        QImage red(4, 4, QImage::Format_ARGB32);
+        red.fill(qRgba(255, 0, 0, 255));
+        const QImage grey = qv::disabled_image(red);
+        QCOMPARE(qRed(grey.pixel(0, 0)), qGreen(grey.pixel(0, 0)));
+        QVERIFY(qAlpha(grey.pixel(0, 0)) < 128);
+    }
+};
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"
