@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-sympy
   qt6-translations-l10n
+  poppler-utils  # pdftotext: the print test reads its PDF back
   desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin shared-mime-info lintian
 )
 if [[ "${1:-}" == "--bench" ]]; then

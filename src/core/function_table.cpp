@@ -51,4 +51,14 @@ int function_arity(int number) {
     return 0;
 }
 
+std::span<const std::string_view> function_name_list() {
+    static const auto names = [] {
+        std::array<std::string_view, function_names.size()> n{};
+        for (size_t i = 0; i < n.size(); ++i)
+            n[i] = function_names[i].name;
+        return n;
+    }();
+    return names;
+}
+
 }  // namespace qv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace qv {
@@ -12,5 +13,12 @@ int fncchk(std::string_view name);
 // Arguments a function number takes: 0..49 one, 50..79 two, 80..89 three,
 // 90..99 one; 100 and above none that is accepted (0).
 int function_arity(int number);
+
+}  // namespace qv
+
+namespace qv {
+
+// The names of the function table in the order of their numbers.
+std::span<const std::string_view> function_name_list();
 
 }  // namespace qv

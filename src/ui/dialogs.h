@@ -35,6 +35,8 @@ struct Dialogs {
     std::function<void(QPrinter&)> print_setup;
     // Shows a dialog of the program modally (the settings dialog).
     std::function<void(QDialog&)> exec;
+    // Shows a page of the manual (F1 in a dialog); none: no help.
+    std::function<void(const QString& page)> help;
 };
 
 // Qt's dialogs over the given parent.

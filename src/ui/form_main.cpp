@@ -22,6 +22,7 @@
 
 #include "quenvor/version.h"
 #include "ui/draw_graph.h"
+#include "ui/help_window.h"
 #include "ui/labels.h"
 #include "ui/ui_fonts.h"
 
@@ -92,6 +93,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
     connect_run();
     graphs_ = new GraphWindows(*engine_, *host_, this);
     dialogs_ = standard_dialogs(this);
+    dialogs_.help = [this](const QString& page) { show_help(page); };
     setAcceptDrops(true);
     RichEdit_seq->viewport()->installEventFilter(this);
     Memo_para->viewport()->installEventFilter(this);

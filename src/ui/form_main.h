@@ -29,6 +29,7 @@ class QToolBar;
 namespace qv {
 
 class GraphWindows;
+class THelp_Window;
 
 // The main window's commands, in the order of its command table.
 namespace cmd {
@@ -124,6 +125,11 @@ class TForm_Main : public QMainWindow {
     void open_start_file(const QStringList& args);
     // Reads a parameter file into the parameter area.
     bool load_par_file(const QString& path);
+    // Shows a page of the manual in the help window, made on first use;
+    // false (reported) when the manual is not found.
+    bool show_help(const QString& page);
+    THelp_Window* help_window() const { return help_window_.get(); }
+
     // Prints the expression data with the file's name as the title.
     void print_seq(QPrinter& printer);
 
@@ -156,6 +162,7 @@ class TForm_Main : public QMainWindow {
     void Para_ClrClick();
     void Para_DelClick();
     void SettingClick();
+    void Help1Click();  // the manual's contents
 
     // The run of the expression data: F4, F5, F6, F7, F8.
     void StepClick();
@@ -233,6 +240,7 @@ class TForm_Main : public QMainWindow {
     Dialogs dialogs_;
     std::unique_ptr<QPrinter> printer_;  // made on first use, kept for its setup
     QString current_file_;
+    std::unique_ptr<THelp_Window> help_window_;
 };
 
 }  // namespace qv

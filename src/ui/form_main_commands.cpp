@@ -15,6 +15,7 @@
 #include "core/solv_calc.h"
 #include "ui/draw_graph.h"
 #include "ui/form_main.h"
+#include "ui/help_window.h"
 #include "ui/para_sort.h"
 #include "ui/qv_setting.h"
 
@@ -221,6 +222,27 @@ void TForm_Main::Para_DelClick() {
     engine_->params.clear();
     engine_->batch.reset();
     show_results();
+}
+
+bool TForm_Main::show_help(const QString& page) {
+    if (!help_window_) {
+        const QString dir = help_dir();
+        if (dir.isEmpty()) {
+            host_->message_box("ヘルプファイルが見つかりません", "ヘルプ", Buttons::Ok,
+                               Icon::Exclamation, Answer::Ok);
+            return false;
+        }
+        help_window_ = std::make_unique<THelp_Window>(dir);
+    }
+    help_window_->show_page(page);
+    help_window_->show();
+    help_window_->raise();
+    help_window_->activateWindow();
+    return true;
+}
+
+void TForm_Main::Help1Click() {
+    show_help(QStringLiteral("index.html"));
 }
 
 void TForm_Main::SettingClick() {

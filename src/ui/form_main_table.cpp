@@ -214,7 +214,7 @@ const Def table[] = {
      {"Help1", "ヘルプ(&H)", Help1_bar, 10},
      {"TB_help", "help", "ヘルプ", 62},
      {},
-     nullptr,
+     &F::Help1Click,
      lock_all},
 
     // The symbolic commands of the expression data's popup; the popups stay

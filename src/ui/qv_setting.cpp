@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/error_report.h"
@@ -231,6 +232,11 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
     v->addLayout(path_row);
     v->addLayout(buttons);
     fit_caption(this);
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (dialogs_.help) dialogs_.help(QStringLiteral("settings.html"));
+    });
 }
 
 bool TQV_Set::eventFilter(QObject* watched, QEvent* event) {

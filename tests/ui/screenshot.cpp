@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quenvor-screenshot OUT.png: the main window after a run (F5) of a little
-// expression data, drawn into a PNG for the README.
+// quenvor-screenshot [main|settings|help] OUT.png: the main window after a run
+// (F5) of a little expression data, the settings dialog, or the help window,
+// drawn into a PNG for the README and the manual.
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -13,19 +15,59 @@
 #include <QTimer>
 
 #include "ui/form_main.h"
+#include "ui/help_window.h"
+#include "ui/qv_setting.h"
+#include "ui/translations.h"
 #include "ui/ui_fonts.h"
+
+namespace {
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QWidget& w, const char* out) {
+    const QPixmap shot = w.grab();
+    if (!shot.save(QString::fromLocal8Bit(out), "PNG")) {
+        std::fprintf(stderr, "quenvor-screenshot: cannot write %s\n", out);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Quenvor"));
+    qv::install_qt_translations(app);
     qv::apply_ui_font(app);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: quenvor-screenshot OUT.png\n");
+    const char* kind = argc == 3 ? argv[1] : "main";
+    const char* out = argc == 3 ? argv[2] : argc == 2 ? argv[1] : nullptr;
+    if (!out) {
+        std::fprintf(stderr, "usage: quenvor-screenshot [main|settings|help] OUT.png\n");
         return 2;
     }
 
     qv::TForm_Main form;
+    if (std::strcmp(kind, "settings") == 0) {
+        qv::TQV_Set dialog(form.engine(), form.dialogs(), &form);
+        dialog.show();
+        settle(100);
+        return save(dialog, out) ? 0 : 1;
+    }
+    if (std::strcmp(kind, "help") == 0) {
+        qv::THelp_Window help(qv::help_dir());
+        help.show_page(QStringLiteral("statements.html"));
+        help.search(QStringLiteral("for("));
+        help.show();
+        settle(100);
+        return save(help, out) ? 0 : 1;
+    }
+
     form.rich_edit_seq()->setPlainText(
         QString::fromUtf8("# RC 回路: 時定数と遮断周波数\n"
                           "R = 4700;\n"
@@ -52,13 +94,6 @@ int main(int argc, char** argv) {
     form.edit_seq()->setFocus();
     form.edit_seq()->end(false);
     // Let the coalesced displays and the parameter area catch up.
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
-
-    const QPixmap shot = form.grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "quenvor-screenshot: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    settle(100);
+    return save(form, out) ? 0 : 1;
 }

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The manual and its window: found where the program looks for it, opened by
+// ヘルプ, its contents and search, and a manual that covers the program.
+#include <clocale>
+#include <memory>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "box_recorder.h"
+#include "core/function_table.h"
+#include "ui/form_main.h"
+#include "ui/help_window.h"
+#include "ui/qv_setting.h"
+
+using qv::TForm_Main;
+using qv::THelp_Window;
+
+namespace {
+
+QString file_name(const QUrl& u) {
+    return QFileInfo(u.toLocalFile()).fileName();
+}
+
+}  // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm_Main> form;
+    std::unique_ptr<qv::testing::BoxRecorder> boxes;
+
+    // The plain text of every page of the manual.
+    QString whole_manual() const {
+        THelp_Window w(qv::help_dir());
+        QString all;
+        for (const QString& p : w.pages())
+            all += w.page_text(p) + '\n';
+        return all;
+    }
+
+  private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+    void init() {
+        form = std::make_unique<TForm_Main>();
+        boxes = std::make_unique<qv::testing::BoxRecorder>(*form);
+        form->show();
+    }
+    void cleanup() {
+        form.reset();
+        boxes.reset();
+    }
+
+    void the_manual_is_found() {
+        QVERIFY(!qv::help_dir().isEmpty());
+        QVERIFY(QFile::exists(qv::help_dir() + "/index.html"));
+
+        // Installed: share/quenvor/help beside bin/.
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("bin"));
+        QVERIFY(QDir(root.path()).mkpath("share/quenvor/help"));
+        QCOMPARE(qv::help_dir_from(root.filePath("bin")), QString());
+        QFile index(root.filePath("share/quenvor/help/index.html"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.close();
+        QCOMPARE(qv::help_dir_from(root.filePath("bin")), root.filePath("share/quenvor/help"));
+    }
+
+    void help_opens_on_its_contents_page() {
+        QVERIFY(!form->help_window());
+        form->item(qv::cmd::Help1)->trigger();
+        THelp_Window* w = form->help_window();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(file_name(w->browser()->source()), QString("index.html"));
+        QCOMPARE(w->browser()->documentTitle(), QString("Quenvor ユーザーズマニュアル"));
+        QVERIFY(w->browser()->toPlainText().contains("目次"));
+        QVERIFY(boxes->shown.empty());
+
+        // Every entry of the contents is a page of the manual.
+        QVERIFY(w->pages().size() >= 15);
+        QCOMPARE(w->contents()->count(), w->pages().size());
+        for (const QString& p : w->pages())
+            QVERIFY2(QFile::exists(qv::help_dir() + "/" + p), qPrintable(p));
+        w->contents()->setCurrentRow(12);
+        emit w->contents()->itemClicked(w->contents()->item(12));
+        QCOMPARE(file_name(w->browser()->source()), w->pages()[12]);
+
+        // The toolbar button opens the same window at the contents again.
+        QTest::mouseClick(form->button(qv::cmd::Help1), Qt::LeftButton);
+        QCOMPARE(form->help_window(), w);
+        QCOMPARE(file_name(w->browser()->source()), QString("index.html"));
+    }
+
+    void search_lists_the_pages_with_the_word() {
+        form->show_help("index.html");
+        THelp_Window* w = form->help_window();
+        w->search_box()->setText("sigma");
+        QTest::keyClick(w->search_box(), Qt::Key_Return);
+        QStringList found;
+        for (int i = 0; i < w->contents()->count(); ++i)
+            found << w->contents()->item(i)->text();
+        QVERIFY2(found.join('|').contains("式データの文"), qPrintable(found.join('|')));
+        QVERIFY(w->browser()->toPlainText().contains("sigma", Qt::CaseInsensitive));
+        QVERIFY(!w->browser()->extraSelections().isEmpty());
+
+        QCOMPARE(w->search("語のない検索語xyzzy"), 0);
+        QCOMPARE(w->contents()->count(), 1);
+        w->search_box()->clear();
+        QCOMPARE(w->contents()->count(), w->pages().size());
+    }
+
+    void f1_in_the_settings_dialog_opens_its_page() {
+        qv::TQV_Set dialog(form->engine(), form->dialogs(), form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        QVERIFY(form->help_window());
+        QCOMPARE(file_name(form->help_window()->browser()->source()), QString("settings.html"));
+    }
+
+    // Every statement keyword and every function of the program is described.
+    void the_manual_covers_every_keyword_and_function() {
+        const QString all = whole_manual();
+        const char* keywords[] = {"write(", "read(",  "if(",    "goto ",    "for(",      "stop(",
+                                  "plot(",  "sigma(", "nroot(", "ln_solv(", "end-of-seq"};
+        for (const char* k : keywords)
+            QVERIFY2(all.contains(QString::fromLatin1(k)), k);
+        const auto names = qv::function_name_list();
+        QCOMPARE(names.size(), size_t{14});
+        for (std::string_view n : names) {
+            const QString call = QString::fromLatin1(n.data(), qsizetype(n.size())) + "(";
+            QVERIFY2(all.contains(call), qPrintable(call));
+        }
+    }
+
+    // Links and pictures of every page lead somewhere.
+    void links_and_pictures_resolve() {
+        const QDir dir(qv::help_dir());
+        const QRegularExpression ref("(?:href|src)=\"([^\"#:]+)(?:#[^\"]*)?\"");
+        for (const QString& f : dir.entryList({"*.html"})) {
+            QFile file(dir.filePath(f));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(file.readAll());
+            for (auto m = ref.globalMatch(html); m.hasNext();) {
+                const QString target = m.next().captured(1);
+                QVERIFY2(QFile::exists(dir.filePath(target)), qPrintable(f + " -> " + target));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(HelpTest)
+#include "help_test.moc"
