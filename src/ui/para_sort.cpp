@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/parameters.h"
+#include "ui/fit_caption.h"
 
 namespace qv {
 
@@ -66,7 +67,8 @@ TPara_sort::TPara_sort(Engine& engine, QWidget* parent) : QDialog(parent), e_(en
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(groups);
     lay->addWidget(buttons);
-    setFixedSize(sizeHint());
+    fit_caption(this);
+    setFixedSize(sizeHint().expandedTo(minimumSize()));
 }
 
 void TPara_sort::Button_okClick() {

@@ -39,15 +39,20 @@ constexpr int32_t buffer_max = 1000000;
 constexpr int64_t plot_points_max = 10000000;
 
 constexpr SettingField fields[] = {
-    {"Edit_digit", "有効桁数", &Settings::digit, L::digit_min, INT32_MAX},
-    {"Edit_rd_buf", "読込バッファー最大長", &Settings::rd_buf, L::rd_buf_min, buffer_max},
-    {"Edit_sol_siz", "解析バッファー深さ", &Settings::sol_siz, L::sol_siz_min, L::sol_siz_max},
-    {"Edit_pn_buf", "パラメータ名最大長", &Settings::pn_buf, L::pn_buf_min, buffer_max},
-    {"Edit_grf_cnt", "最大グラフデータ数", &Settings::grf_cnt, L::grf_cnt_min, buffer_max},
-    {"Edit_redfnc_bf", "READ関数バッファー長", &Settings::redfnc_bf, L::redfnc_bf_min, buffer_max},
-    {"Edit_algbf_lng", "代数計算バッファー長", &Settings::algbf_lng, L::algbf_lng_min, buffer_max},
-    {"Edit_plt_siz", "最大プロット種別数", &Settings::plt_siz, L::plt_siz_min, 1000},
-    {"Edit_pbf_siz", "最大パラメータ個数", &Settings::pbf_siz, L::pbf_siz_min, buffer_max},
+    {"Edit_digit", "有効桁数", "digit", &Settings::digit, L::digit_min, INT32_MAX},
+    {"Edit_rd_buf", "読込バッファー最大長", "rd_buf", &Settings::rd_buf, L::rd_buf_min, buffer_max},
+    {"Edit_sol_siz", "解析バッファー深さ", "sol_siz", &Settings::sol_siz, L::sol_siz_min,
+     L::sol_siz_max},
+    {"Edit_pn_buf", "パラメータ名最大長", "pn_buf", &Settings::pn_buf, L::pn_buf_min, buffer_max},
+    {"Edit_grf_cnt", "最大グラフデータ数", "grf_cnt", &Settings::grf_cnt, L::grf_cnt_min,
+     buffer_max},
+    {"Edit_redfnc_bf", "READ関数バッファー長", "redfnc_bf", &Settings::redfnc_bf, L::redfnc_bf_min,
+     buffer_max},
+    {"Edit_algbf_lng", "代数計算バッファー長", "algbf_lng", &Settings::algbf_lng, L::algbf_lng_min,
+     buffer_max},
+    {"Edit_plt_siz", "最大プロット種別数", "plt_siz", &Settings::plt_siz, L::plt_siz_min, 1000},
+    {"Edit_pbf_siz", "最大パラメータ個数", "pbf_siz", &Settings::pbf_siz, L::pbf_siz_min,
+     buffer_max},
 };
 
 enum FieldIndex {
@@ -262,7 +267,7 @@ bool TQV_Set::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TQV_Set::refuse(const SettingField* f, const QString& text) {
-    set_msg(e_, std::string("INVALID NUMBER : ") + (f ? f->label : "") + " " + trimmed(text));
+    set_msg(e_, std::string("INVALID NUMBER : ") + (f ? f->name : "") + " = " + trimmed(text));
     report_error(e_, report_kind_error, "不正な数値です");
 }
 

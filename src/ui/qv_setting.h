@@ -22,6 +22,7 @@ namespace qv {
 struct SettingField {
     const char* edit;  // object name of its QLineEdit
     const char* label;
+    const char* name;  // the field's name in diagnostics
     int32_t Settings::*member;
     int32_t min;
     int32_t max;

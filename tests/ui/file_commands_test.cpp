@@ -531,6 +531,49 @@ class FileCommandsTest : public QObject {
         QCOMPARE(form->memo_para()->font().pointSize(), 17);
     }
 
+    // The file keys reach their commands; during a run they are off, and so
+    // are the commands that would replace the areas.
+    void file_keys_and_a_run() {
+        QTest::keyClick(form->edit_seq(), Qt::Key_F1);
+        QCOMPARE(asked.size(), size_t{1});
+        QCOMPARE(asked.back().kind, FileRequest::Open);
+        QTest::keyClick(form->edit_seq(), Qt::Key_F2);
+        QCOMPARE(asked.size(), size_t{2});
+        QCOMPARE(asked.back().kind, FileRequest::Save);
+
+        form->rich_edit_seq()->setPlainText(
+            "s = 0;\nfor(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n");
+        QTest::keyClick(form->edit_seq(), Qt::Key_F5);
+        QVERIFY(form->run_control().busy());
+        for (Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})
+            QTest::keyClick(form->edit_seq(), k);
+        form->popup_item(cmd::Seq_Clr)->trigger();
+        QCOMPARE(asked.size(), size_t{2});
+        QVERIFY(!seq().isEmpty());
+        QTest::keyClick(form->edit_seq(), Qt::Key_F8);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->run_control().busy(), 10000);
+        QCOMPARE(form->status_text(), QString("中断しました"));
+    }
+
+    // A path of any length is kept whole.
+    void long_paths() {
+        QString deep = dir->path();
+        while (deep.size() < 400)
+            deep += "/directory_with_a_long_name";
+        QVERIFY(QDir().mkpath(deep));
+        const QString path = deep + "/long.SEQ";
+        type_seq("a = 1;");
+        files.push_back(path);
+        run_command(cmd::Save_Seq);
+        QVERIFY(boxes->shown.empty());
+        QCOMPARE(form->current_file(), path);
+        QVERIFY(form->load_seq_file(path));
+        QCOMPARE(form->current_file(), path);
+        QCOMPARE(seq(), QString("a = 1;"));
+        run_command(cmd::Read_Seq);
+        QCOMPARE(asked.back().start, path);
+    }
+
     // With 式 empty there is nothing to compute: Enter opens a line.
     void enter_in_the_parameter_area_without_an_expression() {
         form->memo_para()->setFocus();

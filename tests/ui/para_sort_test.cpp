@@ -35,10 +35,14 @@ class ParaSortTest : public QObject {
 
     const Lines unsorted{"b = 9", "a = 10", "c = 2", "ab = 9"};
 
-    // Chooses the key and order the way the user does, by clicking.
+    // Chooses the key and order the way the user does, by clicking on the
+    // button's circle (a wide button is not hit beyond its text).
+    static void click(QRadioButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
     static void choose(TPara_sort& d, int key, int order) {
-        QTest::mouseClick(key == 0 ? d.RB_name : d.RB_val, Qt::LeftButton);
-        QTest::mouseClick(order == 0 ? d.RB_up : d.RB_dn, Qt::LeftButton);
+        click(key == 0 ? d.RB_name : d.RB_val);
+        click(order == 0 ? d.RB_up : d.RB_dn);
     }
 
   private slots:
