@@ -107,6 +107,7 @@ THelp_Window::THelp_Window(const QString& dir, QWidget* parent) : QMainWindow(pa
     QAction* forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), u8("進む"));
     forward->setShortcut(QKeySequence::Forward);
     QAction* home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), u8("目次"));
+    home->setShortcut(QKeySequence(Qt::Key_F1));
     QAction* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     addAction(find);
