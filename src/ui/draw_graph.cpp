@@ -20,6 +20,7 @@
 #include "graph/plot_buffers.h"
 #include "ui/gaxis_set.h"
 #include "ui/graph_chart.h"
+#include "ui/labels.h"
 #include "ui/qt_host.h"
 
 namespace qv {
@@ -118,12 +119,10 @@ TDraw_Graph::TDraw_Graph(GraphWindows& owner, QWidget* parent)
     panel->setFixedHeight(graph_panel_height);
     auto* panel_lay = new QHBoxLayout(panel);
     panel_lay->setContentsMargins(6, 0, 6, 0);
-    panel_lay->addWidget(new QLabel(u8("データファイル名"), panel));
-    L_DF_Name = new QLabel(panel);
-    L_DF_Name->setObjectName(QStringLiteral("L_DF_Name"));
+    panel_lay->addWidget(make_label(nullptr, u8("データファイル名"), panel));
+    L_DF_Name = make_label("L_DF_Name", QString(), panel);
     panel_lay->addWidget(L_DF_Name, 1);
-    L_left_out = new QLabel(panel);
-    L_left_out->setObjectName(QStringLiteral("L_left_out"));
+    L_left_out = make_label("L_left_out", QString(), panel);
     panel_lay->addWidget(L_left_out);
     lay->addWidget(panel);
     Chart1 = new GraphChartView(client);

@@ -18,6 +18,7 @@
 #include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "script/text_codec.h"
+#include "ui/labels.h"
 
 namespace qv {
 
@@ -96,9 +97,9 @@ QWidget* TGAxis_Set::axis_group(AxisId id, const char* title, const char* names)
     auto* range_lay = new QGridLayout(range);
     range_lay->addWidget(ra, 0, 0);
     range_lay->addWidget(rm, 1, 0);
-    range_lay->addWidget(new QLabel(u8("最大"), range), 0, 1);
+    range_lay->addWidget(make_label(nullptr, u8("最大"), range), 0, 1);
     range_lay->addWidget(emax, 0, 2);
-    range_lay->addWidget(new QLabel(u8("最小"), range), 1, 1);
+    range_lay->addWidget(make_label(nullptr, u8("最小"), range), 1, 1);
     range_lay->addWidget(emin, 1, 2);
     auto* name_box = new QGroupBox(u8("プロット変数名"), group);
     (new QVBoxLayout(name_box))->addWidget(label);

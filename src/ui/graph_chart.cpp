@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
+#include "ui/labels.h"
 #include "ui/ui_fonts.h"
 
 namespace qv {
@@ -82,7 +83,8 @@ void GraphChartView::show_chart(const ChartDesc& d) {
         c->removeAxis(ax);
         delete ax;
     }
-    c->setTitle(QString::fromStdString(d.title));
+    // Plot names may hold "<" or "&"; the chart would take them for HTML.
+    c->setTitle(plain_html(QString::fromStdString(d.title)));
 
     for (AxisId id : all_axes) {
         const ChartAxis& a = d.axis(id);

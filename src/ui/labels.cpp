@@ -12,3 +12,13 @@ QLabel* make_label(const char* name, const QString& text, QWidget* parent) {
 }
 
 }  // namespace qv
+
+namespace qv {
+
+QString plain_html(const QString& text) {
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    return html;
+}
+
+}  // namespace qv

@@ -31,6 +31,7 @@
 #include "ui/form_main.h"
 #include "ui/gaxis_set.h"
 #include "ui/graph_chart.h"
+#include "ui/labels.h"
 #include "ui/pcolor.h"
 
 using namespace qv;
@@ -132,7 +133,7 @@ class GraphWindowTest : public QObject {
         TDraw_Graph* g = open_graph();
         QVERIFY(g);
         QCOMPARE(g->windowTitle(), QString("グラフ"));
-        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = ,  Ｙ軸 = "));
+        QCOMPARE(g->Chart1->chart()->title(), qv::plain_html(QString("Ｘ軸 = ,  Ｙ軸 = ")));
         QCOMPARE(g->Chart1->chart()->series().size(), 0);
         QVERIFY(!g->Chart1->chart()->legend()->isVisible());
         QCOMPARE(g->centralWidget()->size(), QSize(680, 422));
@@ -142,16 +143,16 @@ class GraphWindowTest : public QObject {
         fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {3, 4}}, {"b", 1, 0, {1, 2}, {5, 6}}});
         plot_buffers(form->engine()).dat_fname = "run.csv";
         g = open_graph();
-        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = t,  Ｙ軸 = a, b"));
+        QCOMPARE(g->Chart1->chart()->title(), qv::plain_html(QString("Ｘ軸 = t,  Ｙ軸 = a, b")));
         QCOMPARE(g->L_DF_Name->text(), QString("run.csv"));
         QCOMPARE(snapshot_plots(form->engine()).plt_data, 1);
 
         // While it is open, 描画 only brings it to the front.
         fill(form->engine(), "u", {{"c", 0, 0, {1}, {1}}});
         QCOMPARE(open_graph(), g);
-        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = t,  Ｙ軸 = a, b"));
+        QCOMPARE(g->Chart1->chart()->title(), qv::plain_html(QString("Ｘ軸 = t,  Ｙ軸 = a, b")));
         g->ReDraw->trigger();
-        QCOMPARE(g->Chart1->chart()->title(), QString("Ｘ軸 = u,  Ｙ軸 = c"));
+        QCOMPARE(g->Chart1->chart()->title(), qv::plain_html(QString("Ｘ軸 = u,  Ｙ軸 = c")));
     }
 
     // One series per kind, kinds sharing a colour included; index 7 is red.

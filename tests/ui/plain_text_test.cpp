@@ -5,6 +5,8 @@
 #include <memory>
 
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,7 +14,10 @@
 #include <QTest>
 
 #include "box_recorder.h"
+#include "graph/plot_buffers.h"
+#include "ui/draw_graph.h"
 #include "ui/form_main.h"
+#include "ui/graph_chart.h"
 #include "ui/labels.h"
 
 using qv::TForm_Main;
@@ -91,6 +96,32 @@ class PlainTextTest : public QObject {
         }
         QCOMPARE(form->l_file_name()->text(), marked + ".SEQ");
         QCOMPARE(form->l_pf_name()->text(), marked + ".PAR");
+    }
+
+    // The graph window's file-name panel and its chart title, which Qt Charts
+    // would otherwise render as HTML.
+    void the_graph_window_shows_names_as_typed() {
+        qv::PlotBuffers& p = qv::plot_buffers(form->engine());
+        p.plt_cnt = 1;
+        p.plt_yname[0] = "<i>y&amp;";
+        p.plt_xname = "<b>x";
+        p.plt_dcnt[0] = 1;
+        p.plt_x[0][0] = 1;
+        p.plt_y[0][0] = 2;
+        p.plt_data = 1;
+        p.dat_fname = marked.toStdString();
+        form->item(qv::cmd::Draw)->trigger();
+        auto* graphs = form->findChild<qv::GraphWindows*>();
+        QVERIFY(graphs && graphs->graph());
+        qv::TDraw_Graph* g = graphs->graph();
+        QCOMPARE(g->L_DF_Name->textFormat(), Qt::PlainText);
+        QCOMPARE(g->L_DF_Name->text(), marked);
+        QString shown;
+        for (QGraphicsItem* it : g->Chart1->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(it))
+                if (t->toPlainText().contains(QString::fromUtf8("Ｘ軸"))) shown = t->toPlainText();
+        shown.replace(QChar::Nbsp, QLatin1Char(' '));
+        QCOMPARE(shown, QString::fromUtf8("Ｘ軸 = <b>x,  Ｙ軸 = <i>y&amp;"));
     }
 };
 
