@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
 
     qv::TForm_Main form;
     if (std::strcmp(kind, "settings") == 0) {
+        // A path as a user would have it, not the directory the picture is drawn in.
+        form.engine().settings.path = "/home/user/calc";
         qv::TQV_Set dialog(form.engine(), form.dialogs(), &form);
         dialog.show();
         settle(100);
