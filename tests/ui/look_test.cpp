@@ -13,9 +13,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "graph/plot_buffers.h"
 #include "ui/fit_caption.h"
 #include "ui/form_main.h"
+#include "ui/gaxis_set.h"
+#include "ui/para_sort.h"
+#include "ui/pcolor.h"
 #include "ui/qt_host.h"
+#include "ui/qv_setting.h"
 #include "ui/tool_icon.h"
 #include "ui/translations.h"
 
@@ -84,6 +89,24 @@ class LookTest : public QObject {
         const int need = QFontMetrics(QApplication::font()).horizontalAdvance(caption);
         QVERIFY2(box->width() >= need + 100, qPrintable(QString::number(box->width())));
         QVERIFY(box->width() >= qv::caption_width(caption));
+    }
+
+    // The program's dialogs are as wide as their caption too.
+    void dialogs_show_their_whole_caption() {
+        qv::TForm_Main form;
+        qv::Dialogs none;
+        qv::TQV_Set settings(form.engine(), none);
+        qv::TPara_sort sort(form.engine());
+        qv::AxisSettings axes;
+        const qv::PlotSnapshot plots = qv::snapshot_plots(form.engine());
+        qv::TGAxis_Set axis(axes, plots, nullptr, form.host());
+        qv::ClickExchange clk;
+        qv::TPColor colour(clk, form.host());
+        for (QDialog* d : std::initializer_list<QDialog*>{&settings, &sort, &axis, &colour}) {
+            d->show();
+            QVERIFY2(d->width() >= qv::caption_width(d->windowTitle()),
+                     qPrintable(d->windowTitle()));
+        }
     }
 
     // Every toolbar icon is grey and faint when its button is disabled, so a
