@@ -119,7 +119,9 @@ class TForm_Main : public QMainWindow {
 
     // Reads an expression-data file as the read command does after its
     // dialog (the command line, a dropped file); false when it cannot be read.
-    bool load_seq_file(const QString& path);
+    // refused: some size setting of the file was above its limit (kept, and
+    // shown in a box).
+    bool load_seq_file(const QString& path, bool* refused = nullptr);
     // The program's arguments: one optional expression-data file, read at
     // start (relative to the current directory).
     void open_start_file(const QStringList& args);

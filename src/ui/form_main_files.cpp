@@ -96,7 +96,7 @@ std::vector<std::string> TForm_Main::seq_lines() const {
     return lines;
 }
 
-bool TForm_Main::load_seq_file(const QString& path) {
+bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
     std::vector<std::string> lines;
     if (!read_text_file(path_of(path), lines)) {
         report_load_failure(*engine_);
@@ -104,7 +104,7 @@ bool TForm_Main::load_seq_file(const QString& path) {
     }
     PlotBuffers& plots = plot_buffers(*engine_);
     const bool held = plots.plt_data != 0;
-    const std::vector<std::string> expression = split_seq_lines(*engine_, lines, held);
+    const std::vector<std::string> expression = split_seq_lines(*engine_, lines, held, refused);
     if (!held) plt_alloc(*engine_);
 
     QString text;
@@ -164,7 +164,9 @@ void TForm_Main::Rd_ExeClick() {
     if (!confirm_discard(true, true, "編集を破棄しますか？")) return;
     const QString path = ask_file(FileRequest::Open, true, current_file_);
     if (path.isEmpty()) return;
-    if (!load_seq_file(path)) return;
+    // A file whose sizes were refused is not run with other sizes than it asks for.
+    bool refused = false;
+    if (!load_seq_file(path, &refused) || refused) return;
     run_->exe();
 }
 

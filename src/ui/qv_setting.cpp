@@ -33,26 +33,24 @@ namespace {
 
 using L = SettingsLimits;
 
-// Buffers far beyond any expression would only exhaust the memory.
-constexpr int32_t buffer_max = 1000000;
-// Points of all plot kinds together (two doubles each).
-constexpr int64_t plot_points_max = 10000000;
-
 constexpr SettingField fields[] = {
     {"Edit_digit", "有効桁数", "digit", &Settings::digit, L::digit_min, INT32_MAX},
-    {"Edit_rd_buf", "読込バッファー最大長", "rd_buf", &Settings::rd_buf, L::rd_buf_min, buffer_max},
+    {"Edit_rd_buf", "読込バッファー最大長", "rd_buf", &Settings::rd_buf, L::rd_buf_min,
+     L::rd_buf_max},
     {"Edit_sol_siz", "解析バッファー深さ", "sol_siz", &Settings::sol_siz, L::sol_siz_min,
      L::sol_siz_max},
-    {"Edit_pn_buf", "パラメータ名最大長", "pn_buf", &Settings::pn_buf, L::pn_buf_min, buffer_max},
+    {"Edit_pn_buf", "パラメータ名最大長", "pn_buf", &Settings::pn_buf, L::pn_buf_min,
+     L::pn_buf_max},
     {"Edit_grf_cnt", "最大グラフデータ数", "grf_cnt", &Settings::grf_cnt, L::grf_cnt_min,
-     buffer_max},
+     L::grf_cnt_max},
     {"Edit_redfnc_bf", "READ関数バッファー長", "redfnc_bf", &Settings::redfnc_bf, L::redfnc_bf_min,
-     buffer_max},
+     L::redfnc_bf_max},
     {"Edit_algbf_lng", "代数計算バッファー長", "algbf_lng", &Settings::algbf_lng, L::algbf_lng_min,
-     buffer_max},
-    {"Edit_plt_siz", "最大プロット種別数", "plt_siz", &Settings::plt_siz, L::plt_siz_min, 1000},
+     L::algbf_lng_max},
+    {"Edit_plt_siz", "最大プロット種別数", "plt_siz", &Settings::plt_siz, L::plt_siz_min,
+     L::plt_siz_max},
     {"Edit_pbf_siz", "最大パラメータ個数", "pbf_siz", &Settings::pbf_siz, L::pbf_siz_min,
-     buffer_max},
+     L::pbf_siz_max},
 };
 
 enum FieldIndex {
@@ -325,11 +323,6 @@ void TQV_Set::Button_okClick() {
             return;
         }
         next.*fields[i].member = *v;
-    }
-    if (plot_sizes && int64_t{next.grf_cnt} * next.plt_siz > plot_points_max) {
-        refuse(&fields[f_grf_cnt], edits_[f_grf_cnt]->text());
-        edits_[f_grf_cnt]->setFocus();
-        return;
     }
     // A path typed without Enter is taken as Enter would take it.
     if (trimmed(Edit_path->text()) != e_.settings.path && !take_path()) return;

@@ -333,6 +333,23 @@ class FileCommandsTest : public QObject {
         QVERIFY(form->label_sts()->text().isEmpty());
     }
 
+    // A file asking for a size beyond its limit is read with the old size and
+    // not run.
+    void read_and_run_refuses_a_size_beyond_its_limit() {
+        spit(at("big.SEQ"),
+             "a = 1;\r\n---END-OF-SEQ---\r\n---END-OF-PARA---\r\n"
+             "0\r\n0\r\n0\r\n5\r\n99999999\r\n128\r\n");
+        files.push_back(at("big.SEQ"));
+        run_command(cmd::Rd_Exe);
+        QCOMPARE(boxes->shown.size(), size_t{1});
+        QVERIFY(QString::fromStdString(boxes->shown[0].request.text)
+                    .startsWith(QString::fromUtf8("設定値が上限を超えています")));
+        QCOMPARE(form->engine().settings.rd_buf, 300);
+        QCOMPARE(seq(), QString("a = 1;"));
+        QVERIFY(!form->run_control().busy());
+        QVERIFY(form->label_sts()->text().isEmpty());
+    }
+
     void clear_initialise_delete_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<bool>("edited");

@@ -142,6 +142,10 @@ class SettingsDialogTest : public QObject {
             {"Edit_plt_siz", "3", false},
             {"Edit_plt_siz", "4", true},
             {"Edit_rd_buf", "99999999999", false},
+            {"Edit_plt_siz", "32", true},
+            {"Edit_plt_siz", "33", false},
+            {"Edit_grf_cnt", "1000000", true},
+            {"Edit_grf_cnt", "1000001", false},
         };
         for (const auto& c : cases)
             QTest::addRow("%s %s", c.field, c.text) << c.field << c.text << c.accepted;
@@ -192,8 +196,10 @@ class SettingsDialogTest : public QObject {
                                      << "207";
         QTest::newRow("digit not a number") << "Edit_digit"
                                             << "x";
-        QTest::newRow("plot points beyond memory") << "Edit_grf_cnt"
-                                                   << "1000000";
+        QTest::newRow("grf_cnt beyond its limit") << "Edit_grf_cnt"
+                                                  << "1000001";
+        QTest::newRow("plt_siz beyond its limit") << "Edit_plt_siz"
+                                                  << "33";
     }
     void ok_refuses_a_field_and_applies_nothing() {
         QFETCH(QString, field);
@@ -201,7 +207,7 @@ class SettingsDialogTest : public QObject {
         const qv::PlotBuffers* plots = &qv::plot_buffers(form->engine());
         edit("Edit_digit")->setText("9");
         edit("Edit_rd_buf")->setText("500");
-        edit("Edit_plt_siz")->setText("1000");
+        edit("Edit_plt_siz")->setText("8");
         edit(field.toLatin1().constData())->setText(text);
         ok();
         QCOMPARE(QString::fromStdString(boxes->shown.back().request.text),
