@@ -26,8 +26,6 @@ using qv::testing::BoxRecorder;
 namespace {
 
 const QString marked = QStringLiteral("<b>x</b> &amp; <i>");
-// The same marks for a statement, where a ";" would end it.
-const QString marked_stmt = QStringLiteral("A&B <b>x</b> <i>c</i> &nbsp");
 
 }  // namespace
 
@@ -60,12 +58,12 @@ class PlainTextTest : public QObject {
 
     // The line being read is in the status bar while stop()'s box is up.
     void a_statement_is_shown_as_typed() {
-        const QString line = "stop(1, \"" + marked_stmt + "\");";
+        const QString line = "stop(1, \"" + marked + "\");";
         form->rich_edit_seq()->setPlainText(line);
         form->rich_edit_seq()->document()->setModified(false);
         form->ExeClick();
         QTRY_VERIFY_WITH_TIMEOUT(boxes->shown.size() >= 2, 10000);
-        QCOMPARE(QString::fromStdString(boxes->shown[0].request.text), marked_stmt);
+        QCOMPARE(QString::fromStdString(boxes->shown[0].request.text), marked);
         QCOMPARE(boxes->shown[0].status, line);
         QLabel* status = form->status_label_text();
         QCOMPARE(status->textFormat(), Qt::PlainText);
