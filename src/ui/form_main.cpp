@@ -24,6 +24,8 @@
 #include "ui/draw_graph.h"
 #include "ui/help_window.h"
 #include "ui/labels.h"
+#include "ui/run_view.h"
+#include "ui/seq_editor.h"
 #include "ui/ui_fonts.h"
 
 namespace qv {
@@ -38,8 +40,8 @@ QLabel* label(const char* name, const char* text, QWidget* parent) {
     return make_label(name, u8(text), parent);
 }
 
-QPlainTextEdit* text_area(const char* name, QWidget* parent) {
-    auto* t = new QPlainTextEdit(parent);
+QPlainTextEdit* text_area(const char* name, QWidget* parent, QPlainTextEdit* t = nullptr) {
+    if (!t) t = new QPlainTextEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setLineWrapMode(QPlainTextEdit::NoWrap);  // one screen line per line of text
     t->setFont(text_font(11));
@@ -88,10 +90,14 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
         HostWidgets{this, status_text_, Label_sts, Edit_Seq, Edit_Val, RichEdit_seq});
     engine_ = std::make_unique<Engine>(*host_);
     param_view_ = std::make_unique<ParamAreaView>(engine_->params, Memo_para);
-    host_->set_before_box([this] { param_view_->refresh(); });
+    host_->set_before_box([this] {
+        param_view_->refresh();
+        if (run_view_) run_view_->before_box();
+    });
 
     connect_run();
     graphs_ = new GraphWindows(*engine_, *host_, this);
+    build_symbolic();
     dialogs_ = standard_dialogs(this);
     dialogs_.help = [this](const QString& page) { show_help(page); };
     setAcceptDrops(true);
@@ -154,7 +160,7 @@ void TForm_Main::build_client() {
 
     Label_seq_head = label("Label_seq_head", "式データ", central);
     L_File_Name = label("L_File_Name", "", central);
-    RichEdit_seq = text_area("RichEdit_seq", central);
+    RichEdit_seq = text_area("RichEdit_seq", central, new SeqEditor(central));
     Label_para_head = label("Label_para_head", "パラメータ", central);
     L_PF_Name = label("L_PF_Name", "", central);
     Memo_para = text_area("Memo_para", central);

@@ -30,6 +30,7 @@ namespace qv {
 
 class GraphWindows;
 class THelp_Window;
+class RunView;
 
 // The main window's commands, in the order of its command table.
 namespace cmd {
@@ -173,6 +174,13 @@ class TForm_Main : public QMainWindow {
     void Exe_restartClick();
     void Exe_CancelClick();
 
+    // The symbolic commands of PopupMenu1 (symbolic_commands.cpp).
+    void Pop1_FormingClick();
+    void Pop1_lnsolvClick();
+    void Pop1_sqcpoyClick();
+    void Pop1_cb_dispClick();
+    void Pop1_substClick();
+
     // After the settings dialog has closed: the last result in the display
     // form now chosen.
     void settings_closed();
@@ -193,6 +201,8 @@ class TForm_Main : public QMainWindow {
     void build_popups();
     void build_status_bar();
     void build_commands();
+    // The popup of Edit_Seq, the editor's colours and its view of a run.
+    void build_symbolic();
     void connect_run();
     // The controls a run disables and enables again (end_run, pause, cancel).
     void enable_controls(bool on);
@@ -238,6 +248,7 @@ class TForm_Main : public QMainWindow {
     std::unique_ptr<ParamAreaView> param_view_;  // before the engine goes
     std::unique_ptr<RunControl> run_;            // first to go: its worker uses the rest
     GraphWindows* graphs_ = nullptr;             // a child of the window
+    RunView* run_view_ = nullptr;                // a child of the window
     bool close_allowed_ = false;
     Dialogs dialogs_;
     std::unique_ptr<QPrinter> printer_;  // made on first use, kept for its setup

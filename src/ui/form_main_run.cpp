@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "ui/form_main.h"
+#include "ui/run_view.h"
 
 namespace qv {
 
@@ -29,6 +30,7 @@ void TForm_Main::connect_run() {
 
 void TForm_Main::enable_controls(bool on) {
     commands_->set_running(!on);
+    if (!on && run_view_) run_view_->started();
 }
 
 void TForm_Main::StepClick() {

@@ -217,18 +217,38 @@ const Def table[] = {
      &F::Help1Click,
      lock_all},
 
-    // The symbolic commands of the expression data's popup; the popups stay
-    // usable during a run.
-    {cmd::Pop1_Forming, {}, {}, {"Pop1_Forming", "式整理", seq_popup, 10}, nullptr, lock_none},
-    {cmd::Pop1_subst, {}, {}, {"Pop1_subst", "代入", seq_popup, 11}, nullptr, lock_none},
-    {cmd::Pop1_sqcpoy, {}, {}, {"Pop1_sqcpoy", "式コピー", seq_popup, 12}, nullptr, lock_none},
+    // The symbolic commands of the expression data's popup, in its order.
+    // A run disables them: they would swap the worker's parameter snapshot.
+    {cmd::Pop1_Forming,
+     {},
+     {},
+     {"Pop1_Forming", "式整理", seq_popup, 10},
+     &F::Pop1_FormingClick,
+     lock_popup},
+    {cmd::Pop1_subst,
+     {},
+     {},
+     {"Pop1_subst", "代入", seq_popup, 14},
+     &F::Pop1_substClick,
+     lock_popup},
+    {cmd::Pop1_sqcpoy,
+     {},
+     {},
+     {"Pop1_sqcpoy", "式コピー", seq_popup, 12},
+     &F::Pop1_sqcpoyClick,
+     lock_popup},
     {cmd::Pop1_cb_disp,
      {},
      {},
      {"Pop1_cb_disp", "コピーバッファー内容", seq_popup, 13},
-     nullptr,
-     lock_none},
-    {cmd::Pop1_lnsolv, {}, {}, {"Pop1_lnsolv", "線形解放", seq_popup, 14}, nullptr, lock_none},
+     &F::Pop1_cb_dispClick,
+     lock_popup},
+    {cmd::Pop1_lnsolv,
+     {},
+     {},
+     {"Pop1_lnsolv", "線形解放", seq_popup, 11},
+     &F::Pop1_lnsolvClick,
+     lock_popup},
 };
 
 static_assert(std::size(table) == cmd::count, "one row per command");

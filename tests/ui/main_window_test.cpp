@@ -275,7 +275,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(tb->objectName(), QString("TB_data"));
         QVERIFY(!draw->isEnabled());
         QVERIFY(!tb->isEnabled());
-        QVERIFY(!form->popup_item(qv::cmd::Pop1_Forming)->isEnabled());
 
         int runs = 0;
         form->commands().connect(qv::cmd::Data1, [&runs] { ++runs; });

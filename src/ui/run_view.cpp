@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The running indicator and the marked line of a run.
+#include "ui/run_view.h"
+
+#include <algorithm>
+
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTextBlock>
+
+#include "script/seq_lexer.h"
+#include "ui/labels.h"
+#include "ui/seq_editor.h"
+#include "ui/seq_highlighter.h"
+
+namespace qv {
+
+RunView::RunView(Engine& engine, RunControl& run, SeqEditor* seq, std::vector<QWidget*> areas,
+                 QStatusBar* bar, QObject* parent)
+    : QObject(parent), e_(engine), run_(run), seq_(seq), areas_(std::move(areas)) {
+    indicator_ = make_label("Label_run", QString::fromUtf8("● 実行中"), bar);
+    indicator_->setStyleSheet(QStringLiteral("QLabel { color: #b03000; padding: 0 6px; }"));
+    indicator_->setToolTip(QString::fromUtf8("式データを実行しています（F6: 一時停止, F8: 中止）"));
+    bar->addPermanentWidget(indicator_);
+    indicator_->hide();
+}
+
+void RunView::show_running(bool on) {
+    indicator_->setVisible(on);
+    for (QWidget* w : areas_) {
+        // The text areas stay editable: the busy cursor, not the wait cursor.
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        QWidget* target = area ? area->viewport() : w;
+        target->setCursor(on ? Qt::BusyCursor : Qt::IBeamCursor);
+    }
+}
+
+void RunView::started() {
+    box_line_ = 0;
+    seq_->clear_mark();
+    show_running(true);
+}
+
+void RunView::before_box() {
+    if (run_.busy() && e_.line_no > 0) box_line_ = e_.line_no;
+}
+
+int RunView::next_statement_line() const {
+    const int pos = e_.run.rd_pos;
+    if (pos < 0) return -1;
+    const QTextDocument* doc = seq_->document();
+    // rd_pos counts bytes of the UTF-8 text the run read, lines ended by LF.
+    const std::string text = doc->toPlainText().toStdString();
+    if (static_cast<size_t>(pos) > text.size()) return -1;
+    int line = static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+    const SeqLineState fresh;
+    for (QTextBlock b = doc->findBlockByNumber(line); b.isValid(); b = b.next(), ++line) {
+        if (seq_line_has_statement(e_, b.text().toStdString(), fresh)) return line;
+    }
+    return -1;
+}
+
+void RunView::ended() {
+    show_running(false);
+    const int code = run_.wait();
+    if (code == 1) {
+        const int line = next_statement_line();
+        if (line >= 0) seq_->mark_line(line, SeqEditor::Mark::next);
+    } else if (code < -1 && box_line_ > 0) {
+        seq_->mark_line(box_line_ - 1, SeqEditor::Mark::error);
+    }
+}
+
+}  // namespace qv
