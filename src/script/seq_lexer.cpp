@@ -201,7 +201,7 @@ std::vector<SeqSpan> classify_seq_line(Engine& e, std::string_view line, SeqLine
     const size_t rest = c.hash == std::string_view::npos ? line.size() : c.hash;
     const size_t unread = line.find_first_not_of(" \t", c.stmt_end);
     if (unread != std::string_view::npos && unread < rest)
-        add(spans, unread, rest, SeqSpanKind::unread);
+        add(spans, unread, line.find_last_not_of(" \t", rest - 1) + 1, SeqSpanKind::unread);
     if (c.hash != std::string_view::npos) add(spans, c.hash, line.size(), SeqSpanKind::comment);
     return spans;
 }

@@ -70,6 +70,7 @@ TEST_F(SeqLexerTest, OneLineAtATime) {
         {"x = 2.5E-3 + 4.7k*3m;", "....nnnnnn...nnnn.nn."},
         {"y = x2 + 2x + 0x1F;", "..............nnnn."},
         {"a = 1; b = 5;", "....n..uuuuuu"},
+        {"a = 1; b = 5;  # c", "....n..uuuuuu..ccc"},
         {"a = 1; # b = 5;", "....n..cccccccc"},
         {"write(\"r.txt\", x); y = 1;", "kkkkk.sssssss......uuuuuu"},
         {"if(x > 1) goto L1;", "kk.....n..kkkk...."},
