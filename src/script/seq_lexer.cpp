@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/unit_suffix.h"
 #include "script/get_stmt.h"
 #include "script/stmt_text.h"
 
@@ -74,6 +75,7 @@ size_t number_at(std::string_view text, size_t pos) {
     while (digit(i))
         ++i;
     if (i < text.size() && text[i] == '.') {
+        if (!digit(i + 1)) return 0;  // "5." is refused: no digit after the point
         ++i;
         while (digit(i))
             ++i;
@@ -87,11 +89,9 @@ size_t number_at(std::string_view text, size_t pos) {
                 ++i;
         }
     }
-    // A unit suffix (cnvsu: G M k m u n p f) ends the number when no name goes on.
-    if (i < text.size() && std::string_view("GMkmunpf").find(text[i]) != std::string_view::npos &&
-        (i + 1 >= text.size() || !name_char(text[i + 1])))
-        ++i;
-    if (i < text.size() && name_char(text[i])) return 0;  // 2x, 3abc: part of no number
+    // A letter goes on: 2x, and also 4.7k, which only a parameter value
+    // reads with its unit suffix; a statement refuses it.
+    if (i < text.size() && name_char(text[i])) return 0;
     return i - pos;
 }
 
@@ -212,6 +212,19 @@ std::vector<SeqSpan> classify_expr_box(std::string_view text) {
     classify_statement(text, semi == std::string_view::npos ? text.size() : semi,
                        std::string_view::npos, spans);
     if (semi != std::string_view::npos) add(spans, semi + 1, text.size(), SeqSpanKind::unread);
+    return spans;
+}
+
+std::vector<SeqSpan> classify_param_line(std::string_view line) {
+    std::vector<SeqSpan> spans;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return spans;
+    const size_t from = line.find_first_not_of(" \t", eq + 1);
+    if (from == std::string_view::npos) return spans;
+    const size_t to = line.find_last_not_of(" \t") + 1;
+    std::string out;
+    if (calcss(without_blanks(line.substr(from, to - from)), out, 64) >= 0)
+        add(spans, from, to, SeqSpanKind::number);
     return spans;
 }
 

@@ -17,7 +17,7 @@ enum class SeqSpanKind {
     keyword,  // a statement keyword where the analysis takes it as one
     label,    // "name:" at the start of a statement
     string,   // a quoted text
-    number,   // a number, with its unit suffix
+    number,   // a number (in a parameter value also with its unit suffix)
 };
 
 // A run of bytes of the line.
@@ -48,6 +48,10 @@ std::vector<SeqSpan> classify_seq_line(Engine& e, std::string_view line, SeqLine
 // The expression box as the single calculation reads it: the text after the
 // first ";" is not computed.
 std::vector<SeqSpan> classify_expr_box(std::string_view text);
+
+// A line of the parameter area: the value when get_pv reads it as a number
+// (calcss: a unit suffix, or two numbers joined by one "*" or "/").
+std::vector<SeqSpan> classify_param_line(std::string_view line);
 
 // True when the line holds statement text that a run reads (not only blanks
 // or a comment), given the state before it.

@@ -103,6 +103,12 @@ void SeqHighlighter::highlightBlock(const QString& text) {
     setCurrentBlockState(encode(state));
 }
 
+void ParamHighlighter::highlightBlock(const QString& text) {
+    const std::string line = text.toStdString();
+    for (const auto& r : format_ranges(line, classify_param_line(line)))
+        setFormat(r.start, r.length, r.format);
+}
+
 ExprBoxHighlighter::ExprBoxHighlighter(QLineEdit* box) : QObject(box), box_(box) {
     connect(box, &QLineEdit::textChanged, this, &ExprBoxHighlighter::apply);
     apply();

@@ -43,6 +43,16 @@ class SeqHighlighter : public QSyntaxHighlighter {
     Engine& e_;
 };
 
+// Colours the values of Memo_para that read as numbers (unit suffixes too).
+class ParamHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+  public:
+    explicit ParamHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+
+  protected:
+    void highlightBlock(const QString& text) override;
+};
+
 // Colours Edit_Seq as the single calculation reads it. A QLineEdit has no
 // highlighter: its formats are set as preedit attributes, which it draws.
 class ExprBoxHighlighter : public QObject {

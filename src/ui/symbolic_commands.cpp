@@ -23,6 +23,7 @@ void TForm_Main::build_symbolic() {
 
     new SeqHighlighter(*engine_, RichEdit_seq->document());
     new ExprBoxHighlighter(Edit_Seq);
+    new ParamHighlighter(Memo_para->document());
     run_view_ = new RunView(*engine_, *run_, static_cast<SeqEditor*>(RichEdit_seq),
                             {RichEdit_seq, Memo_para, Edit_Seq}, StatusBar1, this);
     connect(this, &TForm_Main::run_ended, run_view_, &RunView::ended);

@@ -67,7 +67,9 @@ TEST_F(SeqLexerTest, OneLineAtATime) {
     };
     const Case cases[] = {
         {"x = 1;", "....n."},
-        {"x = 2.5E-3 + 4.7k*3m;", "....nnnnnn...nnnn.nn."},
+        {"x = 2.5E-3 + 0.5*.25;", "....nnnnnn...nnn.nnn."},
+        // Unit suffixes are read in parameter values only; "5." is refused.
+        {"x = 4.7k*3m + 5.;", "................."},
         {"y = x2 + 2x + 0x1F;", "..............nnnn."},
         {"a = 1; b = 5;", "....n..uuuuuu"},
         {"a = 1; b = 5;  # c", "....n..uuuuuu..ccc"},
@@ -103,8 +105,8 @@ TEST_F(SeqLexerTest, StatementsGoOnOverLines) {
 }
 
 TEST_F(SeqLexerTest, ExpressionBoxEndsAtTheFirstSemicolon) {
-    const std::string text = "2*3k; # x = 1";
-    EXPECT_EQ(mask(text, classify_expr_box(text)), "n.nn.uuuuuuuu");
+    const std::string text = "2*3E3; # x = 1";
+    EXPECT_EQ(mask(text, classify_expr_box(text)), "n.nnn.uuuuuuuu");
     EXPECT_EQ(mask("1+2", classify_expr_box("1+2")), "n.n");
 }
 
@@ -124,6 +126,19 @@ TEST_F(SeqLexerTest, WhatIsColouredPlainIsWhatRuns) {
         names.push_back(l.substr(0, l.find(" = ")));
     EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "e", "g"}));
     EXPECT_EQ(e.params.lines().back(), "g = 2.0000E0");
+}
+
+TEST(SeqLexer, ParameterValuesAsGetPvReadsThem) {
+    struct Case {
+        std::string line, mask;
+    };
+    const Case cases[] = {
+        {"r = 4.7k", "....nnnn"}, {"c = 2.2 u  ", "....nnnnn.."}, {"q = 10/3", "....nnnn"},
+        {"x = ", "...."},         {"y = a+1", "......."},         {"z = 1*2/3", "........."},
+        {"s = 4.7x", "........"}, {"no value", "........"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mask(c.line, classify_param_line(c.line)), c.mask) << c.line;
 }
 
 TEST_F(SeqLexerTest, LinesWithStatements) {

@@ -199,14 +199,14 @@ class SeqEditorTest : public QObject {
     }
 
     void colour_runs_of_a_line() {
-        load(u8("write(\"結果.txt\", x); b = 5; # 注記\nL1: if(x > 2.5k) goto L1;\n  y = 1;"));
+        load(u8("write(\"結果.txt\", x); b = 5; # 注記\nL1: if(x > 2.5E3) goto L1;\n  y = 1;"));
         QCOMPARE(line_runs(0), (QList<Run>{{"write", SeqSpanKind::keyword},
                                            {u8("\"結果.txt\""), SeqSpanKind::string},
                                            {"b = 5;", SeqSpanKind::unread},
                                            {u8("# 注記"), SeqSpanKind::comment}}));
         QCOMPARE(line_runs(1), (QList<Run>{{"L1:", SeqSpanKind::label},
                                            {"if", SeqSpanKind::keyword},
-                                           {"2.5k", SeqSpanKind::number},
+                                           {"2.5E3", SeqSpanKind::number},
                                            {"goto", SeqSpanKind::keyword}}));
         QCOMPARE(line_runs(2), (QList<Run>{{"1", SeqSpanKind::number}}));
         // The unread text is struck through.
@@ -232,13 +232,26 @@ class SeqEditorTest : public QObject {
     void colour_runs_of_the_expression_box() {
         auto* h = form->edit_seq()->findChild<qv::ExprBoxHighlighter*>();
         QVERIFY(h);
-        form->edit_seq()->setText(u8("r*2.2k; 注 x"));
+        form->edit_seq()->setText(u8("r*2.2E3; 注 x"));
         QCOMPARE(runs(form->edit_seq()->text(), h->ranges()),
-                 (QList<Run>{{"2.2k", SeqSpanKind::number}, {u8(" 注 x"), SeqSpanKind::unread}}));
+                 (QList<Run>{{"2.2E3", SeqSpanKind::number}, {u8(" 注 x"), SeqSpanKind::unread}}));
         form->edit_seq()->setText("1+2");
         QCOMPARE(runs("1+2", h->ranges()),
                  (QList<Run>{{"1", SeqSpanKind::number}, {"2", SeqSpanKind::number}}));
         QCOMPARE(form->edit_seq()->text(), QString("1+2"));  // the formats change no text
+    }
+
+    // Unit suffixes read in parameter values only: there they are numbers.
+    void colour_runs_of_the_parameter_area() {
+        form->memo_para()->setPlainText("r = 4.7k\nq = 1*2/3\nx = ");
+        const QTextDocument* doc = form->memo_para()->document();
+        const auto at = [doc](int line) {
+            const QTextBlock b = doc->findBlockByNumber(line);
+            return runs(b.text(), b.layout()->formats());
+        };
+        QCOMPARE(at(0), (QList<Run>{{"4.7k", SeqSpanKind::number}}));
+        QCOMPARE(at(1), QList<Run>{});
+        QCOMPARE(at(2), QList<Run>{});
     }
 
     void running_indicator() {
