@@ -264,11 +264,21 @@ std::string QtHost::expression_text() {
 void QtHost::append_expression_line(const std::string& line) {
     on_gui([&] {
         QTextDocument* doc = w_.expression->document();
+        // The user's selection stays as it was, also when it ends at the end
+        // of the text, where the insertion would otherwise extend it.
+        const QTextCursor user = w_.expression->textCursor();
+        const int anchor = user.anchor(), position = user.position();
         QTextCursor c(doc);
         c.movePosition(QTextCursor::End);
         // An empty document holds one empty block: the first line goes into it.
         if (!doc->isEmpty()) c.insertBlock();
         c.insertText(q(line));
+        if (user.anchor() != anchor || user.position() != position) {
+            QTextCursor keep(doc);
+            keep.setPosition(anchor);
+            keep.setPosition(position, QTextCursor::KeepAnchor);
+            w_.expression->setTextCursor(keep);
+        }
     });
 }
 

@@ -165,6 +165,9 @@ class SymbolicTest : public QObject {
         QCOMPARE(offered, QStringList{"y,x,a,b"});
         QCOMPARE(appended(2), (QStringList{"-2*x", " = ", "-y+a;", "+x*b-x", " = ", "+a+2*b-2;"}));
         QCOMPARE(box_texts(), QStringList{});
+        // The selection is still the two equations: a second use takes the same.
+        QCOMPARE(form->rich_edit_seq()->textCursor().selectedText(),
+                 u8("y = 2*x+a;\u2029x = a/(b-1)+2;"));
         // Every offered name has a line of its own in the parameter area.
         for (const char* n : {"y", "a", "x", "b"})
             QTRY_VERIFY2(form->memo_para()->toPlainText().contains(QString(n) + " = "), n);
