@@ -38,12 +38,14 @@ void RunView::show_running(bool on) {
 
 void RunView::started() {
     box_line_ = 0;
+    reports_ = e_.error_reports;
     seq_->clear_mark();
     show_running(true);
 }
 
 void RunView::before_box() {
-    if (run_.busy() && e_.line_no > 0) box_line_ = e_.line_no;
+    // The first error box of the run: report_error has counted it already.
+    if (run_.busy() && box_line_ == 0 && e_.error_reports > reports_) box_line_ = e_.line_no;
 }
 
 int RunView::next_statement_line() const {
@@ -64,11 +66,12 @@ int RunView::next_statement_line() const {
 void RunView::ended() {
     show_running(false);
     const int code = run_.wait();
-    if (code == 1) {
+    // A step that fails ends as a step (code 1): the error counts first.
+    if (e_.error_reports > reports_ && box_line_ > 0) {
+        seq_->mark_line(box_line_ - 1, SeqEditor::Mark::error);
+    } else if (code == 1) {
         const int line = next_statement_line();
         if (line >= 0) seq_->mark_line(line, SeqEditor::Mark::next);
-    } else if (code < -1 && box_line_ > 0) {
-        seq_->mark_line(box_line_ - 1, SeqEditor::Mark::error);
     }
 }
 

@@ -45,7 +45,8 @@ class RunView : public QObject {
     SeqEditor* seq_;
     std::vector<QWidget*> areas_;
     QLabel* indicator_;
-    int box_line_ = 0;  // line_no when the last box of the run came
+    int reports_ = 0;   // error reports of the engine before the run
+    int box_line_ = 0;  // line_no at the run's first error box
 };
 
 }  // namespace qv

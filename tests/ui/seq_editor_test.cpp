@@ -132,7 +132,8 @@ class SeqEditorTest : public QObject {
         QVERIFY(shown.back().first <= 120);
     }
 
-    // F4 marks the line of the next statement, past comment and empty lines.
+    // F4 marks the line of the next statement, past comment and empty lines;
+    // after the last one the data has ended and nothing is marked.
     void marked_after_a_step() {
         load("a = 1;\n# note\n\nb = 2;\nc = 3;");
         run_and_wait([&] { form->StepClick(); });
@@ -141,10 +142,21 @@ class SeqEditorTest : public QObject {
         QCOMPARE(marked_blocks(), QList<int>{3});
         run_and_wait([&] { form->StepClick(); });
         QCOMPARE(editor()->marked_line(), 4);
-        // The last statement: the data has ended and nothing is marked.
         run_and_wait([&] { form->StepClick(); });
         QCOMPARE(editor()->marked_line(), -1);
         QCOMPARE(marked_blocks(), QList<int>{});
+    }
+
+    // A step that fails ends as a step; its line is marked as the error.
+    void marked_after_a_failed_step() {
+        load("a = 1;\ne = q + 1;\nf = 2;");
+        run_and_wait([&] { form->StepClick(); });
+        QCOMPARE(editor()->mark(), SeqEditor::Mark::next);
+        QCOMPARE(editor()->marked_line(), 1);
+        run_and_wait([&] { form->StepClick(); });
+        QCOMPARE(form->status_text(), u8("ステップ実行"));
+        QCOMPARE(editor()->mark(), SeqEditor::Mark::error);
+        QCOMPARE(editor()->marked_line(), 1);
     }
 
     void marked_after_a_pause() {
