@@ -56,14 +56,18 @@ int SeqEditor::gutter_width() const {
     return 10 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
 }
 
+// The gutter follows the digits of the line count and the font.
 void SeqEditor::update_margins() {
-    setViewportMargins(gutter_width(), 0, 0, 0);
+    const int w = gutter_width();
+    if (viewportMargins().left() != w) setViewportMargins(w, 0, 0, 0);
+    const QRect cr = contentsRect();
+    const QRect g(cr.left(), cr.top(), w, cr.height());
+    if (gutter_->geometry() != g) gutter_->setGeometry(g);
 }
 
 void SeqEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    const QRect cr = contentsRect();
-    gutter_->setGeometry(QRect(cr.left(), cr.top(), gutter_width(), cr.height()));
+    update_margins();
 }
 
 std::vector<std::pair<int, int>> SeqEditor::visible_numbers() const {

@@ -130,6 +130,14 @@ class SeqEditorTest : public QObject {
         for (size_t i = 1; i < shown.size(); ++i)
             QCOMPARE(shown[i].first, shown[i - 1].first + 1);
         QVERIFY(shown.back().first <= 120);
+
+        // A larger font (the font command) widens the gutter with it.
+        const int before = editor()->gutter()->width();
+        QFont f = editor()->font();
+        f.setPointSize(f.pointSize() * 2);
+        editor()->setFont(f);
+        QTRY_VERIFY(editor()->gutter()->width() > before);
+        QCOMPARE(editor()->gutter()->width(), editor()->gutter_width());
     }
 
     // F4 marks the line of the next statement, past comment and empty lines;
