@@ -99,14 +99,32 @@ void add(std::vector<SeqSpan>& spans, size_t start, size_t end, SeqSpanKind kind
     if (end > start) spans.push_back({start, end - start, kind});
 }
 
+// Quoted texts are opaque to the reader's searches; a '"' that is never
+// closed opens none. The index past the string opening at i, or i.
+size_t past_string(std::string_view text, size_t i) {
+    if (text[i] != '"') return i;
+    const size_t q = closing_quote(text, i);
+    return q == std::string_view::npos ? i : q;
+}
+
+// The reader's comment: the first '#' outside quoted texts.
+size_t comment_start(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (const size_t q = past_string(line, i); q != i) {
+            i = q - 1;
+        } else if (line[i] == '#') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // The first ':' of the statement outside quotes and brackets: the label's end.
 size_t label_end(std::string_view text, size_t from) {
     int depth = 0;
     for (size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"') {
-            const size_t q = closing_quote(text, i);
-            if (q == std::string_view::npos) return std::string_view::npos;
+        if (const size_t q = past_string(text, i); q != i) {
             i = q - 1;
         } else if (c == '(') {
             ++depth;
@@ -136,11 +154,9 @@ void classify_statement(std::string_view text, size_t end, size_t label_from,
         }
     }
     while (i < text.size()) {
-        if (text[i] == '"') {
-            const size_t q = closing_quote(text, i);
-            const size_t stop = q == std::string_view::npos ? text.size() : q;
-            add(spans, i, stop, SeqSpanKind::string);
-            i = stop;
+        if (const size_t q = past_string(text, i); q != i) {
+            add(spans, i, q, SeqSpanKind::string);
+            i = q;
         } else if (const size_t k = keyword_at(text, i); k > 0) {
             add(spans, i, i + k, SeqSpanKind::keyword);
             i += k;
@@ -166,7 +182,7 @@ struct LineCut {
 
 LineCut cut_line(Engine& e, std::string_view line, SeqLineState& state) {
     LineCut c;
-    c.hash = line.find('#');
+    c.hash = comment_start(line);
     std::string work(line.substr(0, c.hash));
     std::replace(work.begin(), work.end(), '\t', ' ');
     if (!state.open) state = SeqLineState{};

@@ -12,7 +12,7 @@
 namespace qv {
 
 enum class SeqSpanKind {
-    comment,  // from the line's first "#" on (get_stmt cuts it off)
+    comment,  // from the line's first "#" outside quoted texts on (get_stmt cuts it off)
     unread,   // after the line's first complete statement: never read
     keyword,  // a statement keyword where the analysis takes it as one
     label,    // "name:" at the start of a statement

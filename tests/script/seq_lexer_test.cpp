@@ -75,6 +75,10 @@ TEST_F(SeqLexerTest, OneLineAtATime) {
         {"a = 1; b = 5;  # c", "....n..uuuuuu..ccc"},
         {"a = 1; # b = 5;", "....n..cccccccc"},
         {"write(\"r.txt\", x); y = 1;", "kkkkk.sssssss......uuuuuu"},
+        // Quoted texts are opaque: no comment, keyword or label inside; a
+        // quote never closed opens no string.
+        {"write(\"a#b:if(\", x); # c", "kkkkk.sssssssss......ccc"},
+        {"x = \"a; # c", "........ccc"},
         {"if(x > 1) goto L1;", "kk.....n..kkkk...."},
         {"IF (x > 1) GOTO L1;", "kk......n..kkkk...."},
         {"If(x > 1) Goto L1;", ".......n.........."},  // mixed case is no keyword
