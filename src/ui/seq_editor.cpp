@@ -2,9 +2,11 @@
 // The gutter of line numbers and the marked line of the expression data.
 #include "ui/seq_editor.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolTip>
 
 namespace qv {
 
@@ -101,6 +103,31 @@ void SeqEditor::paint_gutter(QPaintEvent* event) {
         p.drawText(0, top, gutter_->width() - 5, h, Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(number));
     }
+}
+
+QString SeqEditor::tip_at(const QPoint& pos) const {
+    const QTextCursor c = cursorForPosition(pos);
+    const QTextBlock block = c.block();
+    // The character under the point, not the gap before it.
+    const QRect r = cursorRect(c);
+    const int at = c.positionInBlock() - (pos.x() < r.left() && c.positionInBlock() > 0 ? 1 : 0);
+    for (const auto& f : block.layout()->formats())
+        if (at >= f.start && at < f.start + f.length) return f.format.toolTip();
+    return {};
+}
+
+bool SeqEditor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = tip_at(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void SeqEditor::mark_line(int line, Mark kind) {

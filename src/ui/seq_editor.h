@@ -30,8 +30,13 @@ class SeqEditor : public QPlainTextEdit {
     int gutter_width() const;
     std::vector<std::pair<int, int>> visible_numbers() const;
 
+    // The tooltip of the colour under a point of the viewport (the text that
+    // never runs says so), or an empty text.
+    QString tip_at(const QPoint& pos) const;
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     friend class SeqGutter;

@@ -229,9 +229,17 @@ class SeqEditorTest : public QObject {
                                            {"2.5E3", SeqSpanKind::number},
                                            {"goto", SeqSpanKind::keyword}}));
         QCOMPARE(line_runs(2), (QList<Run>{{"1", SeqSpanKind::number}}));
-        // The unread text is struck through.
+        // The unread text is struck through and says why when pointed at.
         const auto f = form->rich_edit_seq()->document()->begin().layout()->formats();
         QVERIFY(f.at(2).format.fontStrikeOut());
+        const auto point = [this](int line, int column) {
+            QTextCursor c(form->rich_edit_seq()->document()->findBlockByNumber(line));
+            c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+            return form->rich_edit_seq()->cursorRect(c).center() + QPoint(3, 0);
+        };
+        const int b = form->rich_edit_seq()->document()->begin().text().indexOf("b = 5");
+        QCOMPARE(editor()->tip_at(point(0, b + 1)), u8("この行の最初の文の後ろは実行されません"));
+        QCOMPARE(editor()->tip_at(point(0, 1)), QString());
 
         // A statement going on over lines is followed: no ";" ends line 1.
         load("x = 1 +\n2; y = 3;");
