@@ -267,6 +267,20 @@ class SeqEditorTest : public QObject {
         QCOMPARE(runs("1+2", h->ranges()),
                  (QList<Run>{{"1", SeqSpanKind::number}, {"2", SeqSpanKind::number}}));
         QCOMPARE(form->edit_seq()->text(), QString("1+2"));  // the formats change no text
+
+        // Typing goes on as before under the colours: keys land where the
+        // cursor is, F3 computes.
+        form->edit_seq()->clear();
+        form->edit_seq()->setFocus();
+        QTest::keyClicks(form->edit_seq(), "1+2; x");
+        QCOMPARE(form->edit_seq()->text(), QString("1+2; x"));
+        QCOMPARE(runs(form->edit_seq()->text(), h->ranges()).back(),
+                 (Run{" x", SeqSpanKind::unread}));
+        QTest::keyClick(form->edit_seq(), Qt::Key_Home);
+        QTest::keyClicks(form->edit_seq(), "4*");
+        QCOMPARE(form->edit_seq()->text(), QString("4*1+2; x"));
+        QTest::keyClick(form->edit_seq(), Qt::Key_F3);
+        QCOMPARE(form->edit_val()->text(), QString("6.0000E0"));
     }
 
     // Unit suffixes read in parameter values only: there they are numbers.
