@@ -171,7 +171,8 @@ class SeqEditorTest : public QObject {
         load("s = 0;\nfor(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n\nt = 1;\n");
         QSignalSpy ended(form.get(), &TForm_Main::run_ended);
         form->ExeClick();
-        QTest::qWait(50);
+        // The loop's line has been read: the pause stops inside the loop.
+        QTRY_VERIFY_WITH_TIMEOUT(form->status_text().startsWith("for("), wait_ms);
         form->Exe_pauseClick();
         QVERIFY(ended.wait(wait_ms));
         QCOMPARE(form->status_text(), u8("ステップ実行"));
