@@ -230,6 +230,7 @@ class SymbolicTest : public QObject {
         QCOMPARE(lines(), QStringList{"x+y=3;x-y=1;"});
         QCOMPARE(box_texts(), QStringList{});
         QCOMPARE(form->engine().symbolic.sel_state, 0);
+        QCOMPARE(form->engine().params.lines(), (std::vector<std::string>{"x = ", "y = "}));
     }
 
     void lnsolv_appends_ten_lines() {
