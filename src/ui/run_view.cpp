@@ -49,9 +49,23 @@ void RunView::before_box() {
 }
 
 int RunView::next_statement_line() const {
+    const QTextDocument* doc = seq_->document();
+    if (e_.run.suspended) {
+        // Paused inside a loop or block: the run goes on in that statement,
+        // the one that began last up to the line it had read to.
+        SeqLineState state;
+        int start = -1;
+        QTextBlock b = doc->begin();
+        for (int i = 0; b.isValid() && i < e_.line_no; ++i, b = b.next()) {
+            const std::string line = b.text().toStdString();
+            if (!(state.open && state.started) && seq_line_has_statement(e_, line, state))
+                start = i;
+            classify_seq_line(e_, line, state);
+        }
+        return start;
+    }
     const int pos = e_.run.rd_pos;
     if (pos < 0) return -1;
-    const QTextDocument* doc = seq_->document();
     // rd_pos counts bytes of the UTF-8 text the run read, lines ended by LF.
     const std::string text = doc->toPlainText().toStdString();
     if (static_cast<size_t>(pos) > text.size()) return -1;

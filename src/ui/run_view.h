@@ -36,7 +36,8 @@ class RunView : public QObject {
     QLabel* indicator() const { return indicator_; }
 
   private:
-    // The line of the statement a run reads next from rd_pos (npos: none).
+    // The line of the statement the next step runs: the paused statement,
+    // or the one a run reads next from rd_pos (-1: none).
     int next_statement_line() const;
     void show_running(bool on);
 

@@ -176,8 +176,29 @@ class SeqEditorTest : public QObject {
         form->Exe_pauseClick();
         QVERIFY(ended.wait(wait_ms));
         QCOMPARE(form->status_text(), u8("ステップ実行"));
+        // The run goes on inside the loop: its line is the next one.
         QCOMPARE(editor()->mark(), SeqEditor::Mark::next);
-        QCOMPARE(editor()->marked_line(), 3);
+        QCOMPARE(editor()->marked_line(), 1);
+        run_and_wait([&] { form->StepClick(); });
+        QCOMPARE(editor()->marked_line(), 1);
+        // After a cancel the next step starts at the top: "s = 0;" runs and
+        // the loop is next again.
+        form->Exe_CancelClick();
+        run_and_wait([&] { form->StepClick(); });
+        QCOMPARE(form->engine().params.lines().at(0), std::string("s = 0.0"));
+        QCOMPARE(editor()->marked_line(), 1);
+    }
+
+    // A statement that goes on over lines is marked at its first line.
+    void marked_in_a_block_over_lines() {
+        load(
+            "s = 0;\n\nfor(i = 0; i < 100000000; i = i + 1){\n  s = s + 1;\n  t = s;\n}\nu = 1;\n");
+        QSignalSpy ended(form.get(), &TForm_Main::run_ended);
+        form->ExeClick();
+        QTRY_VERIFY_WITH_TIMEOUT(form->status_text().startsWith("}"), wait_ms);
+        form->Exe_pauseClick();
+        QVERIFY(ended.wait(wait_ms));
+        QCOMPARE(editor()->marked_line(), 2);
     }
 
     // The failing line stays marked after the boxes, in view, until an edit.
