@@ -80,8 +80,11 @@ int main(int argc, char** argv) {
         form.dialogs().exec = [&](QDialog& d) {
             auto& v = dynamic_cast<qv::TVinp_list&>(d);
             v.show();
-            v.CheckListBox_vin->item(2)->setCheckState(Qt::Checked);
-            v.CheckListBox_vin->setCurrentRow(2);
+            const auto x = v.CheckListBox_vin->findItems(QStringLiteral("x"), Qt::MatchExactly);
+            if (!x.isEmpty()) {
+                x.front()->setCheckState(Qt::Checked);
+                v.CheckListBox_vin->setCurrentItem(x.front());
+            }
             settle();
             ok = save(over(form, v), dir.filePath(QStringLiteral("forming.png"))) && ok;
             v.Button_ok->click();
