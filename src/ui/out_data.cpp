@@ -1,0 +1,485 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The output-data window: the grid over the plot buffers with the statistics
+// of a clicked column, opening and saving data files, printing and copying
+// the table; the main window's command データ.
+#include "ui/out_data.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "graph/plot_buffers.h"
+#include "script/data_file_io.h"
+#include "ui/qt_host.h"
+
+namespace qv {
+
+namespace {
+
+QString u8(const char* t) {
+    return QString::fromUtf8(t);
+}
+QString u8(const std::string& t) {
+    return QString::fromStdString(t);
+}
+
+QAction* item(QMenu* menu, const char* name, const char* text) {
+    QAction* a = menu->addAction(u8(text));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QMenu* bar_menu(QMenuBar* bar, const char* name, const char* text) {
+    QMenu* m = bar->addMenu(u8(text));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+// Texts from files and scripts are shown as they stand, never as markup.
+QLabel* plain_label(const char* name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel* caption(const char* text, QWidget* parent) {
+    auto* l = new QLabel(u8(text), parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+constexpr int window_width = 560, window_height = 420;
+constexpr int cell_padding = 12;  // room for the grid's cell margins
+constexpr int all_files_filter = 2;
+
+const char* const error_caption = "ＱＶエラーメッセージ";
+
+}  // namespace
+
+QStringList file_dialog_filters(const char* filters) {
+    const QStringList parts = u8(filters).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (p == QLatin1String("*.*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            patterns << p;
+            if (p.toLower() != p) patterns << p.toLower();
+        }
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
+    }
+    return out;
+}
+
+DataSep separator_of(int filter_index, const QString& path) {
+    if (filter_index == 1) return DataSep::Blank;
+    if (filter_index == all_files_filter &&
+        path.endsWith(QStringLiteral(".TXT"), Qt::CaseInsensitive))
+        return DataSep::Blank;
+    return DataSep::Comma;
+}
+
+// --- OutDataWindows
+
+OutDataWindows::OutDataWindows(Engine& e, QtHost& host, QWidget* main_window)
+    : QObject(main_window), e_(e), host_(host), main_(main_window) {
+    setObjectName(QStringLiteral("OutDataWindows"));
+}
+
+OutDataWindows::~OutDataWindows() {
+    delete window_.data();
+}
+
+int OutDataWindows::run_dialog(QDialog& d) {
+    return runner_ ? runner_(d) : d.exec();
+}
+
+void OutDataWindows::Data1Click() {
+    if (!window_) {
+        window_ = new TOut_Data(*this, main_);
+        if (QScreen* screen = window_->screen()) {
+            QRect frame = window_->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window_->move(frame.topLeft());
+        }
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+// --- TOut_Data
+
+TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), owner_(owner) {
+    setObjectName(QStringLiteral("Out_Data"));
+    setWindowTitle(u8("データ"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    QMenuBar* bar = menuBar();
+    File1 = bar_menu(bar, "File1", "ファイル");
+    Open1 = item(File1, "Open1", "開く");
+    Save1 = item(File1, "Save1", "保存");
+    read = item(File1, "read", "更新");
+    File1->addSeparator();
+    Exit1 = item(File1, "Exit1", "終了");
+    Edit1 = bar_menu(bar, "Edit1", "編集");
+    Copy1 = item(Edit1, "Copy1", "コピー");
+    Copy1->setShortcut(QKeySequence::Copy);
+    Print1 = bar_menu(bar, "Print1", "印刷");
+    printtset = item(Print1, "printtset", "印刷設定");
+    Print2 = item(Print1, "Print2", "印刷");
+    Open1->setShortcut(QKeySequence::Open);
+    Save1->setShortcut(QKeySequence::Save);
+    read->setShortcut(QKeySequence::Refresh);
+    Print2->setShortcut(QKeySequence::Print);
+    connect(Open1, &QAction::triggered, this, &TOut_Data::Open1Click);
+    connect(Save1, &QAction::triggered, this, &TOut_Data::Save1Click);
+    connect(read, &QAction::triggered, this, &TOut_Data::readClick);
+    connect(Exit1, &QAction::triggered, this, &TOut_Data::Exit1Click);
+    connect(Copy1, &QAction::triggered, this, &TOut_Data::Copy1Click);
+    connect(printtset, &QAction::triggered, this, &TOut_Data::printtsetClick);
+    connect(Print2, &QAction::triggered, this, &TOut_Data::Print2Click);
+
+    auto* client = new QWidget(this);
+    auto* lay = new QVBoxLayout(client);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto* name_panel = new QFrame(client);
+    name_panel->setFrameShape(QFrame::StyledPanel);
+    auto* name_lay = new QHBoxLayout(name_panel);
+    name_lay->setContentsMargins(6, 3, 6, 3);
+    name_lay->addWidget(caption("ファイル名", name_panel));
+    L_File_Name = plain_label("L_File_Name", name_panel);
+    name_lay->addWidget(L_File_Name, 1);
+    lay->addWidget(name_panel);
+
+    auto* stats_panel = new QFrame(client);
+    stats_panel->setFrameShape(QFrame::StyledPanel);
+    auto* stats_lay = new QHBoxLayout(stats_panel);
+    stats_lay->setContentsMargins(6, 3, 6, 3);
+    stats_lay->setSpacing(6);
+    auto stat = [&](const char* text, const char* name, int stretch) {
+        stats_lay->addWidget(caption(text, stats_panel));
+        QLabel* l = plain_label(name, stats_panel);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        stats_lay->addWidget(l, stretch);
+        return l;
+    };
+    Label_max = stat("最大", "Label_max", 3);
+    Label_min = stat("最小", "Label_min", 3);
+    Label_dcnt = stat("データ数", "Label_dcnt", 1);
+    Label_name = stat("変数名", "Label_name", 2);
+    lay->addWidget(stats_panel);
+
+    // The header row and the row-number column are the grid's fixed row and
+    // column: they stay in view while the values scroll.
+    StringGrid1 = new QTableWidget(client);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    StringGrid1->setFocusPolicy(Qt::NoFocus);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    StringGrid1->horizontalHeader()->setSectionsClickable(true);
+    StringGrid1->verticalHeader()->setSectionsClickable(true);
+    StringGrid1->horizontalHeader()->setHighlightSections(false);
+    StringGrid1->verticalHeader()->setHighlightSections(false);
+    StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lay->addWidget(StringGrid1, 1);
+    setCentralWidget(client);
+
+    connect(StringGrid1, &QTableWidget::cellPressed, this,
+            [this](int row, int col) { StringGrid1SelectCell(col + 1, row + 1); });
+    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int col) { StringGrid1SelectCell(col + 1, 0); });
+    connect(StringGrid1->verticalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int row) { StringGrid1SelectCell(0, row + 1); });
+    if (auto* corner = StringGrid1->findChild<QAbstractButton*>()) {
+        corner->installEventFilter(this);
+        connect(corner, &QAbstractButton::pressed, this, [this] { StringGrid1SelectCell(0, 0); });
+    }
+
+    resize(window_width, window_height);
+    fill_from_buffers(true);
+}
+
+TOut_Data::~TOut_Data() = default;
+
+// The corner button of the grid paints cell (0, 0), which the table view
+// leaves blank.
+bool TOut_Data::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !corner_.isEmpty()) {
+        auto* corner = static_cast<QWidget*>(watched);
+        QStylePainter painter(corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner);
+        opt.rect = corner->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.orientation = Qt::Horizontal;
+        opt.text = corner_;
+        opt.textAlignment = Qt::AlignCenter;
+        painter.drawControl(QStyle::CE_Header, opt);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString TOut_Data::cell(int col, int row) const {
+    if (col == 0 && row == 0) return corner_;
+    if (row == 0) {
+        const QTableWidgetItem* h = StringGrid1->horizontalHeaderItem(col - 1);
+        return h ? h->text() : QString();
+    }
+    if (col == 0) {
+        const QTableWidgetItem* h = StringGrid1->verticalHeaderItem(row - 1);
+        return h ? h->text() : QString();
+    }
+    const QTableWidgetItem* i = StringGrid1->item(row - 1, col - 1);
+    return i ? i->text() : QString();
+}
+
+void TOut_Data::show_table(const OutputTable& t, bool widths) {
+    table_ = t;
+    const int rows = std::max(t.rows() - 1, 0);
+    const int cols = std::max(t.cols() - 1, 0);
+    StringGrid1->clear();
+    StringGrid1->setRowCount(rows);
+    StringGrid1->setColumnCount(cols);
+    corner_ = t.rows() > 0 && t.cols() > 0 ? u8(t.cells[0][0]) : QString();
+    for (int r = 0; r < t.rows(); ++r) {
+        const auto& line = t.cells[static_cast<size_t>(r)];
+        for (int c = 0; c < t.cols(); ++c) {
+            const QString text = u8(line[static_cast<size_t>(c)]);
+            if (r == 0 && c == 0) continue;
+            if (r == 0) {
+                StringGrid1->setHorizontalHeaderItem(c - 1, new QTableWidgetItem(text));
+            } else if (c == 0) {
+                StringGrid1->setVerticalHeaderItem(r - 1, new QTableWidgetItem(text));
+            } else if (!text.isEmpty()) {
+                auto* i = new QTableWidgetItem(text);
+                i->setFlags(Qt::ItemIsEnabled);
+                i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                StringGrid1->setItem(r - 1, c - 1, i);
+            }
+        }
+    }
+    if (widths) {
+        // 7 pixels a byte of the longest cell, and never less than the text
+        // needs in the font on screen.
+        const std::vector<int> w = column_widths(t);
+        const QFontMetrics fm = StringGrid1->fontMetrics();
+        for (int c = 0; c < t.cols(); ++c) {
+            int need = 0;
+            for (const auto& line : t.cells)
+                need = std::max(need, fm.horizontalAdvance(u8(line[static_cast<size_t>(c)])));
+            const int width = std::max(w[static_cast<size_t>(c)], need + cell_padding);
+            if (c == 0) {
+                StringGrid1->verticalHeader()->setMinimumWidth(width);
+            } else {
+                StringGrid1->setColumnWidth(c - 1, width);
+            }
+        }
+    }
+    if (auto* corner = StringGrid1->findChild<QAbstractButton*>()) corner->update();
+    Label_dcnt->setText(u8(dcnt_text(t)));
+}
+
+void TOut_Data::show_file_name() {
+    const PlotLock held = lock_plots(owner_.engine());
+    L_File_Name->setText(u8(plot_buffers(owner_.engine()).dat_fname));
+}
+
+void TOut_Data::show_stats(int col) {
+    const ColumnStats s = column_stats(table_, clicked_column(table_, col));
+    Label_name->setText(u8(s.name));
+    Label_max->setText(u8(s.max));
+    Label_min->setText(u8(s.min));
+}
+
+void TOut_Data::fill_from_buffers(bool widths) {
+    Engine& e = owner_.engine();
+    // Taken under the buffers' lock: a run's plot() never leaves them half
+    // written for the table.
+    const OutputTable t = refresh_table(e);
+    int data = 0, src = 0;
+    {
+        const PlotLock held = lock_plots(e);
+        const PlotBuffers& p = plot_buffers(e);
+        data = p.plt_data;
+        src = p.plt_src;
+        L_File_Name->setText(u8(p.dat_fname));
+    }
+    show_table(t, widths);
+    Label_max->clear();
+    Label_min->clear();
+    Label_name->clear();
+    if (data > 0 || src > 0) show_stats(1);
+}
+
+void TOut_Data::StringGrid1SelectCell(int col, int /*row*/) {
+    show_stats(col);
+}
+
+void TOut_Data::Open1Click() {
+    Engine& e = owner_.engine();
+    auto refused = [&] {
+        if (!owner_.run_active()) return false;
+        owner_.host().message_box("実行中はデータファイルを開けません", error_caption, Buttons::Ok,
+                                  Icon::Exclamation, Answer::Ok);
+        return true;
+    };
+    if (refused() || !load_allowed(e)) return;
+
+    QFileDialog dialog(this, u8("開く"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = file_dialog_filters(data_open_filter);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(u8(data_default_ext));
+    if (!owner_.dat_path.isEmpty()) dialog.setDirectory(QFileInfo(owner_.dat_path).absolutePath());
+    if (owner_.run_dialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().front();
+    owner_.dat_path = path;
+    // A run may have been started meanwhile.
+    if (refused()) return;
+
+    const DataSep sep =
+        separator_of(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())), path);
+    if (open_data_file(e, QFile::encodeName(path).toStdString(), sep) != 1) return;
+    show_table(shown_table(e), true);
+    show_file_name();
+    show_stats(1);
+}
+
+void TOut_Data::Save1Click() {
+    QFileDialog dialog(this, u8("保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(file_dialog_filters(data_save_filter));
+    dialog.setDefaultSuffix(u8(data_default_ext));
+    if (!owner_.dat_path.isEmpty()) dialog.setDirectory(QFileInfo(owner_.dat_path).absolutePath());
+    if (owner_.run_dialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().front();
+    owner_.dat_path = path;
+    if (save_data_file(owner_.engine(), QFile::encodeName(path).toStdString(), table_) != 0)
+        return;
+    show_file_name();
+}
+
+void TOut_Data::readClick() {
+    fill_from_buffers(false);
+}
+
+void TOut_Data::Exit1Click() {
+    close();
+}
+
+QString TOut_Data::clipboard_text() const {
+    QString out;
+    for (const auto& line : table_.cells) {
+        for (size_t c = 1; c < line.size(); ++c) {
+            if (c > 1) out += QLatin1Char('\t');
+            // A tab or line break inside a cell would split it.
+            QString text = u8(line[c]);
+            text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out += text;
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+void TOut_Data::Copy1Click() {
+    QGuiApplication::clipboard()->setText(clipboard_text());
+}
+
+void TOut_Data::print_table(QPrinter& printer) {
+    QPainter painter(&printer);
+    painter.setFont(StringGrid1->font());
+    const QFontMetrics fm = painter.fontMetrics();
+    const int pad = fm.averageCharWidth();
+    const int row_h = fm.height() + pad / 2 + 2;
+    const int cols = table_.cols();
+    std::vector<int> w(static_cast<size_t>(cols), 0);
+    for (const auto& line : table_.cells)
+        for (int c = 0; c < cols; ++c)
+            w[static_cast<size_t>(c)] =
+                std::max(w[static_cast<size_t>(c)],
+                         fm.horizontalAdvance(u8(line[static_cast<size_t>(c)])) + 2 * pad);
+    int total_w = 0;
+    for (int x : w)
+        total_w += x;
+
+    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    // A table wider than the page is scaled down to its width.
+    const double scale = total_w > page.width() ? double(page.width()) / total_w : 1.0;
+    painter.scale(scale, scale);
+    const int page_h = static_cast<int>(page.height() / scale);
+    const int per_page = std::max(page_h / row_h - 1, 1);
+
+    auto draw_row = [&](int r, int y, bool head) {
+        int x = 0;
+        const auto& line = table_.cells[static_cast<size_t>(r)];
+        for (int c = 0; c < cols; ++c) {
+            const QRect box(x, y, w[static_cast<size_t>(c)], row_h);
+            if (head || c == 0) painter.fillRect(box, QColor(235, 235, 235));
+            painter.drawRect(box);
+            const int align = head ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
+            painter.drawText(box.adjusted(pad, 0, -pad, 0), align, u8(line[static_cast<size_t>(c)]));
+            x += w[static_cast<size_t>(c)];
+        }
+    };
+    if (table_.rows() == 0) return;
+    int r = 1;
+    do {
+        if (r > 1) printer.newPage();
+        draw_row(0, 0, true);
+        for (int i = 0; i < per_page && r < table_.rows(); ++i, ++r)
+            draw_row(r, (i + 1) * row_h, false);
+    } while (r < table_.rows());
+}
+
+void TOut_Data::printtsetClick() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    QPageSetupDialog dialog(printer_.get(), this);
+    owner_.run_dialog(dialog);
+}
+
+void TOut_Data::Print2Click() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    QPrintDialog dialog(printer_.get(), this);
+    if (owner_.run_dialog(dialog) == QDialog::Accepted) print_table(*printer_);
+}
+
+}  // namespace qv
