@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -20,14 +21,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "graph/plot_buffers.h"
@@ -79,6 +80,45 @@ const char* const error_caption = "ＱＶエラーメッセージ";
 
 }  // namespace
 
+// The grid's cells over the shown table: its row 0 is the horizontal header,
+// its column 0 the vertical one. A view over the table instead of one item a
+// cell keeps 更新 of a million points quick.
+class OutTableModel : public QAbstractTableModel {
+  public:
+    explicit OutTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    void set_table(const OutputTable* t) {
+        beginResetModel();
+        t_ = t;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !t_ ? 0 : std::max(t_->rows() - 1, 0);
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !t_ ? 0 : std::max(t_->cols() - 1, 0);
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!t_ || !i.isValid()) return {};
+        if (role == Qt::DisplayRole) return text(i.row() + 1, i.column() + 1);
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (!t_ || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, o, role);
+        return o == Qt::Horizontal ? text(0, section + 1) : text(section + 1, 0);
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+
+  private:
+    QString text(int row, int col) const {
+        if (row < 0 || row >= t_->rows() || col < 0 || col >= t_->cols()) return {};
+        return u8(t_->cells[static_cast<size_t>(row)][static_cast<size_t>(col)]);
+    }
+    const OutputTable* t_ = nullptr;
+};
+
 QStringList file_dialog_filters(const char* filters) {
     const QStringList parts = u8(filters).split(QLatin1Char('|'));
     QStringList out;
@@ -92,8 +132,7 @@ QStringList file_dialog_filters(const char* filters) {
             patterns << p;
             if (p.toLower() != p) patterns << p.toLower();
         }
-        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out;
 }
@@ -202,8 +241,10 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
 
     // The header row and the row-number column are the grid's fixed row and
     // column: they stay in view while the values scroll.
-    StringGrid1 = new QTableWidget(client);
+    StringGrid1 = new QTableView(client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    model_ = new OutTableModel(StringGrid1);
+    StringGrid1->setModel(model_);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     StringGrid1->setFocusPolicy(Qt::NoFocus);
@@ -218,8 +259,8 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
     lay->addWidget(StringGrid1, 1);
     setCentralWidget(client);
 
-    connect(StringGrid1, &QTableWidget::cellPressed, this,
-            [this](int row, int col) { StringGrid1SelectCell(col + 1, row + 1); });
+    connect(StringGrid1, &QTableView::pressed, this,
+            [this](const QModelIndex& i) { StringGrid1SelectCell(i.column() + 1, i.row() + 1); });
     connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionPressed, this,
             [this](int col) { StringGrid1SelectCell(col + 1, 0); });
     connect(StringGrid1->verticalHeader(), &QHeaderView::sectionPressed, this,
@@ -233,7 +274,10 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
     fill_from_buffers(true);
 }
 
-TOut_Data::~TOut_Data() = default;
+// The grid outlives table_ while the widgets go: it must not look at it then.
+TOut_Data::~TOut_Data() {
+    model_->set_table(nullptr);
+}
 
 // The corner button of the grid paints cell (0, 0), which the table view
 // leaves blank.
@@ -256,53 +300,38 @@ bool TOut_Data::eventFilter(QObject* watched, QEvent* event) {
 
 QString TOut_Data::cell(int col, int row) const {
     if (col == 0 && row == 0) return corner_;
-    if (row == 0) {
-        const QTableWidgetItem* h = StringGrid1->horizontalHeaderItem(col - 1);
-        return h ? h->text() : QString();
-    }
-    if (col == 0) {
-        const QTableWidgetItem* h = StringGrid1->verticalHeaderItem(row - 1);
-        return h ? h->text() : QString();
-    }
-    const QTableWidgetItem* i = StringGrid1->item(row - 1, col - 1);
-    return i ? i->text() : QString();
+    if (row == 0) return model_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (col == 0) return model_->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
+    return model_->index(row - 1, col - 1).data().toString();
 }
 
-void TOut_Data::show_table(const OutputTable& t, bool widths) {
-    table_ = t;
-    const int rows = std::max(t.rows() - 1, 0);
-    const int cols = std::max(t.cols() - 1, 0);
-    StringGrid1->clear();
-    StringGrid1->setRowCount(rows);
-    StringGrid1->setColumnCount(cols);
-    corner_ = t.rows() > 0 && t.cols() > 0 ? u8(t.cells[0][0]) : QString();
-    for (int r = 0; r < t.rows(); ++r) {
-        const auto& line = t.cells[static_cast<size_t>(r)];
-        for (int c = 0; c < t.cols(); ++c) {
-            const QString text = u8(line[static_cast<size_t>(c)]);
-            if (r == 0 && c == 0) continue;
-            if (r == 0) {
-                StringGrid1->setHorizontalHeaderItem(c - 1, new QTableWidgetItem(text));
-            } else if (c == 0) {
-                StringGrid1->setVerticalHeaderItem(r - 1, new QTableWidgetItem(text));
-            } else if (!text.isEmpty()) {
-                auto* i = new QTableWidgetItem(text);
-                i->setFlags(Qt::ItemIsEnabled);
-                i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                StringGrid1->setItem(r - 1, c - 1, i);
-            }
-        }
-    }
+void TOut_Data::show_table(OutputTable t, bool widths) {
+    table_ = std::move(t);
+    model_->set_table(&table_);
+    corner_ = table_.rows() > 0 && table_.cols() > 0 ? u8(table_.cells[0][0]) : QString();
     if (widths) {
         // 7 pixels a byte of the longest cell, and never less than the text
-        // needs in the font on screen.
-        const std::vector<int> w = column_widths(t);
+        // needs in the font on screen (measured on the name and on the value
+        // of most characters).
+        const std::vector<int> w = column_widths(table_);
         const QFontMetrics fm = StringGrid1->fontMetrics();
-        for (int c = 0; c < t.cols(); ++c) {
+        for (int c = 0; c < table_.cols(); ++c) {
+            const size_t cc = static_cast<size_t>(c);
+            const std::string* most_bytes = &table_.cells[0][cc];
+            const std::string* most_chars = most_bytes;
+            size_t chars = 0;
+            for (const auto& line : table_.cells) {
+                const std::string& text = line[cc];
+                if (text.size() > most_bytes->size()) most_bytes = &text;
+                const size_t n = static_cast<size_t>(std::count_if(
+                    text.begin(), text.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+                if (n > chars) chars = n, most_chars = &text;
+            }
             int need = 0;
-            for (const auto& line : t.cells)
-                need = std::max(need, fm.horizontalAdvance(u8(line[static_cast<size_t>(c)])));
-            const int width = std::max(w[static_cast<size_t>(c)], need + cell_padding);
+            const std::string* name = &table_.cells[0][cc];
+            for (const std::string* text : {name, most_bytes, most_chars})
+                need = std::max(need, fm.horizontalAdvance(u8(*text)));
+            const int width = std::max(w[cc], need + cell_padding);
             if (c == 0) {
                 StringGrid1->verticalHeader()->setMinimumWidth(width);
             } else {
@@ -311,7 +340,7 @@ void TOut_Data::show_table(const OutputTable& t, bool widths) {
         }
     }
     if (auto* corner = StringGrid1->findChild<QAbstractButton*>()) corner->update();
-    Label_dcnt->setText(u8(dcnt_text(t)));
+    Label_dcnt->setText(u8(dcnt_text(table_)));
 }
 
 void TOut_Data::show_file_name() {
@@ -330,7 +359,7 @@ void TOut_Data::fill_from_buffers(bool widths) {
     Engine& e = owner_.engine();
     // Taken under the buffers' lock: a run's plot() never leaves them half
     // written for the table.
-    const OutputTable t = refresh_table(e);
+    OutputTable t = refresh_table(e);
     int data = 0, src = 0;
     {
         const PlotLock held = lock_plots(e);
@@ -339,7 +368,7 @@ void TOut_Data::fill_from_buffers(bool widths) {
         src = p.plt_src;
         L_File_Name->setText(u8(p.dat_fname));
     }
-    show_table(t, widths);
+    show_table(std::move(t), widths);
     Label_max->clear();
     Label_min->clear();
     Label_name->clear();
@@ -390,8 +419,7 @@ void TOut_Data::Save1Click() {
     if (owner_.run_dialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().front();
     owner_.dat_path = path;
-    if (save_data_file(owner_.engine(), QFile::encodeName(path).toStdString(), table_) != 0)
-        return;
+    if (save_data_file(owner_.engine(), QFile::encodeName(path).toStdString(), table_) != 0) return;
     show_file_name();
 }
 
@@ -441,7 +469,8 @@ void TOut_Data::print_table(QPrinter& printer) {
     for (int x : w)
         total_w += x;
 
-    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const QRect page(QPoint(0, 0),
+                     printer.pageLayout().paintRectPixels(printer.resolution()).size());
     // A table wider than the page is scaled down to its width.
     const double scale = total_w > page.width() ? double(page.width()) / total_w : 1.0;
     painter.scale(scale, scale);
@@ -456,7 +485,8 @@ void TOut_Data::print_table(QPrinter& printer) {
             if (head || c == 0) painter.fillRect(box, QColor(235, 235, 235));
             painter.drawRect(box);
             const int align = head ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
-            painter.drawText(box.adjusted(pad, 0, -pad, 0), align, u8(line[static_cast<size_t>(c)]));
+            painter.drawText(box.adjusted(pad, 0, -pad, 0), align,
+                             u8(line[static_cast<size_t>(c)]));
             x += w[static_cast<size_t>(c)];
         }
     };

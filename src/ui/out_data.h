@@ -19,11 +19,12 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPrinter;
-class QTableWidget;
+class QTableView;
 
 namespace qv {
 
 class QtHost;
+class OutTableModel;
 class TOut_Data;
 
 // The dialog filters of the data files ("CSVファイル|*.CSV|...") in the form
@@ -86,7 +87,7 @@ class TOut_Data : public QMainWindow {
     QAction *Open1, *Save1, *read, *Exit1, *Copy1, *printtset, *Print2;
     QLabel* L_File_Name;
     QLabel *Label_max, *Label_min, *Label_dcnt, *Label_name;
-    QTableWidget* StringGrid1;
+    QTableView* StringGrid1;
 
     // The table shown now.
     const OutputTable& table() const { return table_; }
@@ -115,13 +116,14 @@ class TOut_Data : public QMainWindow {
     // 更新 and the creation: the table over the plot buffers.
     void fill_from_buffers(bool widths);
     // Shows t; widths sets the column widths from the longest cells.
-    void show_table(const OutputTable& t, bool widths);
+    void show_table(OutputTable t, bool widths);
     void show_stats(int col);
     void show_file_name();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     OutDataWindows& owner_;
     OutputTable table_;
+    OutTableModel* model_ = nullptr;
     QString corner_;  // cell (0, 0)
     std::unique_ptr<QPrinter> printer_;
 };

@@ -21,7 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -106,9 +106,9 @@ class OutDataTest : public QObject {
     // The grid as rows of cell texts, the fixed row and column included.
     static QList<QStringList> cells(const TOut_Data* w) {
         QList<QStringList> out;
-        for (int r = 0; r <= w->StringGrid1->rowCount(); ++r) {
+        for (int r = 0; r <= w->StringGrid1->model()->rowCount(); ++r) {
             QStringList row;
-            for (int c = 0; c <= w->StringGrid1->columnCount(); ++c)
+            for (int c = 0; c <= w->StringGrid1->model()->columnCount(); ++c)
                 row << w->cell(c, r);
             out << row;
         }
@@ -121,7 +121,7 @@ class OutDataTest : public QObject {
     // Clicks grid cell (col, row) where the user would: a value cell, a
     // header section or the row-number column.
     static void click(TOut_Data* w, int col, int row) {
-        QTableWidget* g = w->StringGrid1;
+        QTableView* g = w->StringGrid1;
         if (row == 0) {
             QHeaderView* h = g->horizontalHeader();
             const QPoint at(h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) / 2,
@@ -189,7 +189,7 @@ class OutDataTest : public QObject {
                                                {"3", "3", "1.25", "-1"}}));
         // Plot data not drawn yet and not loaded: no statistics at first.
         QCOMPARE(stats(w), (QStringList{"", "", "", "4"}));
-        QVERIFY(!(w->StringGrid1->item(0, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(w->StringGrid1->model()->index(0, 0).flags() & Qt::ItemIsEditable));
 
         click(w, 2, 2);
         QCOMPARE(stats(w), (QStringList{"a", "1.2500000E+00[3]", "5.0000000E-01[2]", "4"}));
@@ -198,7 +198,7 @@ class OutDataTest : public QObject {
         click(w, 0, 3);  // the row-number column stands for the x column
         QCOMPARE(stats(w), (QStringList{"t", "3.0000000E+00[3]", "1.0000000E+00[1]", "4"}));
         click(w, 2, 1);
-        const QRect first = w->StringGrid1->visualItemRect(w->StringGrid1->item(0, 1));
+        const QRect first = w->StringGrid1->visualRect(w->StringGrid1->model()->index(0, 1));
         QTest::mouseDClick(w->StringGrid1->viewport(), Qt::LeftButton, {}, first.center());
         QVERIFY(!w->StringGrid1->viewport()->findChild<QLineEdit*>());  // no editor
         QVERIFY(!w->StringGrid1->selectionModel()->hasSelection());
@@ -239,8 +239,7 @@ class OutDataTest : public QObject {
         plot_buffers(form->engine()).dat_fname = "<b>run</b>.csv";
         QCOMPARE(w->cell(1, 0), QString("t"));
         w->read->trigger();
-        QCOMPARE(cells(w),
-                 (QList<QStringList>{{"", "u", "c"}, {"1", "5", "7"}, {"2", "6", "8"}}));
+        QCOMPARE(cells(w), (QList<QStringList>{{"", "u", "c"}, {"1", "5", "7"}, {"2", "6", "8"}}));
         QCOMPARE(plot_buffers(form->engine()).dat_table->cells,
                  (std::vector<std::vector<std::string>>{
                      {"", "u", "c"}, {"1", "5", "7"}, {"2", "6", "8"}}));
@@ -263,8 +262,8 @@ class OutDataTest : public QObject {
 
         answer_file(0, dir.filePath("in.csv"));
         w->Open1->trigger();
-        QCOMPARE(last_filters, (QStringList{"CSVファイル (*.CSV *.csv)", "TXTファイル (*.TXT *.txt)",
-                                            "すべてのファイル (*)"}));
+        QCOMPARE(last_filters, (QStringList{"CSVファイル (*.CSV *.csv)",
+                                            "TXTファイル (*.TXT *.txt)", "すべてのファイル (*)"}));
         QCOMPARE(last_suffix, QString("CSV"));
         QCOMPARE(cells(w), (QList<QStringList>{{"0", "t", "a", "b"},
                                                {"1", "1", "1.0", "2"},
@@ -371,7 +370,8 @@ class OutDataTest : public QObject {
                 // Values go through the result display (five significant
                 // digits by default), so n stops growing at 1.0000E5.
                 const double x = std::stod(row[1]), y = std::stod(row[2]);
-                QVERIFY2(x >= 1 && std::abs(y - 2 * x) <= 2e-4 * x, (row[1] + " " + row[2]).c_str());
+                QVERIFY2(x >= 1 && std::abs(y - 2 * x) <= 2e-4 * x,
+                         (row[1] + " " + row[2]).c_str());
             }
             seen = std::max(seen, t.rows() - 1);
         }
@@ -417,8 +417,8 @@ class OutDataTest : public QObject {
         answer = QDialog::Accepted;
         w->Print2->trigger();
         const QByteArray bytes = file_bytes(pdf);
-        const qsizetype pages = QString::fromLatin1(bytes)
-                                    .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+        const qsizetype pages = QString::fromLatin1(bytes).count(
+            QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
         QCOMPARE(dialogs_run, 2);
     }
