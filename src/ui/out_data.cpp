@@ -26,6 +26,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
@@ -72,7 +73,8 @@ QLabel* caption(const char* text, QWidget* parent) {
     return l;
 }
 
-constexpr int window_width = 560, window_height = 420;
+constexpr int window_height = 420, window_max_width = 900;
+constexpr int row_padding = 6;
 constexpr int cell_padding = 12;  // room for the grid's cell margins
 constexpr int all_files_filter = 2;
 
@@ -226,17 +228,19 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
     auto* stats_lay = new QHBoxLayout(stats_panel);
     stats_lay->setContentsMargins(6, 3, 6, 3);
     stats_lay->setSpacing(6);
-    auto stat = [&](const char* text, const char* name, int stretch) {
+    // Each label has room for a typical text, so a click does not move them.
+    auto stat = [&](const char* text, const char* name, int stretch, const char* room) {
         stats_lay->addWidget(caption(text, stats_panel));
         QLabel* l = plain_label(name, stats_panel);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString::fromLatin1(room)));
         stats_lay->addWidget(l, stretch);
         return l;
     };
-    Label_max = stat("最大", "Label_max", 3);
-    Label_min = stat("最小", "Label_min", 3);
-    Label_dcnt = stat("データ数", "Label_dcnt", 1);
-    Label_name = stat("変数名", "Label_name", 2);
+    Label_max = stat("最大", "Label_max", 3, "-0.0000000E+00[0000]");
+    Label_min = stat("最小", "Label_min", 3, "-0.0000000E+00[0000]");
+    Label_dcnt = stat("データ数", "Label_dcnt", 1, "00000");
+    Label_name = stat("変数名", "Label_name", 2, "xxxxxxxx");
     lay->addWidget(stats_panel);
 
     // The header row and the row-number column are the grid's fixed row and
@@ -256,6 +260,8 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     StringGrid1->verticalHeader()->setHighlightSections(false);
     StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() +
+                                                         row_padding);
     lay->addWidget(StringGrid1, 1);
     setCentralWidget(client);
 
@@ -270,8 +276,15 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
         connect(corner, &QAbstractButton::pressed, this, [this] { StringGrid1SelectCell(0, 0); });
     }
 
-    resize(window_width, window_height);
     fill_from_buffers(true);
+    // Wide enough for the statistics and, within reason, for every column.
+    int grid_width = StringGrid1->verticalHeader()->sizeHint().width() +
+                     StringGrid1->verticalScrollBar()->sizeHint().width() +
+                     2 * StringGrid1->frameWidth();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grid_width += StringGrid1->columnWidth(c);
+    const int width = std::max(stats_panel->sizeHint().width(), grid_width);
+    resize(std::min(width, window_max_width), window_height);
 }
 
 // The grid outlives table_ while the widgets go: it must not look at it then.

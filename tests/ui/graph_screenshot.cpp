@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quenvor-graph-screenshot OUT.png: the graph window after a run (F5) of a
-// little expression data with two plots, drawn into a PNG for the README.
+// quenvor-graph-screenshot OUT.png [DATA.png]: the graph window after a run
+// (F5) of a little expression data with two plots, drawn into a PNG for the
+// README; with DATA.png also the output-data window (データ) of the same run,
+// the statistics of its second column shown.
 #include <clocale>
 #include <cstdio>
 
@@ -12,6 +14,7 @@
 
 #include "ui/draw_graph.h"
 #include "ui/form_main.h"
+#include "ui/out_data.h"
 #include "ui/ui_fonts.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +23,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quenvor"));
     qv::apply_ui_font(app);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: quenvor-graph-screenshot OUT.png\n");
+        std::fprintf(stderr, "usage: quenvor-graph-screenshot OUT.png [DATA.png]\n");
         return 2;
     }
 
@@ -50,10 +53,18 @@ int main(int argc, char** argv) {
     QTimer::singleShot(200, &loop, &QEventLoop::quit);
     loop.exec();
 
-    const QPixmap shot = graph->grab();
-    if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "quenvor-graph-screenshot: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    auto save = [](QWidget* w, const char* path) {
+        if (w->grab().save(QString::fromLocal8Bit(path), "PNG")) return true;
+        std::fprintf(stderr, "quenvor-graph-screenshot: cannot write %s\n", path);
+        return false;
+    };
+    if (!save(graph, argv[1])) return 1;
+    if (argc < 3) return 0;
+
+    form.Data1->trigger();  // データ
+    qv::TOut_Data* data = form.findChild<qv::OutDataWindows*>()->window();
+    data->StringGrid1SelectCell(2, 1);
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    return save(data, argv[2]) ? 0 : 1;
 }
