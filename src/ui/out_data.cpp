@@ -336,6 +336,7 @@ void TOut_Data::show_table(OutputTable t, bool widths) {
             for (const auto& line : table_.cells) {
                 const std::string& text = line[cc];
                 if (text.size() > most_bytes->size()) most_bytes = &text;
+                if (text.size() <= chars) continue;  // cannot hold more characters
                 const size_t n = static_cast<size_t>(std::count_if(
                     text.begin(), text.end(), [](char b) { return (b & 0xC0) != 0x80; }));
                 if (n > chars) chars = n, most_chars = &text;
