@@ -24,6 +24,7 @@
 #include "ui/draw_graph.h"
 #include "ui/help_window.h"
 #include "ui/labels.h"
+#include "ui/out_data.h"
 #include "ui/run_view.h"
 #include "ui/seq_editor.h"
 #include "ui/ui_fonts.h"
@@ -98,6 +99,10 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
     connect_run();
     graphs_ = new GraphWindows(*engine_, *host_, this);
     build_symbolic();
+    // データ; OutDataWindows owns the output-data window.
+    auto* data = new OutDataWindows(*engine_, *host_, this);
+    data->set_run_active([this] { return run_->busy(); });
+    commands_->connect(cmd::Data1, [data] { data->Data1Click(); });
     dialogs_ = standard_dialogs(this);
     dialogs_.help = [this](const QString& page) { show_help(page); };
     setAcceptDrops(true);

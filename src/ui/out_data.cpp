@@ -34,6 +34,7 @@
 
 #include "graph/plot_buffers.h"
 #include "script/data_file_io.h"
+#include "ui/labels.h"
 #include "ui/qt_host.h"
 
 namespace qv {
@@ -57,20 +58,6 @@ QMenu* bar_menu(QMenuBar* bar, const char* name, const char* text) {
     QMenu* m = bar->addMenu(u8(text));
     m->setObjectName(QString::fromLatin1(name));
     return m;
-}
-
-// Texts from files and scripts are shown as they stand, never as markup.
-QLabel* plain_label(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QLabel* caption(const char* text, QWidget* parent) {
-    auto* l = new QLabel(u8(text), parent);
-    l->setTextFormat(Qt::PlainText);
-    return l;
 }
 
 constexpr int window_height = 420, window_max_width = 900;
@@ -218,8 +205,8 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
     name_panel->setFrameShape(QFrame::StyledPanel);
     auto* name_lay = new QHBoxLayout(name_panel);
     name_lay->setContentsMargins(6, 3, 6, 3);
-    name_lay->addWidget(caption("ファイル名", name_panel));
-    L_File_Name = plain_label("L_File_Name", name_panel);
+    name_lay->addWidget(make_label(nullptr, u8("ファイル名"), name_panel));
+    L_File_Name = make_label("L_File_Name", QString(), name_panel);
     name_lay->addWidget(L_File_Name, 1);
     lay->addWidget(name_panel);
 
@@ -230,8 +217,8 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
     stats_lay->setSpacing(6);
     // Each label has room for a typical text, so a click does not move them.
     auto stat = [&](const char* text, const char* name, int stretch, const char* room) {
-        stats_lay->addWidget(caption(text, stats_panel));
-        QLabel* l = plain_label(name, stats_panel);
+        stats_lay->addWidget(make_label(nullptr, u8(text), stats_panel));
+        QLabel* l = make_label(name, QString(), stats_panel);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString::fromLatin1(room)));
         stats_lay->addWidget(l, stretch);

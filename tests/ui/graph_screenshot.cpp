@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     if (!save(graph, argv[1])) return 1;
     if (argc < 3) return 0;
 
-    form.Data1->trigger();  // データ
+    form.item(qv::cmd::Data1)->trigger();  // データ
     qv::TOut_Data* data = form.findChild<qv::OutDataWindows*>()->window();
     data->StringGrid1SelectCell(2, 1);
     QTimer::singleShot(200, &loop, &QEventLoop::quit);

@@ -17,6 +17,7 @@
 
 #include "box_recorder.h"
 #include "ui/form_main.h"
+#include "ui/out_data.h"
 
 using qv::Answer;
 using qv::Buttons;
@@ -266,26 +267,26 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->item(command)->shortcut(), QKeySequence(key));
     }
 
-    // A command whose window comes later is greyed out everywhere until it is
-    // connected; then its menu item and button run it, and a run locks both.
-    void a_later_command_plugs_into_its_row() {
-        QAction* draw = form->item(qv::cmd::Data1);
+    // データ, connected to its row by the output-data window, runs from its
+    // menu item and its button, and a run locks both.
+    void the_data_command_plugs_into_its_row() {
+        QAction* data = form->item(qv::cmd::Data1);
         QToolButton* tb = form->button(qv::cmd::Data1);
-        QCOMPARE(draw->objectName(), QString("Data1"));
+        QCOMPARE(data->objectName(), QString("Data1"));
         QCOMPARE(tb->objectName(), QString("TB_data"));
-        QVERIFY(!draw->isEnabled());
-        QVERIFY(!tb->isEnabled());
-
-        int runs = 0;
-        form->commands().connect(qv::cmd::Data1, [&runs] { ++runs; });
-        QVERIFY(draw->isEnabled());
+        QVERIFY(data->isEnabled());
         QVERIFY(tb->isEnabled());
-        draw->trigger();
+        auto* windows = form->findChild<qv::OutDataWindows*>();
+        QVERIFY(windows);
+        data->trigger();
+        QVERIFY(windows->window());
+        windows->window()->close();
+        QTRY_VERIFY(!windows->window());
         QTest::mouseClick(tb, Qt::LeftButton);
-        QCOMPARE(runs, 2);
+        QVERIFY(windows->window());
 
         form->commands().set_running(true);
-        QVERIFY(!draw->isEnabled());
+        QVERIFY(!data->isEnabled());
         QVERIFY(!tb->isEnabled());
         form->commands().set_running(false);
         QVERIFY(tb->isEnabled());

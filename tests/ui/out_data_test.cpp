@@ -94,7 +94,7 @@ class OutDataTest : public QObject {
     int dialogs_run = 0;
 
     TOut_Data* open_window() {
-        form->Data1->trigger();
+        form->item(cmd::Data1)->trigger();
         return data->window();
     }
     QStringList box_texts() const {
@@ -175,9 +175,9 @@ class OutDataTest : public QObject {
     // The grid of the table model and the statistics of a clicked column;
     // nothing is ever selected or edited.
     void cells_and_statistics() {
-        QVERIFY(form->Data1->isEnabled());
-        QVERIFY(form->TB_data->isEnabled());
-        QCOMPARE(form->TB_data->toolTip(), QString("出力データ表示"));
+        QVERIFY(form->item(cmd::Data1)->isEnabled());
+        QVERIFY(form->button(cmd::Data1)->isEnabled());
+        QCOMPARE(form->button(cmd::Data1)->toolTip(), QString("出力データ表示"));
         fill_sample(form->engine());
         TOut_Data* w = open_window();
         QVERIFY(w);
@@ -350,11 +350,11 @@ class OutDataTest : public QObject {
         form->engine().settings.grf_cnt = 200000;
         plt_alloc(form->engine());
         TOut_Data* w = open_window();
-        form->RichEdit_seq->setPlainText(QString::fromUtf8(plotting_loop));
+        form->rich_edit_seq()->setPlainText(QString::fromUtf8(plotting_loop));
         form->ExeClick();
         QVERIFY(form->run_control().busy());
-        QVERIFY(!form->Data1->isEnabled());
-        QVERIFY(!form->TB_data->isEnabled());
+        QVERIFY(!form->item(cmd::Data1)->isEnabled());
+        QVERIFY(!form->button(cmd::Data1)->isEnabled());
 
         w->Open1->trigger();
         QCOMPARE(box_texts(), QStringList{"実行中はデータファイルを開けません"});
@@ -378,7 +378,7 @@ class OutDataTest : public QObject {
         QVERIFY(seen > 0);
         form->Exe_CancelClick();
         QTRY_VERIFY_WITH_TIMEOUT(!form->run_control().busy(), 10000);
-        QTRY_VERIFY(form->Data1->isEnabled());
+        QTRY_VERIFY(form->item(cmd::Data1)->isEnabled());
     }
 
     // The cells copied as tab-separated text, the row numbers left out.

@@ -110,7 +110,7 @@ class RunTest : public QObject {
     const QStringList run_free{"TB_exe_can", "TB_ovwrt", "Exe_pause", "Exe_Cancel", "Pop2_psort",
                                "Pop1_sqins", "Cut",      "Copy",      "Paste"};
     // Those whose windows come later, greyed out at all times.
-    const QStringList not_built{"TB_data", "Data1"};
+    const QStringList not_built{};
     QStringList built(QStringList names) const {
         for (const QString& n : not_built)
             names.removeAll(n);
