@@ -63,7 +63,8 @@ QMenu* bar_menu(QMenuBar* bar, const char* name, const char* text) {
 constexpr int window_height = 420, window_max_width = 900;
 constexpr int row_padding = 6;
 constexpr int cell_padding = 12;  // room for the grid's cell margins
-constexpr int all_files_filter = 2;
+// The open dialog's filters, in the order of data_open_filter.
+constexpr int blank_filter = 1, all_files_filter = 2;
 
 const char* const error_caption = "ＱＶエラーメッセージ";
 
@@ -127,7 +128,7 @@ QStringList file_dialog_filters(const char* filters) {
 }
 
 DataSep separator_of(int filter_index, const QString& path) {
-    if (filter_index == 1) return DataSep::Blank;
+    if (filter_index == blank_filter) return DataSep::Blank;
     if (filter_index == all_files_filter &&
         path.endsWith(QStringLiteral(".TXT"), Qt::CaseInsensitive))
         return DataSep::Blank;
