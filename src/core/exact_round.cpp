@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rounding to significant digits with one scaling by an exact power of ten.
+#include "core/exact_round.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "core/number_format.h"
+#include "core/number_parse.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int max_digits = 15;
+constexpr int max_exact_power = 22;  // 10^22 is the largest power of ten a double holds exactly
+
+constexpr std::array<double, max_exact_power + 1> powers = [] {
+    std::array<double, max_exact_power + 1> p{};
+    double v = 1.0;
+    for (auto& x : p) {
+        x = v;
+        v *= 10.0;
+    }
+    return p;
+}();
+
+// The text route for every digit count, 15 included (ftoa_f stops at 14).
+double through_text(double value, int digits) {
+    if (digits <= 14) {
+        std::string text;
+        ftoa_f(value, text, digits, 23, form_exponent, 0);
+        return atof(text);
+    }
+    char buf[40];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    return atof(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+}
+
+}  // namespace
+
+double round_digits_by_text(double value, int digits) {
+    digits = std::clamp(digits, 1, max_digits);
+    if (!std::isfinite(value)) return value;
+    if (value == 0) return 0.0;
+    return through_text(value, digits);
+}
+
+// With x = |value| * 10^k exactly (k of either sign) and 10^(digits-1) <= x < 10^digits, the
+// digits of the text are the integer n nearest to x, and its value is
+// n / 10^k (or n * 10^-k), which one correctly rounded division (or
+// multiplication) of two exact doubles gives, as reading the text does.
+// m, the correctly rounded product or quotient, is within half a unit of x, and that unit is at
+// most 1/8 below 2^50 > 10^15; so when m lies strictly inside (n - 1/2, n + 1/2), x does too,
+// because n +- 1/2 are doubles of m's spacing. Only an m exactly halfway (a
+// possible tie of x) and values whose scale needs a power beyond 10^22
+// (subnormals, the largest and smallest magnitudes) take the text route.
+double round_digits(double value, int digits) {
+    digits = std::clamp(digits, 1, max_digits);
+    if (!std::isfinite(value)) return value;
+    if (value == 0) return 0.0;
+    const double a = std::fabs(value);
+    int bin = 0;
+    std::frexp(a, &bin);
+    // floor(log10(a)) or one less: log10(2) below 0.30103.
+    const int dec = static_cast<int>(std::floor((bin - 1) * 0.30102999566398120));
+    int k = digits - 1 - dec;
+    const double lo = powers[static_cast<size_t>(digits - 1)];
+    const double hi = powers[static_cast<size_t>(digits)];
+    for (int step = 0; step < 3; ++step) {
+        if (k > max_exact_power || k < -max_exact_power) return through_text(value, digits);
+        const double m =
+            k >= 0 ? a * powers[static_cast<size_t>(k)] : a / powers[static_cast<size_t>(-k)];
+        if (m < lo) {
+            ++k;
+            continue;
+        }
+        if (m >= hi) {
+            --k;
+            continue;
+        }
+        const double n = std::nearbyint(m);
+        if (std::fabs(m - n) == 0.5) return through_text(value, digits);
+        const double r =
+            k >= 0 ? n / powers[static_cast<size_t>(k)] : n * powers[static_cast<size_t>(-k)];
+        return std::signbit(value) ? -r : r;
+    }
+    return through_text(value, digits);
+}
+
+}  // namespace qv
