@@ -62,7 +62,9 @@ int argument(Engine& e, bool is_number, std::string_view text, double& v) {
     return 0;
 }
 
-double apply(int number, const double* a) {
+}  // namespace
+
+double fnc_apply(int number, const double* a) {
     switch (number) {
         case 0:
             return std::fabs(a[0]);
@@ -97,7 +99,18 @@ double apply(int number, const double* a) {
     }
 }
 
-}  // namespace
+int fnc_error(const double* args, int count, double v) {
+    int err = errno;
+    // An underflow is a value (0 or a denormal), not a failure.
+    if (err == ERANGE && std::isfinite(v) && std::fabs(v) < std::numeric_limits<double>::min())
+        err = 0;
+    // A value that is not finite is a math error also when the library does
+    // not say so ("ABS(1e400)", "PAI(1e308)"): named as the library names one.
+    if (err == 0 && !std::isfinite(v)) err = std::isnan(v) ? EDOM : ERANGE;
+    for (int i = 0; i < count && err == 0; ++i)
+        if (!std::isfinite(args[i])) err = std::isnan(args[i]) ? EDOM : ERANGE;
+    return err;
+}
 
 int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
            const ResolutionTable& table) {
@@ -121,16 +134,8 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
     const int number = fn_text.size() > 1 ? static_cast<int>(atol(fn_text.substr(1))) : 0;
 
     errno = 0;
-    const double v = apply(number, args);
-    int err = errno;
-    // An underflow is a value (0 or a denormal), not a failure.
-    if (err == ERANGE && std::isfinite(v) && std::fabs(v) < std::numeric_limits<double>::min())
-        err = 0;
-    // A value that is not finite is a math error also when the library does
-    // not say so ("ABS(1e400)", "PAI(1e308)"): named as the library names one.
-    if (err == 0 && !std::isfinite(v)) err = std::isnan(v) ? EDOM : ERANGE;
-    for (int i = 0; i < c && err == 0; ++i)
-        if (!std::isfinite(args[i])) err = std::isnan(args[i]) ? EDOM : ERANGE;
+    const double v = fnc_apply(number, args);
+    const int err = fnc_error(args, c, v);
     if (err != 0) {
         set_msg(e,
                 "FUNC No." + std::to_string(number) + " -> error number = " + std::to_string(err));

@@ -16,6 +16,12 @@ namespace qv {
 int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
            const ResolutionTable& table);
 
+// The value of function number for its arguments, errno set by the library.
+double fnc_apply(int number, const double* args);
+
+// The math error of a call (0 for none) from errno, the arguments and the value.
+int fnc_error(const double* args, int count, double value);
+
 // The real n-th root of x (negative for a negative x and an odd n). A negative
 // x with any other n has no real root: errno becomes EDOM and the value NaN.
 double rootn(double x, double n);

@@ -6,6 +6,8 @@
 
 #include "core/error_report.h"
 #include "core/index_names.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
 #include "core/text_util.h"
 #include "core/unit_suffix.h"
 
@@ -156,6 +158,77 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     }
     out = std::move(number);
     return static_cast<int>(out.size());
+}
+
+namespace {
+
+// The value of a parameter line as a double, by line text and sign of the name.
+struct NumberMemo {
+    std::string line;
+    bool minus = false;
+    bool valid = false;
+    int cls = 0;
+    double value = 0.0;
+};
+thread_local std::array<NumberMemo, value_memo_slots> number_memo;
+thread_local size_t number_memo_next = 0;
+
+}  // namespace
+
+bool pv_number(Engine& e, std::string_view name, double& value, int& cls) {
+    if (name.find('[') != std::string_view::npos) return false;
+    const bool minus = !name.empty() && name[0] == '-';
+    const std::string_view key = strip_minus(name);
+    if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
+    const NumberMemo* hit = nullptr;
+    std::string value_text;
+    bool ok = false;
+    NumberMemo* slot = nullptr;
+    auto take = [&](const ParamTable& t) {
+        const int i = t.find(key);
+        if (i < 0) return;
+        const std::string& l = t.line(static_cast<size_t>(i));
+        for (const NumberMemo& m : number_memo) {
+            if (m.valid && m.minus == minus && m.line == l) {
+                hit = &m;
+                return;
+            }
+        }
+        slot = &number_memo[number_memo_next];
+        number_memo_next = (number_memo_next + 1) % value_memo_slots;
+        slot->valid = false;
+        slot->line.assign(l);
+        ok = param_line_value(l, value_text);
+    };
+    if (batch_mode(e)) {
+        take(*e.batch);
+    } else {
+        e.params.read(take);
+    }
+    if (hit) {
+        value = hit->value;
+        cls = hit->cls;
+        return true;
+    }
+    if (!slot || !ok || value_text.empty()) return false;
+    std::string number;
+    if (calcss(value_text, number, value_buf) <= 0) return false;
+    if (minus) {
+        if (number[0] == '-') {
+            number[0] = '+';
+        } else if (number[0] == '+') {
+            number[0] = '-';
+        } else {
+            number.insert(0, 1, '-');
+        }
+    }
+    slot->minus = minus;
+    slot->cls = numdchk(number);
+    slot->value = atof(number);
+    slot->valid = true;
+    value = slot->value;
+    cls = slot->cls;
+    return true;
 }
 
 int reg_para(Engine& e, ResolutionTable& table, int rows) {

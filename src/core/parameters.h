@@ -28,6 +28,11 @@ int add_para(Engine& e, std::string_view name, std::string_view value);
 // name negating it) into out. Returns its length, or a reported negative code.
 int get_pv(Engine& e, std::string_view name, std::string& out, int size = value_buf);
 
+// What get_pv reads for a name without an index, as the double atof gives and
+// the numdchk class of the text, without reporting anything: false where get_pv
+// would fail or the name has an index.
+bool pv_number(Engine& e, std::string_view name, double& value, int& cls);
+
 // Registers every parameter name of a table as a "name = " line when it is new.
 // Returns the number of name operands, or a reported negative code.
 int reg_para(Engine& e, ResolutionTable& table, int rows);

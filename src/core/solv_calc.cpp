@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/solv_calc.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
 
+#include "core/calc_plan.h"
 #include "core/calcd.h"
 #include "core/dlrslvd.h"
 #include "core/error_report.h"
@@ -31,6 +33,10 @@ struct TableCache {
         size_t slot_len = 0;
         int rows = 0;
         std::vector<std::string> left, right;
+        // For a table without indexed names: the rows for reg_para and the
+        // plan that evaluates them over doubles.
+        std::unique_ptr<ResolutionTable> plain;
+        std::unique_ptr<CalcPlan> plan;
     };
     struct Work {
         std::unique_ptr<ResolutionTable> table;
@@ -127,6 +133,20 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
     return 1;
 }
 
+// Shows and stores a computed value.
+int finish(Engine& e, double value, int mode, int has_name, const std::string& name,
+           std::string& out, int rows) {
+    e.calc.last_value = value;
+    std::string result = format_result(e, value);
+    if (mode == calc_show) {
+        e.host.set_result_box(result);
+        e.calc.last_result = result;
+    }
+    out = std::move(result);
+    if (has_name) return add_para(e, name, out);
+    return rows;
+}
+
 }  // namespace
 
 int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out) {
@@ -144,6 +164,31 @@ int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out)
         ResolutionTable* tp = nullptr;
 
         const auto hit = cache.entries.find(text);
+        if (hit != cache.entries.end() && hit->second.sol_siz == sol_siz &&
+            hit->second.pn_buf == pn_buf && hit->second.plan) {
+            // No index to compute: nothing here can run a nested calculation,
+            // so the entry stays in place while it is used.
+            TableCache::Entry& en = hit->second;
+            rows = en.rows;
+            e.calc.row_count = rows;
+            const int names = reg_para(e, *en.plain, rows);
+            if (names < 0) return names;
+            e.calc.name_count = names;
+            if (mode == calc_build) return rows;
+            double value = 0.0;
+            if (!en.plan->run(e, value)) {
+                // The text path reports what the plan gave up on.
+                ResolutionTable& table = work_table(cache, sol_siz, en.slot_len);
+                for (int k = 0; k < rows; ++k) {
+                    table.left[static_cast<size_t>(k)] = en.left[static_cast<size_t>(k)];
+                    table.right[static_cast<size_t>(k)] = en.right[static_cast<size_t>(k)];
+                }
+                set_used(cache, rows);
+                const int r = calcd(e, value, table, rows);
+                if (r < 0) return r;
+            }
+            return finish(e, value, mode, en.has_name, en.raw_name, out, rows);
+        }
         if (hit != cache.entries.end() && hit->second.sol_siz == sol_siz &&
             hit->second.pn_buf == pn_buf) {
             const TableCache::Entry& en = hit->second;
@@ -188,6 +233,16 @@ int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out)
                 en.rows = rows;
                 en.left.assign(tp->left.begin(), tp->left.begin() + rows);
                 en.right.assign(tp->right.begin(), tp->right.begin() + rows);
+                auto indexed = [](const std::string& slot) {
+                    return slot.find('[') != std::string::npos;
+                };
+                if (!en.indexed && std::none_of(en.left.begin(), en.left.end(), indexed) &&
+                    std::none_of(en.right.begin(), en.right.end(), indexed)) {
+                    en.plain = std::make_unique<ResolutionTable>(rows, slot_len);
+                    std::copy(en.left.begin(), en.left.end(), en.plain->left.begin());
+                    std::copy(en.right.begin(), en.right.end(), en.plain->right.begin());
+                    en.plan = std::make_unique<CalcPlan>(*en.plain, rows);
+                }
                 cache.entries.insert_or_assign(key, std::move(en));
             }
         }
@@ -202,16 +257,7 @@ int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out)
         double value = 0.0;
         const int r = calcd(e, value, table, rows);
         if (r < 0) return r;
-        e.calc.last_value = value;
-
-        std::string result = format_result(e, value);
-        if (mode == calc_show) {
-            e.host.set_result_box(result);
-            e.calc.last_result = result;
-        }
-        out = std::move(result);
-        if (has_name) return add_para(e, name, out);
-        return rows;
+        return finish(e, value, mode, has_name, name, out, rows);
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "SOLV_CALC");
     }

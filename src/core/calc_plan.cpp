@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Evaluation of a compiled resolution table over doubles.
+#include "core/calc_plan.h"
+
+#include <cerrno>
+#include <cmath>
+
+#include "core/exact_round.h"
+#include "core/functions.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/parameters.h"
+
+namespace qv {
+
+namespace {
+
+// Every intermediate value reads back from its 14-digit text.
+constexpr int inner_digits = 14;
+constexpr int max_arguments = 5;
+
+bool is_numeric_class(int c) {
+    return c == num_integer || c == num_real;
+}
+
+}  // namespace
+
+CalcPlan::CalcPlan(const ResolutionTable& table, int rows) : capacity_(table.capacity()) {
+    auto operand = [&](const std::string& slot, char type) {
+        Operand o;
+        o.type = type;
+        const std::string_view text = slot_text(slot);
+        if (text.empty()) return o;
+        o.name = static_cast<int>(names_.size());
+        names_.emplace_back(text);
+        o.literal = is_numeric_class(numdchk(text));
+        o.value = atof(text);
+        if (!std::isfinite(o.value)) o.literal = false;
+        return o;
+    };
+    rows_.reserve(static_cast<size_t>(rows));
+    for (int k = 0; k < rows; ++k) {
+        const std::string& ls = table.left[static_cast<size_t>(k)];
+        const std::string& rs = table.right[static_cast<size_t>(k)];
+        Row r;
+        r.left = operand(ls, slot_byte(ls, 0));
+        r.right = operand(rs, slot_byte(rs, 1));
+        r.right.empty = slot_byte(rs, 0) == '\0';
+        r.op = slot_byte(rs, 2);
+        r.side = slot_byte(ls, 2);
+        r.parent = parent_link(ls);
+        const std::string_view fn = slot_text(rs);
+        r.function = fn.size() > 1 ? static_cast<int>(atol(fn.substr(1))) : 0;
+        rows_.push_back(r);
+    }
+    work_ = rows_;
+}
+
+// An operand's value: a number (literal or delivered) or the parameter its
+// text names. as_number: the slot holds a number, as its type says.
+bool CalcPlan::read(Engine& e, const Operand& o, bool as_number, double& v, int& cls) const {
+    if (as_number) {
+        if (!o.literal) return false;
+        v = o.value;
+        cls = num_real;
+        return true;
+    }
+    if (o.name < 0) return false;
+    return pv_number(e, names_[static_cast<size_t>(o.name)], v, cls);
+}
+
+bool CalcPlan::call(Engine& e, int fnrow, double& v) const {
+    if (fnrow < 0) fnrow = 0;
+    const int rows = static_cast<int>(work_.size());
+    if (fnrow >= rows) return false;
+    const Row& f = work_[static_cast<size_t>(fnrow)];
+    const int c = static_cast<unsigned char>(f.op);
+    if (c < 1 || c > max_arguments || fnrow + c - 1 >= rows) return false;
+    double args[max_arguments] = {};
+    int cls = 0;
+    for (int i = 1; i < c; ++i) {
+        const Operand& r = work_[static_cast<size_t>(fnrow + i)].right;
+        if (!read(e, r, r.type == '!', args[i - 1], cls)) return false;
+    }
+    const Operand& last = work_[static_cast<size_t>(fnrow + c - 1)].left;
+    if (!read(e, last, last.type == '@', args[c - 1], cls)) return false;
+    const int saved = errno;
+    errno = 0;
+    const double value = fnc_apply(f.function, args);
+    const int err = fnc_error(args, c, value);
+    errno = saved;
+    if (err != 0) return false;
+    v = round_digits(value, inner_digits);
+    return true;
+}
+
+bool CalcPlan::run(Engine& e, double& result) {
+    const int rows = static_cast<int>(rows_.size());
+    if (rows == 0) {
+        result = 0.0;
+        return true;
+    }
+    for (int k = 0; k < rows; ++k)
+        work_[static_cast<size_t>(k)] = rows_[static_cast<size_t>(k)];
+    bool cleared = false;
+    double value = 0.0;
+    for (int k = rows - 1; k >= 0; --k) {
+        Row& row = work_[static_cast<size_t>(k)];
+        const char ltype = row.left.type;
+        int lc = 0, rc = 0;
+        if (ltype == '!' || ltype == '#') {
+            if (!read(e, row.left, ltype == '!', value, lc)) return false;
+            if (row.right.empty) {  // a single operand, not rounded
+                if (!std::isfinite(value)) return false;
+                break;
+            }
+            double b = 0.0;
+            const char rtype = row.right.type;
+            if (rtype != '!' && rtype != '#') return false;
+            if (!read(e, row.right, rtype == '!', b, rc)) return false;
+            if (!is_numeric_class(lc) || !is_numeric_class(rc)) return false;
+            if (!std::isfinite(value) || !std::isfinite(b)) return false;
+            double v = 0.0;
+            switch (row.op) {
+                case '+':
+                    v = value + b;
+                    break;
+                case '-':
+                    v = value - b;
+                    break;
+                case '*':
+                    v = value * b;
+                    break;
+                case '/':
+                    if (b == 0.0) return false;
+                    v = value / b;
+                    break;
+                case '%':
+                    v = std::fmod(value, b);
+                    break;
+                default:
+                    return false;
+            }
+            if (!std::isfinite(v)) return false;
+            cleared = true;
+            value = round_digits(v, inner_digits);
+        } else if (ltype == '@' || ltype == '*') {
+            const int fnrow = row.right.type == '&' ? k : row.parent;
+            if (!call(e, fnrow, value)) return false;
+        } else {
+            return false;
+        }
+
+        // Deliver the value to the parent row, as a number.
+        const int p = row.parent;
+        if (p < 0) break;
+        if (p >= rows || p >= capacity_) return false;
+        Row& pr = work_[static_cast<size_t>(p)];
+        Operand* to = nullptr;
+        if (row.side == '0') {
+            to = &pr.left;
+            to->type = (to->type == '&' || to->type == '?') ? '@' : '!';
+        } else if (row.side == '1') {
+            to = &pr.right;
+            to->type = '!';
+        } else {
+            return false;
+        }
+        to->literal = true;
+        to->value = value;
+        to->name = -1;
+    }
+    if (cleared) e.msg.clear();
+    result = value;
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A resolution table compiled for evaluation over doubles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/resolution_table.h"
+
+namespace qv {
+
+// The rows of one table with their operand texts read once: literals as
+// doubles, names kept for the parameter reads. Running it walks the rows as
+// calcd does, with each value rounded as its 14-digit text would read back,
+// and without any side effect until it succeeds: whatever calcd would report
+// (a name that cannot be read, a bad number, a math error, a malformed row)
+// makes it give up, and calcd runs the table as text to report it.
+class CalcPlan {
+  public:
+    CalcPlan(const ResolutionTable& table, int rows);
+
+    // True with result set as calcd sets it; false to take the text path.
+    bool run(Engine& e, double& result);
+
+  private:
+    struct Operand {
+        char type = '\0';      // the slot's type byte (left byte 0, right byte 1)
+        bool empty = true;     // a right slot never written
+        bool literal = false;  // its text is a number calcd accepts
+        double value = 0.0;
+        int name = -1;  // index into names_ of its text, -1 without text
+    };
+    struct Row {
+        Operand left, right;
+        char op = '\0';    // right byte 2: the operator or a function's argument count
+        char side = '\0';  // left byte 2
+        int parent = -1;   // left byte 1 as a row
+        int function = 0;  // the function number of a function row
+    };
+    bool read(Engine& e, const Operand& o, bool as_number, double& v, int& cls) const;
+    bool call(Engine& e, int fnrow, double& v) const;
+
+    std::vector<Row> rows_;
+    std::vector<Row> work_;  // the rows as one run changes them
+    std::vector<std::string> names_;
+    int capacity_ = 0;
+};
+
+}  // namespace qv
