@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A statement computed again runs as a plan over doubles: it must give what
+// the text path gives for the same statement and parameters, failures and
+// their reports included.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "core/solv_calc.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+struct Outcome {
+    int code = 0;
+    std::string out, msg;
+    double last = 0;
+    std::vector<std::string> lines;
+    std::vector<std::string> effects;
+};
+
+Outcome take(Engine& e, testing::FakeHost& host, int code, const std::string& out) {
+    Outcome o;
+    o.code = code;
+    o.out = out;
+    o.msg = e.msg;
+    o.last = e.calc.last_value;
+    o.lines = e.params.lines();
+    for (const auto& f : host.effects)
+        o.effects.push_back(f.text + "|" + f.caption);
+    return o;
+}
+
+// The statement computed once under `before` (building its table), then under
+// `after` (as a plan), against a fresh engine computing it under `after`.
+void expect_same(const std::string& stmt, const std::vector<std::string>& before,
+                 const std::vector<std::string>& after, int digit = 14) {
+    testing::FakeHost ha, hb;
+    Engine a{ha}, b{hb};
+    a.settings.digit = b.settings.digit = digit;
+    a.params.set_lines(before);
+    std::string out;
+    solv_calc(a, stmt, calc_silent, out);
+    a.params.set_lines(after);
+    ha.effects.clear();
+    a.msg = "earlier";
+    out.clear();
+    const int ra = solv_calc(a, stmt, calc_silent, out);
+    const Outcome pa = take(a, ha, ra, out);
+
+    b.params.set_lines(after);
+    b.msg = "earlier";
+    out.clear();
+    const int rb = solv_calc(b, stmt, calc_silent, out);
+    const Outcome pb = take(b, hb, rb, out);
+
+    EXPECT_EQ(pa.code, pb.code) << stmt;
+    EXPECT_EQ(pa.out, pb.out) << stmt;
+    EXPECT_EQ(pa.msg, pb.msg) << stmt;
+    EXPECT_EQ(pa.lines, pb.lines) << stmt;
+    EXPECT_EQ(pa.effects, pb.effects) << stmt;
+    if (pa.code >= 0) {
+        EXPECT_EQ(std::memcmp(&pa.last, &pb.last, sizeof pa.last), 0)
+            << stmt << ": " << pa.last << " against " << pb.last;
+    }
+}
+
+TEST(CalcPlan, GivesWhatTheTextPathGives) {
+    struct Case {
+        const char* stmt;
+        std::vector<std::string> before, after;
+    } cases[] = {
+        {"s = s + SIN(i*0.001)", {"s = 1", "i = 2"}, {"s = 1.3793429904830E2", "i = 99999"}},
+        {"s = s + i*i/3 - 2*i + 1", {"s = 0", "i = 1"}, {"s = 1.1109944463660E14", "i = 7"}},
+        {"c = c + 1", {"c = 0"}, {"c = 3.3334000000000E4"}},
+        {"i%3", {"i = 4"}, {"i = 99998"}},
+        {"1/3*3", {}, {}},
+        {"x = -a*2", {"a = 1"}, {"a = -3"}},
+        {"-a + b", {"a = 1", "b = 1"}, {"a = 4.7k", "b = 2.2u"}},
+        {"r*c", {"r = 1", "c = 1"}, {"r = 1k/3", "c = 0x10"}},  // a hexadecimal value
+        {"ABS(h)", {"h = 1"}, {"h = 0x10"}},
+        {"a", {"a = 1"}, {"a = 1.23456789012345678"}},  // one operand: not rounded
+        {"a + 1", {"a = 1"}, {"a = "}},
+        {"a + 1", {"a = 1"}, {"b = 1"}},
+        {"a + 1", {"a = 1"}, {"a = abc"}},
+        {"a + 1", {"a = 1"}, {"a = 1*2/3"}},
+        {"a + 1", {"a = 1"}, {"a = 1e400"}},
+        {"1/a", {"a = 1"}, {"a = 0"}},
+        {"7%a", {"a = 1"}, {"a = 0"}},
+        {"a*1e300", {"a = 1"}, {"a = 1e300"}},
+        {"SQRT(a)", {"a = 4"}, {"a = -1"}},
+        {"LOG(a)+1", {"a = 4"}, {"a = 0"}},
+        {"POW(a,b)", {"a = 2", "b = 3"}, {"a = 2", "b = 0.5"}},
+        {"ROOTN(a,3)*2", {"a = 8"}, {"a = -27"}},
+        {"EXP(a)", {"a = 1"}, {"a = -1000"}},  // an underflow is a value
+        {"0x10+a", {"a = 1"}, {"a = 2"}},
+        {"2^a", {"a = 1"}, {"a = 2"}},
+        {"a*b", {"a = 1", "b = 2"}, {"a = 1e-200", "b = 1e-200"}},
+        {"(a+b)*(a-b)/SIN(a)", {"a = 1", "b = 2"}, {"a = 0.5", "b = 1e-20"}},
+    };
+    for (const Case& c : cases) {
+        expect_same(c.stmt, c.before, c.after);
+        expect_same(c.stmt, c.before, c.after, 5);
+    }
+}
+
+TEST(CalcPlan, RandomExpressionsAndValues) {
+    std::mt19937 gen(17);
+    const char* ops = "+-*/%";
+    const char* fns[] = {"SIN", "COS", "EXP", "SQRT", "ABS", "ATAN", "LOG10"};
+    auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    auto value = [&]() {
+        std::uniform_real_distribution<double> m(-10, 10);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.*g", 1 + pick(17),
+                      m(gen) * std::pow(10.0, pick(20) - 10));
+        return std::string(buf);
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string expr;
+        const int terms = 2 + pick(5);
+        for (int t = 0; t < terms; ++t) {
+            if (t > 0) expr += ops[pick(5)];
+            const int kind = pick(4);
+            const std::string operand =
+                pick(2) ? std::string(1, static_cast<char>('a' + pick(3))) : value();
+            if (kind == 0) {
+                expr += std::string(fns[pick(7)]) + "(" + operand + ")";
+            } else if (kind == 1) {
+                expr += "(" + operand + ops[pick(4)] + value() + ")";
+            } else {
+                expr += operand;
+            }
+        }
+        const std::vector<std::string> before = {"a = 1", "b = 2", "c = 3"};
+        const std::vector<std::string> after = {"a = " + value(), "b = " + value(),
+                                                "c = " + value()};
+        expect_same("y = " + expr, before, after);
+    }
+}
+
+}  // namespace
+}  // namespace qv
