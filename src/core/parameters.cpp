@@ -231,6 +231,16 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls) {
     return true;
 }
 
+void note_param_value(std::string_view name, std::string_view text, double value) {
+    NumberMemo& m = number_memo[number_memo_next];
+    number_memo_next = (number_memo_next + 1) % value_memo_slots;
+    m.line = make_line(name, text);
+    m.minus = false;
+    m.cls = num_real;
+    m.value = value;
+    m.valid = true;
+}
+
 int reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
     auto reg = [&](std::string_view name) {

@@ -33,6 +33,10 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size = value_
 // would fail or the name has an index.
 bool pv_number(Engine& e, std::string_view name, double& value, int& cls);
 
+// Tells pv_number that the line "name = text" reads as value (a real number
+// text in the exponent form, just written), so that it need not read the text.
+void note_param_value(std::string_view name, std::string_view text, double value);
+
 // Registers every parameter name of a table as a "name = " line when it is new.
 // Returns the number of name operands, or a reported negative code.
 int reg_para(Engine& e, ResolutionTable& table, int rows);

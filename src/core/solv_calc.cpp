@@ -11,8 +11,10 @@
 #include "core/calcd.h"
 #include "core/dlrslvd.h"
 #include "core/error_report.h"
+#include "core/exact_round.h"
 #include "core/index_names.h"
 #include "core/number_format.h"
+#include "core/number_parse.h"
 #include "core/parameters.h"
 #include "core/resolution_table.h"
 #include "core/text_util.h"
@@ -133,23 +135,46 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
     return 1;
 }
 
-// Shows and stores a computed value.
+// The digit count of a result text in the current display form.
+int shown_digits(const Settings& s) {
+    if (s.disp_form != form_exponent && s.dgt_auto) return 14;
+    return std::clamp(s.digit, 1, 14);
+}
+
+// Shows and stores a computed value. With shown given and no text that anyone
+// sees (no output parameter, not shown in Edit_Val), the value the result text
+// would read back as is given instead of the text: every display form writes
+// the same digits, and a value the integer forms cannot hold is written in the
+// exponent form with those digits.
 int finish(Engine& e, double value, int mode, int has_name, const std::string& name,
-           std::string& out, int rows) {
+           std::string& out, int rows, double* shown) {
     e.calc.last_value = value;
+    if (shown && !has_name && mode != calc_show) {
+        *shown = round_digits(value, shown_digits(e.settings));
+        return rows;
+    }
     std::string result = format_result(e, value);
     if (mode == calc_show) {
         e.host.set_result_box(result);
         e.calc.last_result = result;
     }
+    if (shown) *shown = number_value(result);
     out = std::move(result);
-    if (has_name) return add_para(e, name, out);
-    return rows;
+    if (!has_name) return rows;
+    const int r = add_para(e, name, out);
+    // The line just written reads back as the value rounded to its digits
+    // ("2.E51", one digit, is no number text).
+    if (r >= 0 && e.settings.disp_form == form_exponent && shown_digits(e.settings) > 1) {
+        note_param_value(name, out, round_digits(value, shown_digits(e.settings)));
+    }
+    return r;
 }
 
 }  // namespace
 
-int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out) {
+namespace {
+
+int calculate(Engine& e, std::string_view statement, int mode, std::string& out, double* shown) {
     try {
         std::string text(statement);
         delsp_f(text);
@@ -187,7 +212,7 @@ int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out)
                 const int r = calcd(e, value, table, rows);
                 if (r < 0) return r;
             }
-            return finish(e, value, mode, en.has_name, en.raw_name, out, rows);
+            return finish(e, value, mode, en.has_name, en.raw_name, out, rows, shown);
         }
         if (hit != cache.entries.end() && hit->second.sol_siz == sol_siz &&
             hit->second.pn_buf == pn_buf) {
@@ -257,10 +282,21 @@ int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out)
         double value = 0.0;
         const int r = calcd(e, value, table, rows);
         if (r < 0) return r;
-        return finish(e, value, mode, has_name, name, out, rows);
+        return finish(e, value, mode, has_name, name, out, rows, shown);
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "SOLV_CALC");
     }
+}
+
+}  // namespace
+
+int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out) {
+    return calculate(e, statement, mode, out, nullptr);
+}
+
+int solv_calc_value(Engine& e, std::string_view statement, double& shown) {
+    std::string out;
+    return calculate(e, statement, calc_silent, out, &shown);
 }
 
 int calc_cmd(Engine& e, int mode) {

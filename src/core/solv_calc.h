@@ -19,6 +19,10 @@ inline constexpr int calc_silent = 2;  // compute for the caller
 // Edit_Val and the parameters as they were.
 int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out);
 
+// solv_calc in mode 2 where the caller needs the value of the result text
+// rather than the text: shown receives what reading that text gives.
+int solv_calc_value(Engine& e, std::string_view statement, double& shown);
+
 // The calculation command: computes the text of Edit_Seq up to its first ';'.
 int calc_cmd(Engine& e, int mode);
 

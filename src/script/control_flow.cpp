@@ -101,11 +101,10 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     // The operands are compared as the texts they are shown as, so values equal
     // in the displayed digits are equal.
-    std::string a, b;
-    if (solv_calc(e, left, calc_silent, a) < 0) return -41;
-    if (solv_calc(e, right, calc_silent, b) < 0) return -41;
-    const long double d =
-        static_cast<long double>(number_value(a)) - static_cast<long double>(number_value(b));
+    double a = 0, b = 0;
+    if (solv_calc_value(e, left, a) < 0) return -41;
+    if (solv_calc_value(e, right, b) < 0) return -41;
+    const long double d = static_cast<long double>(a) - static_cast<long double>(b);
     switch (op) {
         case if_eq:
             return d == 0;

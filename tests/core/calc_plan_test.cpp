@@ -7,6 +7,9 @@
 #include <cstring>
 #include <random>
 
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/parameters.h"
 #include "core/solv_calc.h"
 #include "support/fake_host.h"
 
@@ -138,6 +141,84 @@ TEST(CalcPlan, RandomExpressionsAndValues) {
         const std::vector<std::string> after = {"a = " + value(), "b = " + value(),
                                                 "c = " + value()};
         expect_same("y = " + expr, before, after);
+    }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The value a condition compares is what its result text reads back as, in
+// every display form and digit count: solv_calc_value gives it without the text.
+TEST(CalcPlan, ShownValueIsTheValueOfTheResultText) {
+    std::mt19937_64 gen(5);
+    testing::FakeHost host;
+    Engine e{host};
+    int compared = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const uint64_t b = gen();
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        if (i % 3 == 0) v = std::ldexp(1.0 + (b >> 12) * 0x1p-52, static_cast<int>(b % 160) - 80);
+        if (!std::isfinite(v)) continue;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", v);  // at most 22 characters
+        e.params.set_lines({std::string("a = ") + buf});
+        e.settings.digit = static_cast<int>(gen() % 17);
+        e.settings.disp_form = static_cast<int>(gen() % 3);
+        e.settings.dgt_auto = static_cast<int>(gen() % 2);
+        const char* expr = i % 2 ? "a*1" : "a+0";
+        std::string out;
+        double shown = 0;
+        const int r1 = solv_calc(e, expr, calc_silent, out);
+        const int r2 = solv_calc_value(e, expr, shown);
+        ASSERT_EQ(r1, r2) << buf;
+        if (r1 < 0) continue;
+        const double text = number_value(out);
+        EXPECT_EQ(std::memcmp(&text, &shown, sizeof text), 0)
+            << buf << " as " << out << " (digit " << e.settings.digit << ", form "
+            << e.settings.disp_form << ", auto " << e.settings.dgt_auto << ")";
+        ++compared;
+    }
+    EXPECT_GT(compared, 20000);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A stored result is read back without reading its line: the value noted when
+// it is written must be what get_pv's text of the line gives.
+TEST(CalcPlan, StoredValueIsTheValueOfItsLine) {
+    std::mt19937_64 gen(9);
+    testing::FakeHost host;
+    Engine e{host};
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t b = gen();
+        const double v = std::ldexp(1.0 + (b >> 12) * 0x1p-52, static_cast<int>(b % 400) - 200);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", (b & 1) ? -v : v);
+        e.params.set_lines({std::string("a = ") + buf});
+        e.settings.digit = 1 + static_cast<int>(gen() % 16);
+        std::string out;
+        ASSERT_GE(solv_calc(e, "x = a*3", calc_silent, out), 0) << buf;
+        double read = 0;
+        int cls = 0;
+        const bool fast = pv_number(e, "x", read, cls);
+        std::string text;
+        // One digit is written "2.E51", which is no number for get_pv.
+        if (get_pv(e, "x", text) <= 0) {
+            EXPECT_FALSE(fast) << out;
+            continue;
+        }
+        ASSERT_TRUE(fast) << out;
+        const double expected = atof(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+        EXPECT_EQ(cls, num_real);
     }
 }
 
