@@ -54,6 +54,7 @@ CalcPlan::CalcPlan(const ResolutionTable& table, int rows) : capacity_(table.cap
         rows_.push_back(r);
     }
     work_ = rows_;
+    slots_.resize(names_.size());
 }
 
 // An operand's value: a number (literal or delivered) or the parameter its
@@ -66,7 +67,8 @@ bool CalcPlan::read(Engine& e, const Operand& o, bool as_number, double& v, int&
         return true;
     }
     if (o.name < 0) return false;
-    return pv_number(e, names_[static_cast<size_t>(o.name)], v, cls);
+    const size_t i = static_cast<size_t>(o.name);
+    return pv_number(e, names_[i], v, cls, &slots_[i]);
 }
 
 bool CalcPlan::call(Engine& e, int fnrow, double& v) const {

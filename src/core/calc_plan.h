@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/parameters.h"
 #include "core/resolution_table.h"
 
 namespace qv {
@@ -22,6 +23,14 @@ class CalcPlan {
 
     // True with result set as calcd sets it; false to take the text path.
     bool run(Engine& e, double& result);
+
+    // reg_para's count for these rows, while the layout of the parameter
+    // store is the one it was registered under: no name has gone since.
+    int registered(uint64_t layout) const { return layout == reg_layout_ ? reg_count_ : -1; }
+    void set_registered(uint64_t layout, int count) {
+        reg_layout_ = layout;
+        reg_count_ = count;
+    }
 
   private:
     struct Operand {
@@ -44,7 +53,10 @@ class CalcPlan {
     std::vector<Row> rows_;
     std::vector<Row> work_;  // the rows as one run changes them
     std::vector<std::string> names_;
+    mutable std::vector<ParamSlot> slots_;  // per name: its line in the store
     int capacity_ = 0;
+    uint64_t reg_layout_ = 0;
+    int reg_count_ = 0;
 };
 
 }  // namespace qv

@@ -6,8 +6,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
-#include "core/number_format.h"
 #include "core/number_parse.h"
 
 namespace qv {
@@ -27,13 +28,8 @@ constexpr std::array<double, max_exact_power + 1> powers = [] {
     return p;
 }();
 
-// The text route for every digit count, 15 included (ftoa_f stops at 14).
+// The text route: the library's correctly rounded digits, read back.
 double through_text(double value, int digits) {
-    if (digits <= 14) {
-        std::string text;
-        ftoa_f(value, text, digits, 23, form_exponent, 0);
-        return atof(text);
-    }
     char buf[40];
     const auto res =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
@@ -58,22 +54,19 @@ double round_digits_by_text(double value, int digits) {
 // because n +- 1/2 are doubles of m's spacing. Only an m exactly halfway (a
 // possible tie of x) and values whose scale needs a power beyond 10^22
 // (subnormals, the largest and smallest magnitudes) take the text route.
-double round_digits(double value, int digits) {
-    digits = std::clamp(digits, 1, max_digits);
-    if (!std::isfinite(value)) return value;
-    if (value == 0) return 0.0;
-    const double a = std::fabs(value);
-    int bin = 0;
-    std::frexp(a, &bin);
-    // floor(log10(a)) or one less: log10(2) below 0.30103.
-    const int dec = static_cast<int>(std::floor((bin - 1) * 0.30102999566398120));
-    int k = digits - 1 - dec;
+bool round_digits_scaled(double magnitude, int digits, double& n, int& k) {
+    uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int bin = static_cast<int>(bits >> 52) - 1023;  // a normal magnitude's exponent
+    // floor(log10(magnitude)) or one less: log10(2) is a little above 0.30102999.
+    const int dec = (bin * 78913) >> 18;
+    k = digits - 1 - dec;
     const double lo = powers[static_cast<size_t>(digits - 1)];
     const double hi = powers[static_cast<size_t>(digits)];
     for (int step = 0; step < 3; ++step) {
-        if (k > max_exact_power || k < -max_exact_power) return through_text(value, digits);
-        const double m =
-            k >= 0 ? a * powers[static_cast<size_t>(k)] : a / powers[static_cast<size_t>(-k)];
+        if (k > max_exact_power || k < -max_exact_power) return false;
+        const double m = k >= 0 ? magnitude * powers[static_cast<size_t>(k)]
+                                : magnitude / powers[static_cast<size_t>(-k)];
         if (m < lo) {
             ++k;
             continue;
@@ -82,13 +75,26 @@ double round_digits(double value, int digits) {
             --k;
             continue;
         }
-        const double n = std::nearbyint(m);
-        if (std::fabs(m - n) == 0.5) return through_text(value, digits);
-        const double r =
-            k >= 0 ? n / powers[static_cast<size_t>(k)] : n * powers[static_cast<size_t>(-k)];
-        return std::signbit(value) ? -r : r;
+        // Adding and taking away 2^52 rounds to an integer, halves to even,
+        // for 0 <= m < 2^52.
+        constexpr double shift = 0x1p52;
+        n = (m + shift) - shift;
+        return std::fabs(m - n) != 0.5;
     }
-    return through_text(value, digits);
+    return false;
+}
+
+double round_digits(double value, int digits) {
+    digits = std::clamp(digits, 1, max_digits);
+    if (!std::isfinite(value)) return value;
+    if (value == 0) return 0.0;
+    const double a = std::fabs(value);
+    double n = 0;
+    int k = 0;
+    if (!round_digits_scaled(a, digits, n, k)) return through_text(value, digits);
+    const double r =
+        k >= 0 ? n / powers[static_cast<size_t>(k)] : n * powers[static_cast<size_t>(-k)];
+    return std::signbit(value) ? -r : r;
 }
 
 }  // namespace qv

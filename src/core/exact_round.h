@@ -9,7 +9,14 @@ namespace qv {
 // loses its sign, a value that is not finite comes back unchanged.
 double round_digits(double value, int digits);
 
-// The same through the text itself: the reference the fast path falls back to.
+// The digits of a positive finite magnitude rounded to `digits` (1..15) as an
+// integer n with magnitude ~ n * 10^-k: n has `digits` digits, or is
+// 10^digits where rounding carried. False where only the text route can tell
+// (an exact half of the scaled value, a scale beyond 10^22).
+bool round_digits_scaled(double magnitude, int digits, double& n, int& k);
+
+// The same through a text of the C++ library's correctly rounded digits
+// (std::to_chars), read back: the route the fast path falls back to.
 double round_digits_by_text(double value, int digits);
 
 }  // namespace qv

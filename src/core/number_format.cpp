@@ -5,8 +5,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "core/exact_round.h"
 
 namespace qv {
 
@@ -91,6 +94,16 @@ bool round_shortest(double magnitude, int digits, Digits& out) {
 // std::to_chars is used rather than printf so that a user locale with a
 // decimal comma cannot change the text.
 void decimal_digits(double magnitude, int digits, Digits& out) {
+    double n = 0;
+    int k = 0;
+    if (round_digits_scaled(magnitude, digits, n, k)) {
+        // The rounded digits as an integer; 10^digits where rounding carried.
+        const auto res = std::to_chars(out.d, out.d + sizeof out.d, static_cast<uint64_t>(n));
+        const int len = static_cast<int>(res.ptr - out.d);
+        out.n = digits;
+        out.exponent = len - 1 - k;
+        return;
+    }
     if (round_shortest(magnitude, digits, out)) return;
     char buf[40];
     const auto res =

@@ -46,9 +46,15 @@ bool param_line_value(std::string_view line, std::string& value) {
     return true;
 }
 
+uint64_t ParamTable::new_layout() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void ParamTable::set_lines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     index_valid_ = false;
+    layout_ = new_layout();
 }
 
 void ParamTable::append(std::string line) {
@@ -57,7 +63,10 @@ void ParamTable::append(std::string line) {
 }
 
 void ParamTable::replace(size_t i, std::string line) {
-    if (index_valid_ && !same_line_name(lines_[i], line)) index_valid_ = false;
+    if (!same_line_name(lines_[i], line)) {
+        index_valid_ = false;
+        layout_ = new_layout();
+    }
     lines_[i] = std::move(line);
 }
 
@@ -65,6 +74,7 @@ void ParamTable::clear() {
     lines_.clear();
     index_.clear();
     index_valid_ = true;
+    layout_ = new_layout();
 }
 
 void ParamTable::rebuild() const {

@@ -35,6 +35,11 @@ class ParamTable {
     // Index of the first line defining name, or -1.
     int find(std::string_view name) const;
 
+    // A stamp no other table shares, renewed by every edit that can move or
+    // remove a name's first line; appends and replacements under the same
+    // name keep it. While it stays, a name found stays on its line.
+    uint64_t layout() const { return layout_; }
+
   private:
     struct Hash {
         using is_transparent = void;
@@ -45,6 +50,8 @@ class ParamTable {
     std::vector<std::string> lines_;
     mutable std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
     mutable bool index_valid_ = true;
+    uint64_t layout_ = new_layout();
+    static uint64_t new_layout();
 };
 
 // The parameter area (Memo_para) as a model shared by the engine and the

@@ -82,14 +82,21 @@ int srch_para(Engine& e, std::string_view name, int& index) {
     });
 }
 
-int add_para(Engine& e, std::string_view name, std::string_view value) {
+namespace {
+void note_line_value(const std::string& line, double value);
+}  // namespace
+
+int add_para(Engine& e, std::string_view name, std::string_view value, const double* number) {
     auto upsert = [&](ParamTable& t) {
         const int i = t.find(name);
+        if (i >= 0 && value.empty()) return i;
+        std::string line = make_line(name, value);
+        if (number) note_line_value(line, *number);
         if (i >= 0) {
-            if (!value.empty()) t.replace(static_cast<size_t>(i), make_line(name, value));
+            t.replace(static_cast<size_t>(i), std::move(line));
             return i;
         }
-        t.append(make_line(name, value));
+        t.append(std::move(line));
         return static_cast<int>(t.size()) - 1;
     };
     if (batch_mode(e)) {
@@ -175,7 +182,7 @@ thread_local size_t number_memo_next = 0;
 
 }  // namespace
 
-bool pv_number(Engine& e, std::string_view name, double& value, int& cls) {
+bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamSlot* where) {
     if (name.find('[') != std::string_view::npos) return false;
     const bool minus = !name.empty() && name[0] == '-';
     const std::string_view key = strip_minus(name);
@@ -185,8 +192,14 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls) {
     bool ok = false;
     NumberMemo* slot = nullptr;
     auto take = [&](const ParamTable& t) {
-        const int i = t.find(key);
-        if (i < 0) return;
+        int i = 0;
+        if (where && where->layout == t.layout()) {
+            i = where->index;
+        } else {
+            i = t.find(key);
+            if (i < 0) return;
+            if (where) *where = {t.layout(), i};
+        }
         const std::string& l = t.line(static_cast<size_t>(i));
         for (const NumberMemo& m : number_memo) {
             if (m.valid && m.minus == minus && m.line == l) {
@@ -231,15 +244,17 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls) {
     return true;
 }
 
-void note_param_value(std::string_view name, std::string_view text, double value) {
+namespace {
+void note_line_value(const std::string& line, double value) {
     NumberMemo& m = number_memo[number_memo_next];
     number_memo_next = (number_memo_next + 1) % value_memo_slots;
-    m.line = make_line(name, text);
+    m.line = line;
     m.minus = false;
     m.cls = num_real;
     m.value = value;
     m.valid = true;
 }
+}  // namespace
 
 int reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
@@ -276,6 +291,11 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         }
     }
     return count;
+}
+
+uint64_t param_layout(Engine& e) {
+    if (batch_mode(e)) return e.batch->layout();
+    return e.params.read([](const ParamTable& t) { return t.layout(); });
 }
 
 int batch_begin(Engine& e) {

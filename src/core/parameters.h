@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,10 @@ int srch_para(Engine& e, std::string_view name, int& index);
 // Writes "name = value": replaces the line of an existing name (an empty value
 // leaves it untouched) or appends one. Returns the line index, or -10 when the
 // batch store is full (reported).
-int add_para(Engine& e, std::string_view name, std::string_view value);
+// With number given, value is a real number text in the exponent form that
+// reads as *number: pv_number then takes the line's value without its text.
+int add_para(Engine& e, std::string_view name, std::string_view value,
+             const double* number = nullptr);
 
 // Reads the value of a parameter (unit suffixes converted, a leading '-' of the
 // name negating it) into out. Returns its length, or a reported negative code.
@@ -31,11 +35,17 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size = value_
 // What get_pv reads for a name without an index, as the double atof gives and
 // the numdchk class of the text, without reporting anything: false where get_pv
 // would fail or the name has an index.
-bool pv_number(Engine& e, std::string_view name, double& value, int& cls);
+// where, when given, keeps the line the name was found on for the next read
+// as long as the layout of the parameter store stays.
+struct ParamSlot {
+    uint64_t layout = 0;
+    int index = -1;
+};
+bool pv_number(Engine& e, std::string_view name, double& value, int& cls,
+               ParamSlot* where = nullptr);
 
-// Tells pv_number that the line "name = text" reads as value (a real number
-// text in the exponent form, just written), so that it need not read the text.
-void note_param_value(std::string_view name, std::string_view text, double value);
+// The layout stamp (ParamTable::layout) of the store the parameters are in.
+uint64_t param_layout(Engine& e);
 
 // Registers every parameter name of a table as a "name = " line when it is new.
 // Returns the number of name operands, or a reported negative code.

@@ -161,13 +161,13 @@ int finish(Engine& e, double value, int mode, int has_name, const std::string& n
     if (shown) *shown = number_value(result);
     out = std::move(result);
     if (!has_name) return rows;
-    const int r = add_para(e, name, out);
-    // The line just written reads back as the value rounded to its digits
-    // ("2.E51", one digit, is no number text).
-    if (r >= 0 && e.settings.disp_form == form_exponent && shown_digits(e.settings) > 1) {
-        note_param_value(name, out, round_digits(value, shown_digits(e.settings)));
+    // The line written reads back as the value rounded to its digits ("2.E51",
+    // one digit, is no number text).
+    if (e.settings.disp_form == form_exponent && shown_digits(e.settings) > 1) {
+        const double stored = round_digits(value, shown_digits(e.settings));
+        return add_para(e, name, out, &stored);
     }
-    return r;
+    return add_para(e, name, out);
 }
 
 }  // namespace
@@ -196,8 +196,13 @@ int calculate(Engine& e, std::string_view statement, int mode, std::string& out,
             TableCache::Entry& en = hit->second;
             rows = en.rows;
             e.calc.row_count = rows;
-            const int names = reg_para(e, *en.plain, rows);
-            if (names < 0) return names;
+            const uint64_t layout = param_layout(e);
+            int names = en.plan->registered(layout);
+            if (names < 0) {
+                names = reg_para(e, *en.plain, rows);
+                if (names < 0) return names;
+                en.plan->set_registered(param_layout(e), names);
+            }
             e.calc.name_count = names;
             if (mode == calc_build) return rows;
             double value = 0.0;

@@ -224,3 +224,52 @@ TEST(CalcPlan, StoredValueIsTheValueOfItsLine) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The plan keeps each name's line and the registration of its names while
+// the parameter area keeps its layout: every kind of edit between two
+// computations must give what a fresh engine gives on the edited area.
+TEST(CalcPlan, EditsOfTheParameterAreaBetweenComputations) {
+    using Edit = void (*)(ParamTable&);
+    struct Case {
+        const char* what;
+        Edit edit;
+    } cases[] = {
+        {"replace under the same name", [](ParamTable& t) { t.replace(0, "a = 5"); }},
+        {"replace by another name", [](ParamTable& t) { t.replace(0, "c = 5"); }},
+        {"replace the second name", [](ParamTable& t) { t.replace(1, "a = 7"); }},
+        {"append a name again", [](ParamTable& t) { t.append("a = 9"); }},
+        {"append another name", [](ParamTable& t) { t.append("c = 9"); }},
+        {"clear", [](ParamTable& t) { t.clear(); }},
+        {"reorder",
+         [](ParamTable& t) {
+             t.set_lines({"b = 3", "a = 4"});
+         }},
+        {"empty value", [](ParamTable& t) { t.replace(1, "b ="); }},
+    };
+    for (const Case& c : cases) {
+        testing::FakeHost ha, hb;
+        Engine a{ha}, b{hb};
+        a.params.set_lines({"a = 1", "b = 2"});
+        std::string out;
+        ASSERT_GE(solv_calc(a, "y = a*10 + b", calc_silent, out), 0);
+        ASSERT_GE(solv_calc(a, "y = a*10 + b", calc_silent, out), 0);
+        a.params.write(c.edit);
+        ha.effects.clear();
+        std::vector<std::string> lines = a.params.lines();
+        b.params.set_lines(lines);
+        std::string oa, ob;
+        EXPECT_EQ(solv_calc(a, "y = a*10 + b", calc_silent, oa),
+                  solv_calc(b, "y = a*10 + b", calc_silent, ob))
+            << c.what;
+        EXPECT_EQ(oa, ob) << c.what;
+        EXPECT_EQ(a.params.lines(), b.params.lines()) << c.what;
+        EXPECT_EQ(a.msg, b.msg) << c.what;
+        EXPECT_EQ(ha.boxes().size(), hb.boxes().size()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace qv

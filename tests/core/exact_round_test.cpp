@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// round_digits against the text it stands for: ftoa_f's exponent form read
-// back with atof (and the C library's %.*e / strtod for 15 digits).
+// round_digits against the text it stands for: the library's correctly
+// rounded digits read back, which ftoa_f's exponent form must read back as too.
 #include <gtest/gtest.h>
 
 #include <cstdio>

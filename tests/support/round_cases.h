@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Doubles that test rounding to significant digits hardest, and the check of
-// round_digits against the text round trip, shared by the test and the bench.
+// round_digits and ftoa_f against the text round trip, shared by the test and
+// the bench.
 #pragma once
 
 #include <cmath>
@@ -10,8 +11,11 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "core/exact_round.h"
+#include "core/number_format.h"
+#include "core/number_parse.h"
 
 namespace qv::round_cases {
 
@@ -80,15 +84,24 @@ class Generator {
     uint64_t count_ = 0, kind_ = 0;
 };
 
-// Whether round_digits gives what the text round trip gives, NaN for NaN.
-inline bool agrees(const Case& c) {
-    const double fast = round_digits(c.value, c.digits);
-    const double text = round_digits_by_text(c.value, c.digits);
-    if (std::isnan(text)) return std::isnan(fast);
+inline bool same_bits(double x, double y) {
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && std::isnan(y);
     uint64_t a, b;
-    std::memcpy(&a, &fast, sizeof a);
-    std::memcpy(&b, &text, sizeof b);
-    return a == b;  // the same bits: a zero's sign counts too
+    std::memcpy(&a, &x, sizeof a);
+    std::memcpy(&b, &y, sizeof b);
+    return a == b;  // a zero's sign counts too
+}
+
+// Whether round_digits gives what the library's text gives, and whether the
+// engine's own text (ftoa_f's exponent form, up to 14 digits) reads back as
+// the same value.
+inline bool agrees(const Case& c) {
+    const double text = round_digits_by_text(c.value, c.digits);
+    if (!same_bits(round_digits(c.value, c.digits), text)) return false;
+    if (c.digits > 14 || !std::isfinite(c.value)) return true;
+    std::string own;
+    ftoa_f(c.value, own, c.digits, 23, form_exponent, 0);
+    return same_bits(atof(own), text);
 }
 
 }  // namespace qv::round_cases
