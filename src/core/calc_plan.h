@@ -27,6 +27,8 @@ class CalcPlan {
     // reg_para's count for these rows, while the layout of the parameter
     // store is the one it was registered under: no name has gone since.
     int registered(uint64_t layout) const { return layout == reg_layout_ ? reg_count_ : -1; }
+    // The line of the statement's output parameter.
+    ParamSlot& output_slot() { return output_; }
     void set_registered(uint64_t layout, int count) {
         reg_layout_ = layout;
         reg_count_ = count;
@@ -55,6 +57,7 @@ class CalcPlan {
     std::vector<std::string> names_;
     mutable std::vector<ParamSlot> slots_;  // per name: its line in the store
     int capacity_ = 0;
+    ParamSlot output_;
     uint64_t reg_layout_ = 0;
     int reg_count_ = 0;
 };

@@ -86,18 +86,26 @@ namespace {
 void note_line_value(const std::string& line, double value);
 }  // namespace
 
-int add_para(Engine& e, std::string_view name, std::string_view value, const double* number) {
+int add_para(Engine& e, std::string_view name, std::string_view value, const double* number,
+             ParamSlot* where) {
     auto upsert = [&](ParamTable& t) {
-        const int i = t.find(name);
+        int i = -1;
+        if (where && where->layout == t.layout()) {
+            i = where->index;
+        } else {
+            i = t.find(name);
+        }
         if (i >= 0 && value.empty()) return i;
         std::string line = make_line(name, value);
         if (number) note_line_value(line, *number);
-        if (i >= 0) {
+        if (i < 0) {
+            i = static_cast<int>(t.size());
+            t.append(std::move(line));
+        } else {
             t.replace(static_cast<size_t>(i), std::move(line));
-            return i;
         }
-        t.append(std::move(line));
-        return static_cast<int>(t.size()) - 1;
+        if (where) *where = {t.layout(), i};
+        return i;
     };
     if (batch_mode(e)) {
         if (e.batch->find(name) < 0 && static_cast<int>(e.batch->size()) >= e.settings.pbf_siz) {

@@ -25,8 +25,10 @@ int srch_para(Engine& e, std::string_view name, int& index);
 // batch store is full (reported).
 // With number given, value is a real number text in the exponent form that
 // reads as *number: pv_number then takes the line's value without its text.
+// where, when given, keeps the name's line as pv_number's does.
+struct ParamSlot;
 int add_para(Engine& e, std::string_view name, std::string_view value,
-             const double* number = nullptr);
+             const double* number = nullptr, ParamSlot* where = nullptr);
 
 // Reads the value of a parameter (unit suffixes converted, a leading '-' of the
 // name negating it) into out. Returns its length, or a reported negative code.

@@ -147,7 +147,7 @@ int shown_digits(const Settings& s) {
 // the same digits, and a value the integer forms cannot hold is written in the
 // exponent form with those digits.
 int finish(Engine& e, double value, int mode, int has_name, const std::string& name,
-           std::string& out, int rows, double* shown) {
+           std::string& out, int rows, double* shown, ParamSlot* where = nullptr) {
     e.calc.last_value = value;
     if (shown && !has_name && mode != calc_show) {
         *shown = round_digits(value, shown_digits(e.settings));
@@ -165,9 +165,9 @@ int finish(Engine& e, double value, int mode, int has_name, const std::string& n
     // one digit, is no number text).
     if (e.settings.disp_form == form_exponent && shown_digits(e.settings) > 1) {
         const double stored = round_digits(value, shown_digits(e.settings));
-        return add_para(e, name, out, &stored);
+        return add_para(e, name, out, &stored, where);
     }
-    return add_para(e, name, out);
+    return add_para(e, name, out, nullptr, where);
 }
 
 }  // namespace
@@ -217,7 +217,8 @@ int calculate(Engine& e, std::string_view statement, int mode, std::string& out,
                 const int r = calcd(e, value, table, rows);
                 if (r < 0) return r;
             }
-            return finish(e, value, mode, en.has_name, en.raw_name, out, rows, shown);
+            return finish(e, value, mode, en.has_name, en.raw_name, out, rows, shown,
+                          &en.plan->output_slot());
         }
         if (hit != cache.entries.end() && hit->second.sol_siz == sol_siz &&
             hit->second.pn_buf == pn_buf) {

@@ -248,6 +248,15 @@ TEST(CalcPlan, EditsOfTheParameterAreaBetweenComputations) {
              t.set_lines({"b = 3", "a = 4"});
          }},
         {"empty value", [](ParamTable& t) { t.replace(1, "b ="); }},
+        {"move the output",
+         [](ParamTable& t) {
+             t.set_lines({"y = 0", "b = 3", "a = 4"});
+         }},
+        {"replace the output", [](ParamTable& t) { t.replace(2, "z = 1"); }},
+        {"output twice",
+         [](ParamTable& t) {
+             t.set_lines({"a = 1", "y = 0", "b = 3", "y = 5"});
+         }},
     };
     for (const Case& c : cases) {
         testing::FakeHost ha, hb;
