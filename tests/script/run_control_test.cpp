@@ -465,7 +465,8 @@ TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
 
     // Paused from this thread wherever the worker is, then resumed, until the
     // loop is done: every pass ran once.
-    host.set_text("s = 0;\nfor(i = 0; i < 3000; i = i + 1){ x = i; s = s + 1; }\ny = s;");
+    // Long enough that the worker is still in the loop when this thread looks.
+    host.set_text("s = 0;\nfor(i = 0; i < 30000; i = i + 1){ x = i; s = s + 1; }\ny = s;");
     ASSERT_TRUE(rc.exe());
     int pauses = 0;
     while (true) {
@@ -483,7 +484,7 @@ TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
     EXPECT_GE(pauses, 1);
     EXPECT_EQ(host.last_box(), "正常終了");
     EXPECT_EQ(e.params.lines(),
-              (Lines{"s = 3.0000E3", "i = 3.0000E3", "x = 2.9990E3", "y = 3.0000E3"}));
+              (Lines{"s = 3.0000E4", "i = 3.0000E4", "x = 2.9999E4", "y = 3.0000E4"}));
 
     // Cancel, also of a loop whose body runs no statement.
     for (const char* text : {"for(i=0; ; i=1-i){ x = i; }", "for(;;);"}) {
