@@ -2,6 +2,7 @@
 #include "core/solv_calc.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -46,9 +47,40 @@ struct TableCache {
     };
     static constexpr size_t max_entries = 1024;
 
+    // The entries of statements as they were last passed in, blanks and all:
+    // a loop passes the same few texts again and again. Entries are nodes, so
+    // they stay where they are until the map is cleared, which renews the
+    // generation.
+    struct Recent {
+        std::string raw;
+        Entry* entry = nullptr;
+        uint64_t generation = 0;
+    };
+    static constexpr size_t recent_slots = 16;
+
     std::unordered_map<std::string, Entry> entries;
+    uint64_t generation = 1;
+    std::array<Recent, recent_slots> recent;
     std::vector<Work> work;  // one table per nesting depth of solv_calc
     size_t depth = 0;
+
+    static size_t recent_slot(std::string_view raw) {
+        const size_t n = raw.size();
+        return n == 0 ? 0
+                      : (n * 31 + static_cast<unsigned char>(raw[0]) * 7 +
+                         static_cast<unsigned char>(raw[n - 1])) %
+                            recent_slots;
+    }
+    Entry* recall(std::string_view raw) {
+        const Recent& r = recent[recent_slot(raw)];
+        return r.generation == generation && r.raw == raw ? r.entry : nullptr;
+    }
+    void remember(std::string_view raw, Entry* en) {
+        Recent& r = recent[recent_slot(raw)];
+        r.raw.assign(raw);
+        r.entry = en;
+        r.generation = generation;
+    }
 };
 
 namespace {
@@ -174,15 +206,52 @@ int finish(Engine& e, double value, int mode, int has_name, const std::string& n
 
 namespace {
 
+// A statement whose table has a plan: no index to compute, so nothing here
+// can run a nested calculation and the entry stays in place while it is used.
+int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, int mode, std::string& out,
+              double* shown) {
+    const int sol_siz = en.sol_siz;
+    const int rows = en.rows;
+    e.calc.row_count = rows;
+    const uint64_t layout = param_layout(e);
+    int names = en.plan->registered(layout);
+    if (names < 0) {
+        names = reg_para(e, *en.plain, rows);
+        if (names < 0) return names;
+        en.plan->set_registered(param_layout(e), names);
+    }
+    e.calc.name_count = names;
+    if (mode == calc_build) return rows;
+    double value = 0.0;
+    if (!en.plan->run(e, value)) {
+        // The text path reports what the plan gave up on.
+        ResolutionTable& table = work_table(cache, sol_siz, en.slot_len);
+        for (int k = 0; k < rows; ++k) {
+            table.left[static_cast<size_t>(k)] = en.left[static_cast<size_t>(k)];
+            table.right[static_cast<size_t>(k)] = en.right[static_cast<size_t>(k)];
+        }
+        set_used(cache, rows);
+        const int r = calcd(e, value, table, rows);
+        if (r < 0) return r;
+    }
+    return finish(e, value, mode, en.has_name, en.raw_name, out, rows, shown,
+                  &en.plan->output_slot());
+}
+
 int calculate(Engine& e, std::string_view statement, int mode, std::string& out, double* shown) {
     try {
-        std::string text(statement);
-        delsp_f(text);
-
         TableCache& cache = table_cache(e);
         const DepthGuard depth(cache.depth);
         const int sol_siz = e.settings.sol_siz;
         const int pn_buf = e.settings.pn_buf;
+        if (TableCache::Entry* en = cache.recall(statement)) {
+            if (en->sol_siz == sol_siz && en->pn_buf == pn_buf && en->plan) {
+                return run_entry(e, cache, *en, mode, out, shown);
+            }
+        }
+        std::string text(statement);
+        delsp_f(text);
+
         std::string name;
         int has_name = 0;
         int rows = 0;
@@ -191,34 +260,8 @@ int calculate(Engine& e, std::string_view statement, int mode, std::string& out,
         const auto hit = cache.entries.find(text);
         if (hit != cache.entries.end() && hit->second.sol_siz == sol_siz &&
             hit->second.pn_buf == pn_buf && hit->second.plan) {
-            // No index to compute: nothing here can run a nested calculation,
-            // so the entry stays in place while it is used.
-            TableCache::Entry& en = hit->second;
-            rows = en.rows;
-            e.calc.row_count = rows;
-            const uint64_t layout = param_layout(e);
-            int names = en.plan->registered(layout);
-            if (names < 0) {
-                names = reg_para(e, *en.plain, rows);
-                if (names < 0) return names;
-                en.plan->set_registered(param_layout(e), names);
-            }
-            e.calc.name_count = names;
-            if (mode == calc_build) return rows;
-            double value = 0.0;
-            if (!en.plan->run(e, value)) {
-                // The text path reports what the plan gave up on.
-                ResolutionTable& table = work_table(cache, sol_siz, en.slot_len);
-                for (int k = 0; k < rows; ++k) {
-                    table.left[static_cast<size_t>(k)] = en.left[static_cast<size_t>(k)];
-                    table.right[static_cast<size_t>(k)] = en.right[static_cast<size_t>(k)];
-                }
-                set_used(cache, rows);
-                const int r = calcd(e, value, table, rows);
-                if (r < 0) return r;
-            }
-            return finish(e, value, mode, en.has_name, en.raw_name, out, rows, shown,
-                          &en.plan->output_slot());
+            cache.remember(statement, &hit->second);
+            return run_entry(e, cache, hit->second, mode, out, shown);
         }
         if (hit != cache.entries.end() && hit->second.sol_siz == sol_siz &&
             hit->second.pn_buf == pn_buf) {
@@ -253,7 +296,10 @@ int calculate(Engine& e, std::string_view statement, int mode, std::string& out,
             if (rows < 0) return rows;
             set_used(cache, rows);
             if (e.msg == msg_before) {
-                if (cache.entries.size() >= TableCache::max_entries) cache.entries.clear();
+                if (cache.entries.size() >= TableCache::max_entries) {
+                    cache.entries.clear();
+                    ++cache.generation;
+                }
                 TableCache::Entry en;
                 en.sol_siz = sol_siz;
                 en.pn_buf = pn_buf;
