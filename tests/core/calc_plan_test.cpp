@@ -282,3 +282,30 @@ TEST(CalcPlan, EditsOfTheParameterAreaBetweenComputations) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Statements are found again by their text as passed in; more texts than the
+// table cache keeps (it starts afresh at 1,024) must still each give their own value.
+TEST(CalcPlan, ManyStatementTextsEachKeepTheirOwnValue) {
+    testing::FakeHost host;
+    Engine e{host};
+    e.params.set_lines({"a = 1"});
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 1500; k += 1 + round) {
+            const std::string blanks(static_cast<size_t>(k % 3), ' ');
+            const std::string expr = blanks + "a + " + std::to_string(k);
+            const std::string stmt = "y =" + expr;
+            std::string out;
+            double shown = 0;
+            ASSERT_GE(solv_calc_value(e, expr, shown), 0) << expr;
+            EXPECT_EQ(shown, 1.0 + k) << stmt;
+            ASSERT_GE(solv_calc(e, stmt, calc_silent, out), 0) << stmt;
+            EXPECT_EQ(number_value(out), 1.0 + k) << stmt;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv
