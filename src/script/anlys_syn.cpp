@@ -23,6 +23,8 @@ static_assert(bit(k_label) == STM_LABEL && bit(k_expr) == STM_EXPR && bit(k_sigm
 
 using Parsed = StmtPlan;
 
+int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at);
+
 constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
 constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
 
@@ -194,7 +196,11 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
     if (p.has(k_if)) {
         const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
         if (r <= 0) return r;
-        if (mode == 1) return run_block(e, body);
+        if (mode == 1) {
+            if (&body != &p.body) return run_block(e, body);
+            if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
+            return block_on(e, *p.block, nullptr);
+        }
     }
     if (p.has(k_goto)) {
         if (e.run.blk_flag) {

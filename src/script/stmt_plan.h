@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "script/control_flow.h"
@@ -53,6 +54,9 @@ struct StmtPlan {
     SigmaArgs sigma;
     LnSolvArgs ln_solv;
     std::string expr;
+    // The statements of the if() block, cut once for this body text (cutting
+    // depends on nothing but the text).
+    mutable std::shared_ptr<BodyStmts> block;
 
     bool has(StmtKind k) const { return (kinds & (1u << k)) != 0; }
     void set(StmtKind k, size_t p) {

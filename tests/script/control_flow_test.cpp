@@ -322,3 +322,24 @@ TEST_F(ControlFlow, StopPlaceholders) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A loop's if() blocks are cut once and run on every pass whose condition
+// holds, nested blocks and a block left by goto included; python3 gives the
+// same counts for the same loop.
+TEST_F(ControlFlow, IfBlocksInsideALoopRunOnEveryPassTheyHold) {
+    EXPECT_EQ(run({"c = 0;", "d = 0;", "f = 0;",
+                   "for(i=0; i<30; i=i+1){ if(i%3 == 0){ c = c + 1; if(i%2 == 0){ d = d + i; } } "
+                   "if(i > 25){ goto done; } f = f + 1; }",
+                   "done: g = f;"}),
+              0);
+    EXPECT_EQ(value("c"), "9.0000E0");  // i = 0, 3, ..., 24 (the pass at 27 never comes)
+    EXPECT_EQ(value("d"), "6.0000E1");  // 0 + 6 + 12 + 18 + 24
+    EXPECT_EQ(value("f"), "2.6000E1");  // i = 0 .. 25
+    EXPECT_EQ(value("g"), "2.6000E1");
+}
+
+}  // namespace
+}  // namespace qv
