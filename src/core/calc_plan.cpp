@@ -164,6 +164,9 @@ bool CalcPlan::run(Engine& e, double& result) {
             to->type = (to->type == '&' || to->type == '?') ? '@' : '!';
         } else if (row.side == '1') {
             to = &pr.right;
+            // A function row's right slot names the function; the text path
+            // would read the value there in its place.
+            if (to->type == '&') return false;
             to->type = '!';
         } else {
             return false;
