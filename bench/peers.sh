@@ -26,13 +26,13 @@ q5="$cli --param 's = 0' run $work/loop100000.SEQ"
 q14="$cli --set digit=14 --param 's = 0' run $work/loop100000.SEQ"
 echo "== 100,000 passes, whole processes"
 hyperfine --warmup 1 --runs 5 -N --export-markdown "$work/times.md" \
-    "$q5" "$q14" "bc -l $work/loop100000.bc" "python3 $work/loop100000.py"
+    "$q5" "$q14" "bc -l $work/loop100000.bc" "/usr/bin/python3 $work/loop100000.py"
 cat "$work/times.md"
 
 echo "== results"
 $cli --json --set digit=14 --param 's = 0' run "$work/loop100000.SEQ" | grep '"s = '
 bc -l "$work/loop100000.bc"
-python3 "$work/loop100000.py"
+/usr/bin/python3 "$work/loop100000.py"
 
 echo "== peak memory of quenvor-cli (maximum resident set, KiB)"
 for n in 10000 1000000; do
