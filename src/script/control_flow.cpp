@@ -147,21 +147,10 @@ int end_test(Engine& e, const ForLoop& loop) {
     return loop.endless ? 1 : exe_if(e, loop.left, loop.right, loop.op);
 }
 
-// The line of the parameter store that name is on ("" when none).
-std::string stored_line(Engine& e, std::string_view name) {
-    auto take = [&](const ParamTable& t) {
-        const int i = t.find(name);
-        return i < 0 ? std::string() : t.line(static_cast<size_t>(i));
-    };
-    return batch_mode(e) ? take(*e.batch) : e.params.read(take);
-}
-
-std::string line_at(Engine& e, int index) {
-    auto take = [&](const ParamTable& t) {
-        return static_cast<size_t>(index) < t.size() ? t.line(static_cast<size_t>(index))
-                                                     : std::string();
-    };
-    return batch_mode(e) ? take(*e.batch) : e.params.read(take);
+// f on the parameter store the run writes into.
+template <class F>
+auto on_store(Engine& e, F&& f) {
+    return batch_mode(e) ? f(static_cast<const ParamTable&>(*e.batch)) : e.params.read(f);
 }
 
 // The change condition. Values are stored at `digit` digits, so near
@@ -173,17 +162,32 @@ std::string line_at(Engine& e, int index) {
 int change_step(Engine& e, ForLoop& loop) {
     if (loop.change.empty()) return 0;
     if (loop.change.find('=') == std::string::npos) return fail(e, "INVALID CHANGE CONDITION", -2);
-    const std::string before = loop.var.empty() ? std::string() : stored_line(e, loop.var);
+    // Whether the variable's line is still the one the last change wrote
+    // (compared where it stands: a pass copies no line).
+    const bool kept =
+        !loop.var.empty() && !loop.written.empty() && on_store(e, [&](const ParamTable& t) {
+            const int i = t.find(loop.var);
+            return i >= 0 && t.line(static_cast<size_t>(i)) == loop.written;
+        });
     std::string out;
     const int index = solv_calc(e, loop.change, calc_silent, out);
     if (index < 0) return fail(e, "CHANGE CONDITION SET FAILURE", -2);
-    std::string after = line_at(e, index);
-    const size_t eq = after.find(" = ");
-    loop.var = eq == std::string::npos ? std::string() : after.substr(0, eq);
+    const bool same = on_store(e, [&](const ParamTable& t) {
+        static const std::string none;
+        const std::string& after =
+            static_cast<size_t>(index) < t.size() ? t.line(static_cast<size_t>(index)) : none;
+        const bool equal = after == loop.written;
+        if (!equal) loop.written.assign(after);
+        const size_t eq = after.find(" = ");
+        if (eq == std::string::npos) {
+            loop.var.clear();
+        } else {
+            loop.var.assign(after, 0, eq);
+        }
+        return equal;
+    });
     const double computed = e.calc.last_value;
-    const bool stuck = !before.empty() && before == loop.written && after == before &&
-                       std::isfinite(computed) && number_value(out) != computed;
-    loop.written = std::move(after);
+    const bool stuck = kept && same && std::isfinite(computed) && number_value(out) != computed;
     if (stuck) {
         set_msg(e, "LOOP VARIABLE UNCHANGED : " + loop.var);
         return code_loop_stuck;
