@@ -2,6 +2,9 @@
 // Hot paths of the symbolic engine: an expansion and a Forming of ten equations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "support/fake_host.h"
 #include "symbolic/commands.h"
 #include "symbolic/expand.h"
@@ -39,6 +42,36 @@ void BM_expand_5x5x3(benchmark::State& state) {
     if (t.size() < 100) state.SkipWithError("no expansion");
 }
 BENCHMARK(BM_expand_5x5x3);
+
+// (x+y+z+1) written out as a product of k factors: C(k+3, 3) terms.
+void BM_expand_power(benchmark::State& state) {
+    FakeHost host;
+    Engine e(host);
+    std::string power = "(x+y+z+1)";
+    for (int i = 1; i < state.range(0); ++i)
+        power += "*(x+y+z+1)";
+    std::string t;
+    for (auto _ : state) {
+        t = power;
+        const int r = qv::expand(e, t, std::numeric_limits<int>::max());
+        benchmark::DoNotOptimize(r);
+    }
+    const long k = state.range(0);
+    const long terms = (k + 1) * (k + 2) * (k + 3) / 6;
+    if (std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-') != terms) {
+        state.SkipWithError("wrong number of terms");
+    }
+    state.counters["terms"] = static_cast<double>(terms);
+}
+BENCHMARK(BM_expand_power)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(15)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(30)
+    ->Arg(38)
+    ->Unit(benchmark::kMillisecond);
 
 struct Choose : qv::VariableDialog {
     std::optional<std::vector<std::string>> choose(const std::vector<std::string>&) override {

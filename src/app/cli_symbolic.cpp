@@ -2,10 +2,11 @@
 #include "app/cli_symbolic.h"
 
 #include <algorithm>
-#include <iostream>
+#include <limits>
 #include <optional>
 
 #include "app/cli_vars.h"
+#include "core/error_report.h"
 #include "symbolic/commands.h"
 #include "symbolic/expand.h"
 
@@ -13,8 +14,11 @@ namespace qv {
 
 namespace {
 
-// The buffer expand is given on the command line.
-constexpr int expand_size = 64 * 1024;
+// On the command line expand's buffer is the result text itself, which grows
+// as the work needs: the size it is given only says that no length is too
+// long, so that memory alone bounds an expansion (a failed allocation has its
+// own box).
+constexpr int expand_size = std::numeric_limits<int>::max();
 
 void select_all(CliSession& s, const std::string& text) {
     s.host.expression_lines = split(text, '\n');
@@ -56,12 +60,12 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
         s.codes.push_back(r);
         s.results.push_back(r == 0 ? text : std::string());
         if (r == 0 && echo) s.host.print_line(text);
-        // Some failures (a product that does not fit) have no box of their own.
-        if (r < 0 && e.error_reports == 0) {
-            std::cerr << "quenvor-cli: expand failed with code " << r << '\n';
-            return 1;
+        // Some failures (a product that does not fit) have no box of their
+        // own; they are shown in expand's words for a result too long.
+        if (r < 0 && e.error_reports == 0 && s.host.failure_boxes == 0) {
+            report_error(e, report_kind_error, "leng over : expand");
         }
-        return e.error_reports > 0 ? 1 : 0;
+        return r < 0 || e.error_reports > 0 ? 1 : 0;
     }
 
     CheckedNames dialog;

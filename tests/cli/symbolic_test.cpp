@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
@@ -27,6 +28,26 @@ TEST(CliSymbolic, ExpandPrintsTheSeq) {
     EXPECT_EQ(t["results"], json::array({""}));
     ASSERT_EQ(t["boxes"].size(), 1u);
     EXPECT_EQ(t["boxes"][0]["text"], "0 DIVIDE ERROR : expand");
+}
+
+// The result of (x+y+z+1)**20 written as a product is longer than 64 KiB; the
+// command line has no fixed buffer for it.
+TEST(CliSymbolic, ExpandHasNoFixedBuffer) {
+    std::string power = "(x+y+z+1)";
+    for (int i = 1; i < 20; ++i)
+        power += "*(x+y+z+1)";
+    const auto r = run_cli({"--json", "expand", power});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const json t = json::parse(r.out);
+    EXPECT_EQ(t["boxes"], json::array());
+    const std::string seq = t["results"][0];
+    EXPECT_GT(seq.size(), 64u * 1024u);
+    // C(23, 3) monomials of degree up to 20 in three names; the constant is 1
+    EXPECT_EQ(std::count(seq.begin(), seq.end(), '+') + std::count(seq.begin(), seq.end(), '-'),
+              1771);
+    EXPECT_EQ(seq.substr(0, 14), "+x*x*x*x*x*x*x");
+    EXPECT_EQ(seq.substr(seq.size() - 2), "+1");
 }
 
 TEST(CliSymbolic, FormingAppendsTheNormalForms) {
