@@ -85,8 +85,8 @@ void BM_lnsolv_symbolic(benchmark::State& state) {
 void BM_lnsolv_integer(benchmark::State& state) {
     lnsolv(state, false);
 }
-BENCHMARK(BM_lnsolv_symbolic)->DenseRange(2, 5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_lnsolv_integer)->DenseRange(2, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_lnsolv_symbolic)->DenseRange(2, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_lnsolv_integer)->DenseRange(2, 6)->Unit(benchmark::kMicrosecond);
 
 // The solver alone on the matrix set_a makes of the symbolic system.
 void BM_mtrxaslv_symbolic(benchmark::State& state) {
@@ -109,6 +109,6 @@ void BM_mtrxaslv_symbolic(benchmark::State& state) {
     }
     label(state, host, n);
 }
-BENCHMARK(BM_mtrxaslv_symbolic)->DenseRange(2, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_mtrxaslv_symbolic)->DenseRange(2, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -32,8 +32,8 @@ bool is_exponent_sign(std::string_view t, size_t pos) {
     return j == 0 || one_of(t[j - 1], "(*+-./");
 }
 
-std::vector<std::string> split_factors(std::string_view term) {
-    std::vector<std::string> out;
+void factor_views(std::string_view term, std::vector<std::string_view>& out) {
+    out.clear();
     int round = 0, square = 0;
     size_t start = 0;
     for (size_t i = 0; i < term.size(); ++i) {
@@ -47,12 +47,17 @@ std::vector<std::string> split_factors(std::string_view term) {
         } else if (c == ']') {
             --square;
         } else if (c == '*' && i > 0 && round <= 0 && square <= 0) {
-            out.emplace_back(term.substr(start, i - start));
+            out.push_back(term.substr(start, i - start));
             start = i;
         }
     }
-    out.emplace_back(term.substr(start));
-    return out;
+    out.push_back(term.substr(start));
+}
+
+std::vector<std::string> split_factors(std::string_view term) {
+    std::vector<std::string_view> views;
+    factor_views(term, views);
+    return {views.begin(), views.end()};
 }
 
 namespace {

@@ -31,6 +31,9 @@ bool is_exponent_sign(std::string_view t, size_t pos);
 // brackets. Each factor keeps its '*'; a '/' stays with the factor it follows.
 std::vector<std::string> split_factors(std::string_view term);
 
+// The same cut as views into term, written to out.
+void factor_views(std::string_view term, std::vector<std::string_view>& out);
+
 // The first occurrence of pat at bracket depth 0 that is followed by one of
 // delims or by the end of the text; npos when there is none.
 size_t find_at_depth0(std::string_view t, std::string_view pat, std::string_view delims);

@@ -267,10 +267,43 @@ int icalcseq(Engine& e, std::string& seq, int size) {
     }
 }
 
+namespace {
+
+// Sorts the factors in byte order, equal ones keeping their order; false when
+// they were in order already. A product of sorted terms is nearly in order, so
+// insertion does the work until it has moved too far.
+bool sort_factors(std::vector<std::string_view>& f) {
+    const auto less = [](std::string_view a, std::string_view b) { return a.compare(b) < 0; };
+    size_t moves = 0;
+    const size_t budget = 8 * f.size();
+    bool moved = false;
+    for (size_t i = 1; i < f.size(); ++i) {
+        if (!less(f[i], f[i - 1])) continue;
+        moved = true;
+        const std::string_view x = f[i];
+        size_t j = i;
+        while (j > 0 && less(x, f[j - 1])) {
+            f[j] = f[j - 1];
+            --j;
+            ++moves;
+        }
+        f[j] = x;
+        if (moves > budget) {
+            std::stable_sort(f.begin(), f.end(), less);
+            break;
+        }
+    }
+    return moved;
+}
+
+}  // namespace
+
 int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
     try {
-        strm.clear();
-        if (seq.empty()) return 0;
+        if (seq.empty()) {
+            strm.clear();
+            return 0;
+        }
         if (!is_sign(seq[0])) {
             if (seq.size() + 2 >= static_cast<size_t>(s)) return -1;
             seq.insert(0, 1, '+');
@@ -278,18 +311,20 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
         const int count = getstrm(e, seq, strm, n, s);
         if (count <= code_alloc_failure) return count;
         if (count < 0) return -1;
+        // The factors are views into the term; a term already in order (as
+        // most of an expanded product are) is left as it stands.
+        std::vector<std::string_view> f;
+        std::string sorted;
         for (auto& term : strm) {
             const char sign = term[0];
             term[0] = '*';
-            std::vector<std::string> f = seqtext::split_factors(term);
+            seqtext::factor_views(term, f);
             if (f.size() > static_cast<size_t>(n)) return -2;
-            if (f.size() > 1) {
-                std::stable_sort(
-                    f.begin(), f.end(),
-                    [](const std::string& a, const std::string& b) { return a.compare(b) < 0; });
-                term.clear();
+            if (f.size() > 1 && sort_factors(f)) {
+                sorted.clear();
                 for (const auto& x : f)
-                    term += x;
+                    sorted += x;
+                term.swap(sorted);
             }
             term[0] = sign;
         }

@@ -18,44 +18,52 @@ using seqtext::is_sign;
 // seq -> term { ("+"|"-") term } at bracket depth 0
 int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
     try {
-        strm.clear();
-        if (text.empty()) return 0;
-        delsp_f(text);
-        if (text.empty()) return 0;
-
-        // Brackets after the first character are masked so that their signs
-        // are not taken for term boundaries.
-        std::string m = text;
-        for (size_t i = 1; i < m.size(); ++i) {
-            if (m[i] != '(') continue;
-            m[i] = '$';
-            int depth = 1;
-            size_t j = i + 1;
-            for (; j < m.size() && depth > 0; ++j) {
-                if (text[j] == '(') {
-                    ++depth;
-                } else if (text[j] == ')') {
-                    --depth;
-                }
-                m[j] = ' ';
-            }
-            i = j - 1;
+        if (text.empty() || (delsp_f(text), text.empty())) {
+            strm.clear();
+            return 0;
         }
 
+        // Brackets opened after the first character hide their signs from the
+        // term boundaries (a bracket at the first character does not). The
+        // term buffers of an earlier split are written over, not made anew.
         const size_t max_terms = n < 0 ? 0 : static_cast<size_t>(n);
         const size_t size = s < 0 ? 0 : static_cast<size_t>(s);
+        size_t count = 0;
+        auto put = [&](size_t from, size_t len) {
+            if (count < strm.size()) {
+                strm[count].assign(text, from, len);
+            } else {
+                strm.emplace_back(text, from, len);
+            }
+            ++count;
+        };
         size_t start = 0;
-        for (size_t i = 1; i < m.size(); ++i) {
-            if (!is_sign(m[i]) || is_exponent_sign(m, i)) continue;
+        int depth = 0;
+        for (size_t i = 1; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '(') {
+                ++depth;
+                continue;
+            }
+            if (depth > 0) {
+                if (c == ')') --depth;
+                continue;
+            }
+            if (!is_sign(c) || is_exponent_sign(text, i)) continue;
             const size_t len = i - start;
-            if (len + 1 >= size) return -3;
-            if (strm.size() >= max_terms) return -2;
-            strm.emplace_back(text, start, len);
+            if (len + 1 >= size || count >= max_terms) {
+                strm.resize(count);
+                return len + 1 >= size ? -3 : -2;
+            }
+            put(start, len);
             start = i;
         }
-        if (text.size() - start >= size) return -3;
-        if (strm.size() >= max_terms) return -2;
-        strm.emplace_back(text, start);
+        if (text.size() - start >= size || count >= max_terms) {
+            strm.resize(count);
+            return text.size() - start >= size ? -3 : -2;
+        }
+        put(start, std::string::npos);
+        strm.resize(count);
 
         if (strm.size() == 1 && !is_sign(strm[0][0])) strm[0].insert(0, 1, '+');
         return static_cast<int>(strm.size());
@@ -77,6 +85,36 @@ bool fits_integer(std::string_view digits) {
     for (char c : digits)
         if (is_digit(c)) ++n;
     return n <= 18;
+}
+
+// A run of decimal integers joined by '*' (the first one signed), as an
+// expanded product writes its coefficients: their product k, as coef_md
+// computes it, when that stays exact. False for anything else.
+bool plain_integer_product(std::string_view run, long long& k) {
+    constexpr long long exact_most = 9007199254740992LL;  // 2^53
+    long long product = 1;
+    size_t i = 0;
+    if (!run.empty() && is_sign(run[0])) {
+        if (run[0] == '-') product = -1;
+        i = 1;
+    }
+    const bool lone = run.find('*') == std::string_view::npos;
+    while (true) {
+        long long v = 0;
+        size_t digits = 0;
+        for (; i < run.size() && is_digit(run[i]); ++i, ++digits)
+            v = v * 10 + (run[i] - '0');
+        // A lone literal is read as it is (up to 18 digits); a factor of a
+        // longer product up to 15, as coef_md does.
+        if (digits == 0 || digits > (lone ? 18u : 15u)) return false;
+        if (__builtin_mul_overflow(product, v, &product)) return false;
+        if (!lone && (product >= exact_most || product <= -exact_most)) return false;
+        if (i == run.size()) break;
+        if (run[i] != '*') return false;
+        ++i;
+    }
+    k = product;
+    return true;
 }
 
 }  // namespace
@@ -138,6 +176,12 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
 
         num.assign(term, 0, run_end);
         if (num.size() >= limit) return ndlng_over(e);
+        rest.assign(term, run_end);
+        if (long long k = 0; plain_integer_product(num, k)) {
+            if (rest.size() >= limit) return ndlng_over(e);
+            ival = k;
+            return 1;
+        }
         const int r = coef_md(e, num, value);
         if (r < 0) {
             report_error(e, report_kind_error, "invalid num coef: getcnum");
