@@ -30,28 +30,45 @@ int comtrm(Engine& e, std::string& seq, int size) {
         if (n <= code_alloc_failure) return n;
         if (n < 0) return -2;
 
+        // The rest of a term (its text after the coefficient) is kept in the
+        // term's own buffer, which is written anew from the sums below.
         struct Coef {
             int kind = 0;
             long long isum = 0;
             double dsum = 0.0;
-            std::string rest;
+            std::string_view rest;
         };
         std::vector<Coef> c(static_cast<size_t>(n));
-        std::string num;
+        std::string num, rest;
         for (size_t i = 0; i < c.size(); ++i) {
+            std::string& term = t[i];
+            if (is_sign(term[0]) && (term.size() == 1 || !is_digit(term[1]))) {
+                // The coefficient is the sign alone: the rest is the term
+                // with '*' in place of its sign.
+                c[i].kind = 1;
+                c[i].isum = term[0] == '-' ? -1 : 1;
+                term[0] = '*';
+                c[i].rest = term;
+                continue;
+            }
             long long iv = 0;
             double dv = 0.0;
-            const int k = getcnum(e, t[i], num, c[i].rest, s, iv, dv);
+            const int k = getcnum(e, term, num, rest, s, iv, dv);
             if (k <= code_alloc_failure) return k;
             if (k < 0) return -2;
             c[i].kind = k;
             if (k == 1) c[i].isum = iv;
             if (k == 2) c[i].dsum = dv;
+            if (k > 0) {
+                term.swap(rest);
+                c[i].rest = term;
+            }
         }
 
         // Every later term with the same rest is added into the first one,
         // which keeps its place.
         std::unordered_map<std::string_view, size_t> first;
+        first.reserve(c.size());
         for (size_t j = 0; j < c.size(); ++j) {
             if (c[j].kind == 0) continue;
             const auto [it, fresh] = first.try_emplace(c[j].rest, j);
@@ -91,10 +108,14 @@ int comtrm(Engine& e, std::string& seq, int size) {
             t[i] = std::move(number);
         }
 
+        size_t total = 0;
+        for (const auto& term : t)
+            total += term.size();
+        if (total + 1 >= static_cast<size_t>(size)) return -4;
         std::string out;
+        out.reserve(total);
         for (const auto& term : t)
             out += term;
-        if (out.size() + 1 >= static_cast<size_t>(size)) return -4;
         seq = std::move(out);
         return static_cast<int>(seq.size());
     } catch (const std::bad_alloc&) {
