@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process timings of the linear solver through quenvor-cli lnsolv, beside
-# the same systems in maxima (linsolve) and ginsh (lsolve), n = 2 to 5, with
+# the same systems in maxima (linsolve) and ginsh (lsolve), n = 2 to 6, with
 # symbolic and with integer coefficients (the systems of bench_linsolve).
-#   bench/peers_linsolve.sh [build-dir]
+# Every program's solution is checked first: at random integers for the
+# symbols it must equal the exact solution that python3 computes by
+# elimination over fractions.
+#   bench/peers_linsolve.sh [build-dir] [n ...]
 set -euo pipefail
 source "$(dirname "$0")/peer_common.sh"
+shift || true
+sizes=("$@")
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(2 3 4 5 6)
+# ginsh's lsolve of the symbolic 6 x 6 did not end within 280 s: not run
+ginsh_slow_n=6
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -25,30 +33,111 @@ for i in range(n):
 PY
 }
 
+# Compares the three solutions with the exact one. Reads the symbols' values
+# (name=value, one per line) from $1, the equations from $2, quenvor-cli's
+# lines from $3, ginsh's and maxima's printed values from $4 and $5.
+cat >"$tmp/check.py" <<'PY'
+import re, sys
+from fractions import Fraction
+values = dict(l.split("=") for l in open(sys.argv[1]).read().split())
+values = {k: Fraction(v) for k, v in values.items()}
+eqs = open(sys.argv[2]).read().split()
+n = len(eqs)
+def value(seq):
+    total = Fraction(0)
+    for t in re.findall(r"[+-]?[^+-]+", seq):
+        v = Fraction(-1 if t[0] == "-" else 1)
+        for f in t.lstrip("+-").split("*"):
+            v *= values[f] if f in values else Fraction(f)
+        total += v
+    return total
+a = [[Fraction(0)] * n for _ in range(n)]
+b = [Fraction(0)] * n
+for i, eq in enumerate(eqs):
+    lhs, rhs = eq.split("=")
+    b[i] = value(rhs)
+    for t in lhs.split("+"):
+        c, x = t.rsplit("*", 1)
+        a[i][int(x[1:]) - 1] = value(c)
+m = [row[:] + [b[i]] for i, row in enumerate(a)]
+for c in range(n):
+    p = next(r for r in range(c, n) if m[r][c] != 0)
+    m[c], m[p] = m[p], m[c]
+    for r in range(n):
+        if r != c and m[r][c] != 0:
+            f = m[r][c] / m[c][c]
+            m[r] = [x - f * y for x, y in zip(m[r], m[c])]
+want = {f"x{c+1}": m[c][n] / m[c][c] for c in range(n)}
+lines = open(sys.argv[3]).read().split("\n")
+qv = {lines[i].split()[0]: value(lines[i + 1]) / value(lines[i + 3])
+      for i in range(0, len(lines) - 4, 5) if lines[i].endswith("  =")}
+gi = {k: Fraction(v) for k, v in re.findall(r"(x\d+)==(-?\d+(?:/\d+)?)", open(sys.argv[4]).read())}
+mx = re.findall(r"-?\d+(?:/\d+)?", open(sys.argv[5]).read().strip().splitlines()[-1])
+mx = {f"x{i+1}": Fraction(v) for i, v in enumerate(mx)}
+peers = [("quenvor-cli", qv), ("ginsh", gi), ("maxima", mx)]
+if sys.argv[6] == "skip":
+    peers.pop(1)
+bad = [name for name, got in peers if got != want]
+print(("checked" if not bad else "WRONG: " + ", ".join(bad))
+      + (", ginsh not run" if sys.argv[6] == "skip" else ""))
+PY
+
 for kind in symbolic integer; do
-  for n in 2 3 4 5; do
-    eqs=$(equations "$kind" "$n")
+  for n in "${sizes[@]}"; do
+    equations "$kind" "$n" >"$tmp/eqs"
+    mapfile -t eqs <"$tmp/eqs"
     vars=$(seq -s, -f 'x%g' 1 "$n")
-    selection=$(printf '%s;\n' $eqs)
-    maxima_eqs=$(printf '%s\n' $eqs | paste -sd, -)
-    printf 'lsolve({%s},{%s});\n' "$(printf '%s\n' $eqs | sed 's/=/==/' | paste -sd, -)" "$vars" \
-      >"$tmp/$kind$n.ginsh"
+    selection=$(printf '%s;\n' "${eqs[@]}")
+    maxima_eqs=$(printf '%s\n' "${eqs[@]}" | paste -sd, -)
+    ginsh_eqs=$(printf '%s\n' "${eqs[@]}" | sed 's/=/==/' | paste -sd, -)
+    printf 'lsolve({%s},{%s});\n' "$ginsh_eqs" "$vars" >"$tmp/$kind$n.ginsh"
+
+    # The check: random integers for the symbols, substituted by each peer.
+    python3 - "$n" "$kind" >"$tmp/values" <<'PY'
+import random, sys
+n, kind = int(sys.argv[1]), sys.argv[2]
+if kind == "symbolic":
+    for i in range(n):
+        for j in range(n):
+            print(f"a{i+1}{j+1}={random.randint(-9, 9) or 1}")
+        print(f"b{i+1}={random.randint(-9, 9)}")
+PY
+    ginsh_subs=$(sed 's/=/==/' "$tmp/values" | paste -sd, -)
+    maxima_subs=$(paste -sd, "$tmp/values")
+    if [[ $kind == symbolic ]]; then
+      printf 's=lsolve({%s},{%s}):\nsubs(s,{%s});\n' "$ginsh_eqs" "$vars" "$ginsh_subs" \
+        >"$tmp/check.ginsh"
+      maxima_check="display2d:false\$s:linsolve([$maxima_eqs],[$vars])\$print(subst([$maxima_subs],map(rhs,s)))\$"
+    else
+      cp "$tmp/$kind$n.ginsh" "$tmp/check.ginsh"
+      maxima_check="display2d:false\$print(map(rhs,linsolve([$maxima_eqs],[$vars])))\$"
+    fi
+    slow=run
+    [[ $kind == symbolic && $n -ge $ginsh_slow_n ]] && slow=skip
+    "$cli" lnsolv --vars "$vars" "$selection" >"$tmp/qv.out"
+    : >"$tmp/ginsh.out"
+    [[ $slow == run ]] && ginsh "$tmp/check.ginsh" >"$tmp/ginsh.out"
+    maxima --very-quiet --batch-string="$maxima_check" >"$tmp/maxima.out"
+    outcome=$(python3 "$tmp/check.py" "$tmp/values" "$tmp/eqs" "$tmp/qv.out" "$tmp/ginsh.out" \
+      "$tmp/maxima.out" "$slow")
+
+    ginsh_runs=(--min-runs 20)
+    [[ $kind == symbolic && $n -eq 5 ]] && ginsh_runs=(--min-runs 3)
     # No shell between hyperfine and the programs: they run for milliseconds.
-    # -i: at n = 5 quenvor-cli ends with a reported message (exit status 1)
-    hyperfine -N -i --warmup 3 --min-runs 20 --export-json "$tmp/$kind$n.json" \
+    hyperfine -N --warmup 3 --min-runs 20 --export-json "$tmp/qvmx.json" \
       -n "quenvor-cli" "'$cli' lnsolv --vars $vars '$selection'" \
-      -n "ginsh" "ginsh '$tmp/$kind$n.ginsh'" \
       -n "maxima" "maxima --very-quiet --batch-string='linsolve([$maxima_eqs],[$vars]);'" \
       >/dev/null
-    outcome=$({ "$cli" --json lnsolv --vars "$vars" "$selection" || true; } |
-      python3 -c 'import json,sys; t=json.load(sys.stdin); print(t["boxes"][0]["text"] if t["boxes"] else "solved")')
-    python3 - "$tmp/$kind$n.json" "$kind" "$n" "$outcome" <<'PY'
+    echo '{"results": []}' >"$tmp/ginsh.json"
+    [[ $slow == run ]] && hyperfine -N "${ginsh_runs[@]}" --export-json "$tmp/ginsh.json" \
+      -n "ginsh" "ginsh '$tmp/$kind$n.ginsh'" >/dev/null
+    python3 - "$tmp/qvmx.json" "$tmp/ginsh.json" "$kind" "$n" "$outcome" <<'PY'
 import json, sys
-runs = json.load(open(sys.argv[1]))["results"]
+runs = json.load(open(sys.argv[1]))["results"] + json.load(open(sys.argv[2]))["results"]
 base = runs[0]["mean"]
-print(f"{sys.argv[2]} n={sys.argv[3]} (quenvor-cli: {sys.argv[4]})")
+print(f"{sys.argv[3]} n={sys.argv[4]} (solutions {sys.argv[5]})")
 for r in runs:
-    print(f'  {r["command"]:<12} {r["mean"] * 1000:9.2f} ms  +- {r["stddev"] * 1000:6.2f}'
+    print(f'  {r["command"]:<12} {r["mean"] * 1000:10.2f} ms  +- {r["stddev"] * 1000:7.2f}'
           f'   x{r["mean"] / base:7.1f}')
 PY
   done

@@ -66,7 +66,7 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
                 out += by;
             }
         }
-        delsp_f(out);
+        seqtext::drop_blanks(out);
         a = std::move(out);
         return static_cast<int>(a.size());
     } catch (const std::bad_alloc&) {
@@ -112,7 +112,7 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
             out += '/';
             out += divisor;
         }
-        delsp_f(out);
+        seqtext::drop_blanks(out);
         a = std::move(out);
         return static_cast<int>(a.size());
     } catch (const std::bad_alloc&) {

@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "symbolic/seq_text.h"
 
+#include <cstring>
+
 #include "core/text_util.h"
 
 namespace qv::seqtext {
+
+void drop_blanks(std::string& t) {
+    if (std::memchr(t.data(), ' ', t.size()) != nullptr ||
+        std::memchr(t.data(), '\t', t.size()) != nullptr) {
+        delsp_f(t);
+    }
+}
 
 size_t matching_close(std::string_view t, size_t open) {
     const char o = t[open];

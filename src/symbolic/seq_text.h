@@ -47,6 +47,10 @@ inline bool has_name(std::string_view t, std::string_view name) {
     return find_name(t, name) != std::string_view::npos;
 }
 
+// Removes blanks and tabs as delsp_f does; a text without any (every text the
+// engine writes itself) is only searched.
+void drop_blanks(std::string& t);
+
 // The term without its leading sign.
 inline std::string_view body(std::string_view term) {
     return !term.empty() && is_sign(term[0]) ? term.substr(1) : term;

@@ -145,7 +145,7 @@ bool unit_is_exponent(const std::string& s, size_t p) {
 // (not "*12", "*1.5", "*1e-3"). Passes repeat until nothing changes:
 // +1*1*a needs two.
 int del1fac(std::string& seq) {
-    delsp_f(seq);
+    seqtext::drop_blanks(seq);
     std::string out;
     while (true) {
         out.clear();
@@ -206,17 +206,30 @@ int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
     const size_t count = std::min(strm.size(), static_cast<size_t>(std::max(n, 0)));
     std::vector<char> gone(count, 0);
 
-    // Equal bodies of opposite sign cancel pairwise, earliest first.
-    std::unordered_map<std::string_view, std::vector<size_t>> groups;
-    for (size_t i = 0; i < count; ++i)
-        if (!strm[i].empty()) groups[std::string_view(strm[i]).substr(1)].push_back(i);
-    for (auto& [key, idx] : groups) {
-        if (idx.size() < 2) continue;
-        for (size_t a = 0; a < idx.size(); ++a) {
-            const size_t i = idx[a];
+    // Equal bodies of opposite sign cancel pairwise, earliest first. The
+    // terms of one body are chained in order from the first one.
+    constexpr size_t none = static_cast<size_t>(-1);
+    std::vector<size_t> next(count, none);
+    std::vector<size_t> heads;
+    {
+        std::unordered_map<std::string_view, size_t> last;
+        last.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (strm[i].empty()) continue;
+            const auto [it, fresh] = last.try_emplace(std::string_view(strm[i]).substr(1), i);
+            if (fresh) {
+                heads.push_back(i);
+            } else {
+                next[it->second] = i;
+                it->second = i;
+            }
+        }
+    }
+    for (const size_t head : heads) {
+        if (next[head] == none) continue;
+        for (size_t i = head; i != none; i = next[i]) {
             if (gone[i] || !is_sign(strm[i][0])) continue;
-            for (size_t b = a + 1; b < idx.size(); ++b) {
-                const size_t j = idx[b];
+            for (size_t j = next[i]; j != none; j = next[j]) {
                 if (gone[j] || !is_sign(strm[j][0]) || strm[j][0] == strm[i][0]) continue;
                 gone[i] = gone[j] = 1;
                 break;

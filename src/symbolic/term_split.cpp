@@ -18,7 +18,7 @@ using seqtext::is_sign;
 // seq -> term { ("+"|"-") term } at bracket depth 0
 int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
     try {
-        if (text.empty() || (delsp_f(text), text.empty())) {
+        if (text.empty() || (seqtext::drop_blanks(text), text.empty())) {
             strm.clear();
             return 0;
         }

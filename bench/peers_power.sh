@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Whole-process timings of expand on (x+y+z+1) written out as a product of k
+# factors, beside ginsh (GiNaC), maxima and sympy given the same product, and
+# ginsh expanding it factor by factor as quenvor-cli does. Every result is
+# checked first: its number of terms, C(k+3, 3), and for quenvor-cli its value
+# at a random rational point against (x+y+z+1)**k exactly. Ends with the fitted
+# growth exponent of each program's time in the number of terms.
+#   bench/peers_power.sh [build-dir] [k ...]
+set -euo pipefail
+source "$(dirname "$0")/peer_common.sh"
+shift || true
+sizes=("$@")
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(5 10 15 20 25 30 35 38)
+sympy_python=/usr/bin/python3  # Debian's interpreter, the one with sympy
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+cat >"$tmp/power.py" <<'PY'
+import sys
+from sympy import expand, symbols
+x, y, z = symbols("x y z")
+print(len(expand(eval(sys.argv[1])).args))
+PY
+
+# The value of quenvor-cli's seq at a random rational point, term by term.
+cat >"$tmp/check.py" <<'PY'
+import random, re, sys
+from fractions import Fraction
+k, seq = int(sys.argv[1]), open(sys.argv[2]).read().strip()
+terms = re.findall(r"[+-][^+-]+", seq)
+v = {n: Fraction(random.randint(-99, 99), random.randint(1, 99)) for n in "xyz"}
+total = Fraction(0)
+for t in terms:
+    value = Fraction(-1 if t[0] == "-" else 1)
+    for f in t[1:].split("*"):
+        value *= v[f] if f in v else Fraction(f)
+    total += value
+want = (v["x"] + v["y"] + v["z"] + 1) ** k
+print(len(terms) if total == want else f"wrong value {total} != {want}")
+PY
+
+printf '%-4s %7s  %-16s %12s %10s %8s\n' k terms program "mean ms" "+- ms" ratio
+for k in "${sizes[@]}"; do
+  expr=$(printf '(x+y+z+1)%.0s*' $(seq "$k"))
+  expr=${expr%\*}
+  terms=$(( (k + 1) * (k + 2) * (k + 3) / 6 ))
+  # a product of more than 31 factors needs more rows than the default table
+  qv=("$cli" --set sol_siz=206 expand "$expr")
+  printf 'a=expand(%s):\nnops(a);\n' "$expr" >"$tmp/power$k.ginsh"
+  { echo 'a=x+y+z+1:'
+    for ((i = 1; i < k; ++i)); do echo 'a=expand(a*(x+y+z+1)):'; done
+    echo 'nops(a);'; } >"$tmp/steps$k.ginsh"
+  maxima_cmd="a:expand($expr)\$length(a);"
+
+  "${qv[@]}" >"$tmp/seq" || { echo "quenvor-cli failed at k=$k" >&2; exit 1; }
+  got=(
+    "$(python3 "$tmp/check.py" "$k" "$tmp/seq")"
+    "$(ginsh "$tmp/power$k.ginsh")"
+    "$(ginsh "$tmp/steps$k.ginsh")"
+    "$(maxima --very-quiet --batch-string="$maxima_cmd" | tail -1 | tr -d ' ')"
+    "$("$sympy_python" "$tmp/power.py" "$expr")"
+  )
+  for g in "${got[@]}"; do
+    [[ "$g" == "$terms" ]] || { echo "k=$k: a result has $g terms, not $terms" >&2; exit 1; }
+  done
+
+  runs=10
+  (( k >= 25 )) && runs=3
+  hyperfine -N --warmup 1 --min-runs "$runs" --export-json "$tmp/power$k.json" \
+    -n quenvor-cli "'$cli' --set sol_siz=206 expand '$expr'" \
+    -n ginsh "ginsh '$tmp/power$k.ginsh'" \
+    -n "ginsh stepwise" "ginsh '$tmp/steps$k.ginsh'" \
+    -n maxima "maxima --very-quiet '--batch-string=$maxima_cmd'" \
+    -n sympy "$sympy_python '$tmp/power.py' '$expr'" >/dev/null
+  python3 - "$tmp/power$k.json" "$k" "$terms" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["results"]
+base = runs[0]["mean"]
+for r in runs:
+    print(f'{sys.argv[2]:<4} {sys.argv[3]:>7}  {r["command"]:<16} {r["mean"] * 1000:12.2f}'
+          f' {r["stddev"] * 1000:10.2f} {r["mean"] / base:8.2f}')
+PY
+done
+
+# time ~ terms^alpha, least squares in log-log over the sizes from 800 terms on
+python3 - "$tmp" "${sizes[@]}" <<'PY'
+import json, math, sys
+tmp, sizes = sys.argv[1], [int(k) for k in sys.argv[2:]]
+series = {}
+for k in sizes:
+    terms = (k + 1) * (k + 2) * (k + 3) // 6
+    for r in json.load(open(f"{tmp}/power{k}.json"))["results"]:
+        if terms >= 800:
+            series.setdefault(r["command"], []).append((math.log(terms), math.log(r["mean"])))
+print("growth exponent (time ~ terms^alpha, sizes of 800 terms and more):")
+for name, pts in series.items():
+    if len(pts) < 2:
+        continue
+    mx = sum(p[0] for p in pts) / len(pts)
+    my = sum(p[1] for p in pts) / len(pts)
+    alpha = sum((p[0] - mx) * (p[1] - my) for p in pts) / sum((p[0] - mx) ** 2 for p in pts)
+    print(f"  {name:<16} alpha = {alpha:.2f}")
+PY
