@@ -122,9 +122,11 @@ PY
       "$tmp/maxima.out" "$slow")
 
     ginsh_runs=(--min-runs 20)
+    runs=(--min-runs 20)
+    [[ $kind == symbolic && $n -ge 5 ]] && runs=(--min-runs 5)
     [[ $kind == symbolic && $n -eq 5 ]] && ginsh_runs=(--min-runs 3)
     # No shell between hyperfine and the programs: they run for milliseconds.
-    hyperfine -N --warmup 3 --min-runs 20 --export-json "$tmp/qvmx.json" \
+    hyperfine -N --warmup 1 "${runs[@]}" --export-json "$tmp/qvmx.json" \
       -n "quenvor-cli" "'$cli' lnsolv --vars $vars '$selection'" \
       -n "maxima" "maxima --very-quiet --batch-string='linsolve([$maxima_eqs],[$vars]);'" \
       >/dev/null
