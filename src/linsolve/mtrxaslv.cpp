@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/error_report.h"
+#include "core/text_util.h"
 #include "linsolve/linsolve.h"
 #include "symbolic/expand.h"
 #include "symbolic/normal_form.h"
@@ -116,6 +117,13 @@ size_t rows_needed(std::string_view text) {
     return rows;
 }
 
+// A name alone, which expand gives back as it stands.
+bool plain_name(std::string_view t) {
+    if (t.empty() || !(is_alpha(t[0]) || t[0] == '_')) return false;
+    return std::all_of(t.begin(), t.end(),
+                       [](char c) { return is_alpha(c) || is_digit(c) || c == '_'; });
+}
+
 // expand of a determinant text. A text that one resolution table holds is
 // expanded at once; a larger one (a system of five or more equations) is
 // expanded as the sum of products it is: each product's factors on their
@@ -151,7 +159,10 @@ int expand_det(Engine& e, std::string& det, int size) {
                 seqtext::matching_close(part, 0) == part.size() - 1) {
                 part = part.substr(1, part.size() - 2);
             }
-            if (int r = expand_det(e, part, size); r < 0) return r;
+            // a lone name (a symbolic coefficient) is its own expansion
+            if (!plain_name(part)) {
+                if (int r = expand_det(e, part, size); r < 0) return r;
+            }
             if (product(e, acc, part, size) < 0) {
                 report_error(e, report_kind_error, "leng over : expand");
                 return -10;

@@ -99,14 +99,17 @@ bool plain_integer_product(std::string_view run, long long& k) {
         i = 1;
     }
     const bool lone = run.find('*') == std::string_view::npos;
+    // A lone literal is read as it is (up to 18 digits); a factor of a longer
+    // product up to 15, as coef_md does.
+    const size_t most = lone ? 18 : 15;
     while (true) {
         long long v = 0;
         size_t digits = 0;
-        for (; i < run.size() && is_digit(run[i]); ++i, ++digits)
+        for (; i < run.size() && is_digit(run[i]); ++i, ++digits) {
+            if (digits == most) return false;
             v = v * 10 + (run[i] - '0');
-        // A lone literal is read as it is (up to 18 digits); a factor of a
-        // longer product up to 15, as coef_md does.
-        if (digits == 0 || digits > (lone ? 18u : 15u)) return false;
+        }
+        if (digits == 0) return false;
         if (__builtin_mul_overflow(product, v, &product)) return false;
         if (!lone && (product >= exact_most || product <= -exact_most)) return false;
         if (i == run.size()) break;

@@ -94,6 +94,28 @@ TEST_F(Expand, CoefficientsKeepTheirDigits) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
+// Integer coefficients beyond what their factors hold exactly become reals,
+// however many digits they have.
+TEST_F(Expand, LongIntegerCoefficients) {
+    struct Case {
+        const char* text;
+        const char* seq;
+    } cases[] = {
+        {"2555555555555555555555555*x", "+2.5555555555556E24*x"},
+        {"123456789012345678*x", "+123456789012345678*x"},  // 18 digits: read as they stand
+        {"1234567890123456789*x", "+1.2345678901235E18*x"},
+        {"x*1234567890123456*3", "+3703703670370368*x"},  // a factor of 16 digits
+        {"x*123456789012345*3", "+370370367037035*x"},
+        {"x*123456789012345*100", "+1.2345678901234E16*x"},  // past 2^53
+    };
+    for (const auto& c : cases) {
+        std::string t = c.text;
+        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(t, c.seq) << c.text;
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
+
 TEST_F(Expand, ZeroExponentsAreNoZeroFactors) {
     struct Case {
         const char* text;
