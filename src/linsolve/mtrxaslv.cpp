@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/error_report.h"
 #include "core/text_util.h"
@@ -128,7 +129,17 @@ bool plain_name(std::string_view t) {
 // expanded at once; a larger one (a system of five or more equations) is
 // expanded as the sum of products it is: each product's factors on their
 // own, bracket by bracket, then multiplied and added in term form.
-int expand_det(Engine& e, std::string& det, int size) {
+// The expansions of the minors already made: a minor's text recurs in the
+// cofactor expansion (the same columns struck in another order) and in every
+// numerator whose right sides it does not hold. Only successful expansions are
+// kept, so that a failure is reported every time.
+struct MinorCache {
+    std::unordered_map<std::string, std::string> expanded;
+    size_t bytes = 0;
+    static constexpr size_t most_bytes = size_t{64} << 20;
+};
+
+int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
     if (rows_needed(det) + 1 < static_cast<size_t>(std::max(e.settings.sol_siz, 2))) {
         return expand(e, det, size);
     }
@@ -161,7 +172,16 @@ int expand_det(Engine& e, std::string& det, int size) {
             }
             // a lone name (a symbolic coefficient) is its own expansion
             if (!plain_name(part)) {
-                if (int r = expand_det(e, part, size); r < 0) return r;
+                if (auto hit = cache.expanded.find(part); hit != cache.expanded.end()) {
+                    part = hit->second;
+                } else {
+                    std::string key = part;
+                    if (int r = expand_det(e, part, size, cache); r < 0) return r;
+                    if (cache.bytes + key.size() + part.size() <= MinorCache::most_bytes) {
+                        cache.bytes += key.size() + part.size();
+                        cache.expanded.emplace(std::move(key), part);
+                    }
+                }
             }
             if (product(e, acc, part, size) < 0) {
                 report_error(e, report_kind_error, "leng over : expand");
@@ -224,6 +244,7 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         // det(A) cleared and expanded: the same for every variable, so made
         // once, in the order of the first variable's steps
         std::optional<std::string> reduced;
+        MinorCache minors;
         for (size_t j = 0; j < un; ++j) {
             // column j holds the right sides; an element is as long as its text
             for (size_t i = 0; i < un; ++i) {
@@ -238,9 +259,9 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             if (!reduced) {
                 if (int r = clear_zeros(e, d); r < 0) return pass_as(r, -3);
             }
-            if (int r = expand_det(e, num, size); r < 0) return pass_as(r, -4);
+            if (int r = expand_det(e, num, size, minors); r < 0) return pass_as(r, -4);
             if (!reduced) {
-                if (int r = expand_det(e, d, size); r < 0) return pass_as(r, -4);
+                if (int r = expand_det(e, d, size, minors); r < 0) return pass_as(r, -4);
                 reduced = d;
             }
             if (d == "+0" || d == "0") {
