@@ -107,10 +107,10 @@ PY
     if [[ $kind == symbolic ]]; then
       printf 's=lsolve({%s},{%s}):\nsubs(s,{%s});\n' "$ginsh_eqs" "$vars" "$ginsh_subs" \
         >"$tmp/check.ginsh"
-      maxima_check="display2d:false\$s:linsolve([$maxima_eqs],[$vars])\$print(subst([$maxima_subs],map(rhs,s)))\$"
+      maxima_check="display2d:false\$linel:10000\$s:linsolve([$maxima_eqs],[$vars])\$print(subst([$maxima_subs],map(rhs,s)))\$"
     else
       cp "$tmp/$kind$n.ginsh" "$tmp/check.ginsh"
-      maxima_check="display2d:false\$print(map(rhs,linsolve([$maxima_eqs],[$vars])))\$"
+      maxima_check="display2d:false\$linel:10000\$print(map(rhs,linsolve([$maxima_eqs],[$vars])))\$"
     fi
     slow=run
     [[ $kind == symbolic && $n -ge $ginsh_slow_n ]] && slow=skip
