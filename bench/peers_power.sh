@@ -24,21 +24,25 @@ x, y, z = symbols("x y z")
 print(len(expand(eval(sys.argv[1])).args))
 PY
 
-# The value of quenvor-cli's seq at a random rational point, term by term.
+# The value of quenvor-cli's seq at a random positive rational point, term by
+# term: exact while every coefficient is an integer; a coefficient past 2^53 is
+# a real of 14 digits, and the sum of positive terms then within 1e-12.
 cat >"$tmp/check.py" <<'PY'
 import random, re, sys
 from fractions import Fraction
 k, seq = int(sys.argv[1]), open(sys.argv[2]).read().strip()
-terms = re.findall(r"[+-][^+-]+", seq)
-v = {n: Fraction(random.randint(-99, 99), random.randint(1, 99)) for n in "xyz"}
-total = Fraction(0)
+terms = re.findall(r"[+-](?:[^+-]|(?<=E)[+-])+", seq)
+v = {n: Fraction(random.randint(1, 99), random.randint(1, 99)) for n in "xyz"}
+total, real = Fraction(0), False
 for t in terms:
     value = Fraction(-1 if t[0] == "-" else 1)
     for f in t[1:].split("*"):
+        real = real or f not in v and not f.isdigit()
         value *= v[f] if f in v else Fraction(f)
     total += value
 want = (v["x"] + v["y"] + v["z"] + 1) ** k
-print(len(terms) if total == want else f"wrong value {total} != {want}")
+ok = abs(total - want) <= Fraction(1, 10**12) * want if real else total == want
+print(len(terms) if ok else f"wrong value {float(total)} != {float(want)}")
 PY
 
 printf '%-4s %7s  %-16s %12s %10s %8s\n' k terms program "mean ms" "+- ms" ratio
