@@ -260,7 +260,7 @@ void TForm_Main::Exit1Click() {
 }
 
 // Closing the window any other way asks the same question as Exit. A run
-// still going is cancelled first.
+// still going is cancelled first, and the manual's window goes too.
 void TForm_Main::closeEvent(QCloseEvent* event) {
     if (!close_allowed_ && !confirm_exit()) {
         event->ignore();
@@ -268,6 +268,9 @@ void TForm_Main::closeEvent(QCloseEvent* event) {
     }
     close_allowed_ = true;
     stop_run();
+    // The manual has no parent window: left open, it would keep the program
+    // running without its main window.
+    if (help_window_) help_window_->close();
     event->accept();
 }
 

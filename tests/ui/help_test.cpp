@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -117,6 +118,18 @@ class HelpTest : public QObject {
         QCOMPARE(w->contents()->count(), 1);
         w->search_box()->clear();
         QCOMPARE(w->contents()->count(), w->pages().size());
+    }
+
+    // The manual is a window of its own: it must not keep the program alive
+    // once the main window has been closed.
+    void the_help_window_closes_with_the_main_window() {
+        form->item(qv::cmd::Help1)->trigger();
+        THelp_Window* w = form->help_window();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(form->close());
+        QVERIFY(!w->isVisible());
+        for (QWidget* t : QApplication::topLevelWidgets())
+            QVERIFY2(!t->isVisible(), qPrintable(t->objectName()));
     }
 
     void f1_in_the_settings_dialog_opens_its_page() {
