@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +105,12 @@ TDraw_Graph::TDraw_Graph(GraphWindows& owner, QWidget* parent)
     Print = item(Grf_Print, "Print", "印刷");
     Grf_Save = bar_item(bar, "Grf_Save", "画像保存");
     Grf_Exit = bar_item(bar, "Grf_Exit", "終了");
+    // The menu bar's captions carry no mnemonics; these keys reach the
+    // commands from the keyboard (F5 as 更新 of the output-data window).
+    ReDraw->setShortcut(QKeySequence::Refresh);
+    Print->setShortcut(QKeySequence::Print);
+    Grf_Save->setShortcut(QKeySequence::Save);
+    Grf_Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(Gset, &QAction::triggered, this, &TDraw_Graph::GsetClick);
     connect(ReDraw, &QAction::triggered, this, &TDraw_Graph::ReDrawClick);
     connect(Prtset, &QAction::triggered, this, &TDraw_Graph::PrtsetClick);

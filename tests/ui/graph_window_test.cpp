@@ -155,6 +155,29 @@ class GraphWindowTest : public QObject {
         QCOMPARE(g->Chart1->chart()->title(), qv::plain_html(QString("Ｘ軸 = u,  Ｙ軸 = c")));
     }
 
+    // The window's commands are reached from the keyboard: F5 draws again,
+    // Ctrl+S saves the picture, Ctrl+P prints, Ctrl+W closes the window.
+    void keys_reach_the_windows_commands() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {3, 4}}});
+        TDraw_Graph* g = open_graph();
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        fill(form->engine(), "u", {{"c", 0, 0, {1}, {1}}});
+        QTest::keyClick(g, Qt::Key_F5);
+        QCOMPARE(g->Chart1->chart()->title(), qv::plain_html(QString("Ｘ軸 = u,  Ｙ軸 = c")));
+
+        QStringList seen;
+        on_dialog = [&](QDialog& d) {
+            seen << d.metaObject()->className();
+            return int(QDialog::Rejected);
+        };
+        QTest::keyClick(g, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(g, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(seen, QStringList({"QFileDialog", "QPrintDialog"}));
+
+        QTest::keyClick(g, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!graphs->graph());
+    }
+
     // One series per kind, kinds sharing a colour included; index 7 is red.
     void one_series_per_kind_in_the_tables_colours() {
         fill(form->engine(), "x",
