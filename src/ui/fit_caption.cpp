@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -22,8 +23,16 @@ int caption_width(const QString& title) {
     return QFontMetrics(f).horizontalAdvance(title) + title_bar_extra;
 }
 
+// The width goes into the layout as a spacer: an explicit minimum width on
+// the dialog would replace its layout's minimum, and a dialog made small
+// would cut its labels off.
 void fit_caption(QWidget* dialog) {
-    dialog->setMinimumWidth(std::max(dialog->minimumWidth(), caption_width(dialog->windowTitle())));
+    const int width = caption_width(dialog->windowTitle());
+    if (QLayout* lay = dialog->layout()) {
+        lay->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        return;
+    }
+    dialog->setMinimumWidth(std::max(dialog->minimumWidth(), width));
 }
 
 void fit_caption(QMessageBox* box) {

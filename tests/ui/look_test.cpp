@@ -3,8 +3,10 @@
 // caption, toolbar icons that show when a run has disabled them.
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -106,6 +108,33 @@ class LookTest : public QObject {
             d->show();
             QVERIFY2(d->width() >= qv::caption_width(d->windowTitle()),
                      qPrintable(d->windowTitle()));
+        }
+    }
+
+    // A dialog made as small as the window manager allows still shows every
+    // label and button whole: its caption's width must not replace the
+    // minimum its layout needs.
+    void small_dialogs_keep_their_texts_whole() {
+        qv::TForm_Main form;
+        qv::Dialogs none;
+        qv::TQV_Set settings(form.engine(), none);
+        qv::TPara_sort sort(form.engine());
+        qv::AxisSettings axes;
+        const qv::PlotSnapshot plots = qv::snapshot_plots(form.engine());
+        qv::TGAxis_Set axis(axes, plots, nullptr, form.host());
+        qv::ClickExchange clk;
+        qv::TPColor colour(clk, form.host());
+        for (QDialog* d : std::initializer_list<QDialog*>{&settings, &sort, &axis, &colour}) {
+            d->show();
+            d->resize(60, 60);
+            QApplication::processEvents();
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+                QVERIFY2(w->width() >= w->minimumSizeHint().width(),
+                         qPrintable(d->windowTitle() + ": " + w->objectName() + " " +
+                                    QString::number(w->width())));
+            }
         }
     }
 
