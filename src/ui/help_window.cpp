@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ QString help_dir() {
 THelp_Window::THelp_Window(const QString& dir, QWidget* parent) : QMainWindow(parent), dir_(dir) {
     setObjectName(QStringLiteral("Help_Window"));
     setWindowTitle(u8("Quenvor ヘルプ"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/calc.svg")));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     // The contents are the links of the contents page, in its order.

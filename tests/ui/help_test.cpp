@@ -132,6 +132,15 @@ class HelpTest : public QObject {
             QVERIFY2(!t->isVisible(), qPrintable(t->objectName()));
     }
 
+    // Without a parent window, the manual's window carries the program's icon
+    // itself (the title bar and the task bar show it).
+    void the_help_window_has_the_programs_icon() {
+        THelp_Window w(qv::help_dir());
+        QVERIFY(!w.windowIcon().isNull());
+        QCOMPARE(w.windowIcon().pixmap(32, 32).toImage(),
+                 form->windowIcon().pixmap(32, 32).toImage());
+    }
+
     void f1_in_the_settings_dialog_opens_its_page() {
         qv::TQV_Set dialog(form->engine(), form->dialogs(), form.get());
         dialog.show();
