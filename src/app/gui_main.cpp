@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     qv::apply_ui_font(app);
 
     qv::TForm_Main form;
+    form.show();
     // One optional file name: expression data read at start.
     form.open_start_file(QApplication::arguments());
-    form.show();
     return QApplication::exec();
 }

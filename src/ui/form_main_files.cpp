@@ -128,8 +128,12 @@ bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
     return true;
 }
 
+// The window is shown first, so that a file that cannot be read is reported
+// over it rather than by a box standing alone.
 void TForm_Main::open_start_file(const QStringList& args) {
-    if (args.size() > 1) load_seq_file(QDir::current().absoluteFilePath(args[1]));
+    if (args.size() <= 1) return;
+    show();
+    load_seq_file(QDir::current().absoluteFilePath(args[1]));
 }
 
 bool TForm_Main::load_par_file(const QString& path) {

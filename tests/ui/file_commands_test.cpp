@@ -469,6 +469,20 @@ class FileCommandsTest : public QObject {
         QCOMPARE(seq(), QString::fromUtf8("# 式\nx = 2*r;"));
     }
 
+    // A start file that cannot be read is reported over the window, not by a
+    // box standing alone before the window has appeared.
+    void a_missing_start_file_is_reported_over_the_window() {
+        TForm_Main starting;  // as the program makes it, not yet shown
+        QStringList seen;
+        starting.host().set_box_presenter([&](const qv::BoxRequest& r) {
+            seen << QString::fromStdString(r.caption) +
+                        (starting.isVisible() ? QString(" shown") : QString(" hidden"));
+            return r.default_answer;
+        });
+        starting.open_start_file({"quenvor", at("nowhere.SEQ")});
+        QCOMPARE(seen, QStringList{QString::fromUtf8("ファイルが開けません shown")});
+    }
+
     void dropped_files_are_read() {
         spit(at("d.SEQ"), sample_seq);
         spit(at("d.PAR"), "k = 1\r\n");
