@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The command line reordered so that operands come last, also those that start with "-".
 #include "app/cli_args.h"
 
 #include <algorithm>

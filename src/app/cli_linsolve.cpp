@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The lnsolv subcommand of quenvor-cli: the 線形解放 command over a whole selection.
 #include "app/cli_linsolve.h"
 
 #include <algorithm>

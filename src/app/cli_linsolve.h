@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The lnsolv subcommand of quenvor-cli and its options.
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The --set settings checked against their limits, and the --json transcript.
 #include "app/cli_session.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// One quenvor-cli session: its options, its engine and console host, its transcript.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The expand, forming and subst subcommands of quenvor-cli.
 #include "app/cli_symbolic.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The symbolic subcommands of quenvor-cli and their options.
 #pragma once
 
 #include <CLI/CLI.hpp>

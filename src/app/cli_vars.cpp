@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The variable-selection dialog answered from --vars.
 #include "app/cli_vars.h"
 
 #include <algorithm>

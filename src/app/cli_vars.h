@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The variable-selection dialog of quenvor-cli, answered from --vars.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ConsoleHost: boxes printed and answered from --answer, texts kept for the transcript.
 #include "app/console_host.h"
 
 namespace qv {

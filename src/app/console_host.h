@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ConsoleHost, the host layer of quenvor-cli.
 #pragma once
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// calcd and calc_md: a resolution table computed from its last row back to the root.
 #include "core/calcd.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// calcd and calc_md: computing a resolution table.
 #pragma once
 
 #include <string>

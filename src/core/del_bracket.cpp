@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// del_bracket: the redundant round brackets of an expression removed.
 #include <vector>
 
 #include "core/text_util.h"

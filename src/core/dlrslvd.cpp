@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// dlrslvd: one expression split at its top-level operator.
 #include "core/dlrslvd.h"
 
 #include <cstdint>

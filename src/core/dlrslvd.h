@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// dlrslvd: one split of an expression, and its result codes.
 #pragma once
 
 #include <string>

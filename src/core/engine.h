@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Engine: the context that owns all engine state; every engine routine takes it.
 #pragma once
 
 #include <array>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// report_error and the message buffer with its character limits.
 #include "core/error_report.h"
 
 namespace qv {

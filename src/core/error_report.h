@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The error reporter: report_error, the message buffer and its limits.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The table of function names and their numbers, read by fncchk.
 #include "core/function_table.h"
 
 #include <array>

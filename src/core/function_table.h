@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// fncchk: the function number of a name.
 #pragma once
 
 #include <span>

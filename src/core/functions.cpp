@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// fncval and rootn: the values of the built-in functions, math errors from errno.
 #include "core/functions.h"
 
 #include <cerrno>

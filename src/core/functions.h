@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// fncval and rootn: computing a function call of a resolution table.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Box buttons and answers by name, scripted answers, and lines joined into one text.
 #include "core/host.h"
 
 namespace qv {

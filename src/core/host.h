@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Host: what the engine asks of the window layer (status texts, boxes, the edit areas).
 #pragma once
 
 #include <deque>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// calc_para: index expressions of names such as a[i+1] resolved to integers.
 #include "core/index_names.h"
 
 #include <cmath>

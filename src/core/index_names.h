@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// calc_para: names with index expressions resolved.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ftoa_f and del_zero: a double written in the display forms from its rounded digits.
 #include "core/number_format.h"
 
 #include <algorithm>

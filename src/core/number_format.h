@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ftoa_f, del_zero and the display forms.
 #pragma once
 
 #include <string>

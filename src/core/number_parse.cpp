@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// A locale-free atof, and number_value, which reads a shown result back.
 #include "core/number_parse.h"
 
 #include <charconv>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Number texts into doubles, independent of the process locale.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// numdchk: the class of a number text, and hexadecimal texts as two's complement.
 #include "core/numdchk.h"
 
 #include <array>

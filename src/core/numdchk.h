@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// numdchk: number classes of a text.
 #pragma once
 
 #include <string>

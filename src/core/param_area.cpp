@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ParamArea: the parameter lines with their name index, counters and lock.
 #include "core/param_area.h"
 
 namespace qv {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ParamArea: the model of the parameter area, shared by the engine and the window.
 #pragma once
 
 #include <atomic>

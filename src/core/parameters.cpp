@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Parameter lookup and storage: srch_para, get_pv, add_para, reg_para, the batch store.
 #include "core/parameters.h"
 
 #include <algorithm>

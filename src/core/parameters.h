@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Parameters: lookup, values, registration, the batch store and the sort.
 #pragma once
 
 #include <cstdint>

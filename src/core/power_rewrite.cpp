@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// "base**exponent" rewritten into "POW(base,exponent)".
 #include "core/power_rewrite.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The ** operator rewritten into POW( before an expression is split.
 #pragma once
 
 #include <string>

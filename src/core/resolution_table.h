@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The resolution table: rows of slots an expression is split into, and solved.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The default settings and the settings fields by their record names.
 #include "core/settings.h"
 
 #include <filesystem>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Settings: the one settings record, its defaults and its limits.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// solv_calc and calc_cmd: one calculation, with the tables kept per statement text.
 #include "core/solv_calc.h"
 
 #include <algorithm>

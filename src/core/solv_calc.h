@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// solv_calc and calc_cmd: a single calculation "[name =] expression".
 #pragma once
 
 #include <string>

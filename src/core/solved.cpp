@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// solved: an expression built into its resolution table by repeated dlrslvd.
 #include <algorithm>
 #include <new>
 

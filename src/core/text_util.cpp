@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Text helpers shared by the parsers: blanks, searches, delimiters, brackets.
 #include "core/text_util.h"
 
 #include <algorithm>

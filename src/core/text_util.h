@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Text helpers shared by the parsers (delsp_f, srchstr, srch_delim, ...).
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// cnvsu and calcss: numbers with unit suffixes or delimiters into plain numbers.
 #include "core/unit_suffix.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// cnvsu and calcss: unit suffixes (G M k m u n p f) and delimited numbers.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// anlys_syn: keyword search, combination rules and dispatch of one statement.
 #include "script/anlys_syn.h"
 
 #include <array>

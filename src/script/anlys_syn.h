@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// anlys_syn: statement kinds, result codes and the analysis of one statement.
 #pragma once
 
 #include <string>

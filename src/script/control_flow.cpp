@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Labels and goto, if() and for(), stop(): the statements that steer a run.
 #include "script/control_flow.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The control-flow statements: goto, if(), for() and stop().
 #pragma once
 
 #include <memory>

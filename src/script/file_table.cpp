@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The file table: the files write() and read() keep open during a run.
 #include "script/file_table.h"
 
 namespace qv {

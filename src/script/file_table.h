@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The file table of write() and read(), one entry per name and use.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// get_stmt and cut_stmt: reading statements, and their result codes.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// plot(): a point added to the plot kind of its y text.
 #include "script/plot_stmt.h"
 
 #include <mutex>

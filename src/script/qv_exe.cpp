@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// run_seq, the run loop on the worker, and TQv_exe, the worker thread itself.
 #include "script/qv_exe.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// TQv_exe, the worker thread of a run, and run_seq, the loop it runs.
 #pragma once
 
 #include <functional>

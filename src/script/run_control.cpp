@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The run commands F4 to F8 over the worker: start_run, end_run, enable_controls.
 #include "script/run_control.h"
 
 #include "script/suspend.h"

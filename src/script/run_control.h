@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// RunControl: the run commands F4 to F8 and what the window provides to them.
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// .SEQ and .PAR files read and decoded, and saved through a temporary file.
 #include "script/seq_file.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Expression-data (.SEQ) and parameter (.PAR) files, read and saved.
 #pragma once
 
 #include <string>

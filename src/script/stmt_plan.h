@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// StmtPlan: what the analysis of a statement keeps, so a loop body is not analysed again.
 #pragma once
 
 #include <array>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers on statement texts: lengths in code page 932 units, argument lists, quotes.
 #include "script/stmt_text.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers on statement texts shared by the statement parsers.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Code page 932 and UTF-8 conversions over iconv.
 #include "script/text_codec.h"
 
 #include <iconv.h>

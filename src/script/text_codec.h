@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// File bytes into UTF-8 and back into code page 932.
 #pragma once
 
 #include <string>

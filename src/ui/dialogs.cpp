@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The file, font, print and modal dialogs, behind functions a test can replace.
 #include "ui/dialogs.h"
 
 #include <QDialog>

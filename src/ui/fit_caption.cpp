@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Boxes and dialogs made as wide as their caption needs.
 #include "ui/fit_caption.h"
 
 #include <QApplication>

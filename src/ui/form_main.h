@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// TForm_Main, the main window, with its command table.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The help window over the HTML manual, and where the manual is found.
 #include "ui/help_window.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Labels that always show plain text.
 #include "ui/labels.h"
 
 namespace qv {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// TPara_sort, the parameter sort dialog.
 #pragma once
 
 #include <QDialog>

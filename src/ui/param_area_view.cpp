@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Memo_para over the engine's parameter area: edits in at once, writes shown per frame.
 #include "ui/param_area_view.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The view of the parameter area, Memo_para, over the engine's ParamArea.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// QtHost: the host calls over the widgets, marshalled from the worker to the GUI thread.
 #include "ui/qt_host.h"
 
 #include <chrono>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// QtHost, the host layer over Qt, with its injectable box presenter.
 #pragma once
 
 #include <array>

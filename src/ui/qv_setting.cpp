@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// TQV_Set, the settings dialog.
 #include "ui/qv_setting.h"
 
 #include <charconv>

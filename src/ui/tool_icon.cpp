@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Toolbar icons with a grey disabled state.
 #include "ui/tool_icon.h"
 
 #include <QPixmap>

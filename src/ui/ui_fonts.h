@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The Japanese user-interface and text fonts.
 #pragma once
 
 #include <QFont>
