@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// quenvor-cli calc end to end: results, codes, options and exit status.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Runs quenvor-cli as a child process and collects its output and status.
 #include "cli_runner.h"
 
 #include <spawn.h>

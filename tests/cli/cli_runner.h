@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// run_cli: quenvor-cli as a child process, for the end-to-end tests.
 #pragma once
 
 #include <string>

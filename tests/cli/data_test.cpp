@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// quenvor-cli --data and --save-data: data files loaded and saved around a command.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// quenvor-cli lnsolv end to end.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

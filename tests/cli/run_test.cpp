@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// quenvor-cli run over the fixtures: each .SEQ with its expected transcript.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// quenvor-cli expand, forming and subst end to end.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// report_error and the message buffer: the order of detail, label and box.
 #include <gtest/gtest.h>
 
 #include "core/error_report.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// rootn: the n-th roots by Newton's method.
 #include "core/functions.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ftoa_f and del_zero: number texts in every display form.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// numdchk: number classes and hexadecimal values.
 #include <gtest/gtest.h>
 
 #include "core/numdchk.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Parameter lookup, values, registration and the batch store.
 #include "core/parameters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Random texts through the calculation: valid codes with their messages, values as python3's.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// dlrslvd and del_bracket: splits, failures, limits and deep nesting.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// solved: the rows and slots of resolution tables.
 #include <gtest/gtest.h>
 
 #include <string>

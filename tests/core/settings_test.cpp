@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The default settings, one record per engine.
 #include <gtest/gtest.h>
 
 #include <filesystem>

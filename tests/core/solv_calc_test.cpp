@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// solv_calc and calc_cmd: single calculations as F3 does them.
 #include "core/solv_calc.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The shared text helpers.
 #include <gtest/gtest.h>
 
 #include "core/text_util.h"

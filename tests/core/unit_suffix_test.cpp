@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// cnvsu and calcss: unit suffixes and delimited numbers.
 #include <gtest/gtest.h>
 
 #include <string>

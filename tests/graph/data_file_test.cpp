@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Data files checked and loaded into the plot buffers, and saved tables.
 #include "graph/data_file.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The output-data table, its number texts and column statistics.
 #include "graph/output_table.h"
 
 #include <gtest/gtest.h>

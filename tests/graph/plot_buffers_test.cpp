@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The plot buffers: sizes from the settings of their time, kinds by their kept name.
 #include "graph/plot_buffers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// An engine with a scripted variable dialog for the linear-solver tests.
 #pragma once
 
 #include <gtest/gtest.h>

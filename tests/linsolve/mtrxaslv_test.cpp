@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// mtrxaslv: linear systems solved by Cramer's rule, and the failures of each step.
 #include "linsolve/linsolve.h"
 #include "linsolve_fixture.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// set_a: equations into rows of the coefficient matrix.
 #include "linsolve/linsolve.h"
 #include "linsolve_fixture.h"
 

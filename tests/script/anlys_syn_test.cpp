@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// anlys_syn: statement analysis, combination rules and messages.
 #include "script/anlys_syn.h"
 
 #include "script/get_stmt.h"

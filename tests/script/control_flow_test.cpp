@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Labels, goto, if(), for() and stop() in runs.
 #include "script/control_flow.h"
 
 #include "script/anlys_syn.h"

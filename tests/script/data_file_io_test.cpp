@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// 開く and 保存 of the output-data window through the engine.
 #include "script/data_file_io.h"
 
 #include "file_stmt_fixture.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// get_stmt and cut_stmt: statements read from expression data.
 #include "script/get_stmt.h"
 
 #include "script_fixture.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// plot(): kinds, colours, axes and the buffer limits.
 #include "script/plot_stmt.h"
 
 #include "graph/plot_buffers.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The run commands F4 to F8 over a real worker thread.
 #include "script/run_control.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ScriptTest: an engine with a fake host whose expression data a test fills.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// .SEQ and .PAR files: encodings, markers, settings limits and safe saving.
 #include "script/seq_file.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// sigma(), ln_solv() and nroot() statements in runs.
 #include <gmock/gmock.h>
 
 #include "core/solv_calc.h"

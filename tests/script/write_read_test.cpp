@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// write() and read() with the file table.
 #include "script/read_stmt.h"
 #include "script/write_stmt.h"
 

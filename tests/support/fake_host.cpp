@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// FakeHost: every effect recorded in order, boxes answered from a script.
 #include "support/fake_host.h"
 
 namespace qv::testing {

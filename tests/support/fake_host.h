@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// FakeHost, the host of the engine tests.
 #pragma once
 
 #include <deque>

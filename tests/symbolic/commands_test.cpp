@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The symbolic commands: Forming, copy and subst over a scripted dialog.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// expand, product, divid, sinvrt and del0trm on seqs.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The normal form: ratseq, fproduct, delcomv, flatseq and formseq.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The term form: splitting, combining and common factors of seqs.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// BoxRecorder: a main window's boxes recorded and answered from a script.
 #pragma once
 
 #include <deque>
