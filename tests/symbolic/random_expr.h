@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
-
 // Random expressions over a few names for the numeric oracles.
+#pragma once
 
 #include <algorithm>
 #include <cmath>
