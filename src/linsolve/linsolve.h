@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
-
 // The determinant solver: a system of n linear equations in n variables solved
 // by Cramer's rule, both determinants written out by cofactor expansion as
 // nested text and then brought into term form by the symbolic engine.
+#pragma once
 
 #include <cstdint>
 #include <string>

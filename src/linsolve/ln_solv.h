@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The 線形解放 command and the solver over normalised equations that it shares with ln_solv().
 #pragma once
 
 #include <cstdint>

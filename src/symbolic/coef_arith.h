@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
-
 // Numeric coefficients of the symbolic engine: integers are exact while they
 // fit a double's 53 bits, reals carry the 14 significant digits of
 // intermediate values (the user's `digit` is for shown results only).
+#pragma once
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The popup commands' logic: the variable dialog, 式整理 (Forming), 式コピー and 代入.
 #pragma once
 
 #include <optional>

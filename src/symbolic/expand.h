@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Expansion of an expression into term form: expand, products and division.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The normal form of an equation: fractions cleared, chosen variables on the left.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Text helpers of the symbolic routines: brackets, exponent signs, whole names.
 #include "symbolic/seq_text.h"
 
 #include <cstring>

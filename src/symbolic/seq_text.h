@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
-
 // Text helpers shared by the symbolic routines (not part of their interface).
+#pragma once
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The term form of symbolic texts: splitting terms, combining and cancelling them.
 #pragma once
 
 #include <string>
