@@ -97,10 +97,6 @@ class Splitter {
     int run(std::string& left, std::string& right, int& op);
 
   private:
-    int fail(int code, std::string_view detail) {
-        set_msg(e_, detail);
-        return code;
-    }
     int find_index_groups();
     int mask_groups();
     int mask_function_names();
@@ -155,7 +151,7 @@ int Splitter::find_index_groups() {
     size_t i = 0;
     while (i < n) {
         const char c = w_[i];
-        if (c == ']') return fail(code_syntax, "BRACKET '[' MISSING");
+        if (c == ']') return set_detail(e_, code_syntax, "BRACKET '[' MISSING");
         if (c != '[') {
             ++i;
             continue;
@@ -165,21 +161,23 @@ int Splitter::find_index_groups() {
             --name;
         const bool named = name < i;
         if (named && is_digit(w_[name]))
-            return fail(code_literal, "VARIBALE NAME CANNOT START BY NUMERIC");
+            return set_detail(e_, code_literal, "VARIBALE NAME CANNOT START BY NUMERIC");
         size_t open = i;
         while (true) {
             const size_t close = w_.find(']', open + 1);
-            if (close == std::string::npos) return fail(code_syntax, "BRACKET ']' MISSING");
+            if (close == std::string::npos)
+                return set_detail(e_, code_syntax, "BRACKET ']' MISSING");
             if (std::string_view(w_).substr(open + 1, close - open - 1).find('[') !=
                 std::string_view::npos)
-                return fail(code_syntax, "INDEX VARIBALE(S) CANNOT CONTAIN INDEX VARIABLE(S)");
+                return set_detail(e_, code_syntax,
+                                  "INDEX VARIBALE(S) CANNOT CONTAIN INDEX VARIABLE(S)");
             if (!named && open == i && close == open + 1)
-                return fail(code_syntax, "INDEX DOES NOT CONTAIN VALID VALUE");
+                return set_detail(e_, code_syntax, "INDEX DOES NOT CONTAIN VALID VALUE");
             open = close + 1;
             if (open >= n || w_[open] != '[') break;
         }
         if (index_groups_.size() >= max_index_groups)
-            return fail(code_buffer, "INDEX REPLACE BUFFER SIZE OVER");
+            return set_detail(e_, code_buffer, "INDEX REPLACE BUFFER SIZE OVER");
         index_groups_.push_back({name, open});
         i = open;
     }
@@ -226,18 +224,19 @@ int Splitter::mask_groups() {
             continue;
         }
         const char c = w_[i];
-        if (c == ')') return fail(code_syntax, "BRACKET '(' MISSING");
+        if (c == ')') return set_detail(e_, code_syntax, "BRACKET '(' MISSING");
         if (c != '(') {
             units_.push_back(plain_unit(c));
             ++i;
             continue;
         }
         const size_t close = match[i];
-        if (close == unmatched || close >= hi) return fail(code_syntax, "BRACKET ')' MISSING");
+        if (close == unmatched || close >= hi)
+            return set_detail(e_, code_syntax, "BRACKET ')' MISSING");
         if (close == i + 1)
-            return fail(code_syntax, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE");
+            return set_detail(e_, code_syntax, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE");
         if (bracket_groups_.size() >= max_bracket_groups)
-            return fail(code_buffer, "BRACKET REPLACE BUFFER SIZE OVER");
+            return set_detail(e_, code_buffer, "BRACKET REPLACE BUFFER SIZE OVER");
         units_.push_back(group_unit(Kind::Bracket, bracket_groups_.size()));
         bracket_groups_.push_back({i, close + 1});
         i = close + 1;
@@ -260,13 +259,14 @@ int Splitter::mask_function_names() {
                    (is_alnum(out[name - 1].c) || out[name - 1].c == '#'))
                 --name;
             if (out.size() - name > max_function_name)
-                return fail(code_name_over, "FUNCTION NAME OVER");
+                return set_detail(e_, code_name_over, "FUNCTION NAME OVER");
             std::string spelled;
             for (size_t k = name; k < out.size(); ++k)
                 spelled += out[k].c;
             if (spelled[0] != '#') {
                 const int number = fncchk(spelled);
-                if (number < 0) return fail(code_unknown_function, "UNKNOWN FUNCTION :" + spelled);
+                if (number < 0)
+                    return set_detail(e_, code_unknown_function, "UNKNOWN FUNCTION :" + spelled);
                 out.resize(name);
                 for (char c : "#" + std::to_string(number))
                     out.push_back(plain_unit(c));
@@ -295,9 +295,9 @@ int Splitter::scan_number(size_t& i) {
         if (is_digit(c)) {
             ++i;
         } else if (c == '.') {
-            if (dot) return fail(code_number, "DECIMAL DUPLICATED");
+            if (dot) return set_detail(e_, code_number, "DECIMAL DUPLICATED");
             if (i + 1 >= n || !plain_digit(units_[i + 1]))
-                return fail(code_number, "NOT NUMBER AFTER DECIMAL");
+                return set_detail(e_, code_number, "NOT NUMBER AFTER DECIMAL");
             dot = true;
             ++i;
         } else if (c == 'e' || c == 'E') {
@@ -306,7 +306,8 @@ int Splitter::scan_number(size_t& i) {
                 units_[i].exponent_sign = true;
                 ++i;
             }
-            if (i >= n || !plain_digit(units_[i])) return fail(code_number, "INVALID EXPONENT");
+            if (i >= n || !plain_digit(units_[i]))
+                return set_detail(e_, code_number, "INVALID EXPONENT");
             while (i < n && plain_digit(units_[i]))
                 ++i;
             return 0;
@@ -326,15 +327,15 @@ int Splitter::check_tokens() {
         const Unit& u = units_[i];
         if (!operand_due) {
             if (u.kind != Kind::Plain || !is_operator(u.c))
-                return fail(code_syntax, "OPERATOR NOT FOUND");
-            if (++i == n) return fail(code_syntax, "OPERAND NOT FOUND");
+                return set_detail(e_, code_syntax, "OPERATOR NOT FOUND");
+            if (++i == n) return set_detail(e_, code_syntax, "OPERAND NOT FOUND");
             operand_due = true;
             continue;
         }
         if (u.kind == Kind::Index || u.kind == Kind::Bracket) {
             ++i;
         } else if (u.kind == Kind::Call) {
-            return fail(code_syntax, "OPERATOR NOT FOUND");
+            return set_detail(e_, code_syntax, "OPERATOR NOT FOUND");
         } else if (is_digit(u.c) || u.c == '.') {
             if (int r = scan_number(i); r < 0) return r;
         } else if (is_alpha(u.c) || u.c == '_') {
@@ -350,11 +351,11 @@ int Splitter::check_tokens() {
             if (i < n && units_[i].kind == Kind::Call) ++i;
         } else if (is_operator(u.c)) {
             if (i != 0 || !(u.c == '+' || u.c == '-' || u.c == '~'))
-                return fail(code_syntax, "OPERAND NOT FOUND");
-            if (++i == n) return fail(code_syntax, "OPERAND NOT FOUND");
+                return set_detail(e_, code_syntax, "OPERAND NOT FOUND");
+            if (++i == n) return set_detail(e_, code_syntax, "OPERAND NOT FOUND");
             continue;
         } else {
-            return fail(code_syntax, "OPERATOR NOT FOUND");
+            return set_detail(e_, code_syntax, "OPERATOR NOT FOUND");
         }
         operand_due = false;
     }
@@ -368,12 +369,12 @@ int Splitter::split_call(std::string& left, std::string& right, int& op) {
     for (size_t i = 1; call && i + 1 < n; ++i)
         call = plain_digit(units_[i]);
     // A bare "#4" has no argument list to count.
-    if (!call) return fail(code_arguments, "ARGUMENT UNMATCH");
+    if (!call) return set_detail(e_, code_arguments, "ARGUMENT UNMATCH");
     const int number = std::stoi(text(1, n - 1, false));
     const std::string_view group = group_text(bracket_groups_[units_[n - 1].ref]);
     std::string args(group.substr(1, group.size() - 2));
     const int count = 1 + static_cast<int>(argument_commas(args).size());
-    if (count != function_arity(number)) return fail(code_arguments, "ARGUMENT UNMATCH");
+    if (count != function_arity(number)) return set_detail(e_, code_arguments, "ARGUMENT UNMATCH");
     left = std::move(args);
     right = "#" + std::to_string(number);
     op = count;
@@ -403,7 +404,7 @@ int Splitter::run(std::string& left, std::string& right, int& op) {
         }
         if (has_multiplicative && multiplicative == 0) {
             e_.host.set_status_label("Illegal Process at OPERATOR");
-            return fail(code_operator, text(0, units_.size(), true));
+            return set_detail(e_, code_operator, text(0, units_.size(), true));
         }
         // "-(a+b)*c" is read as "-1*(a+b)*c".
         if (has_additive && additive == 0 && units_[0].c == '-' && units_.size() > 1 &&

@@ -29,6 +29,14 @@ void set_msg_name(Engine& e, std::string_view name);
 // (kind 2: box only) and empties the message buffer.
 void report_error(Engine& e, int kind, const std::string& text);
 
+// The two ways a routine gives up, named for their effect. report_fail shows
+// the failure now (report_error, kind 1) and returns code: for a failure
+// nobody above will report. set_detail only records the detail in the message
+// buffer and returns code: the caller reports it later with its own message.
+int report_fail(Engine& e, int code, const std::string& text);
+int report_fail_name(Engine& e, int code, std::string_view name, const std::string& text);
+int set_detail(Engine& e, int code, std::string_view detail);
+
 // A routine whose work buffers cannot be had shows this box, captioned with its
 // upper-case name, and returns code_alloc_failure.
 int report_alloc_failure(Engine& e, const std::string& routine);

@@ -114,7 +114,8 @@ void decimal_digits(double magnitude, int digits, Digits& out) {
     split_scientific(buf, res.ptr, out);
 }
 
-int fail(std::string& out, const char* text) {
+// A field that cannot hold the result gets this text in its place.
+int too_long_text(std::string& out, const char* text) {
     out = text;
     return ftoa_too_long;
 }
@@ -129,7 +130,8 @@ int delimit(std::string& text, int size, std::string& out) {
         out = std::move(text);
         return ftoa_ok;
     }
-    if (static_cast<int>(text.size()) + groups >= size) return fail(out, "DELIMITTER ERROR");
+    if (static_cast<int>(text.size()) + groups >= size)
+        return too_long_text(out, "DELIMITTER ERROR");
     std::string result(text, 0, first);
     for (int i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) result.push_back(',');
@@ -200,9 +202,9 @@ int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, 
             text.push_back('.');
         }
     }
-    if (static_cast<int>(text.size()) >= size) return fail(out, "TOO LONG");
+    if (static_cast<int>(text.size()) >= size) return too_long_text(out, "TOO LONG");
     if (negative) {
-        if (static_cast<int>(text.size()) + 1 >= size) return fail(out, "TOO LONG");
+        if (static_cast<int>(text.size()) + 1 >= size) return too_long_text(out, "TOO LONG");
         text.insert(text.begin(), '-');
     }
     del_zero(text);

@@ -27,12 +27,6 @@ std::string make_line(std::string_view name, std::string_view value) {
     return line;
 }
 
-int fail(Engine& e, std::string_view detail, const char* text, int code) {
-    set_msg_name(e, detail);
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
 // The number text of a parameter line, kept by the exact line text and size:
 // a loop reads the same unchanged line several times between two writes, and
 // the conversion depends on nothing else. Only good conversions are kept, so
@@ -110,7 +104,7 @@ int add_para(Engine& e, std::string_view name, std::string_view value, const dou
     };
     if (batch_mode(e)) {
         if (e.batch->find(name) < 0 && static_cast<int>(e.batch->size()) >= e.settings.pbf_siz) {
-            return fail(e, name, "パラメータの個数が制限を越えました", -10);
+            return report_fail_name(e, -10, name, "パラメータの個数が制限を越えました");
         }
         return upsert(*e.batch);
     }
@@ -125,9 +119,10 @@ int add_para(Engine& e, std::string_view name, std::string_view value, const dou
 
 int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     std::string resolved;
-    if (calc_para(e, name, resolved) < 0) return fail(e, name, "パラメータ名が不正です", -1);
+    if (calc_para(e, name, resolved) < 0)
+        return report_fail_name(e, -1, name, "パラメータ名が不正です");
     if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
-        return fail(e, resolved, "パラメータ名が不正です", -1);
+        return report_fail_name(e, -1, resolved, "パラメータ名が不正です");
     }
     std::string value, number;
     bool found = false, has_value = false, memo_hit = false;
@@ -151,14 +146,14 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     } else {
         e.params.read(take);
     }
-    if (!found) return fail(e, resolved, "パラメータが見つかりません", -2);
+    if (!found) return report_fail_name(e, -2, resolved, "パラメータが見つかりません");
 
     if (!memo_hit) {
         if (!has_value || value.empty()) {
-            return fail(e, resolved, "パラメータの値が定義されていません", -1);
+            return report_fail_name(e, -1, resolved, "パラメータの値が定義されていません");
         }
         const int r = calcss(value, number, static_cast<size_t>(size));
-        if (r <= 0) return fail(e, value, "不正な数値です", r < 0 ? r : -1);
+        if (r <= 0) return report_fail_name(e, r < 0 ? r : -1, value, "不正な数値です");
         slot->number.assign(number);
         slot->size = size;
     }
@@ -269,7 +264,7 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
     auto reg = [&](std::string_view name) {
         if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
-            return fail(e, name, "パラメータ名が長すぎます", -1);
+            return report_fail_name(e, -1, name, "パラメータ名が長すぎます");
         }
         // A name without an index resolves to itself.
         std::string resolved;
@@ -278,7 +273,8 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
             // The index is computed by a nested evaluation: keep the name apart
             // from the table slots.
             const std::string own(name);
-            if (calc_para(e, own, resolved) < 0) return fail(e, own, "パラメータ名が不正です", -2);
+            if (calc_para(e, own, resolved) < 0)
+                return report_fail_name(e, -2, own, "パラメータ名が不正です");
             key = resolved;
         }
         const int r = add_para(e, key, "");
@@ -316,7 +312,8 @@ int batch_begin(Engine& e) {
     }
     const size_t entry = static_cast<size_t>(e.settings.pn_buf) + 25;
     for (const auto& line : lines) {
-        if (line.size() + 1 > entry) return fail(e, line, "パラメータバッファーに入りません", -2);
+        if (line.size() + 1 > entry)
+            return report_fail_name(e, -2, line, "パラメータバッファーに入りません");
     }
     e.batch.emplace();
     e.batch->set_lines(std::move(lines));

@@ -166,11 +166,6 @@ bool has_bracket(const PowerText& t, Node base) {
     }
 }
 
-int fail(Engine& e, int code, std::string_view detail) {
-    set_msg(e, detail);
-    return code;
-}
-
 // Puts "POW(" in front of the base that ends the text (the "**" follows it).
 // The base of a number may be a literal with an exponent sign: in "1.5e-3**2"
 // the whole literal is the base, in "x1e-3**2" only the 3.
@@ -180,7 +175,7 @@ int mark_base(Engine& e, PowerText& t) {
         // A function name in front of the bracket is not part of the base.
         const Node open = t.open_of_tail();
         if (open == PowerText::none)
-            return fail(e, code_power, "INVALID 'POWER' EXPRESSION WITH ( )");
+            return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION WITH ( )");
         t.insert_pow(open, false, true);
         return 0;
     }
@@ -207,11 +202,11 @@ int mark_base(Engine& e, PowerText& t) {
     }
     if (is_alpha(last)) {
         if (t.close_after_delimiter())
-            return fail(e, code_power, "INVALID 'POWER' EXPRESSION WITH PARAMETER");
+            return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION WITH PARAMETER");
         t.insert_pow(t.next(t.last_delimiter()), false, false);
         return 0;
     }
-    if (!is_digit(last)) return fail(e, code_power_illegal, "ILLEGAL 'POWER' EXPRESSION");
+    if (!is_digit(last)) return set_detail(e, code_power_illegal, "ILLEGAL 'POWER' EXPRESSION");
 
     const Node d = t.last_delimiter();
     const char found = d != PowerText::none ? t.at(d) : '\0';
@@ -234,13 +229,13 @@ int mark_base(Engine& e, PowerText& t) {
             const Node before = t.prev(base);
             if (before != PowerText::none && t.first(before) &&
                 (t.at(before) == '*' || t.at(before) == '/'))
-                return fail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
+                return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
             t.insert_pow(base, has_bracket(t, base), true);
             return 0;
         }
     }
     if (d != PowerText::none && t.first(d) && (found == '*' || found == '/'))
-        return fail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
+        return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
     t.insert_pow(t.next(d), t.close_after_delimiter(), false);
     return 0;
 }
@@ -325,12 +320,13 @@ int power_rewrite(Engine& e, std::string& text) {
         const size_t q = text.find("**", i);
         if (q == std::string::npos) break;
         copy_to(q);
-        if (t.empty()) return fail(e, code_power, "INVALID 'POWER' EXPRESSION : 1");
+        if (t.empty()) return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION : 1");
         const size_t from = q + 2;
         size_t to = exponent_end(text, from, close);
         // Only a malformed text ("a[2**(3]") reaches past the exponent around it.
         if (!ends.empty()) to = std::min(to, ends.back());
-        if (to <= from) return fail(e, code_power, "INVALID 'POWER' EXPRESSION : MISSING POWER");
+        if (to <= from)
+            return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION : MISSING POWER");
         if (int r = mark_base(e, t); r < 0) return r;
         t.append(',');
         ends.push_back(to);

@@ -126,11 +126,6 @@ struct DepthGuard {
     ~DepthGuard() { --d; }
 };
 
-int fail(Engine& e, const char* text, int code) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
 // The result in the user's display form. A value the integer forms cannot
 // hold (1E21, 1E-25) is written in the exponent form, with the digits the
 // integer form would have shown, so that the text still reads back as the
@@ -153,17 +148,17 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
     raw = text.substr(0, eq);
     text.replace(0, eq + 1, eq + 1, ' ');
     if (static_cast<int>(raw.size()) >= e.settings.pn_buf) {
-        return fail(e, "パラメータ名が長すぎます", -1);
+        return report_fail(e, -1, "パラメータ名が長すぎます");
     }
     std::string probe = raw, left, right;
     int op = 0;
     // An empty name would store a line without a name.
     if (raw.empty() || dlrslvd(e, probe, left, right, op) != split_operand) {
-        return fail(e, "出力パラメータが不正です", -1);
+        return report_fail(e, -1, "出力パラメータが不正です");
     }
     if (calc_para(e, raw, name) < 0) {
         set_msg_name(e, raw);
-        return fail(e, "パラメータ名が不正です", -2);
+        return report_fail(e, -2, "パラメータ名が不正です");
     }
     return 1;
 }
@@ -272,7 +267,7 @@ int calculate(Engine& e, std::string_view statement, int mode, std::string& out,
                 name = en.raw_name;
             } else if (has_name && calc_para(e, en.raw_name, name) < 0) {
                 set_msg_name(e, en.raw_name);
-                return fail(e, "パラメータ名が不正です", -2);
+                return report_fail(e, -2, "パラメータ名が不正です");
             }
             tp = &work_table(cache, sol_siz, en.slot_len);
             for (int k = 0; k < en.rows; ++k) {

@@ -39,7 +39,7 @@ class TableBuilder {
   private:
     // Writes row k_; false (reported) when the table is full afterwards.
     bool put_row(std::string left_slot, std::string right_slot, const char* full_report);
-    int fail(int code, const std::string& report);
+    int clear_and_report(int code, const std::string& report);
 
     Engine& e_;
     ResolutionTable& t_;
@@ -54,7 +54,7 @@ void clear_table(ResolutionTable& t) {
         s.clear();
 }
 
-int TableBuilder::fail(int code, const std::string& report) {
+int TableBuilder::clear_and_report(int code, const std::string& report) {
     clear_table(t_);
     report_error(e_, report_kind_error, report);
     return code;
@@ -62,13 +62,13 @@ int TableBuilder::fail(int code, const std::string& report) {
 
 bool TableBuilder::put_row(std::string left_slot, std::string right_slot, const char* full_report) {
     if (k_ >= limit_) {
-        fail(code_full, full_report);
+        clear_and_report(code_full, full_report);
         return false;
     }
     t_.left[static_cast<size_t>(k_)] = std::move(left_slot);
     t_.right[static_cast<size_t>(k_)] = std::move(right_slot);
     if (++k_ >= limit_) {
-        fail(code_full, full_report);
+        clear_and_report(code_full, full_report);
         return false;
     }
     return true;
@@ -91,7 +91,7 @@ int TableBuilder::build(std::string a) {
     int op = 0;
     while (true) {
         const int r = dlrslvd(e_, a, left, right, op);
-        if (r < 0) return fail(code_invalid, "不正な式です");
+        if (r < 0) return clear_and_report(code_invalid, "不正な式です");
 
         if (r == split_binary) {
             if (!put_row(header(' ', link_byte(parent), side, ' ') + left,

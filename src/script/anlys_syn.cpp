@@ -29,13 +29,6 @@ int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at);
 constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
 constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
 
-// A statement that is recognised but refused: its detail goes to the message
-// buffer, the code to the caller.
-int refuse(Engine& e, const char* detail, int code) {
-    set_msg(e, detail);
-    return code;
-}
-
 // Every "(" right after a blank loses that one blank, so "if (" is "if(";
 // quoted strings keep their blanks.
 void join_brackets(std::string& w) {
@@ -120,7 +113,7 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string
     for (auto kw : {"sigma(", "SIGMA("}) {
         if (!found(kw, at)) continue;
         // The summand is sigma's body: a block of its own would be lost.
-        if (mode == 1) return refuse(e, "BLOCK AFTER SIGMA()", -220);
+        if (mode == 1) return set_detail(e, -220, "BLOCK AFTER SIGMA()");
         if (anl_sigma(e, w, at, p.sigma) < 0) return -220;
         p.set(k_sigma, at);
     }

@@ -18,11 +18,6 @@ namespace qv {
 
 namespace {
 
-int fail(Engine& e, const char* detail, int code) {
-    set_msg(e, detail);
-    return code;
-}
-
 // Computes an assignment of a for() header; false when it fails.
 bool assign(Engine& e, std::string_view text) {
     std::string out;
@@ -33,13 +28,13 @@ bool assign(Engine& e, std::string_view text) {
 
 // goto -> "goto" blank+ name
 int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
-    if (!keyword_starts_word(text, pos)) return fail(e, "INVALID goto", -1);
+    if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID goto");
     blank_out(text, pos, pos + 4);
     size_t i = pos + 4;
-    if (i >= text.size() || text[i] != ' ') return fail(e, "INVALID goto", -2);
+    if (i >= text.size() || text[i] != ' ') return set_detail(e, -2, "INVALID goto");
     while (i < text.size() && is_blank(text[i]))
         ++i;
-    if (i >= text.size()) return fail(e, "DESTINATION MISSING", -2);
+    if (i >= text.size()) return set_detail(e, -2, "DESTINATION MISSING");
     size_t end = i;
     while (end < text.size() && !is_blank(text[end]))
         ++end;
@@ -57,7 +52,7 @@ int find_label(Engine& e, std::string_view target) {
         const int start = pos;
         const int lines_before = e.line_no;
         if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk) < 0) {
-            return fail(e, "DESTINATION NOT FOUND", -1);
+            return set_detail(e, -1, "DESTINATION NOT FOUND");
         }
         if (carries_label(stmt, target, true)) {
             e.run.rd_pos = start;
@@ -74,9 +69,9 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
            std::string& right, int& op) {
     std::string cond;
     if (mode == 0) {
-        if (!keyword_starts_word(text, pos)) return fail(e, "INVALID if( )", -1);
+        if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID if( )");
         const size_t close = matching_bracket(text, pos + 2);
-        if (close == std::string::npos) return fail(e, "UNPAIRED BRACKET : if()", -2);
+        if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET : if()");
         cond = text.substr(pos + 3, close - pos - 3);
         blank_out(text, pos, close + 1);
     } else {
@@ -92,11 +87,11 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
         left = without_blanks(std::string_view(cond).substr(0, p));
         right = without_blanks(std::string_view(cond).substr(p + t.size()));
         op = code;
-        if (left.empty()) return fail(e, "LEFT PARAMETER MISSING : if()", -40);
-        if (right.empty()) return fail(e, "RIGHT PARAMETER MISSING : if()", -40);
+        if (left.empty()) return set_detail(e, -40, "LEFT PARAMETER MISSING : if()");
+        if (right.empty()) return set_detail(e, -40, "RIGHT PARAMETER MISSING : if()");
         return 2;
     }
-    return fail(e, "INVALID OPERATOR : if()", -30);
+    return set_detail(e, -30, "INVALID OPERATOR : if()");
 }
 
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
@@ -129,13 +124,13 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
             std::string& change) {
     if (!keyword_starts_word(text, pos)) return -1;
     const size_t close = matching_bracket(text, pos + 3);
-    if (close == std::string::npos) return fail(e, "UNPAIRED BRACKET", -2);
+    if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET");
     const std::string header = text.substr(pos + 4, close - pos - 4);
     blank_out(text, pos, close + 1);
     const size_t s1 = header.find(';');
-    if (s1 == std::string::npos) return fail(e, "INITIAL CONDITION NOT DEFINED", -3);
+    if (s1 == std::string::npos) return set_detail(e, -3, "INITIAL CONDITION NOT DEFINED");
     const size_t s2 = header.find(';', s1 + 1);
-    if (s2 == std::string::npos) return fail(e, "END CONDITION NOT DEFINED", -4);
+    if (s2 == std::string::npos) return set_detail(e, -4, "END CONDITION NOT DEFINED");
     init = without_blanks(std::string_view(header).substr(0, s1));
     end = without_blanks(std::string_view(header).substr(s1 + 1, s2 - s1 - 1));
     change = without_blanks(std::string_view(header).substr(s2 + 1));
@@ -162,7 +157,8 @@ auto on_store(Engine& e, F&& f) {
 // choice.
 int change_step(Engine& e, ForLoop& loop) {
     if (loop.change.empty()) return 0;
-    if (loop.change.find('=') == std::string::npos) return fail(e, "INVALID CHANGE CONDITION", -2);
+    if (loop.change.find('=') == std::string::npos)
+        return set_detail(e, -2, "INVALID CHANGE CONDITION");
     // Whether the variable's line is still the one the last change wrote
     // (compared where it stands: a pass copies no line).
     const bool kept =
@@ -172,7 +168,7 @@ int change_step(Engine& e, ForLoop& loop) {
         });
     std::string out;
     const int index = solv_calc(e, loop.change, calc_silent, out);
-    if (index < 0) return fail(e, "CHANGE CONDITION SET FAILURE", -2);
+    if (index < 0) return set_detail(e, -2, "CHANGE CONDITION SET FAILURE");
     const bool same = on_store(e, [&](const ParamTable& t) {
         static const std::string none;
         const std::string& after =
@@ -202,9 +198,9 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
             std::string_view body) {
     if (!init.empty()) {
         if (init.find('=') == std::string_view::npos) {
-            return fail(e, "INVALID INITIAL CONDITION", -90);
+            return set_detail(e, -90, "INVALID INITIAL CONDITION");
         }
-        if (!assign(e, init)) return fail(e, "INITIAL CONDITION SET FAILURE", -90);
+        if (!assign(e, init)) return set_detail(e, -90, "INITIAL CONDITION SET FAILURE");
     }
     // The end condition is the same text on every pass: split it once.
     ForLoop loop;
@@ -212,11 +208,11 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     if (!loop.endless) {
         std::string cond(end);
         if (anl_if(e, 1, cond, 0, loop.left, loop.right, loop.op) < 0) {
-            return fail(e, "INVALID END CONDITION", -90);
+            return set_detail(e, -90, "INVALID END CONDITION");
         }
     }
     const int test = end_test(e, loop);
-    if (test < 0) return fail(e, "END CONDITION SET FAILURE", -90);
+    if (test < 0) return set_detail(e, -90, "END CONDITION SET FAILURE");
     if (test != 1) return 0;
     loop.change = change;
     loop.body = cut_body(e, body);
@@ -262,18 +258,18 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
 int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
     if (!keyword_starts_word(text, pos)) return -1;
     const size_t close = matching_bracket(text, pos + 4);
-    if (close == std::string::npos) return fail(e, "UNPAIRED BRACKET : stop()", -2);
+    if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET : stop()");
     const std::string inner = text.substr(pos + 5, close - pos - 5);
     blank_out(text, pos, close + 1);
 
     const size_t comma = inner.find(',');
-    if (comma == std::string::npos) return fail(e, "INVALID ARGUMENT : stop()", -2);
+    if (comma == std::string::npos) return set_detail(e, -2, "INVALID ARGUMENT : stop()");
     args = StopArgs{};
     args.mode = without_blanks(std::string_view(inner).substr(0, comma));
     const size_t q1 = inner.find('"', comma + 1);
     if (q1 == std::string::npos) return 0;
     const size_t q2 = inner.find('"', q1 + 1);
-    if (q2 == std::string::npos) return fail(e, "INVALID ARGUMENT : stop()", -2);
+    if (q2 == std::string::npos) return set_detail(e, -2, "INVALID ARGUMENT : stop()");
     const std::string_view msg = std::string_view(inner).substr(q1 + 1, q2 - q1 - 1);
 
     // "%%" pairs are literal percents first; every other '%' opens a
@@ -297,12 +293,12 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
             args.texts.back() += toks[i].c;
             continue;
         }
-        if (i + 1 == toks.size()) return fail(e, "NO VARIABLEs : stop()", -2);
+        if (i + 1 == toks.size()) return set_detail(e, -2, "NO VARIABLEs : stop()");
         size_t j = i + 1;
         std::string var;
         while (j < toks.size() && !opens(j))
             var += toks[j++].c;
-        if (j == toks.size()) return fail(e, "INVALID ARGUMENT2 : stop()", -2);
+        if (j == toks.size()) return set_detail(e, -2, "INVALID ARGUMENT2 : stop()");
         args.vars.push_back(std::move(var));
         args.texts.emplace_back();
         i = j;

@@ -131,11 +131,6 @@ int cut_stmt(Engine&, std::string_view src, size_t& idx, std::string& out, int s
 
 namespace {
 
-int refuse(Engine& e, const char* text, int code) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
 constexpr const char* too_long = "読込バッファーサイズを超えました";
 
 // The detail of a statement that the data ends in, or nullptr when the text
@@ -167,7 +162,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
             // A statement that the data ends in would be skipped without a word.
             if (const char* detail = unterminated(acc, brace)) {
                 set_msg(e, detail);
-                return refuse(e, stmt_message_unterminated, code_unterminated);
+                return report_fail(e, code_unterminated, stmt_message_unterminated);
             }
             e.line_no = 0;
             return -1;
@@ -185,7 +180,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
         line.assign(text, start, end - start);
         std::replace(line.begin(), line.end(), '\t', ' ');
         if (text_units(line) >= static_cast<size_t>(e.settings.rd_buf)) {
-            return refuse(e, too_long, -2);
+            return report_fail(e, -2, too_long);
         }
 
         rd_pos = next == std::string::npos ? -1 : static_cast<int>(next);
@@ -199,19 +194,19 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
         const int r = cut_stmt(e, line, idx, piece, size, paren, brace, blk_flag, 0);
         switch (r) {
             case cut_at_end:
-                return refuse(e, "読込エラー", -2);
+                return report_fail(e, -2, "読込エラー");
             case cut_brace_in_bracket:
-                return refuse(e, "複文内で括弧が対になっていません", -20);
+                return report_fail(e, -20, "複文内で括弧が対になっていません");
             case cut_overflow:
-                return refuse(e, too_long, -2);
+                return report_fail(e, -2, too_long);
             case cut_semicolon:
-                return refuse(e, "括弧('()')が対になっていません", -20);
+                return report_fail(e, -20, "括弧('()')が対になっていません");
             default:
                 break;
         }
         const size_t piece_units = text_units(piece);
         if (acc_units + piece_units + 1 > static_cast<size_t>(size)) {
-            return refuse(e, too_long, -2);
+            return report_fail(e, -2, too_long);
         }
         acc += piece;
         acc_units += piece_units;

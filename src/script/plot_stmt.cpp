@@ -12,15 +12,6 @@
 
 namespace qv {
 
-namespace {
-
-int report(Engine& e, const char* text, int code) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
-}  // namespace
-
 // plot -> "plot(" X "," Y ["," colour ["," axis]] ")"
 int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::string& y, int& color,
              int& axis) {
@@ -38,8 +29,8 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     const std::vector<std::string_view> pieces = split_top_level(args, ',');
     auto piece = [&](size_t k) { return k < pieces.size() ? pieces[k] : std::string_view(); };
     const size_t limit = static_cast<size_t>(e.settings.pn_buf);
-    if (piece(0).size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
-    if (piece(1).size() >= limit) return report(e, "パラメータ名が長すぎます", -1);
+    if (piece(0).size() >= limit) return report_fail(e, -1, "パラメータ名が長すぎます");
+    if (piece(1).size() >= limit) return report_fail(e, -1, "パラメータ名が長すぎます");
     x = without_blanks(piece(0));
     y = without_blanks(piece(1));
 
@@ -50,7 +41,7 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
         if (p.find_kind(y) < 0) {
             if (p.plt_cnt >= p.kinds()) {
                 hold.unlock();
-                return report(e, "PLOT関数のY変数名が設定値を超えました", -2);
+                return report_fail(e, -2, "PLOT関数のY変数名が設定値を超えました");
             }
             p.plt_yname[static_cast<size_t>(p.plt_cnt)] = y.substr(0, plt_name_keep);
             ++p.plt_cnt;
@@ -101,7 +92,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
         const int k = p.find_kind(y);
         if (k < 0) {
             held.unlock();
-            return report(e, "PLOT関数のY変数名がありません", -2);
+            return report_fail(e, -2, "PLOT関数のY変数名がありません");
         }
         if (p.plt_dcnt[static_cast<size_t>(k)] >= p.points()) {
             held.unlock();

@@ -16,11 +16,6 @@ namespace qv {
 
 namespace {
 
-int fail(Engine& e, const std::string& detail, int code) {
-    set_msg(e, detail);
-    return code;
-}
-
 bool assign(Engine& e, std::string_view text) {
     std::string out;
     return solv_calc(e, text, calc_silent, out) >= 0;
@@ -31,7 +26,7 @@ bool assign(Engine& e, std::string_view text) {
 // sigma -> name "=" "sigma(" var "," init "," end "," step "," summand ")"
 int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
-        return fail(e, "INVALID SIGMA()", -1);
+        return set_detail(e, -1, "INVALID SIGMA()");
     }
     const size_t eq = pos == 0 ? std::string::npos : text.rfind('=', pos - 1);
     std::string rest = text.substr(pos + 6);
@@ -42,19 +37,20 @@ int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
         if (c == ')' && --depth < 0) break;
     }
     // The keyword's own "(" is not in rest: its ")" brings the depth to -1.
-    if (depth != -1) return fail(e, "UNPAIRED BRACKET : SIGMA()", -2);
+    if (depth != -1) return set_detail(e, -2, "UNPAIRED BRACKET : SIGMA()");
     rest.resize(rest.rfind(')'));
 
     args.name = eq != std::string::npos ? take_output_name(text, eq) : std::string();
     const auto parts = split_top_level(rest, ',');
-    if (parts.size() < 5) return fail(e, "FEW ARGUMENT : SIGMA()", -3);
+    if (parts.size() < 5) return set_detail(e, -3, "FEW ARGUMENT : SIGMA()");
     args.var = without_blanks(parts[0]);
     args.init = without_blanks(parts[1]);
     args.end = without_blanks(parts[2]);
     args.step = without_blanks(parts[3]);
     const size_t from = static_cast<size_t>(parts[4].data() - rest.data());
     args.summand = without_blanks(std::string_view(rest).substr(from));
-    if (args.var.empty() || args.summand.empty()) return fail(e, "FEW ARGUMENT : SIGMA()", -3);
+    if (args.var.empty() || args.summand.empty())
+        return set_detail(e, -3, "FEW ARGUMENT : SIGMA()");
     return 0;
 }
 
@@ -72,13 +68,15 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
     }
     const std::string change = args.var + "=" + args.var + args.step;
 
-    if (args.init.find('=') == std::string::npos) return fail(e, "INVALID INITIAL CONDITION", -3);
-    if (!assign(e, args.init)) return fail(e, "INITIAL CONDITION SET FAILURE", -3);
+    if (args.init.find('=') == std::string::npos)
+        return set_detail(e, -3, "INVALID INITIAL CONDITION");
+    if (!assign(e, args.init)) return set_detail(e, -3, "INITIAL CONDITION SET FAILURE");
     std::string left, right;
     int op = 0;
     if (!args.end.empty()) {
         std::string cond = args.end;
-        if (anl_if(e, 1, cond, 0, left, right, op) < 0) return fail(e, "INVALID END CONDITION", -4);
+        if (anl_if(e, 1, cond, 0, left, right, op) < 0)
+            return set_detail(e, -4, "INVALID END CONDITION");
     }
 
     double sum = 0.0;
@@ -89,7 +87,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
         if (r == stmt_interrupted) return sigma_interrupted;
         if (r < 0) return -4;
         sum += e.calc.last_value;
-        if (!assign(e, change)) return fail(e, "CHANGE CONDITION SET FAILURE", -4);
+        if (!assign(e, change)) return set_detail(e, -4, "CHANGE CONDITION SET FAILURE");
     }
 
     std::string text;

@@ -20,11 +20,6 @@ namespace qv {
 
 namespace {
 
-int fail(Engine& e, const std::string& detail, int code) {
-    set_msg(e, detail);
-    return code;
-}
-
 // "\n" becomes CR LF; every other backslash goes.
 std::string resolve_escapes(std::string_view raw) {
     std::string out;
@@ -89,24 +84,24 @@ bool put_value(std::FILE* out, double v, int precision) {
 
 // write -> "write(" file "," "\"" text "\"" {"," value} ")"
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
-    if (!keyword_starts_word(text, pos)) return fail(e, "INVALID write()", -1);
+    if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID write()");
     // The arguments end at the first ')' outside brackets and quoted texts.
     const size_t open = pos + 6;
     const auto inner = split_top_level(std::string_view(text).substr(open), ')');
-    if (inner.size() < 2) return fail(e, "UNPAIRED BRACKET", -2);
+    if (inner.size() < 2) return set_detail(e, -2, "UNPAIRED BRACKET");
     const size_t close = open + inner[0].size();
     const std::string arg(inner[0]);
     blank_out(text, pos, close + 1);
 
     const size_t comma = arg.find(',');
-    if (comma == std::string::npos) return fail(e, "INVALID STRING DATA", -30);
+    if (comma == std::string::npos) return set_detail(e, -30, "INVALID STRING DATA");
     args.file = without_blanks(std::string_view(arg).substr(0, comma));
     size_t q = comma + 1;
     while (q < arg.size() && is_blank(arg[q]))
         ++q;
-    if (q >= arg.size() || arg[q] != '"') return fail(e, "INVALID STRING DATA", -30);
+    if (q >= arg.size() || arg[q] != '"') return set_detail(e, -30, "INVALID STRING DATA");
     const size_t end = closing_quote(arg, q);
-    if (end == std::string::npos) return fail(e, "INVALID STRING DATA", -30);
+    if (end == std::string::npos) return set_detail(e, -30, "INVALID STRING DATA");
     args.text = resolve_escapes(std::string_view(arg).substr(q + 1, end - q - 2));
     const size_t more = arg.find(',', end);
     args.values = more == std::string::npos
@@ -156,7 +151,7 @@ int exe_write(Engine& e, const WriteArgs& args) {
             from = resume;
         }
     }
-    if (!ok) return fail(e, "CANNOT WRITE FILE : " + name, -50);
+    if (!ok) return set_detail(e, -50, "CANNOT WRITE FILE : " + name);
     return 2;
 }
 
