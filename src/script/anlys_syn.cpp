@@ -24,6 +24,47 @@ static_assert(bit(k_label) == STM_LABEL && bit(k_expr) == STM_EXPR && bit(k_sigm
 
 using Parsed = StmtPlan;
 
+// Each statement code with its message and whether it was shown where it was
+// raised.
+struct StmtCode {
+    int code;
+    const char* message;
+    bool reported;
+};
+constexpr StmtCode stmt_codes[] = {
+    {stmt_bad_write, "不正な ｗｒｉｔｅ 文です", false},
+    {stmt_write_failed, "ｗｒｉｔｅ文が実行できません", false},
+    {stmt_bad_label, "ラベルが不正です", false},
+    {stmt_bad_if, "不正なｉｆ文です : 1", false},
+    {stmt_if_uncomputed, "不正なｉｆ文です : 2", false},
+    {stmt_body_uncut, "不正なｉｆ文です : 3", false},
+    {code_too_deep, "ブロックの入れ子が深すぎます", true},
+    {code_unterminated, stmt_message_unterminated, false},
+    {stmt_bad_goto, "不正な ｇｏｔｏ 文です", false},
+    {stmt_goto_uncut, "不正な ｇｏｔｏ 文です", false},
+    {stmt_label_missing, "行き先のラベルが見つかりません", false},
+    {stmt_bad_stop, "不正な ｓｔｏｐ 文です", false},
+    {stmt_calc_failed, "式が計算できません", false},
+    {stmt_bad_plot, "不正なプロット文です", false},
+    {stmt_plot_failed, "プロット文が実行できません", false},
+    {stmt_bad_for, "不正なfor文です", false},
+    {stmt_for_failed, "for文が実行できません", false},
+    {code_loop_stuck, "for文の変数が変化しません : 有効桁数を増やしてください", false},
+    {stmt_with_goto, "goto 文と共には使用できません", false},
+    {stmt_with_write, "write 文と共には使用できません", false},
+    {stmt_with_stop, "stop 文と共には使用できません", false},
+    {stmt_with_expr, "= 文と共には使用できません", false},
+    {stmt_label_misplaced, "ラベルの位置が不正です", false},
+    {stmt_if_misplaced, "if()の位置が不正です", false},
+    {stmt_with_plot, "ploth 文と共には使用できません", false},
+    {stmt_bad_read, "不正な read 文です", false},
+    {stmt_read_failed, "read 文が実行できません", false},
+    {stmt_bad_nroot, "不正な nroot 文です", false},
+    {stmt_bad_ln_solv, "不正な ln_solv 文です", false},
+    {stmt_ln_solv_failed, "ln_solv 文が実行できません", false},
+    {stmt_bad_sigma, "sigma \t関数内の引数が正しくありません", false},
+};
+
 int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at);
 
 constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
@@ -63,64 +104,65 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string
     size_t at = 0;
     for (auto kw : {"write(", "WRITE("}) {
         if (!found(kw, at)) continue;
-        if (anl_write(e, w, at, p.write) < 0) return -20;
+        if (anl_write(e, w, at, p.write) < 0) return stmt_bad_write;
         p.set(k_write, at);
     }
     for (auto kw : {"read(", "READ("}) {
         if (!found(kw, at)) continue;
-        if (anl_read(e, w, at, p.read) < 0) return -180;
+        if (anl_read(e, w, at, p.read) < 0) return stmt_bad_read;
         p.set(k_read, at);
     }
 
     // The label runs from the start to the first ':'; whatever it covers is
     // no statement any more.
     if (const size_t colon = find_unquoted(w, ":"); colon != std::string::npos) {
-        if (colon == 0) return -31;
+        if (colon == 0) return stmt_bad_label;
         blank_out(w, 0, colon + 1);
         p.set(k_label, colon);
     }
     for (auto kw : {"if(", "IF("}) {
         if (!found(kw, at)) continue;
-        if (anl_if(e, 0, w, at, p.if_left, p.if_right, p.if_op) < 0) return -40;
+        if (anl_if(e, 0, w, at, p.if_left, p.if_right, p.if_op) < 0) return stmt_bad_if;
         p.set(k_if, at);
     }
     for (auto kw : {"goto ", "GOTO "}) {
         if (!found(kw, at)) continue;
-        if (anl_goto(e, w, at, p.target) < 0) return -50;
+        if (anl_goto(e, w, at, p.target) < 0) return stmt_bad_goto;
         p.set(k_goto, at);
     }
     for (auto kw : {"plot(", "PLOT("}) {
         if (!found(kw, at)) continue;
-        if (anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0) return -80;
+        if (anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0)
+            return stmt_bad_plot;
         p.set(k_plot, at);
     }
     for (auto kw : {"for(", "FOR("}) {
         if (!found(kw, at)) continue;
-        if (anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0) return -90;
+        if (anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0) return stmt_bad_for;
         p.set(k_for, at);
     }
     for (auto kw : {"nroot(", "NROOT("}) {
         if (!found(kw, at)) continue;
         NrootArgs args;
-        if (anl_nroot(e, w, at, mode, body, args) < 0) return -200;
+        if (anl_nroot(e, w, at, mode, body, args) < 0) return stmt_bad_nroot;
         p.set(k_nroot, at);
     }
     for (auto kw : {"ln_solv(", "LN_SOLV("}) {
         if (!found(kw, at)) continue;
-        if (anl_ln_solv(e, w, at, body, p.ln_solv) < 0) return -210;
+        if (anl_ln_solv(e, w, at, body, p.ln_solv) < 0) return stmt_bad_ln_solv;
         p.set(k_lnsolv, at);
     }
     for (auto kw : {"sigma(", "SIGMA("}) {
         if (!found(kw, at)) continue;
         // The summand is sigma's body: a block of its own would be lost.
-        if (mode == 1) return set_detail(e, -220, "BLOCK AFTER SIGMA()");
-        if (anl_sigma(e, w, at, p.sigma) < 0) return -220;
+        if (mode == 1) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
+        if (anl_sigma(e, w, at, p.sigma) < 0) return stmt_bad_sigma;
         p.set(k_sigma, at);
     }
     if (holds_end_mark(w)) return end_of_seq;
     for (auto kw : {"stop(", "STOP("}) {
         if (!found(kw, at)) continue;
-        if (anl_stop(e, w, at, p.stop) < 0) return -60;
+        if (anl_stop(e, w, at, p.stop) < 0) return stmt_bad_stop;
         p.set(k_stop, at);
     }
 
@@ -144,32 +186,32 @@ int check_rules(const Parsed& p) {
         int code;
     };
     static constexpr Combination combinations[] = {
-        {k_goto, W | S | E | R | P | F | N | L | SG, -100},
-        {k_write, G | S | E | R | P | N | L | SG, -110},
-        {k_stop, G | W | E | R | P | F | N | L | SG, -120},
-        {k_expr, G | W | S | R | P, -130},
-        {k_plot, G | W | S | E | R | N | L | SG, -170},
+        {k_goto, W | S | E | R | P | F | N | L | SG, stmt_with_goto},
+        {k_write, G | S | E | R | P | N | L | SG, stmt_with_write},
+        {k_stop, G | W | E | R | P | F | N | L | SG, stmt_with_stop},
+        {k_expr, G | W | S | R | P, stmt_with_expr},
+        {k_plot, G | W | S | E | R | N | L | SG, stmt_with_plot},
     };
     for (const auto& c : combinations)
         if (p.has(c.kind) && (p.kinds & c.refused)) return c.code;
 
     if (p.has(k_label) &&
         (p.any_before(I | G | W | S | E | R | P | F | SG, p.pos[k_label]) || (p.kinds & (N | L))))
-        return -150;
+        return stmt_label_misplaced;
     if (p.has(k_if) &&
         (p.any_before(G | W | S | E | R | P | F, p.pos[k_if]) || (p.kinds & (N | L))))
-        return -160;
+        return stmt_if_misplaced;
     if (p.has(k_for)) {
-        if (p.any_before(W | E | R | P, p.pos[k_for])) return -160;
-        if (p.kinds & (N | L)) return -150;
+        if (p.any_before(W | E | R | P, p.pos[k_for])) return stmt_if_misplaced;
+        if (p.kinds & (N | L)) return stmt_label_misplaced;
     }
-    if (p.has(k_sigma) && (p.kinds & (G | W | S | E | P | F | N | L))) return -170;
+    if (p.has(k_sigma) && (p.kinds & (G | W | S | E | P | F | N | L))) return stmt_with_plot;
     return 0;
 }
 
 // A goto in a statement that holds a block looks for its label among the
 // pieces of that statement first (every ';' ends a piece). 1 with the piece,
-// 0 when no piece holds it, -53 when the statement cannot be cut.
+// 0 when no piece holds it, stmt_goto_uncut when the statement cannot be cut.
 int label_in_statement(Engine& e, const std::string& target, std::string& piece) {
     const std::string& text = e.run.stmt_buf;
     const int size = static_cast<int>(text_units(text)) + 2;
@@ -181,7 +223,7 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
             if (carries_label(piece, target, false)) return 1;
             continue;
         }
-        return r < cut_at_end ? -53 : 0;
+        return r < cut_at_end ? stmt_goto_uncut : 0;
     }
 }
 
@@ -202,34 +244,34 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
             if (r != 0) return r < 0 ? r : restart_at_label;
         }
         const int line = find_label(e, p.target);
-        if (line < 0) return -51;
+        if (line < 0) return stmt_label_missing;
         e.line_no = line;
         return e.run.blk_flag ? stmt_left_block : stmt_next;
     }
-    if (p.has(k_write)) return exe_write(e, p.write) < 0 ? -21 : 0;
+    if (p.has(k_write)) return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
     if (p.has(k_stop)) {
         const int r = exe_stop(e, p.stop);
         if (r == 0) return 0;
         e.run.stop_req = 1;
-        return r == 1 ? stmt_interrupted : -60;
+        return r == 1 ? stmt_interrupted : stmt_bad_stop;
     }
-    if (p.has(k_read)) return exe_read(e, p.read) < 0 ? -181 : 0;
+    if (p.has(k_read)) return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
     if (p.has(k_plot)) {
         const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
-        return r > 0 ? 0 : r == 0 ? stmt_interrupted : -81;
+        return r > 0 ? 0 : r == 0 ? stmt_interrupted : stmt_plot_failed;
     }
     if (p.has(k_for)) {
         return exe_for(e, p.for_init, p.for_end, p.for_change, mode == 1 ? body : p.expr + ";");
     }
     if (p.has(k_expr)) {
         std::string out;
-        return solv_calc(e, p.expr, calc_show, out) < 0 ? -71 : 0;
+        return solv_calc(e, p.expr, calc_show, out) < 0 ? stmt_calc_failed : 0;
     }
     if (p.has(k_nroot)) return 0;  // its parser did all there is
-    if (p.has(k_lnsolv)) return exe_ln_solv(e, p.ln_solv) < 0 ? -211 : 0;
+    if (p.has(k_lnsolv)) return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
     if (p.has(k_sigma)) {
         const int r = exe_sigma(e, p.sigma);
-        return r == sigma_interrupted ? stmt_interrupted : r < 0 ? -220 : 0;
+        return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
     }
     return 0;
 }
@@ -316,7 +358,7 @@ struct Depth {
 int show_result(Engine& e, int r) {
     if (r == stmt_interrupted) {
         e.host.set_status_text("中断しました");
-    } else if (r < 0 && r != code_too_deep) {
+    } else if (r < 0 && !stmt_reported(r)) {
         report_error(e, report_kind_error, stmt_message(r));
     }
     return r;
@@ -341,71 +383,15 @@ int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at) {
 }  // namespace
 
 const char* stmt_message(int code) {
-    switch (code) {
-        case -20:
-            return "不正な ｗｒｉｔｅ 文です";
-        case -21:
-            return "ｗｒｉｔｅ文が実行できません";
-        case -31:
-            return "ラベルが不正です";
-        case -40:
-            return "不正なｉｆ文です : 1";
-        case -41:
-            return "不正なｉｆ文です : 2";
-        case -42:
-            return "不正なｉｆ文です : 3";
-        case code_too_deep:
-            return "ブロックの入れ子が深すぎます";
-        case code_unterminated:
-            return stmt_message_unterminated;
-        case -50:
-        case -53:
-            return "不正な ｇｏｔｏ 文です";
-        case -51:
-            return "行き先のラベルが見つかりません";
-        case -60:
-            return "不正な ｓｔｏｐ 文です";
-        case -71:
-            return "式が計算できません";
-        case -80:
-            return "不正なプロット文です";
-        case -81:
-            return "プロット文が実行できません";
-        case -90:
-            return "不正なfor文です";
-        case -91:
-            return "for文が実行できません";
-        case code_loop_stuck:
-            return "for文の変数が変化しません : 有効桁数を増やしてください";
-        case -100:
-            return "goto 文と共には使用できません";
-        case -110:
-            return "write 文と共には使用できません";
-        case -120:
-            return "stop 文と共には使用できません";
-        case -130:
-            return "= 文と共には使用できません";
-        case -150:
-            return "ラベルの位置が不正です";
-        case -160:
-            return "if()の位置が不正です";
-        case -170:
-            return "ploth 文と共には使用できません";
-        case -180:
-            return "不正な read 文です";
-        case -181:
-            return "read 文が実行できません";
-        case -200:
-            return "不正な nroot 文です";
-        case -210:
-            return "不正な ln_solv 文です";
-        case -211:
-            return "ln_solv 文が実行できません";
-        case -220:
-            return "sigma \t関数内の引数が正しくありません";
-        default:
-            return "未定義のエラーです";
-    }
+    for (const StmtCode& c : stmt_codes)
+        if (c.code == code) return c.message;
+    return "未定義のエラーです";
+}
+
+bool stmt_reported(int code) {
+    for (const StmtCode& c : stmt_codes)
+        if (c.code == code) return c.reported;
+    return false;
 }
 
 bool carries_label(std::string_view stmt, std::string_view target, bool at_start) {
@@ -452,8 +438,7 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
     } else if (e.run.depth > max_stmt_depth) {
         // Reported once here; the statements around it pass the code on.
         set_msg(e, "NESTING TOO DEEP");
-        report_error(e, report_kind_error, stmt_message(code_too_deep));
-        return code_too_deep;
+        return report_fail(e, code_too_deep, stmt_message(code_too_deep));
     } else {
         r = analyse(e, std::string(stmt), mode, plan, false);
     }

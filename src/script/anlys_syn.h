@@ -31,7 +31,6 @@ inline constexpr int stmt_interrupted = -1;  // pause, cancel or stop()
 // Blocks and loop bodies nest at most this deep; deeper ones end the run with
 // code_too_deep instead of exhausting the stack.
 inline constexpr int max_stmt_depth = 256;
-inline constexpr int code_too_deep = -45;
 
 // Whether a statement carries the label target ("name:"), outside quoted
 // strings. at_start (as goto reads the expression data): the first occurrence
@@ -40,13 +39,49 @@ inline constexpr int code_too_deep = -45;
 // "L1 : x = 1" carries "L1:".
 bool carries_label(std::string_view stmt, std::string_view target, bool at_start);
 
+// Statement error codes; stmt_codes in anlys_syn.cpp gives each its message.
+// Parse codes (stmt_bad_*) come from the analysis, run codes from the run.
+inline constexpr int stmt_bad_write = -20;
+inline constexpr int stmt_write_failed = -21;
+inline constexpr int stmt_bad_label = -31;
+inline constexpr int stmt_bad_if = -40;         // the if() cannot be parsed
+inline constexpr int stmt_if_uncomputed = -41;  // an operand cannot be computed
+inline constexpr int stmt_body_uncut = -42;     // a brace body cannot be cut into statements
+inline constexpr int code_too_deep = -45;       // reported where it is raised
+inline constexpr int stmt_bad_goto = -50;
+inline constexpr int stmt_label_missing = -51;
+inline constexpr int stmt_goto_uncut = -53;  // the statement around the goto cannot be cut
+inline constexpr int stmt_bad_stop = -60;
+inline constexpr int stmt_calc_failed = -71;
+inline constexpr int stmt_bad_plot = -80;
+inline constexpr int stmt_plot_failed = -81;
+inline constexpr int stmt_bad_for = -90;
+inline constexpr int stmt_for_failed = -91;
 // A for() whose change computes a new value for its variable but stores the
 // text it had (too few digits to move it on): the loop ends with this code.
 inline constexpr int code_loop_stuck = -92;
+// Kinds that cannot share one statement, and kinds in the wrong place.
+inline constexpr int stmt_with_goto = -100;
+inline constexpr int stmt_with_write = -110;
+inline constexpr int stmt_with_stop = -120;
+inline constexpr int stmt_with_expr = -130;
+inline constexpr int stmt_label_misplaced = -150;
+inline constexpr int stmt_if_misplaced = -160;
+inline constexpr int stmt_with_plot = -170;
+inline constexpr int stmt_bad_read = -180;
+inline constexpr int stmt_read_failed = -181;
+inline constexpr int stmt_bad_nroot = -200;
+inline constexpr int stmt_bad_ln_solv = -210;
+inline constexpr int stmt_ln_solv_failed = -211;
+inline constexpr int stmt_bad_sigma = -220;
 
 // The message shown for a statement result code ("未定義のエラーです" for a
 // code without one).
 const char* stmt_message(int code);
+
+// Whether the code's message was shown where the code was raised, so the
+// statements around it only pass it on.
+bool stmt_reported(int code);
 
 // Analyses and runs one statement; mode 1: the text holds a brace block.
 // Shows the message of its result before returning: "中断しました" in the
@@ -59,7 +94,7 @@ struct StmtPlan;
 int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
 
 // Runs the statements of a brace body in order; the first non-zero result
-// ends it. -42 when the body cannot be cut into statements.
+// ends it. stmt_body_uncut when the body cannot be cut into statements.
 int run_block(Engine& e, std::string_view body);
 
 // Goes on with a statement that a pause left inside one of its loops or

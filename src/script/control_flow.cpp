@@ -87,19 +87,19 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
         left = without_blanks(std::string_view(cond).substr(0, p));
         right = without_blanks(std::string_view(cond).substr(p + t.size()));
         op = code;
-        if (left.empty()) return set_detail(e, -40, "LEFT PARAMETER MISSING : if()");
-        if (right.empty()) return set_detail(e, -40, "RIGHT PARAMETER MISSING : if()");
+        if (left.empty()) return set_detail(e, stmt_bad_if, "LEFT PARAMETER MISSING : if()");
+        if (right.empty()) return set_detail(e, stmt_bad_if, "RIGHT PARAMETER MISSING : if()");
         return 2;
     }
-    return set_detail(e, -30, "INVALID OPERATOR : if()");
+    return set_detail(e, if_no_operator, "INVALID OPERATOR : if()");
 }
 
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     // The operands are compared as the texts they are shown as, so values equal
     // in the displayed digits are equal.
     double a = 0, b = 0;
-    if (solv_calc_value(e, left, a) < 0) return -41;
-    if (solv_calc_value(e, right, b) < 0) return -41;
+    if (solv_calc_value(e, left, a) < 0) return stmt_if_uncomputed;
+    if (solv_calc_value(e, right, b) < 0) return stmt_if_uncomputed;
     const long double d = static_cast<long double>(a) - static_cast<long double>(b);
     switch (op) {
         case if_eq:
@@ -198,9 +198,9 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
             std::string_view body) {
     if (!init.empty()) {
         if (init.find('=') == std::string_view::npos) {
-            return set_detail(e, -90, "INVALID INITIAL CONDITION");
+            return set_detail(e, stmt_bad_for, "INVALID INITIAL CONDITION");
         }
-        if (!assign(e, init)) return set_detail(e, -90, "INITIAL CONDITION SET FAILURE");
+        if (!assign(e, init)) return set_detail(e, stmt_bad_for, "INITIAL CONDITION SET FAILURE");
     }
     // The end condition is the same text on every pass: split it once.
     ForLoop loop;
@@ -208,11 +208,11 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     if (!loop.endless) {
         std::string cond(end);
         if (anl_if(e, 1, cond, 0, loop.left, loop.right, loop.op) < 0) {
-            return set_detail(e, -90, "INVALID END CONDITION");
+            return set_detail(e, stmt_bad_for, "INVALID END CONDITION");
         }
     }
     const int test = end_test(e, loop);
-    if (test < 0) return set_detail(e, -90, "END CONDITION SET FAILURE");
+    if (test < 0) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
     if (test != 1) return 0;
     loop.change = change;
     loop.body = cut_body(e, body);
@@ -243,15 +243,15 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
             break;
         }
         if ((result = change_step(e, loop)) != 0) {
-            if (result == code_loop_stuck) return result;  // a loop around it sees -91
+            if (result == code_loop_stuck) return result;  // a loop around it sees stmt_for_failed
             break;
         }
         if (end_test(e, loop) != 1) break;  // a failing end test here simply ends the loop
     }
     if (result == stmt_interrupted) return stmt_interrupted;
     if (result >= 0) return 0;
-    if (result == code_too_deep) return result;  // reported where it was found
-    return -91;
+    if (stmt_reported(result)) return result;
+    return stmt_for_failed;
 }
 
 // stop -> "stop(" mode "," ["\"" message "\""] ")"
@@ -343,7 +343,7 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
             continue;
         }
         if (r < cut_at_end) {
-            out.end = -42;
+            out.end = stmt_body_uncut;
         } else if (piece.find_first_not_of(" \t}") != std::string::npos && !holds_end_mark(piece)) {
             out.end = code_unterminated;  // a last piece without its ';'
         }

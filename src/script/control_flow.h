@@ -29,12 +29,14 @@ int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
 int find_label(Engine& e, std::string_view target);
 
 // Mode 0: "if(" condition ")" at pos, blanked; mode 1: text is a bare
-// condition. Splits it into operands and an operator code. 2, or negative.
+// condition. Splits it into operands and an operator code. 2, stmt_bad_if for
+// a missing operand, if_no_operator when no operator is found.
+inline constexpr int if_no_operator = -30;
 int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op);
 
-// Compares the two operands as their formatted results: 1 true, 0 false, -41
-// when an operand cannot be computed.
+// Compares the two operands as their formatted results: 1 true, 0 false,
+// stmt_if_uncomputed when an operand cannot be computed.
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
 
 // "for(" initial ";" end ";" change ")" at pos, blanked. 1, or negative.
@@ -42,8 +44,9 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
             std::string& change);
 
 // Runs a for() loop over body (statements ended by ';'). 0, -1 interrupted,
-// -90 the first conditions failed, -91 the loop failed, code_loop_stuck when
-// a change cannot move the loop variable at the stored digits.
+// stmt_bad_for the first conditions failed, stmt_for_failed the loop failed,
+// code_loop_stuck when a change cannot move the loop variable at the stored
+// digits.
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
             std::string_view body);
 
@@ -63,8 +66,8 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
 int exe_stop(Engine& e, const StopArgs& args);
 
 // The statements of a body cut once, so a loop does not cut it again on every
-// pass; end is 0, -42 when the text after the last statement cannot be cut,
-// code_unterminated when text is left after the last ';'.
+// pass; end is 0, stmt_body_uncut when the text after the last statement
+// cannot be cut, code_unterminated when text is left after the last ';'.
 struct StmtPlan;
 struct BodyStmt {
     std::string text;
