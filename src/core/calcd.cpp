@@ -19,14 +19,13 @@ namespace {
 constexpr int inner_digits = 16;
 
 int calc_error(Engine& e, int code) {
-    report_error(e, report_kind_error, "計算エラー");
-    return code;
+    return report_fail(e, code, "計算エラー");
 }
 
 // An operand that is not a number, or whose value is not finite ("1e400").
 int bad_number(Engine& e, const std::string& name, const std::string& value) {
     set_msg(e, "Illegal NUMERIC DATA : " + name + " = " + value);
-    return calc_error(e, -3);
+    return calc_error(e, calcd_bad_operand);
 }
 
 bool is_numeric_class(int c) {
@@ -53,7 +52,7 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             lval.assign(slot_text(ls));
         } else if (ltype == '#') {
             lname.assign(slot_text(ls));
-            if (get_pv(e, lname, lval, value_buf) <= 0) return -2;
+            if (get_pv(e, lname, lval, value_buf) <= 0) return calcd_param_unread;
         } else if (ltype == '@' || ltype == '*') {
             const int fnrow = slot_byte(rs, 1) == '&' ? k : parent_link(ls);
             const int r = fncval(e, fnrow, lval, value_buf, inner_digits, table);
@@ -61,7 +60,7 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             computed = true;
         } else {
             set_msg(e, "Illegal Solution side0 : Level " + std::to_string(k));
-            return calc_error(e, -1);
+            return calc_error(e, calcd_malformed);
         }
 
         if (!computed) {
@@ -74,10 +73,10 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                 rval.assign(slot_text(rs));
             } else if (rtype == '#') {
                 rname.assign(slot_text(rs));
-                if (get_pv(e, rname, rval, value_buf) <= 0) return -2;
+                if (get_pv(e, rname, rval, value_buf) <= 0) return calcd_param_unread;
             } else {
                 set_msg(e, "Illegal Solution side1 : Level " + std::to_string(k));
-                return calc_error(e, -1);
+                return calc_error(e, calcd_malformed);
             }
             const int lc = numdchk(lval, &lval);
             const int rc = numdchk(rval, &rval);
@@ -101,7 +100,7 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                 case '/':
                     if (b == 0.0) {
                         set_msg(e, "0 DIVIDE ERROR");
-                        return -5;
+                        return calcd_zero_divide;
                     }
                     v = a / b;
                     break;
@@ -115,14 +114,14 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                 case '~':
                 case '&':
                     set_msg(e, "INVALID OPERATOR");
-                    return calc_error(e, -3);
+                    return calc_error(e, calcd_bad_operand);
                 default:
                     set_msg(e, "Illegal Operator");
-                    return calc_error(e, -3);
+                    return calc_error(e, calcd_bad_operand);
             }
             e.msg.clear();
             if (ftoa_f(v, lval, inner_digits, value_buf, form_exponent, 0) != ftoa_ok) {
-                return calc_error(e, -4);
+                return calc_error(e, calcd_not_text);
             }
         }
 
@@ -131,11 +130,11 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         if (d == Delivery::Root) break;
         if (d == Delivery::BadParent) {
             set_msg(e, "Illegal Side " + ls);
-            return calc_error(e, -1);
+            return calc_error(e, calcd_malformed);
         }
         if (d == Delivery::BadSide) {
             set_msg(e, "Illegal Side " + table.left[static_cast<size_t>(parent_link(ls))]);
-            return calc_error(e, -1);
+            return calc_error(e, calcd_malformed);
         }
     }
     result = atof(lval);
@@ -151,11 +150,11 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
     const int first_class = numdchk(text.substr(0, end));
     if (!is_numeric_class(first_class)) {
         report_error(e, report_kind_error, "invalid num1 : calc_md");
-        return -1;
+        return md_invalid;
     }
     if (end == text.size()) {
         out.assign(text);
-        return first_class - 1;
+        return first_class == num_integer ? md_integer : md_fraction;
     }
     double v = atof(text.substr(0, end));
     while (end < text.size()) {
@@ -165,12 +164,13 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
         const std::string_view f = text.substr(start, end - start);
         if (!is_numeric_class(numdchk(f))) {
             report_error(e, report_kind_error, "invalid num2 : calc_md");
-            return -1;
+            return md_invalid;
         }
         v = op == '*' ? v * atof(f) : v / atof(f);
     }
     std::string s;
-    if (ftoa_f(v, s, e.settings.digit, value_buf, form_exponent, 0) != ftoa_ok) return -2;
+    if (ftoa_f(v, s, e.settings.digit, value_buf, form_exponent, 0) != ftoa_ok)
+        return md_unwritable;
 
     // Shorten: drop E0, trailing zeros of the fraction and a bare '.'.
     const size_t epos = s.find('E');
@@ -180,18 +180,18 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
     del_zero(mant);
     if (expo.empty()) {
         out = mant;
-        return mant.find('.') == std::string::npos ? 0 : 1;
+        return mant.find('.') == std::string::npos ? md_integer : md_fraction;
     }
     const long x = atol(std::string_view(expo).substr(1));
     const size_t dot = mant.find('.');
     const long f = dot == std::string::npos ? 0 : static_cast<long>(mant.size() - dot - 1);
     if (x < f) {
         out = mant + expo;
-        return 1;
+        return md_fraction;
     }
     if (dot != std::string::npos) mant.erase(dot, 1);
     out = mant + std::string(static_cast<size_t>(x - f), '0');
-    return 0;
+    return md_integer;
 }
 
 }  // namespace qv

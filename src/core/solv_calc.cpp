@@ -361,7 +361,7 @@ int calc_cmd(Engine& e, int mode) {
 
     // A division by zero is not reported inside the evaluation; a user typing
     // one expression must still be told.
-    if (r == -5) report_error(e, report_kind_error, "計算エラー");
+    if (r == calcd_zero_divide) report_error(e, report_kind_error, "計算エラー");
     return r;
 }
 
