@@ -148,17 +148,16 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
     raw = text.substr(0, eq);
     text.replace(0, eq + 1, eq + 1, ' ');
     if (static_cast<int>(raw.size()) >= e.settings.pn_buf) {
-        return report_fail(e, -1, "パラメータ名が長すぎます");
+        return report_fail(e, solv_bad_output, "パラメータ名が長すぎます");
     }
     std::string probe = raw, left, right;
     int op = 0;
     // An empty name would store a line without a name.
     if (raw.empty() || dlrslvd(e, probe, left, right, op) != split_operand) {
-        return report_fail(e, -1, "出力パラメータが不正です");
+        return report_fail(e, solv_bad_output, "出力パラメータが不正です");
     }
     if (calc_para(e, raw, name) < 0) {
-        set_msg_name(e, raw);
-        return report_fail(e, -2, "パラメータ名が不正です");
+        return report_fail_name(e, solv_output_unresolved, raw, "パラメータ名が不正です");
     }
     return 1;
 }
@@ -266,8 +265,8 @@ int calculate(Engine& e, std::string_view statement, int mode, std::string& out,
             if (has_name && !en.indexed) {
                 name = en.raw_name;
             } else if (has_name && calc_para(e, en.raw_name, name) < 0) {
-                set_msg_name(e, en.raw_name);
-                return report_fail(e, -2, "パラメータ名が不正です");
+                return report_fail_name(e, solv_output_unresolved, en.raw_name,
+                                        "パラメータ名が不正です");
             }
             tp = &work_table(cache, sol_siz, en.slot_len);
             for (int k = 0; k < en.rows; ++k) {

@@ -14,6 +14,11 @@ inline constexpr int calc_build = 0;   // build and register only
 inline constexpr int calc_show = 1;    // compute, show in Edit_Val, keep as the last result
 inline constexpr int calc_silent = 2;  // compute for the caller
 
+// Failures of the output parameter "name =", reported; the other failures are
+// the codes of the routines it calls (solved, reg_para, calcd, add_para).
+inline constexpr int solv_bad_output = -1;         // too long, empty or not a plain name
+inline constexpr int solv_output_unresolved = -2;  // its index cannot be resolved
+
 // Computes "[name =] expression". On success returns the row count (no output
 // parameter, or mode 0) or the output parameter's line index; out receives the
 // result text in modes 1 and 2. Failures return a negative code and leave out,
