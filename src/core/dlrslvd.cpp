@@ -18,15 +18,6 @@ constexpr size_t max_index_groups = 1000;
 constexpr size_t max_bracket_groups = 100;
 constexpr size_t max_function_name = 5;
 
-constexpr int code_literal = -1;
-constexpr int code_syntax = -2;
-constexpr int code_number = -3;
-constexpr int code_buffer = -4;
-constexpr int code_name_over = -6;
-constexpr int code_unknown_function = -7;
-constexpr int code_arguments = -8;
-constexpr int code_operator = -10;
-
 bool allowed_char(char c) {
     constexpr std::string_view others = " #%&()*+,-./<>[]^_|~";
     return is_alnum(c) || (c != '\0' && others.find(c) != std::string_view::npos);
@@ -151,7 +142,7 @@ int Splitter::find_index_groups() {
     size_t i = 0;
     while (i < n) {
         const char c = w_[i];
-        if (c == ']') return set_detail(e_, code_syntax, "BRACKET '[' MISSING");
+        if (c == ']') return set_detail(e_, split_bad_syntax, "BRACKET '[' MISSING");
         if (c != '[') {
             ++i;
             continue;
@@ -161,23 +152,23 @@ int Splitter::find_index_groups() {
             --name;
         const bool named = name < i;
         if (named && is_digit(w_[name]))
-            return set_detail(e_, code_literal, "VARIBALE NAME CANNOT START BY NUMERIC");
+            return set_detail(e_, split_bad_literal, "VARIBALE NAME CANNOT START BY NUMERIC");
         size_t open = i;
         while (true) {
             const size_t close = w_.find(']', open + 1);
             if (close == std::string::npos)
-                return set_detail(e_, code_syntax, "BRACKET ']' MISSING");
+                return set_detail(e_, split_bad_syntax, "BRACKET ']' MISSING");
             if (std::string_view(w_).substr(open + 1, close - open - 1).find('[') !=
                 std::string_view::npos)
-                return set_detail(e_, code_syntax,
+                return set_detail(e_, split_bad_syntax,
                                   "INDEX VARIBALE(S) CANNOT CONTAIN INDEX VARIABLE(S)");
             if (!named && open == i && close == open + 1)
-                return set_detail(e_, code_syntax, "INDEX DOES NOT CONTAIN VALID VALUE");
+                return set_detail(e_, split_bad_syntax, "INDEX DOES NOT CONTAIN VALID VALUE");
             open = close + 1;
             if (open >= n || w_[open] != '[') break;
         }
         if (index_groups_.size() >= max_index_groups)
-            return set_detail(e_, code_buffer, "INDEX REPLACE BUFFER SIZE OVER");
+            return set_detail(e_, split_buffer_over, "INDEX REPLACE BUFFER SIZE OVER");
         index_groups_.push_back({name, open});
         i = open;
     }
@@ -224,7 +215,7 @@ int Splitter::mask_groups() {
             continue;
         }
         const char c = w_[i];
-        if (c == ')') return set_detail(e_, code_syntax, "BRACKET '(' MISSING");
+        if (c == ')') return set_detail(e_, split_bad_syntax, "BRACKET '(' MISSING");
         if (c != '(') {
             units_.push_back(plain_unit(c));
             ++i;
@@ -232,11 +223,11 @@ int Splitter::mask_groups() {
         }
         const size_t close = match[i];
         if (close == unmatched || close >= hi)
-            return set_detail(e_, code_syntax, "BRACKET ')' MISSING");
+            return set_detail(e_, split_bad_syntax, "BRACKET ')' MISSING");
         if (close == i + 1)
-            return set_detail(e_, code_syntax, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE");
+            return set_detail(e_, split_bad_syntax, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE");
         if (bracket_groups_.size() >= max_bracket_groups)
-            return set_detail(e_, code_buffer, "BRACKET REPLACE BUFFER SIZE OVER");
+            return set_detail(e_, split_buffer_over, "BRACKET REPLACE BUFFER SIZE OVER");
         units_.push_back(group_unit(Kind::Bracket, bracket_groups_.size()));
         bracket_groups_.push_back({i, close + 1});
         i = close + 1;
@@ -259,14 +250,14 @@ int Splitter::mask_function_names() {
                    (is_alnum(out[name - 1].c) || out[name - 1].c == '#'))
                 --name;
             if (out.size() - name > max_function_name)
-                return set_detail(e_, code_name_over, "FUNCTION NAME OVER");
+                return set_detail(e_, split_name_over, "FUNCTION NAME OVER");
             std::string spelled;
             for (size_t k = name; k < out.size(); ++k)
                 spelled += out[k].c;
             if (spelled[0] != '#') {
                 const int number = fncchk(spelled);
                 if (number < 0)
-                    return set_detail(e_, code_unknown_function, "UNKNOWN FUNCTION :" + spelled);
+                    return set_detail(e_, split_unknown_function, "UNKNOWN FUNCTION :" + spelled);
                 out.resize(name);
                 for (char c : "#" + std::to_string(number))
                     out.push_back(plain_unit(c));
@@ -295,9 +286,9 @@ int Splitter::scan_number(size_t& i) {
         if (is_digit(c)) {
             ++i;
         } else if (c == '.') {
-            if (dot) return set_detail(e_, code_number, "DECIMAL DUPLICATED");
+            if (dot) return set_detail(e_, split_bad_number, "DECIMAL DUPLICATED");
             if (i + 1 >= n || !plain_digit(units_[i + 1]))
-                return set_detail(e_, code_number, "NOT NUMBER AFTER DECIMAL");
+                return set_detail(e_, split_bad_number, "NOT NUMBER AFTER DECIMAL");
             dot = true;
             ++i;
         } else if (c == 'e' || c == 'E') {
@@ -307,7 +298,7 @@ int Splitter::scan_number(size_t& i) {
                 ++i;
             }
             if (i >= n || !plain_digit(units_[i]))
-                return set_detail(e_, code_number, "INVALID EXPONENT");
+                return set_detail(e_, split_bad_number, "INVALID EXPONENT");
             while (i < n && plain_digit(units_[i]))
                 ++i;
             return 0;
@@ -327,15 +318,15 @@ int Splitter::check_tokens() {
         const Unit& u = units_[i];
         if (!operand_due) {
             if (u.kind != Kind::Plain || !is_operator(u.c))
-                return set_detail(e_, code_syntax, "OPERATOR NOT FOUND");
-            if (++i == n) return set_detail(e_, code_syntax, "OPERAND NOT FOUND");
+                return set_detail(e_, split_bad_syntax, "OPERATOR NOT FOUND");
+            if (++i == n) return set_detail(e_, split_bad_syntax, "OPERAND NOT FOUND");
             operand_due = true;
             continue;
         }
         if (u.kind == Kind::Index || u.kind == Kind::Bracket) {
             ++i;
         } else if (u.kind == Kind::Call) {
-            return set_detail(e_, code_syntax, "OPERATOR NOT FOUND");
+            return set_detail(e_, split_bad_syntax, "OPERATOR NOT FOUND");
         } else if (is_digit(u.c) || u.c == '.') {
             if (int r = scan_number(i); r < 0) return r;
         } else if (is_alpha(u.c) || u.c == '_') {
@@ -351,11 +342,11 @@ int Splitter::check_tokens() {
             if (i < n && units_[i].kind == Kind::Call) ++i;
         } else if (is_operator(u.c)) {
             if (i != 0 || !(u.c == '+' || u.c == '-' || u.c == '~'))
-                return set_detail(e_, code_syntax, "OPERAND NOT FOUND");
-            if (++i == n) return set_detail(e_, code_syntax, "OPERAND NOT FOUND");
+                return set_detail(e_, split_bad_syntax, "OPERAND NOT FOUND");
+            if (++i == n) return set_detail(e_, split_bad_syntax, "OPERAND NOT FOUND");
             continue;
         } else {
-            return set_detail(e_, code_syntax, "OPERATOR NOT FOUND");
+            return set_detail(e_, split_bad_syntax, "OPERATOR NOT FOUND");
         }
         operand_due = false;
     }
@@ -369,12 +360,13 @@ int Splitter::split_call(std::string& left, std::string& right, int& op) {
     for (size_t i = 1; call && i + 1 < n; ++i)
         call = plain_digit(units_[i]);
     // A bare "#4" has no argument list to count.
-    if (!call) return set_detail(e_, code_arguments, "ARGUMENT UNMATCH");
+    if (!call) return set_detail(e_, split_bad_arguments, "ARGUMENT UNMATCH");
     const int number = std::stoi(text(1, n - 1, false));
     const std::string_view group = group_text(bracket_groups_[units_[n - 1].ref]);
     std::string args(group.substr(1, group.size() - 2));
     const int count = 1 + static_cast<int>(argument_commas(args).size());
-    if (count != function_arity(number)) return set_detail(e_, code_arguments, "ARGUMENT UNMATCH");
+    if (count != function_arity(number))
+        return set_detail(e_, split_bad_arguments, "ARGUMENT UNMATCH");
     left = std::move(args);
     right = "#" + std::to_string(number);
     op = count;
@@ -404,7 +396,7 @@ int Splitter::run(std::string& left, std::string& right, int& op) {
         }
         if (has_multiplicative && multiplicative == 0) {
             e_.host.set_status_label("Illegal Process at OPERATOR");
-            return set_detail(e_, code_operator, text(0, units_.size(), true));
+            return set_detail(e_, split_bad_operator, text(0, units_.size(), true));
         }
         // "-(a+b)*c" is read as "-1*(a+b)*c".
         if (has_additive && additive == 0 && units_[0].c == '-' && units_.size() > 1 &&
@@ -488,8 +480,7 @@ int dlrslvd(Engine& e, std::string& text, std::string& left, std::string& right,
     op = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (!allowed_char(text[i])) {
-            set_msg(e, describe_char(text, i) + " is ILLEGAL LITERAL");
-            return code_literal;
+            return set_detail(e, split_bad_literal, describe_char(text, i) + " is ILLEGAL LITERAL");
         }
     }
     delsp_f(text);
