@@ -53,7 +53,7 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
         }
         if (--depth != 0) continue;
         std::string value;
-        const int r = solv_calc(e, index, 2, value);
+        const int r = solv_calc(e, index, calc_silent, value);
         if (r < 0) return r;
         // The index is the value's integer part as the integer form writes it
         // (with its digit count), whatever its size: the shown result may be

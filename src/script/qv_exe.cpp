@@ -44,7 +44,7 @@ int run_loop(Engine& e, Suspension* held) {
         code =
             held->frames.empty() ? anlys_syn(e, r.stmt_buf, r.blk_flag) : resume_level(e, *held, 0);
         keep_suspension(e, code);
-        if (r.run_mode == 1) return 1;
+        if (r.run_mode == run_step) return 1;
         if (code < 0) return code;
     }
     do {
@@ -54,7 +54,7 @@ int run_loop(Engine& e, Suspension* held) {
         if (n == -1) return 0;
         code = anlys_syn(e, r.stmt_buf, r.blk_flag);
         keep_suspension(e, code);
-        if (r.run_mode == 1) return 1;
+        if (r.run_mode == run_step) return 1;
     } while (code >= 0);
     return code;
 }
@@ -89,7 +89,7 @@ int run_seq(Engine& e) {
     std::shared_ptr<Suspension> held = std::exchange(r.suspended, nullptr);
     r.pause_hit = false;
     r.step_pause = false;
-    if (r.run_mode == 0 && !resume) {
+    if (r.run_mode == run_continuous && !resume) {
         e.line_no = 0;
         if (e.settings.plt_add == 0) plt_clear_run(e);
         r.rd_pos = 0;
@@ -106,7 +106,7 @@ int run_seq(Engine& e) {
         snapshot = ready && e.settings.after == 1;
         if (ready) {
             code = run_loop(e, held.get());
-            if (code == stmt_interrupted && r.run_mode == 1) code = 1;
+            if (code == stmt_interrupted && r.run_mode == run_step) code = 1;
             show_end(e, code);
         }
     } catch (const std::bad_alloc&) {
@@ -121,7 +121,7 @@ int run_seq(Engine& e) {
     }
     if (code != 1) r.suspended.reset();
     if (code < 0) {
-        r.run_mode = 0;
+        r.run_mode = run_continuous;
         e.line_no = 0;
     }
     close_files(e);

@@ -11,8 +11,8 @@ namespace qv {
 
 // One run on the worker: reads and runs the statements of the expression data
 // until its end, an error, stop(), a pause or a cancel, shows how it ended and
-// closes the run's files. run_mode 0 starts at the top (unless e.run.resume
-// asks to go on); 1 runs one statement. Both go on from rd_pos, first inside
+// closes the run's files. run_continuous starts at the top (unless e.run.resume
+// asks to go on); run_step runs one statement. Both go on from rd_pos, first inside
 // the statement a pause left (e.run.suspended), which only a run that ends
 // paused keeps. Returns the final code: 0 end of data, 1 step or pause, -1
 // interrupted, else an error.

@@ -56,7 +56,7 @@ inline void suspend_at(Engine& e, SuspendFrame f) {
 // A step that went on inside a statement runs one statement there: the next
 // boundary pauses again.
 inline void step_once(Engine& e) {
-    if (e.run.run_mode == 1) e.run.step_pause = true;
+    if (e.run.run_mode == run_step) e.run.step_pause = true;
 }
 
 }  // namespace qv
