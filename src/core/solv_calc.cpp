@@ -173,7 +173,7 @@ int shown_digits(const Settings& s) {
 // would read back as is given instead of the text: every display form writes
 // the same digits, and a value the integer forms cannot hold is written in the
 // exponent form with those digits.
-int finish(Engine& e, double value, int mode, int has_name, const std::string& name,
+int finish(Engine& e, double value, CalcMode mode, int has_name, const std::string& name,
            std::string& out, int rows, double* shown, ParamSlot* where = nullptr) {
     e.calc.last_value = value;
     if (shown && !has_name && mode != calc_show) {
@@ -203,7 +203,7 @@ namespace {
 
 // A statement whose table has a plan: no index to compute, so nothing here
 // can run a nested calculation and the entry stays in place while it is used.
-int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, int mode, std::string& out,
+int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode mode, std::string& out,
               double* shown) {
     const int sol_siz = en.sol_siz;
     const int rows = en.rows;
@@ -233,7 +233,8 @@ int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, int mode, std
                   &en.plan->output_slot());
 }
 
-int calculate(Engine& e, std::string_view statement, int mode, std::string& out, double* shown) {
+int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string& out,
+              double* shown) {
     try {
         TableCache& cache = table_cache(e);
         const DepthGuard depth(cache.depth);
@@ -337,7 +338,7 @@ int calculate(Engine& e, std::string_view statement, int mode, std::string& out,
 
 }  // namespace
 
-int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out) {
+int solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out) {
     return calculate(e, statement, mode, out, nullptr);
 }
 
@@ -346,7 +347,7 @@ int solv_calc_value(Engine& e, std::string_view statement, double& shown) {
     return calculate(e, statement, calc_silent, out, &shown);
 }
 
-int calc_cmd(Engine& e, int mode) {
+int calc_cmd(Engine& e, CalcMode mode) {
     e.host.set_status_text("");
     std::string text = e.host.expr_box();
     const size_t semi = text.find(';');

@@ -10,9 +10,11 @@
 namespace qv {
 
 // Modes of solv_calc.
-inline constexpr int calc_build = 0;   // build and register only
-inline constexpr int calc_show = 1;    // compute, show in Edit_Val, keep as the last result
-inline constexpr int calc_silent = 2;  // compute for the caller
+enum CalcMode : int {
+    calc_build = 0,   // build and register only
+    calc_show = 1,    // compute, show in Edit_Val, keep as the last result
+    calc_silent = 2,  // compute for the caller
+};
 
 // Failures of the output parameter "name =", reported; the other failures are
 // the codes of the routines it calls (solved, reg_para, calcd, add_para).
@@ -23,14 +25,14 @@ inline constexpr int solv_output_unresolved = -2;  // its index cannot be resolv
 // parameter, or mode 0) or the output parameter's line index; out receives the
 // result text in modes 1 and 2. Failures return a negative code and leave out,
 // Edit_Val and the parameters as they were.
-int solv_calc(Engine& e, std::string_view statement, int mode, std::string& out);
+int solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out);
 
 // solv_calc in mode 2 where the caller needs the value of the result text
 // rather than the text: shown receives what reading that text gives.
 int solv_calc_value(Engine& e, std::string_view statement, double& shown);
 
 // The calculation command: computes the text of Edit_Seq up to its first ';'.
-int calc_cmd(Engine& e, int mode);
+int calc_cmd(Engine& e, CalcMode mode);
 
 // Enter in Edit_Seq: registers the names first; an expression without names is
 // computed at once. Returns true when the focus goes back to Edit_Seq, false
