@@ -58,7 +58,7 @@ int argument(Engine& e, bool is_number, std::string_view text, double& v) {
         return 0;
     }
     std::string value;
-    if (get_pv(e, text, value, value_buf) <= 0) return -1;
+    if (get_pv(e, text, value, value_buf) <= 0) return fnc_arg_unread;
     v = atof(value);
     return 0;
 }
@@ -117,19 +117,21 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
            const ResolutionTable& table) {
     if (fnrow < 0) fnrow = 0;
     const int rows = table.capacity();
-    if (fnrow >= rows) return -10;
+    if (fnrow >= rows) return fnc_bad_call;
     const std::string& fn_right = table.right[static_cast<size_t>(fnrow)];
     const int c = static_cast<unsigned char>(slot_byte(fn_right, 2));
-    if (c > 5) return -10;
-    if (c < 1 || fnrow + c - 1 >= rows) return -10;
+    if (c > 5) return fnc_bad_call;
+    if (c < 1 || fnrow + c - 1 >= rows) return fnc_bad_call;
 
     double args[5] = {};
     for (int i = 1; i < c; ++i) {
         const std::string& r = table.right[static_cast<size_t>(fnrow + i)];
-        if (argument(e, slot_byte(r, 1) == '!', slot_text(r), args[i - 1]) < 0) return -1;
+        if (argument(e, slot_byte(r, 1) == '!', slot_text(r), args[i - 1]) < 0)
+            return fnc_arg_unread;
     }
     const std::string& last = table.left[static_cast<size_t>(fnrow + c - 1)];
-    if (argument(e, slot_byte(last, 0) == '@', slot_text(last), args[c - 1]) < 0) return -1;
+    if (argument(e, slot_byte(last, 0) == '@', slot_text(last), args[c - 1]) < 0)
+        return fnc_arg_unread;
 
     const std::string_view fn_text = slot_text(fn_right);
     const int number = fn_text.size() > 1 ? static_cast<int>(atol(fn_text.substr(1))) : 0;
@@ -140,10 +142,9 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
     if (err != 0) {
         set_msg(e,
                 "FUNC No." + std::to_string(number) + " -> error number = " + std::to_string(err));
-        report_error(e, report_kind_error, "数学関数エラー");
-        return -2;
+        return report_fail(e, fnc_math_error, "数学関数エラー");
     }
-    if (ftoa_f(v, out, digits, size, form_exponent, 0) != ftoa_ok) return -3;
+    if (ftoa_f(v, out, digits, size, form_exponent, 0) != ftoa_ok) return fnc_not_text;
     return 0;
 }
 

@@ -9,11 +9,16 @@
 
 namespace qv {
 
+// Failures of fncval.
+inline constexpr int fnc_arg_unread = -1;  // an argument could not be read
+// A math error, reported: also an argument or value that is not finite (an
+// underflow is none).
+inline constexpr int fnc_math_error = -2;
+inline constexpr int fnc_not_text = -3;   // the value is not writable as text
+inline constexpr int fnc_bad_call = -10;  // more than five arguments, or rows missing
+
 // Computes the function call of function row fnrow from its argument rows and
-// writes the value with digits significant digits. Returns 0, -1 (an argument
-// could not be read), -2 (math error, reported: also an argument or value that
-// is not finite; an underflow is none), -3 (value not writable), -10 (more than
-// five arguments).
+// writes the value with digits significant digits. Returns 0 or a fnc_ failure.
 int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
            const ResolutionTable& table);
 
