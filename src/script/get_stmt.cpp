@@ -165,7 +165,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
                 return report_fail(e, code_unterminated, stmt_message_unterminated);
             }
             e.line_no = 0;
-            return -1;
+            return get_end_of_data;
         }
         size_t start = std::min(static_cast<size_t>(rd_pos), text.size());
         if (start == 0 && text.starts_with(utf8_bom)) start = utf8_bom.size();
@@ -180,7 +180,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
         line.assign(text, start, end - start);
         std::replace(line.begin(), line.end(), '\t', ' ');
         if (text_units(line) >= static_cast<size_t>(e.settings.rd_buf)) {
-            return report_fail(e, -2, too_long);
+            return report_fail(e, get_unreadable, too_long);
         }
 
         rd_pos = next == std::string::npos ? -1 : static_cast<int>(next);
@@ -194,19 +194,19 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
         const int r = cut_stmt(e, line, idx, piece, size, paren, brace, blk_flag, 0);
         switch (r) {
             case cut_at_end:
-                return report_fail(e, -2, "読込エラー");
+                return report_fail(e, get_unreadable, "読込エラー");
             case cut_brace_in_bracket:
-                return report_fail(e, -20, "複文内で括弧が対になっていません");
+                return report_fail(e, get_unpaired, "複文内で括弧が対になっていません");
             case cut_overflow:
-                return report_fail(e, -2, too_long);
+                return report_fail(e, get_unreadable, too_long);
             case cut_semicolon:
-                return report_fail(e, -20, "括弧('()')が対になっていません");
+                return report_fail(e, get_unpaired, "括弧('()')が対になっていません");
             default:
                 break;
         }
         const size_t piece_units = text_units(piece);
         if (acc_units + piece_units + 1 > static_cast<size_t>(size)) {
-            return report_fail(e, -2, too_long);
+            return report_fail(e, get_unreadable, too_long);
         }
         acc += piece;
         acc_units += piece_units;

@@ -30,14 +30,19 @@ inline constexpr const char* stmt_message_unterminated = "文が ; または } �
 int cut_stmt(Engine& e, std::string_view src, size_t& idx, std::string& out, int size, int& paren,
              int& brace, int& blk, int mode);
 
+// Results of get_stmt besides a statement's length and code_unterminated.
+inline constexpr int get_end_of_data = -1;
+inline constexpr int get_unreadable = -2;  // a line or statement too long, or unreadable (reported)
+inline constexpr int get_unpaired = -20;   // unpaired brackets (reported)
+
 // Reads the next statement of e.run.seq_text from rd_pos into stmt_buf, line
 // by line (each line counted in line_no and shown in the status bar; "#"
 // starts a comment; quoted strings are opaque; LF, CR LF or a lone CR end a
 // line; a UTF-8 byte-order mark at the start is skipped). Returns its length
-// (0 for an empty statement), -1 at the end of the data (run_mode, line_no and
-// rd_pos become 0), -2 for a line or statement longer than size or unreadable,
-// -20 for unpaired brackets, code_unterminated (reported) when the data ends
-// inside a statement.
+// (0 for an empty statement), get_end_of_data (run_mode, line_no and rd_pos
+// become 0), get_unreadable for a line or statement longer than size or
+// unreadable, get_unpaired for unpaired brackets, code_unterminated (reported)
+// when the data ends inside a statement.
 int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag);
 
 }  // namespace qv

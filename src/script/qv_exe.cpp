@@ -50,8 +50,8 @@ int run_loop(Engine& e, Suspension* held) {
     do {
         const int n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag);
         if (n == code_unterminated) return n;
-        if (n < -1) return code_read_error;
-        if (n == -1) return 0;
+        if (n < get_end_of_data) return code_read_error;
+        if (n == get_end_of_data) return 0;
         code = anlys_syn(e, r.stmt_buf, r.blk_flag);
         keep_suspension(e, code);
         if (r.run_mode == run_step) return 1;
