@@ -99,8 +99,7 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                     break;
                 case '/':
                     if (b == 0.0) {
-                        set_msg(e, "0 DIVIDE ERROR");
-                        return calcd_zero_divide;
+                        return set_detail(e, calcd_zero_divide, "0 DIVIDE ERROR");
                     }
                     v = a / b;
                     break;
@@ -149,8 +148,7 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
     size_t end = next_factor(0);
     const int first_class = numdchk(text.substr(0, end));
     if (!is_numeric_class(first_class)) {
-        report_error(e, report_kind_error, "invalid num1 : calc_md");
-        return md_invalid;
+        return report_fail(e, md_invalid, "invalid num1 : calc_md");
     }
     if (end == text.size()) {
         out.assign(text);
@@ -163,8 +161,7 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
         end = next_factor(start);
         const std::string_view f = text.substr(start, end - start);
         if (!is_numeric_class(numdchk(f))) {
-            report_error(e, report_kind_error, "invalid num2 : calc_md");
-            return md_invalid;
+            return report_fail(e, md_invalid, "invalid num2 : calc_md");
         }
         v = op == '*' ? v * atof(f) : v / atof(f);
     }

@@ -307,8 +307,7 @@ int batch_begin(Engine& e) {
     std::vector<std::string> lines = e.params.lines();
     if (static_cast<int>(lines.size()) > e.settings.pbf_siz) {
         e.settings.after = 0;
-        report_error(e, report_kind_error, "パラメータがバッファーサイズを超えました");
-        return -1;
+        return report_fail(e, -1, "パラメータがバッファーサイズを超えました");
     }
     const size_t entry = static_cast<size_t>(e.settings.pn_buf) + 25;
     for (const auto& line : lines) {

@@ -56,8 +56,7 @@ void clear_table(ResolutionTable& t) {
 
 int TableBuilder::clear_and_report(int code, const std::string& report) {
     clear_table(t_);
-    report_error(e_, report_kind_error, report);
-    return code;
+    return report_fail(e_, code, report);
 }
 
 bool TableBuilder::put_row(std::string left_slot, std::string right_slot, const char* full_report) {
@@ -177,8 +176,7 @@ int solved(Engine& e, std::string_view text, ResolutionTable& table) {
         std::string a(text);
         delsp_f(a);
         if (a.empty()) {
-            report_error(e, report_kind_error, "式がありません");
-            return code_empty;
+            return report_fail(e, code_empty, "式がありません");
         }
         // A sign "+" in front of an operand means nothing.
         if (a[0] == '+') a[0] = ' ';

@@ -186,8 +186,7 @@ int change_step(Engine& e, ForLoop& loop) {
     const double computed = e.calc.last_value;
     const bool stuck = kept && same && std::isfinite(computed) && number_value(out) != computed;
     if (stuck) {
-        set_msg(e, "LOOP VARIABLE UNCHANGED : " + loop.var);
-        return code_loop_stuck;
+        return set_detail(e, code_loop_stuck, "LOOP VARIABLE UNCHANGED : " + loop.var);
     }
     return 0;
 }

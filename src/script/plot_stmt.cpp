@@ -18,8 +18,7 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     if (!keyword_starts_word(text, pos)) return -1;
     const size_t close = matching_bracket(text, pos + 4);
     if (close == std::string::npos) {
-        set_msg(e, "UNPAIRED BRACKET");
-        return -2;
+        return set_detail(e, -2, "UNPAIRED BRACKET");
     }
     const std::string args = text.substr(pos + 5, close - pos - 5);
     blank_out(text, pos, close + 1);

@@ -58,13 +58,11 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
     std::string name;
     if (args.name.empty() || calc_para(e, args.name, name) != 0) {
         set_msg_name(e, args.name);
-        report_error(e, report_kind_error, "出力パラメータ名が不正です");
-        return -1;
+        return report_fail(e, -1, "出力パラメータ名が不正です");
     }
     if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
         set_msg(e, args.step);
-        report_error(e, report_kind_error, "SIGMA関数の増分に符号がありません");
-        return -2;
+        return report_fail(e, -2, "SIGMA関数の増分に符号がありません");
     }
     const std::string change = args.var + "=" + args.var + args.step;
 
