@@ -42,14 +42,15 @@ inline constexpr int run_cancelled = 2;   // the window cancelled the run
 // run_mode and stop_req while the worker runs, so those two are atomic; the
 // rest belongs to whichever thread runs the statements.
 struct RunState {
-    std::atomic<int> run_mode{run_continuous};  // one of the run_ modes
-    std::atomic<int> stop_req{0};               // 1: the worker stops before its next statement
-    int rd_pos = 0;        // next byte of seq_text to read; -1 after the last line
-    std::string seq_text;  // the expression data as the run read it
-    std::string stmt_buf;  // the top-level statement being run
-    int blk_flag = 0;      // 1 when that statement holds a brace
-    bool resume = false;   // the next continuous run goes on from rd_pos
-    int depth = 0;         // nesting of statement analysis (blocks, loop bodies)
+    // One of the run_ modes.
+    std::atomic<int> run_mode{run_continuous};
+    std::atomic<int> stop_req{0};  // 1: the worker stops before its next statement
+    int rd_pos = 0;                // next byte of seq_text to read; -1 after the last line
+    std::string seq_text;          // the expression data as the run read it
+    std::string stmt_buf;          // the top-level statement being run
+    int blk_flag = 0;              // 1 when that statement holds a brace
+    bool resume = false;           // the next continuous run goes on from rd_pos
+    int depth = 0;                 // nesting of statement analysis (blocks, loop bodies)
     // A run paused inside a loop or block: where the next step or resume goes
     // on (kept between workers). While a worker runs, where it is stopping.
     std::shared_ptr<Suspension> suspended;
