@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The error reporter: report_error, the message buffer and its limits.
+// The error reporter: report_error, report_fail and set_detail, the message buffer and its limits.
 #pragma once
 
 #include <string>
