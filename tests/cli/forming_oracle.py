@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Forming keeps every solution: each equation of the table is formed by
-# quenvor-cli for x, and sympy solves the original and the formed equation.
-# Every solution of the original must solve the formed one (x = 0 above all,
-# where x is a common factor), and a formed solution the original lacks may
-# only be a zero of one of the original's denominators.
+# Forming must keep every solution: quenvor-cli forms each equation of the
+# table for x, and sympy solves the equation as typed and the formed one.
+# Every solution of the typed equation must solve the formed one (x = 0 above
+# all, where x is a common factor, since cancelling x would lose it). The
+# formed equation may gain a solution only where one of the typed equation's
+# denominators is zero: clearing fractions multiplies by them, and there the
+# typed equation is undefined anyway.
 import json
 import subprocess
 import sys

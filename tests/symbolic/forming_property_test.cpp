@@ -81,7 +81,7 @@ TEST(FormingOracle, NormalFormKeepsTheSolution) {
 
 // Equations with a fractional term in x on each side, such as
 // 3*x/(c+2)+3*c = 3*x+4*x/b, are formed at the first attempt: no question,
-// and the formed equation holds where the original does.
+// and the formed equation holds wherever the equation as typed holds.
 TEST(FormingOracle, FractionalTermsInXFormWithoutAQuestion) {
     testing::FakeHost host;
     Engine e{host};
