@@ -26,7 +26,7 @@ struct FileEntry {
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    int use = 0;  // 0 free, 1 opened by write(), 2 opened by read()
+    int use = 0;  // file_free, file_write or file_read (script/file_table.h)
     std::string name;
     std::unique_ptr<std::FILE, Closer> file;  // null when opening failed or was refused
 };

@@ -35,21 +35,11 @@ bool integer_arg(Engine& e, const std::string& text, long& out) {
 
 std::FILE* read_stream(Engine& e, const std::string& name) {
     // What write() has written to this file in the run is read back.
-    if (FileEntry* w = find_file(e, 1, name); w && w->file) std::fflush(w->file.get());
-    if (FileEntry* f = find_file(e, 2, name)) {
-        if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
-        return f->file.get();
-    }
-    FileEntry* f = free_file(e);
-    if (!f) {
-        set_msg(e, "FILE TABLE FULL");
-        return nullptr;
-    }
-    f->use = 2;
-    f->name = name;
-    f->file.reset(std::fopen(name.c_str(), "rb"));
-    if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
-    return f->file.get();
+    if (FileEntry* w = find_file(e, file_write, name); w && w->file) std::fflush(w->file.get());
+    bool fresh = false;
+    FileEntry* f = claim_file(e, file_read, name, fresh);
+    if (!f) return nullptr;
+    return fresh ? open_entry(e, *f, "rb") : f->file.get();
 }
 
 constexpr int line_found = 0;

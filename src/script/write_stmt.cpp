@@ -42,17 +42,9 @@ bool exists(const std::string& path) {
 // The write() stream of name, opened at its first use in the run; nullptr
 // (with the message) when it cannot be had.
 std::FILE* write_stream(Engine& e, const std::string& name) {
-    if (FileEntry* f = find_file(e, 1, name)) {
-        if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
-        return f->file.get();
-    }
-    FileEntry* f = free_file(e);
-    if (!f) {
-        set_msg(e, "FILE TABLE FULL");
-        return nullptr;
-    }
-    f->use = 1;
-    f->name = name;
+    bool fresh = false;
+    FileEntry* f = claim_file(e, file_write, name, fresh);
+    if (!f || !fresh) return f ? f->file.get() : nullptr;
     const char* mode = "ab";
     if (e.settings.ovwrite == 1) {
         if (exists(name) &&
@@ -63,9 +55,7 @@ std::FILE* write_stream(Engine& e, const std::string& name) {
         }
         mode = "wb";
     }
-    f->file.reset(std::fopen(name.c_str(), mode));
-    if (!f->file) set_msg(e, "CANNOT OPEN FILE : " + name);
-    return f->file.get();
+    return open_entry(e, *f, mode);
 }
 
 bool put(std::FILE* out, std::string_view utf8) {
