@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
 #include "ui/labels.h"
 
 #include "ui/ui_fonts.h"
@@ -26,16 +27,7 @@ TDisp_CpBuf::TDisp_CpBuf(const QString& text, QWidget* parent) : QDialog(parent)
     Edit_cpbf->setMinimumWidth(QFontMetrics(Edit_cpbf->font()).horizontalAdvance(QString(40, 'x')));
     caption->setBuddy(Edit_cpbf);
 
-    Button_ok = new QPushButton(QString::fromUtf8("ＯＫ"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-    Button_ok->setDefault(true);
-    Button_can = new QPushButton(QString::fromUtf8("キャンセル"), this);
-    Button_can->setObjectName(QStringLiteral("Button_can"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Button_ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(Button_can, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = ok_cancel_box(this, Button_ok, Button_can);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(caption);

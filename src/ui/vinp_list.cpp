@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
 #include "ui/labels.h"
 
 namespace qv {
@@ -27,16 +28,7 @@ TVinp_list::TVinp_list(const std::vector<std::string>& names, QWidget* parent) :
     if (CheckListBox_vin->count() > 0) CheckListBox_vin->setCurrentRow(0);
     hint->setBuddy(CheckListBox_vin);
 
-    Button_ok = new QPushButton(QString::fromUtf8("ＯＫ"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-    Button_ok->setDefault(true);
-    Button_can = new QPushButton(QString::fromUtf8("キャンセル"), this);
-    Button_can->setObjectName(QStringLiteral("Button_can"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Button_ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(Button_can, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = ok_cancel_box(this, Button_ok, Button_can);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(hint);
