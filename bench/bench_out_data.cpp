@@ -19,57 +19,9 @@
 #include "graph/plot_buffers.h"
 #include "ui/form_main.h"
 #include "ui/out_data.h"
+#include "window_frames.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Ends the wait at the end of the grid's first paint.
-class FirstPaint : public QObject {
-  public:
-    bool painted = false;
-    Clock::time_point at;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Paint || painted) return false;
-        o->removeEventFilter(this);
-        o->event(e);  // paint now, then stop the clock
-        at = Clock::now();
-        painted = true;
-        return true;
-    }
-};
-
-void fill(qv::Engine& e, int kinds, int points) {
-    e.settings.plt_siz = kinds;
-    e.settings.grf_cnt = points;
-    qv::plt_alloc(e);
-    qv::PlotBuffers& p = qv::plot_buffers(e);
-    std::lock_guard hold(p.lock);
-    p.plt_cnt = kinds;
-    p.plt_xname = "t";
-    for (int k = 0; k < kinds; ++k) {
-        const auto kk = static_cast<size_t>(k);
-        p.plt_yname[kk] = "y" + std::to_string(k);
-        p.plt_dcnt[kk] = points;
-        for (int i = 0; i < points; ++i) {
-            const auto ii = static_cast<size_t>(i);
-            p.plt_x[kk][ii] = i * 1e-3;
-            p.plt_y[kk][ii] = std::sin(i * 1e-3 * (k + 1)) * (k + 1);
-        }
-    }
-}
-
-double ms_since(Clock::time_point start, Clock::time_point end) {
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-void report(const char* what, std::vector<double>& ms) {
-    std::sort(ms.begin(), ms.end());
-    std::printf("  %s: median %.1f ms (min %.1f, max %.1f, %zu runs)\n", what, ms[ms.size() / 2],
-                ms.front(), ms.back(), ms.size());
-}
-
-}  // namespace
+using namespace qv::bench;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -79,7 +31,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 3 ? std::atoi(argv[3]) : 7;
 
     qv::TForm_Main form;
-    fill(form.engine(), kinds, points);
+    fill_plots(form.engine(), kinds, points);
     auto* data = form.findChild<qv::OutDataWindows*>();
     std::vector<double> open_ms, update_ms;
     for (int r = 0; r < runs; ++r) {
