@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 #include "ui/form_main.h"
 #include "ui/qt_host.h"
@@ -32,6 +33,16 @@ class BoxRecorder {
             answers.pop_front();
             return a;
         });
+    }
+
+    // The texts of the boxes shown so far, in order; with_caption puts
+    // "caption: " before each.
+    QStringList texts(bool with_caption) const {
+        QStringList t;
+        for (const auto& b : shown)
+            t << QString::fromStdString(with_caption ? b.request.caption + ": " + b.request.text
+                                                     : b.request.text);
+        return t;
     }
 
     std::vector<Shown> shown;

@@ -73,12 +73,7 @@ class FileCommandsTest : public QObject {
     QString at(const char* name) const { return dir->filePath(QString::fromUtf8(name)); }
     QString seq() const { return form->rich_edit_seq()->toPlainText(); }
     QString memo() const { return form->memo_para()->toPlainText(); }
-    QStringList box_texts() const {
-        QStringList t;
-        for (const auto& b : boxes->shown)
-            t << QString::fromStdString(b.request.caption + ": " + b.request.text);
-        return t;
-    }
+    QStringList box_texts() const { return boxes->texts(true); }
     // Typed as the user would (an edit: the area becomes modified).
     void type_seq(const char* text) {
         form->rich_edit_seq()->moveCursor(QTextCursor::End);

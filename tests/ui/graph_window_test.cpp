@@ -97,12 +97,7 @@ class GraphWindowTest : public QObject {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->position_of(static_cast<size_t>(s), static_cast<size_t>(p)));
     }
-    QStringList box_texts() const {
-        QStringList t;
-        for (const auto& b : boxes->shown)
-            t << QString::fromStdString(b.request.text);
-        return t;
-    }
+    QStringList box_texts() const { return boxes->texts(false); }
 
   private slots:
     void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }

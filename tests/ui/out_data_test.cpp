@@ -97,12 +97,7 @@ class OutDataTest : public QObject {
         form->item(cmd::Data1)->trigger();
         return data->window();
     }
-    QStringList box_texts() const {
-        QStringList t;
-        for (const auto& b : boxes->shown)
-            t << QString::fromStdString(b.request.text);
-        return t;
-    }
+    QStringList box_texts() const { return boxes->texts(false); }
     // The grid as rows of cell texts, the fixed row and column included.
     static QList<QStringList> cells(const TOut_Data* w) {
         QList<QStringList> out;

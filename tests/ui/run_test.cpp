@@ -69,12 +69,7 @@ class RunTest : public QObject {
     QString status() const { return form->status_text(); }
     QString label() const { return form->label_sts()->text(); }
     QString memo() const { return form->memo_para()->toPlainText(); }
-    QStringList box_texts() const {
-        QStringList t;
-        for (const auto& b : boxes->shown)
-            t << QString::fromStdString(b.request.caption + ": " + b.request.text);
-        return t;
-    }
+    QStringList box_texts() const { return boxes->texts(true); }
 
     // A toolbar button, a menu item or a menu of the menu bar, by its name.
     QObject* control(const QString& name) const {

@@ -97,12 +97,7 @@ class SymbolicTest : public QObject {
         return out;
     }
     QStringList appended(int given) const { return lines().mid(given); }
-    QStringList box_texts() const {
-        QStringList t;
-        for (const auto& b : boxes->shown)
-            t << QString::fromStdString(b.request.caption + ": " + b.request.text);
-        return t;
-    }
+    QStringList box_texts() const { return boxes->texts(true); }
     void trigger(int command) { form->popup_item(command)->trigger(); }
 
   private slots:
