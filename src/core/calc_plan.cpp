@@ -43,11 +43,11 @@ CalcPlan::CalcPlan(const ResolutionTable& table, int rows) : capacity_(table.cap
         const std::string& ls = table.left[static_cast<size_t>(k)];
         const std::string& rs = table.right[static_cast<size_t>(k)];
         Row r;
-        r.left = operand(ls, slot_byte(ls, 0));
-        r.right = operand(rs, slot_byte(rs, 1));
-        r.right.empty = slot_byte(rs, 0) == '\0';
-        r.op = slot_byte(rs, 2);
-        r.side = slot_byte(ls, 2);
+        r.left = operand(ls, slot_byte(ls, left_type_at));
+        r.right = operand(rs, slot_byte(rs, right_type_at));
+        r.right.empty = slot_byte(rs, right_state_at) == slot_unwritten;
+        r.op = slot_byte(rs, right_op_at);
+        r.side = slot_byte(ls, left_side_at);
         r.parent = parent_link(ls);
         const std::string_view fn = slot_text(rs);
         r.function = fn.size() > 1 ? static_cast<int>(atol(fn.substr(1))) : 0;
@@ -82,10 +82,10 @@ bool CalcPlan::call(Engine& e, int fnrow, double& v) const {
     int cls = 0;
     for (int i = 1; i < c; ++i) {
         const Operand& r = work_[static_cast<size_t>(fnrow + i)].right;
-        if (!read(e, r, r.type == '!', args[i - 1], cls)) return false;
+        if (!read(e, r, r.type == slot_number, args[i - 1], cls)) return false;
     }
     const Operand& last = work_[static_cast<size_t>(fnrow + c - 1)].left;
-    if (!read(e, last, last.type == '@', args[c - 1], cls)) return false;
+    if (!read(e, last, last.type == slot_arg_number, args[c - 1], cls)) return false;
     const int saved = errno;
     errno = 0;
     const double value = fnc_apply(f.function, args);
@@ -110,16 +110,16 @@ bool CalcPlan::run(Engine& e, double& result) {
         Row& row = work_[static_cast<size_t>(k)];
         const char ltype = row.left.type;
         int lc = 0, rc = 0;
-        if (ltype == '!' || ltype == '#') {
-            if (!read(e, row.left, ltype == '!', value, lc)) return false;
+        if (ltype == slot_number || ltype == slot_name) {
+            if (!read(e, row.left, ltype == slot_number, value, lc)) return false;
             if (row.right.empty) {  // a single operand, not rounded
                 if (!std::isfinite(value)) return false;
                 break;
             }
             double b = 0.0;
             const char rtype = row.right.type;
-            if (rtype != '!' && rtype != '#') return false;
-            if (!read(e, row.right, rtype == '!', b, rc)) return false;
+            if (rtype != slot_number && rtype != slot_name) return false;
+            if (!read(e, row.right, rtype == slot_number, b, rc)) return false;
             if (!is_numeric_class(lc) || !is_numeric_class(rc)) return false;
             if (!std::isfinite(value) || !std::isfinite(b)) return false;
             double v = 0.0;
@@ -146,8 +146,8 @@ bool CalcPlan::run(Engine& e, double& result) {
             if (!std::isfinite(v)) return false;
             cleared = true;
             value = round_digits(v, inner_digits);
-        } else if (ltype == '@' || ltype == '*') {
-            const int fnrow = row.right.type == '&' ? k : row.parent;
+        } else if (ltype == slot_arg_number || ltype == slot_arg_name) {
+            const int fnrow = row.right.type == slot_call ? k : row.parent;
             if (!call(e, fnrow, value)) return false;
         } else {
             return false;
@@ -159,15 +159,16 @@ bool CalcPlan::run(Engine& e, double& result) {
         if (p >= rows || p >= capacity_) return false;
         Row& pr = work_[static_cast<size_t>(p)];
         Operand* to = nullptr;
-        if (row.side == '0') {
+        if (row.side == side_left) {
             to = &pr.left;
-            to->type = (to->type == '&' || to->type == '?') ? '@' : '!';
-        } else if (row.side == '1') {
+            const bool argument = to->type == slot_call || to->type == slot_link;
+            to->type = argument ? slot_arg_number : slot_number;
+        } else if (row.side == side_right) {
             to = &pr.right;
             // A function row's right slot names the function; the text path
             // would read the value there in its place.
-            if (to->type == '&') return false;
-            to->type = '!';
+            if (to->type == slot_call) return false;
+            to->type = slot_number;
         } else {
             return false;
         }

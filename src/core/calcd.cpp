@@ -44,17 +44,17 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
     for (int k = rows - 1; k >= 0; --k) {
         std::string& ls = table.left[static_cast<size_t>(k)];
         std::string& rs = table.right[static_cast<size_t>(k)];
-        const char ltype = slot_byte(ls, 0);
+        const char ltype = slot_byte(ls, left_type_at);
         bool computed = false;
         lname.clear();
         rname.clear();
-        if (ltype == '!') {
+        if (ltype == slot_number) {
             lval.assign(slot_text(ls));
-        } else if (ltype == '#') {
+        } else if (ltype == slot_name) {
             lname.assign(slot_text(ls));
             if (get_pv(e, lname, lval, value_buf) <= 0) return calcd_param_unread;
-        } else if (ltype == '@' || ltype == '*') {
-            const int fnrow = slot_byte(rs, 1) == '&' ? k : parent_link(ls);
+        } else if (ltype == slot_arg_number || ltype == slot_arg_name) {
+            const int fnrow = slot_byte(rs, right_type_at) == slot_call ? k : parent_link(ls);
             const int r = fncval(e, fnrow, lval, value_buf, inner_digits, table);
             if (r < 0) return r;
             computed = true;
@@ -64,14 +64,14 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         }
 
         if (!computed) {
-            if (slot_byte(rs, 0) == '\0') {  // a single operand
+            if (slot_byte(rs, right_state_at) == slot_unwritten) {  // a single operand
                 if (!std::isfinite(atof(lval))) return bad_number(e, lname, lval);
                 break;
             }
-            const char rtype = slot_byte(rs, 1);
-            if (rtype == '!') {
+            const char rtype = slot_byte(rs, right_type_at);
+            if (rtype == slot_number) {
                 rval.assign(slot_text(rs));
-            } else if (rtype == '#') {
+            } else if (rtype == slot_name) {
                 rname.assign(slot_text(rs));
                 if (get_pv(e, rname, rval, value_buf) <= 0) return calcd_param_unread;
             } else {
@@ -87,7 +87,7 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             if (!std::isfinite(b)) return bad_number(e, rname, rval);
             if (!std::isfinite(a)) return bad_number(e, lname, lval);
             double v = 0.0;
-            switch (slot_byte(rs, 2)) {
+            switch (slot_byte(rs, right_op_at)) {
                 case '+':
                     v = a + b;
                     break;

@@ -119,18 +119,19 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
     const int rows = table.capacity();
     if (fnrow >= rows) return fnc_bad_call;
     const std::string& fn_right = table.right[static_cast<size_t>(fnrow)];
-    const int c = static_cast<unsigned char>(slot_byte(fn_right, 2));
+    const int c = static_cast<unsigned char>(slot_byte(fn_right, right_op_at));
     if (c > 5) return fnc_bad_call;
     if (c < 1 || fnrow + c - 1 >= rows) return fnc_bad_call;
 
     double args[5] = {};
     for (int i = 1; i < c; ++i) {
         const std::string& r = table.right[static_cast<size_t>(fnrow + i)];
-        if (argument(e, slot_byte(r, 1) == '!', slot_text(r), args[i - 1]) < 0)
+        if (argument(e, slot_byte(r, right_type_at) == slot_number, slot_text(r), args[i - 1]) < 0)
             return fnc_arg_unread;
     }
     const std::string& last = table.left[static_cast<size_t>(fnrow + c - 1)];
-    if (argument(e, slot_byte(last, 0) == '@', slot_text(last), args[c - 1]) < 0)
+    if (argument(e, slot_byte(last, left_type_at) == slot_arg_number, slot_text(last),
+                 args[c - 1]) < 0)
         return fnc_arg_unread;
 
     const std::string_view fn_text = slot_text(fn_right);

@@ -285,12 +285,12 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
     for (int k = 0; k < rows && k < table.capacity(); ++k) {
         const std::string& l = table.left[static_cast<size_t>(k)];
         const std::string& r = table.right[static_cast<size_t>(k)];
-        const char lt = slot_byte(l, 0);
-        if (lt == '#' || lt == '*') {
+        const char lt = slot_byte(l, left_type_at);
+        if (lt == slot_name || lt == slot_arg_name) {
             const int c = reg(slot_text(l));
             if (c < 0) return c;
         }
-        if (slot_byte(r, 1) == '#') {
+        if (slot_byte(r, right_type_at) == slot_name) {
             const int c = reg(slot_text(r));
             if (c < 0) return c;
         }

@@ -13,6 +13,40 @@ namespace qv {
 // The evaluation form of one expression: rows of a left and a right slot, each
 // slot four header bytes followed by its operand text. A slot never written is
 // empty and reads as NUL bytes. Row 0 is the root; children follow their parent.
+//
+// solved writes every row; deliver_value (for calcd and expand) retypes the
+// slot a computed value goes to. calcd, CalcPlan, fncval (a function row),
+// fncname (expand's calls as text) and reg_para (the names) read them.
+//
+// Left slot header:
+//   0  type (below)
+//   1  parent link: '0' + the parent's row index in one byte; '/' (-1) for
+//      the root of a table of rows, ' ' (also negative) in a one-operand table
+//   2  side: '0' when the row's value is its parent's left operand, '1' when
+//      it is the right one; ' ' in a one-operand table
+//   3  ' ', read by none
+// Right slot header:
+//   0  state: ' ' waiting to be split, '%' taken up, NUL never written (the
+//      root of a one-operand table)
+//   1  type (below)
+//   2  the operator ('+', '-', '*', '/', '%', and the ones calcd refuses); on
+//      a function row the argument count as a binary byte (1..5); on an
+//      argument-link row '0' + the argument's position
+//   3  ' ', read by none
+//
+// Type bytes:
+//   ' '  not typed: the operand was split into rows of its own and its value
+//        is still to be delivered (it then becomes '!')
+//   '!'  a number: a literal written by solved, or a value delivered
+//   '#'  a parameter name: reg_para registers it, calcd reads its value
+//   '@'  a number as the last argument of a call (left of a function or
+//        argument-link row); fncval reads it as a number
+//   '*'  a name as the last argument of a call; reg_para registers it
+//   '&'  left: a function row, holding its argument text (a value delivered
+//        there makes it '@'); right: marks the function row, whose right text
+//        is '#' and the function's number (dlrslvd's call text)
+//   '?'  left: an argument-link row, holding the arguments after its comma (a
+//        value delivered there makes it '@'); right: an argument not typed yet
 struct ResolutionTable {
     std::vector<std::string> left;
     std::vector<std::string> right;
@@ -26,6 +60,40 @@ struct ResolutionTable {
 };
 
 inline constexpr size_t slot_header = 4;
+
+// Positions of the header bytes.
+inline constexpr size_t left_type_at = 0;
+inline constexpr size_t left_parent_at = 1;
+inline constexpr size_t left_side_at = 2;
+inline constexpr size_t right_state_at = 0;
+inline constexpr size_t right_type_at = 1;
+inline constexpr size_t right_op_at = 2;
+
+// Type bytes.
+inline constexpr char slot_open = ' ';
+inline constexpr char slot_number = '!';
+inline constexpr char slot_name = '#';
+inline constexpr char slot_arg_number = '@';
+inline constexpr char slot_arg_name = '*';
+inline constexpr char slot_call = '&';
+inline constexpr char slot_link = '?';
+
+// Right byte 0.
+inline constexpr char slot_waiting = ' ';
+inline constexpr char slot_taken = '%';
+inline constexpr char slot_unwritten = '\0';  // also what slot_byte reads past the end
+
+// '0' + an index: a parent link, an argument-link row's position.
+inline constexpr char index_zero = '0';
+// Left byte 2.
+inline constexpr char side_left = '0';
+inline constexpr char side_right = '1';
+
+// Byte 3, and the header bytes of a one-operand table.
+inline constexpr char slot_blank = ' ';
+
+// The first character of a function row's right text, before the number.
+inline constexpr char function_mark = '#';
 
 inline char slot_byte(const std::string& slot, size_t i) {
     return i < slot.size() ? slot[i] : '\0';
@@ -46,11 +114,13 @@ inline void set_slot_text(std::string& slot, std::string_view text) {
 
 // The parent row a slot's byte 1 names; negative for the root.
 inline int parent_link(const std::string& left_slot) {
-    return static_cast<int>(static_cast<unsigned char>(slot_byte(left_slot, 1))) - '0';
+    return static_cast<int>(static_cast<unsigned char>(slot_byte(left_slot, left_parent_at))) -
+           index_zero;
 }
 
 // Hands the value of row k to the row its parent link names: as that row's
-// left operand (typed '@' in an argument position, else '!') or right operand.
+// left operand (typed as a number, in an argument position if it is one) or
+// right operand.
 enum class Delivery { Root, Done, BadParent, BadSide };
 inline Delivery deliver_value(ResolutionTable& t, int k, int rows, std::string_view value) {
     const std::string& ls = t.left[static_cast<size_t>(k)];
@@ -58,16 +128,17 @@ inline Delivery deliver_value(ResolutionTable& t, int k, int rows, std::string_v
     if (p < 0) return Delivery::Root;
     if (p >= rows || p >= t.capacity()) return Delivery::BadParent;
     std::string& pl = t.left[static_cast<size_t>(p)];
-    switch (slot_byte(ls, 2)) {
-        case '0': {
-            const char type = slot_byte(pl, 0);
-            set_slot_byte(pl, 0, (type == '&' || type == '?') ? '@' : '!');
+    switch (slot_byte(ls, left_side_at)) {
+        case side_left: {
+            const char type = slot_byte(pl, left_type_at);
+            const bool argument = type == slot_call || type == slot_link;
+            set_slot_byte(pl, left_type_at, argument ? slot_arg_number : slot_number);
             set_slot_text(pl, value);
             return Delivery::Done;
         }
-        case '1': {
+        case side_right: {
             std::string& pr = t.right[static_cast<size_t>(p)];
-            set_slot_byte(pr, 1, '!');
+            set_slot_byte(pr, right_type_at, slot_number);
             set_slot_text(pr, value);
             return Delivery::Done;
         }

@@ -19,14 +19,17 @@ constexpr int code_invalid = -10;
 
 // A parent link is '0' + row index in one byte, so no table may grow past the
 // rows whose index still fits.
-constexpr int max_linked_rows = 255 - '0' + 2;
+constexpr int max_linked_rows = 255 - index_zero + 2;
 
-std::string header(char b0, char b1, char b2, char b3) {
-    return {b0, b1, b2, b3};
+std::string left_header(char type, char link, char side) {
+    return {type, link, side, slot_blank};
+}
+std::string right_header(char state, char type, char op) {
+    return {state, type, op, slot_blank};
 }
 
 char link_byte(int parent) {
-    return static_cast<char>(static_cast<unsigned char>('0' + parent));
+    return static_cast<char>(static_cast<unsigned char>(index_zero + parent));
 }
 
 class TableBuilder {
@@ -84,7 +87,7 @@ int TableBuilder::build(std::string a) {
     constexpr const char* full_link = "resolution buffer size over 2";
 
     int parent = -1;
-    char side = '0';
+    char side = side_left;
     int pending = -1;  // the row whose right operand is being split
     std::string left, right;
     int op = 0;
@@ -93,78 +96,83 @@ int TableBuilder::build(std::string a) {
         if (r < 0) return clear_and_report(code_invalid, "不正な式です");
 
         if (r == split_binary) {
-            if (!put_row(header(' ', link_byte(parent), side, ' ') + left,
-                         header(' ', ' ', static_cast<char>(op), ' ') + right, full_binary))
+            if (!put_row(left_header(slot_open, link_byte(parent), side) + left,
+                         right_header(slot_waiting, slot_open, static_cast<char>(op)) + right,
+                         full_binary))
                 return code_full;
             a = std::move(left);
             parent = k_ - 1;
-            side = '0';
+            side = side_left;
             continue;
         }
         if (r == split_function) {
             const int function_row = k_;
-            if (!put_row(header('&', link_byte(parent), side, ' ') + left,
-                         header('%', '&', static_cast<char>(op), ' ') + right, full_function))
+            if (!put_row(left_header(slot_call, link_byte(parent), side) + left,
+                         right_header(slot_taken, slot_call, static_cast<char>(op)) + right,
+                         full_function))
                 return code_full;
             size_t from = 0;
             int position = 0;
             for (size_t comma : argument_commas(left)) {
-                if (!put_row(
-                        header('?', link_byte(function_row), '0', ' ') + left.substr(comma + 1),
-                        header(' ', '?', static_cast<char>('0' + position), ' ') +
-                            left.substr(from, comma - from),
-                        full_link))
+                if (!put_row(left_header(slot_link, link_byte(function_row), side_left) +
+                                 left.substr(comma + 1),
+                             right_header(slot_waiting, slot_link,
+                                          static_cast<char>(index_zero + position)) +
+                                 left.substr(from, comma - from),
+                             full_link))
                     return code_full;
                 from = comma + 1;
                 ++position;
             }
             a = left.substr(from);
             parent = k_ - 1;
-            side = '0';
+            side = side_left;
             continue;
         }
 
         // An operand. The text written is the operand itself: "(2)" arrives as 2.
         const bool number = numdchk(left) >= num_integer;
         if (k_ == 0) {
-            if (!put_row(header(number ? '!' : '#', ' ', ' ', ' ') + left, std::string(),
-                         full_binary))
+            if (!put_row(
+                    left_header(number ? slot_number : slot_name, slot_blank, slot_blank) + left,
+                    std::string(), full_binary))
                 return code_full;
             return k_;
         }
-        if (side == '0') {
+        if (side == side_left) {
             const size_t row = static_cast<size_t>(k_ - 1);
             std::string& slot = t_.left[row];
-            const bool in_call = slot[0] == '&' || slot[0] == '?';
-            slot[0] = in_call ? (number ? '@' : '*') : (number ? '!' : '#');
+            const bool in_call = slot[left_type_at] == slot_call || slot[left_type_at] == slot_link;
+            slot[left_type_at] = in_call ? (number ? slot_arg_number : slot_arg_name)
+                                         : (number ? slot_number : slot_name);
             set_slot_text(slot, left);
-            if (slot_byte(t_.right[row], 1) != '&') {
-                t_.right[row][0] = '%';
+            if (slot_byte(t_.right[row], right_type_at) != slot_call) {
+                t_.right[row][right_state_at] = slot_taken;
                 a = std::string(slot_text(t_.right[row]));
                 parent = static_cast<int>(row);
                 pending = parent;
-                side = '1';
+                side = side_right;
                 continue;
             }
         } else {
             std::string& slot = t_.right[static_cast<size_t>(pending)];
-            slot[1] = number ? '!' : '#';
+            slot[right_type_at] = number ? slot_number : slot_name;
             set_slot_text(slot, left);
         }
 
         pending = -1;
         for (int row = k_ - 1; row >= 0; --row) {
-            if (slot_byte(t_.right[static_cast<size_t>(row)], 0) == ' ') {
+            if (slot_byte(t_.right[static_cast<size_t>(row)], right_state_at) == slot_waiting) {
                 pending = row;
                 break;
             }
         }
         if (pending < 0) return k_;
         std::string& slot = t_.right[static_cast<size_t>(pending)];
-        slot[0] = '%';
+        slot[right_state_at] = slot_taken;
         a = std::string(slot_text(slot));
         parent = pending;
-        side = '1';
+        side = side_right;
     }
 }
 

@@ -144,8 +144,10 @@ const char* function_name(int number) {
 int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
     if (k < 0 || k >= table.capacity()) return -1;
     const std::string_view num = slot_text(table.right[static_cast<size_t>(k)]);
-    const int number = num.size() > 1 && num[0] == '#' ? static_cast<int>(atol(num.substr(1))) : -1;
-    const int n = static_cast<unsigned char>(slot_byte(table.right[static_cast<size_t>(k)], 2));
+    const int number =
+        num.size() > 1 && num[0] == function_mark ? static_cast<int>(atol(num.substr(1))) : -1;
+    const int n =
+        static_cast<unsigned char>(slot_byte(table.right[static_cast<size_t>(k)], right_op_at));
     if (n < 1 || k + n - 1 >= table.capacity()) return -1;
     out = function_name(number);
     out += '(';
@@ -185,21 +187,22 @@ int expand(Engine& e, std::string& text, int size) {
         for (int k = rows - 1; k >= 0; --k) {
             std::string& ls = table.left[static_cast<size_t>(k)];
             std::string& rs = table.right[static_cast<size_t>(k)];
-            const char lt = slot_byte(ls, 0);
-            if (lt == '!' || lt == '#') {
+            const char lt = slot_byte(ls, left_type_at);
+            if (lt == slot_number || lt == slot_name) {
                 a = slot_text(ls);
                 if (a.size() >= slot) return fail(e, "sol_leng over:expand", -1);
-                if (slot_byte(rs, 0) == '\0') break;  // a single operand
-                const char rt = slot_byte(rs, 1);
-                if (rt != '!' && rt != '#') return fail(e, "Illegal Solution side1:expand", -120);
+                if (slot_byte(rs, right_state_at) == slot_unwritten) break;  // a single operand
+                const char rt = slot_byte(rs, right_type_at);
+                if (rt != slot_number && rt != slot_name)
+                    return fail(e, "Illegal Solution side1:expand", -120);
                 b = slot_text(rs);
                 if (b.size() >= slot) return fail(e, "sol_leng over:expand", -2);
                 if (int r = unbracket(e, a, "illegal term(sbuf):expand"); r < 0) return r;
                 if (int r = unbracket(e, b, "illegal term(sbuf1):expand"); r < 0) return r;
                 if (a.size() + b.size() + 1 >= slot) return fail(e, "sol_leng over:expand", -2);
-                const char op = slot_byte(rs, 2);
+                const char op = slot_byte(rs, right_op_at);
 
-                if (lt == '!' && rt == '!' && is_number(a) && is_number(b)) {
+                if (lt == slot_number && rt == slot_number && is_number(a) && is_number(b)) {
                     if (int r = numeric(e, a, b, op); r < 0) return r;
                 } else {
                     int r = 0;
@@ -224,8 +227,8 @@ int expand(Engine& e, std::string& text, int size) {
                     if (r < 0) return pass_as(r, -1);
                 }
                 if (int r = normalize(e, a, slot, nterms, strm); r < 0) return r;
-            } else if (lt == '@' || lt == '*') {
-                const int fn = slot_byte(rs, 1) == '&' ? k : parent_link(ls);
+            } else if (lt == slot_arg_number || lt == slot_arg_name) {
+                const int fn = slot_byte(rs, right_type_at) == slot_call ? k : parent_link(ls);
                 if (fn < 0 || fn >= rows || fncname(table, fn, a, s) < 0) return -120;
             } else {
                 return fail(e, "Illegal Solution side0:expand", -120);
