@@ -214,15 +214,15 @@ int check_rules(const Parsed& p) {
 // 0 when no piece holds it, stmt_goto_uncut when the statement cannot be cut.
 int label_in_statement(Engine& e, const std::string& target, std::string& piece) {
     const std::string& text = e.run.stmt_buf;
-    const int size = static_cast<int>(text_units(text)) + 2;
-    size_t idx = 0;
-    int paren = 0, brace = 0, blk = 0;
+    StmtCut cut;
+    cut.src = text;
+    cut.size = static_cast<int>(text_units(text)) + 2;
+    cut.mode = CutMode::Piece;
     while (true) {
-        const int r = cut_stmt(e, text, idx, piece, size, paren, brace, blk, 1);
-        if (r == cut_done) {
-            if (carries_label(piece, target, false)) return 1;
-            continue;
-        }
+        const int r = cut_stmt(e, cut);
+        if (r == cut_done && !carries_label(cut.out, target, false)) continue;
+        piece = std::move(cut.out);
+        if (r == cut_done) return 1;
         return r < cut_at_end ? stmt_goto_uncut : 0;
     }
 }

@@ -331,14 +331,16 @@ int exe_stop(Engine& e, const StopArgs& args) {
 
 BodyStmts cut_body(Engine& e, std::string_view body) {
     BodyStmts out;
-    const int size = static_cast<int>(text_units(body)) + 2;
-    size_t idx = 0;
-    std::string piece;
+    StmtCut cut;
+    cut.src = body;
+    cut.size = static_cast<int>(text_units(body)) + 2;
+    const std::string& piece = cut.out;
     while (true) {
-        int paren = 0, brace = 0, blk = 0;
-        const int r = cut_stmt(e, body, idx, piece, size, paren, brace, blk, 0);
+        // Each statement starts from depth 0.
+        cut.paren = cut.brace = cut.blk = 0;
+        const int r = cut_stmt(e, cut);
         if (r == cut_done) {
-            out.stmts.push_back({piece, blk, std::make_shared<StmtPlan>()});
+            out.stmts.push_back({piece, cut.blk, std::make_shared<StmtPlan>()});
             continue;
         }
         if (r < cut_at_end) {

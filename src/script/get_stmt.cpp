@@ -52,8 +52,14 @@ class ForHeaderScan {
 
 }  // namespace
 
-int cut_stmt(Engine&, std::string_view src, size_t& idx, std::string& out, int size, int& paren,
-             int& brace, int& blk, int mode) {
+int cut_stmt(Engine&, StmtCut& cut) {
+    const std::string_view src = cut.src;
+    size_t& idx = cut.idx;
+    std::string& out = cut.out;
+    const int size = cut.size;
+    int& paren = cut.paren;
+    int& brace = cut.brace;
+    int& blk = cut.blk;
     out.clear();
     if (src.empty()) return cut_ran_out;
     if (idx >= src.size()) return cut_at_end;
@@ -107,7 +113,7 @@ int cut_stmt(Engine&, std::string_view src, size_t& idx, std::string& out, int s
                 break;
             case ';':
                 if (paren == 0) {
-                    if (mode == 1 || blk == 0) {
+                    if (cut.mode == CutMode::Piece || blk == 0) {
                         out.pop_back();
                         idx = i + 1;
                         return cut_done;
@@ -152,15 +158,16 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
     blk_flag = 0;
     std::string acc;
     size_t acc_units = 0;
-    int paren = 0, brace = 0;
+    StmtCut cut;  // its depths carry from line to line
+    cut.size = size;
     const std::string& text = e.run.seq_text;
-    std::string line, piece;
+    std::string line;
     while (true) {
         if (rd_pos < 0) {
             e.run.run_mode = run_continuous;
             rd_pos = 0;
             // A statement that the data ends in would be skipped without a word.
-            if (const char* detail = unterminated(acc, brace)) {
+            if (const char* detail = unterminated(acc, cut.brace)) {
                 set_msg(e, detail);
                 return report_fail(e, code_unterminated, stmt_message_unterminated);
             }
@@ -190,8 +197,10 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
         const size_t hash = find_unquoted(line, "#");
         if (hash != std::string::npos) line.resize(hash);
 
-        size_t idx = 0;
-        const int r = cut_stmt(e, line, idx, piece, size, paren, brace, blk_flag, 0);
+        cut.src = line;
+        cut.idx = 0;
+        const int r = cut_stmt(e, cut);
+        blk_flag = cut.blk;
         switch (r) {
             case cut_at_end:
                 return report_fail(e, get_unreadable, "読込エラー");
@@ -204,6 +213,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
             default:
                 break;
         }
+        const std::string& piece = cut.out;
         const size_t piece_units = text_units(piece);
         if (acc_units + piece_units + 1 > static_cast<size_t>(size)) {
             return report_fail(e, get_unreadable, too_long);

@@ -22,13 +22,27 @@ inline constexpr int cut_semicolon = -4;         // ';' inside parentheses outsi
 inline constexpr int code_unterminated = -24;
 inline constexpr const char* stmt_message_unterminated = "文が ; または } で終わっていません";
 
-// Copies one statement of src, from idx on, into out (at most size - 1 units,
-// without its terminating ';' or '}'); idx moves past where copying stopped.
-// paren and brace are running depths kept by the caller; blk becomes 1 when a
-// brace is met. In mode 0 a ';' ends the statement only outside every block;
-// in mode 1 every ';' outside parentheses does.
-int cut_stmt(Engine& e, std::string_view src, size_t& idx, std::string& out, int size, int& paren,
-             int& brace, int& blk, int mode);
+// Which ';' ends what cut_stmt copies.
+enum class CutMode {
+    Statement,  // a ';' outside every block: a whole statement, blocks and all
+    Piece,      // every ';' outside parentheses, inside a block too
+};
+
+// One call of cut_stmt: what it reads, and the state it carries to the next.
+struct StmtCut {
+    std::string_view src;
+    size_t idx = 0;  // where copying starts; moves past where it stopped
+    int size = 0;    // out holds at most size - 1 units
+    CutMode mode = CutMode::Statement;
+    int paren = 0;  // running bracket depth
+    int brace = 0;  // running brace depth
+    int blk = 0;    // becomes 1 when a brace is met
+    std::string out;
+};
+
+// Copies one statement of cut.src, from cut.idx on, into cut.out (without its
+// terminating ';' or '}'). Returns one of the cut_ results.
+int cut_stmt(Engine& e, StmtCut& cut);
 
 // Results of get_stmt besides a statement's length and code_unterminated.
 inline constexpr int get_end_of_data = -1;

@@ -187,10 +187,17 @@ LineCut cut_line(Engine& e, std::string_view line, SeqLineState& state) {
     std::replace(work.begin(), work.end(), '\t', ' ');
     if (!state.open) state = SeqLineState{};
     c.begins = !state.started;
-    size_t idx = 0;
-    std::string piece;
-    const int r =
-        cut_stmt(e, work, idx, piece, e.settings.rd_buf, state.paren, state.brace, state.blk, 0);
+    StmtCut cut;
+    cut.src = work;
+    cut.size = e.settings.rd_buf;
+    cut.paren = state.paren;
+    cut.brace = state.brace;
+    cut.blk = state.blk;
+    const int r = cut_stmt(e, cut);
+    state.paren = cut.paren;
+    state.brace = cut.brace;
+    state.blk = cut.blk;
+    const size_t idx = cut.idx;
     if (r == cut_done) {
         c.stmt_end = idx;
         state = SeqLineState{};

@@ -234,49 +234,56 @@ TEST_F(GetStmt, CutStmtResults) {
     struct Case {
         const char* src;
         size_t idx;
-        int size, mode;
+        int size;
+        CutMode mode;
         int result;
         const char* out;
         size_t idx_after;
         int paren, brace, blk;
-    } cases[] = {
-        {"", 0, 300, 0, cut_ran_out, "", 0, 0, 0, 0},
-        {"a=1", 3, 300, 0, cut_at_end, "", 3, 0, 0, 0},
-        {"a=1;b=2;", 0, 300, 0, cut_done, "a=1", 4, 0, 0, 0},
-        {"a=1;b=2;", 4, 300, 0, cut_done, "b=2", 8, 0, 0, 0},
-        {"a=(1+2", 0, 300, 0, cut_ran_out, "a=(1+2", 6, 1, 0, 0},
-        {"{a=1;b=2;}c", 0, 300, 0, cut_done, "{a=1;b=2;", 10, 0, 0, 1},
-        // In mode 1 every ';' ends a piece, inside a block too.
-        {"{a=1;b=2;}c", 0, 300, 1, cut_done, "{a=1", 5, 0, 1, 1},
-        {"abcdef;", 0, 5, 0, cut_overflow, "abcd", 4, 0, 0, 0},
-        {"abc;", 0, 5, 0, cut_done, "abc", 4, 0, 0, 0},
-        {"(a{", 0, 300, 0, cut_brace_in_bracket, "(a{", 3, 1, 1, 1},
-        {"(a;", 0, 300, 0, cut_semicolon, "(a;", 3, 1, 0, 0},
+    };
+    constexpr CutMode whole = CutMode::Statement, piece = CutMode::Piece;
+    const Case cases[] = {
+        {"", 0, 300, whole, cut_ran_out, "", 0, 0, 0, 0},
+        {"a=1", 3, 300, whole, cut_at_end, "", 3, 0, 0, 0},
+        {"a=1;b=2;", 0, 300, whole, cut_done, "a=1", 4, 0, 0, 0},
+        {"a=1;b=2;", 4, 300, whole, cut_done, "b=2", 8, 0, 0, 0},
+        {"a=(1+2", 0, 300, whole, cut_ran_out, "a=(1+2", 6, 1, 0, 0},
+        {"{a=1;b=2;}c", 0, 300, whole, cut_done, "{a=1;b=2;", 10, 0, 0, 1},
+        // In Piece mode every ';' ends a piece, inside a block too.
+        {"{a=1;b=2;}c", 0, 300, piece, cut_done, "{a=1", 5, 0, 1, 1},
+        {"abcdef;", 0, 5, whole, cut_overflow, "abcd", 4, 0, 0, 0},
+        {"abc;", 0, 5, whole, cut_done, "abc", 4, 0, 0, 0},
+        {"(a{", 0, 300, whole, cut_brace_in_bracket, "(a{", 3, 1, 1, 1},
+        {"(a;", 0, 300, whole, cut_semicolon, "(a;", 3, 1, 0, 0},
         // The first "for(" decides, at the start or after ';', '{' or '}'.
-        {"x}for (i=0;i<1;i=i+1)", 0, 300, 0, cut_ran_out, "x}for (i=0;i<1;i=i+1)", 21, 0, -1, 1},
-        {"f(1)xfor(i=0;", 0, 300, 0, cut_semicolon, "f(1)xfor(i=0;", 13, 1, 0, 0},
-        {"FOR(;;)", 0, 300, 0, cut_ran_out, "FOR(;;)", 7, 0, 0, 0},
-        {"For(;;)", 0, 300, 0, cut_semicolon, "For(;", 5, 1, 0, 0},
+        {"x}for (i=0;i<1;i=i+1)", 0, 300, whole, cut_ran_out, "x}for (i=0;i<1;i=i+1)", 21, 0, -1,
+         1},
+        {"f(1)xfor(i=0;", 0, 300, whole, cut_semicolon, "f(1)xfor(i=0;", 13, 1, 0, 0},
+        {"FOR(;;)", 0, 300, whole, cut_ran_out, "FOR(;;)", 7, 0, 0, 0},
+        {"For(;;)", 0, 300, whole, cut_semicolon, "For(;", 5, 1, 0, 0},
         // Quoted strings are copied as text, in both modes.
-        {"s(\";){\");t", 0, 300, 0, cut_done, "s(\";){\")", 9, 0, 0, 0},
-        {"{s(\"}\");}x", 0, 300, 1, cut_done, "{s(\"}\")", 8, 0, 1, 1},
-        {"\"for(\";x;", 0, 300, 0, cut_done, "\"for(\"", 7, 0, 0, 0},
+        {"s(\";){\");t", 0, 300, whole, cut_done, "s(\";){\")", 9, 0, 0, 0},
+        {"{s(\"}\");}x", 0, 300, piece, cut_done, "{s(\"}\")", 8, 0, 1, 1},
+        {"\"for(\";x;", 0, 300, whole, cut_done, "\"for(\"", 7, 0, 0, 0},
         // The units of a string count against the size.
-        {"\"abcdef\";", 0, 5, 0, cut_overflow, "\"abc", 4, 0, 0, 0},
+        {"\"abcdef\";", 0, 5, whole, cut_overflow, "\"abc", 4, 0, 0, 0},
         // An open quote is no string: the ';' after it ends the statement.
-        {"a\"b;c", 0, 300, 0, cut_done, "a\"b", 4, 0, 0, 0},
+        {"a\"b;c", 0, 300, whole, cut_done, "a\"b", 4, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        size_t idx = c.idx;
-        int paren = 0, brace = 0, blk = 0;
-        std::string out = "old";
-        const int r = cut_stmt(e, c.src, idx, out, c.size, paren, brace, blk, c.mode);
+        StmtCut cut;
+        cut.src = c.src;
+        cut.idx = c.idx;
+        cut.size = c.size;
+        cut.mode = c.mode;
+        cut.out = "old";
+        const int r = cut_stmt(e, cut);
         EXPECT_EQ(r, c.result) << c.src;
-        EXPECT_EQ(out, c.out) << c.src;
-        EXPECT_EQ(idx, c.idx_after) << c.src;
-        EXPECT_EQ(paren, c.paren) << c.src;
-        EXPECT_EQ(brace, c.brace) << c.src;
-        EXPECT_EQ(blk, c.blk) << c.src;
+        EXPECT_EQ(cut.out, c.out) << c.src;
+        EXPECT_EQ(cut.idx, c.idx_after) << c.src;
+        EXPECT_EQ(cut.paren, c.paren) << c.src;
+        EXPECT_EQ(cut.brace, c.brace) << c.src;
+        EXPECT_EQ(cut.blk, c.blk) << c.src;
     }
 }
 
