@@ -51,7 +51,7 @@ void BM_run_for_loop(benchmark::State& state) {
         "for(i=0; i<" + std::to_string(state.range(0)) + "; i=i+1){ s = s + SIN(i*0.001); }";
     for (auto _ : state) {
         e.params.set_lines({"s = 0"});
-        e.run.run_mode = 0;
+        e.run.run_mode = qv::run_continuous;
         e.run.stop_req = 0;
         const int r = qv::run_seq(e);
         benchmark::DoNotOptimize(r);

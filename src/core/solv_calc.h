@@ -22,12 +22,12 @@ inline constexpr int solv_bad_output = -1;         // too long, empty or not a p
 inline constexpr int solv_output_unresolved = -2;  // its index cannot be resolved
 
 // Computes "[name =] expression". On success returns the row count (no output
-// parameter, or mode 0) or the output parameter's line index; out receives the
-// result text in modes 1 and 2. Failures return a negative code and leave out,
-// Edit_Val and the parameters as they were.
+// parameter, or calc_build) or the output parameter's line index; out receives
+// the result text in calc_show and calc_silent. Failures return a negative
+// code and leave out, Edit_Val and the parameters as they were.
 int solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out);
 
-// solv_calc in mode 2 where the caller needs the value of the result text
+// solv_calc in calc_silent where the caller needs the value of the result text
 // rather than the text: shown receives what reading that text gives.
 int solv_calc_value(Engine& e, std::string_view statement, double& shown);
 

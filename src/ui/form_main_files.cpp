@@ -122,7 +122,7 @@ bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
     if (!run_->busy()) {
         engine_->run.rd_pos = 0;
         engine_->run.resume = false;
-        engine_->run.run_mode = 0;
+        engine_->run.run_mode = run_continuous;
     }
     mark_saved(true, true);
     return true;
