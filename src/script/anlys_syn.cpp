@@ -122,7 +122,8 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string
     }
     for (auto kw : {"if(", "IF("}) {
         if (!found(kw, at)) continue;
-        if (anl_if(e, 0, w, at, p.if_left, p.if_right, p.if_op) < 0) return stmt_bad_if;
+        if (anl_if(e, if_in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0)
+            return stmt_bad_if;
         p.set(k_if, at);
     }
     for (auto kw : {"goto ", "GOTO "}) {
@@ -155,7 +156,7 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string
     for (auto kw : {"sigma(", "SIGMA("}) {
         if (!found(kw, at)) continue;
         // The summand is sigma's body: a block of its own would be lost.
-        if (mode == 1) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
+        if (mode == block_stmt) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
         if (anl_sigma(e, w, at, p.sigma) < 0) return stmt_bad_sigma;
         p.set(k_sigma, at);
     }
@@ -232,7 +233,7 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
     if (p.has(k_if)) {
         const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
         if (r <= 0) return r;
-        if (mode == 1) {
+        if (mode == block_stmt) {
             if (&body != &p.body) return run_block(e, body);
             if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
             return block_on(e, *p.block, nullptr);
@@ -261,7 +262,8 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
         return r > 0 ? 0 : r == 0 ? stmt_interrupted : stmt_plot_failed;
     }
     if (p.has(k_for)) {
-        return exe_for(e, p.for_init, p.for_end, p.for_change, mode == 1 ? body : p.expr + ";");
+        return exe_for(e, p.for_init, p.for_end, p.for_change,
+                       mode == block_stmt ? body : p.expr + ";");
     }
     if (p.has(k_expr)) {
         std::string out;
@@ -312,7 +314,7 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) 
         }
         join_brackets(w);
         std::string body;
-        if (mode == 1) {
+        if (mode == block_stmt) {
             // No '{' (a lone '}'): no block body.
             if (const size_t b = w.find('{'); b != std::string::npos) {
                 body = w.substr(b + 1);

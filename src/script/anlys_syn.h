@@ -83,7 +83,8 @@ const char* stmt_message(int code);
 // statements around it only pass it on.
 bool stmt_reported(int code);
 
-// Analyses and runs one statement; mode 1: the text holds a brace block.
+// Analyses and runs one statement; mode is plain_stmt, or block_stmt when the
+// text holds a brace block.
 // Shows the message of its result before returning: "中断しました" in the
 // status bar for -1, a report for an error code.
 int anlys_syn(Engine& e, std::string_view stmt, int mode);

@@ -68,7 +68,7 @@ int find_label(Engine& e, std::string_view target) {
 int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op) {
     std::string cond;
-    if (mode == 0) {
+    if (mode == if_in_statement) {
         if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID if( )");
         const size_t close = matching_bracket(text, pos + 2);
         if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET : if()");
@@ -206,7 +206,7 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     loop.endless = end.empty();
     if (!loop.endless) {
         std::string cond(end);
-        if (anl_if(e, 1, cond, 0, loop.left, loop.right, loop.op) < 0) {
+        if (anl_if(e, if_condition_only, cond, 0, loop.left, loop.right, loop.op) < 0) {
             return set_detail(e, stmt_bad_for, "INVALID END CONDITION");
         }
     }

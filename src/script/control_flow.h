@@ -28,9 +28,12 @@ int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
 // line_no, or -1 when no statement carries it.
 int find_label(Engine& e, std::string_view target);
 
-// Mode 0: "if(" condition ")" at pos, blanked; mode 1: text is a bare
-// condition. Splits it into operands and an operator code. 2, stmt_bad_if for
-// a missing operand, if_no_operator when no operator is found.
+// Splits a condition into operands and an operator code: in if_in_statement
+// mode "if(" condition ")" at pos, blanked; in if_condition_only mode text is
+// the condition alone. 2, stmt_bad_if for a missing operand, if_no_operator
+// when no operator is found.
+inline constexpr int if_in_statement = 0;
+inline constexpr int if_condition_only = 1;
 inline constexpr int if_no_operator = -30;
 int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op);

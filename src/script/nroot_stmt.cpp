@@ -32,7 +32,7 @@ int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::str
     args.name = without_blanks(std::string_view(arg).substr(comma + 1));
 
     args.coefficients.clear();
-    if (mode == 1) {
+    if (mode == block_stmt) {
         const std::string b = without_blanks(body);
         const auto pieces = split_top_level(b, ';');
         // The text after the last ';' is no coefficient; one there is unfinished.

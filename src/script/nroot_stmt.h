@@ -17,7 +17,8 @@ struct NrootArgs {
 };
 
 // nroot -> "nroot(" order "," name ")" "{" { coefficient ";" } "}" at pos,
-// blanked. The block holds at most order + 1 coefficients, each ended by ";".
+// blanked. The block (body, when mode is block_stmt) holds at most order + 1
+// coefficients, each ended by ";".
 // 1, or -1 (keyword inside a word), -2 with its detail.
 int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::string& body,
               NrootArgs& args);

@@ -73,7 +73,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
     int op = 0;
     if (!args.end.empty()) {
         std::string cond = args.end;
-        if (anl_if(e, 1, cond, 0, left, right, op) < 0)
+        if (anl_if(e, if_condition_only, cond, 0, left, right, op) < 0)
             return set_detail(e, -4, "INVALID END CONDITION");
     }
 
@@ -81,7 +81,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
     while (true) {
         const int test = args.end.empty() ? 1 : exe_if(e, left, right, op);
         if (test != 1) break;
-        const int r = anlys_syn(e, args.summand, 0);
+        const int r = anlys_syn(e, args.summand, plain_stmt);
         if (r == stmt_interrupted) return sigma_interrupted;
         if (r < 0) return -4;
         sum += e.calc.last_value;

@@ -15,6 +15,11 @@ namespace qv {
 int char_units(std::string_view text, size_t i);
 size_t text_units(std::string_view text);
 
+// The mode anlys_syn and the parsers of block statements take: a plain
+// statement, or one that holds a brace block (the blk of get_stmt and cut_stmt).
+inline constexpr int plain_stmt = 0;
+inline constexpr int block_stmt = 1;
+
 inline bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }

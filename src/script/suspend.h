@@ -10,6 +10,7 @@
 
 #include "core/engine.h"
 #include "script/control_flow.h"
+#include "script/stmt_text.h"
 
 namespace qv {
 
@@ -22,7 +23,7 @@ struct SuspendFrame {
     size_t next = 0;      // the body statement the run goes on with
     bool inside = false;  // that statement was left inside itself: the next frame
     std::string piece;    // piece: its text and mode
-    int mode = 0;
+    int mode = plain_stmt;
     bool restarted = false;  // the level runs a labelled piece in place of its statement
 };
 
