@@ -210,13 +210,19 @@ class TForm_Main : public QMainWindow {
     // Stops a running worker and waits for its end.
     void stop_run();
     bool confirm_exit();
+    // The edit areas a command replaces or has saved: the parameter area, or
+    // the expression data with it (an expression-data file holds both).
+    enum class Areas { Params, SeqAndParams };
+    // The files the read and save commands ask for: expression data (.SEQ) or
+    // parameters (.PAR).
+    enum class FileKind { Seq, Par };
     // Asks before the edits of the areas that a command would replace are
     // lost; true when nothing is lost or the user agrees.
-    bool confirm_discard(bool seq_area, bool para_area, const char* question);
+    bool confirm_discard(Areas areas, const char* question);
     bool seq_modified() const;
     bool para_modified() const;
-    void mark_saved(bool seq_area, bool para_area);
-    QString ask_file(FileRequest::Kind kind, bool seq_kind, const QString& start);
+    void mark_saved(Areas areas);
+    QString ask_file(FileRequest::Kind kind, FileKind file, const QString& start);
     // Writes the expression-data file; false after a failure (reported).
     bool write_seq_file();
     std::vector<std::string> seq_lines() const;

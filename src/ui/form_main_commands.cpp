@@ -176,7 +176,7 @@ void TForm_Main::settings_closed() {
 }
 
 bool TForm_Main::confirm_exit() {
-    return confirm_discard(true, true, "終了しますか？");
+    return confirm_discard(Areas::SeqAndParams, "終了しますか？");
 }
 
 // The whole text goes as one edit, so the user can take it back (Ctrl+Z).

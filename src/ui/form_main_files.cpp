@@ -57,20 +57,18 @@ bool TForm_Main::para_modified() const {
     return Memo_para->document()->isModified() || engine_->params.modified();
 }
 
-void TForm_Main::mark_saved(bool seq_area, bool para_area) {
-    if (seq_area) RichEdit_seq->document()->setModified(false);
-    if (para_area) {
-        param_view_->refresh();
-        Memo_para->document()->setModified(false);
-        engine_->params.set_modified(false);
-    }
+void TForm_Main::mark_saved(Areas areas) {
+    if (areas == Areas::SeqAndParams) RichEdit_seq->document()->setModified(false);
+    param_view_->refresh();
+    Memo_para->document()->setModified(false);
+    engine_->params.set_modified(false);
 }
 
 // One question for whatever would be lost; its caption names the expression
 // data when its edits are among them.
-bool TForm_Main::confirm_discard(bool seq_area, bool para_area, const char* question) {
-    const bool seq = seq_area && seq_modified();
-    const bool para = para_area && para_modified();
+bool TForm_Main::confirm_discard(Areas areas, const char* question) {
+    const bool seq = areas == Areas::SeqAndParams && seq_modified();
+    const bool para = para_modified();
     if (!seq && !para) return true;
     const char* caption =
         seq ? "ファイルがセーブされていません" : "パラメータがセーブされていません";
@@ -78,11 +76,12 @@ bool TForm_Main::confirm_discard(bool seq_area, bool para_area, const char* ques
                               Answer::Cancel) == Answer::Ok;
 }
 
-QString TForm_Main::ask_file(FileRequest::Kind kind, bool seq_kind, const QString& start) {
+QString TForm_Main::ask_file(FileRequest::Kind kind, FileKind file, const QString& start) {
     FileRequest r;
     r.kind = kind;
-    r.filter = seq_kind ? seq_filter() : par_filter();
-    r.default_suffix = seq_kind ? QStringLiteral("SEQ") : QStringLiteral("PAR");
+    const bool seq = file == FileKind::Seq;
+    r.filter = seq ? seq_filter() : par_filter();
+    r.default_suffix = seq ? QStringLiteral("SEQ") : QStringLiteral("PAR");
     r.start = start.isEmpty() ? QString::fromStdString(engine_->settings.path) : start;
     return dialogs_.file(r);
 }
@@ -124,7 +123,7 @@ bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
         engine_->run.resume = false;
         engine_->run.run_mode = run_continuous;
     }
-    mark_saved(true, true);
+    mark_saved(Areas::SeqAndParams);
     return true;
 }
 
@@ -144,29 +143,29 @@ bool TForm_Main::load_par_file(const QString& path) {
     }
     engine_->params.set_lines(std::move(lines));
     L_PF_Name->setText(shown_name(path));
-    mark_saved(false, true);
+    mark_saved(Areas::Params);
     return true;
 }
 
 void TForm_Main::Read_SeqClick() {
-    if (!confirm_discard(true, true, "編集を破棄しますか？")) return;
+    if (!confirm_discard(Areas::SeqAndParams, "編集を破棄しますか？")) return;
     host_->set_status_text(" ");
-    const QString path = ask_file(FileRequest::Open, true, current_file_);
+    const QString path = ask_file(FileRequest::Open, FileKind::Seq, current_file_);
     if (path.isEmpty()) return;
     load_seq_file(path);
 }
 
 void TForm_Main::Read_ParaClick() {
-    if (!confirm_discard(false, true, "編集を破棄しますか？")) return;
+    if (!confirm_discard(Areas::Params, "編集を破棄しますか？")) return;
     host_->set_status_text(" ");
-    const QString path = ask_file(FileRequest::Open, false, QString());
+    const QString path = ask_file(FileRequest::Open, FileKind::Par, QString());
     if (path.isEmpty()) return;
     load_par_file(path);
 }
 
 void TForm_Main::Rd_ExeClick() {
-    if (!confirm_discard(true, true, "編集を破棄しますか？")) return;
-    const QString path = ask_file(FileRequest::Open, true, current_file_);
+    if (!confirm_discard(Areas::SeqAndParams, "編集を破棄しますか？")) return;
+    const QString path = ask_file(FileRequest::Open, FileKind::Seq, current_file_);
     if (path.isEmpty()) return;
     // A file whose sizes were refused is not run with other sizes than it asks for.
     bool refused = false;
@@ -182,13 +181,13 @@ bool TForm_Main::write_seq_file() {
         return false;
     }
     L_File_Name->setText(shown_name(current_file_));
-    mark_saved(true, true);
+    mark_saved(Areas::SeqAndParams);
     return true;
 }
 
 void TForm_Main::Save_SeqClick() {
     host_->set_status_text(" ");
-    const QString path = ask_file(FileRequest::Save, true, current_file_);
+    const QString path = ask_file(FileRequest::Save, FileKind::Seq, current_file_);
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path) &&
         host_->message_box("上書きしますか？", "ファイルが存在します", Buttons::OkCancel,
@@ -207,7 +206,7 @@ void TForm_Main::Save_ovrClick() {
                                Icon::Exclamation, Answer::Ok) != Answer::Ok) {
             return;
         }
-        const QString path = ask_file(FileRequest::Save, true, current_file_);
+        const QString path = ask_file(FileRequest::Save, FileKind::Seq, current_file_);
         if (path.isEmpty()) return;
         current_file_ = QFileInfo(path).absoluteFilePath();
     }
@@ -215,7 +214,7 @@ void TForm_Main::Save_ovrClick() {
 }
 
 void TForm_Main::Save_ParaClick() {
-    const QString path = ask_file(FileRequest::Save, false, QString());
+    const QString path = ask_file(FileRequest::Save, FileKind::Par, QString());
     if (path.isEmpty()) return;
     param_view_->refresh();
     const FileResult r = write_text_file(path_of(path), engine_->params.lines());
@@ -224,7 +223,7 @@ void TForm_Main::Save_ParaClick() {
         return;
     }
     L_PF_Name->setText(shown_name(path));
-    mark_saved(false, true);
+    mark_saved(Areas::Params);
 }
 
 void TForm_Main::PrintSetClick() {
@@ -265,8 +264,8 @@ void TForm_Main::dropEvent(QDropEvent* event) {
     const QString path = event->mimeData()->urls().first().toLocalFile();
     event->acceptProposedAction();
     if (kind == DropKind::Seq) {
-        if (confirm_discard(true, true, "編集を破棄しますか？")) load_seq_file(path);
-    } else if (confirm_discard(false, true, "編集を破棄しますか？")) {
+        if (confirm_discard(Areas::SeqAndParams, "編集を破棄しますか？")) load_seq_file(path);
+    } else if (confirm_discard(Areas::Params, "編集を破棄しますか？")) {
         load_par_file(path);
     }
 }
