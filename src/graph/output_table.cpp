@@ -45,12 +45,14 @@ OutputTable fill_table(const PlotBuffers& p) {
         rows = std::max(rows, p.plt_dcnt[static_cast<size_t>(k)]);
     const bool one_x = shared_x(p);
 
-    auto column = [&](const std::string& name, int k, bool x) {
+    // The points of kind k in one of the buffers plt_x and plt_y.
+    auto column = [&](const std::string& name, int k,
+                      const std::vector<std::vector<double>>& buffer) {
         TableColumn c{name, {}};
         const size_t kk = static_cast<size_t>(k);
         for (int i = 0; i < p.plt_dcnt[kk]; ++i) {
             const size_t ii = static_cast<size_t>(i);
-            c.values.push_back({i + 1, x ? p.plt_x[kk][ii] : p.plt_y[kk][ii]});
+            c.values.push_back({i + 1, buffer[kk][ii]});
         }
         return c;
     };
@@ -68,11 +70,11 @@ OutputTable fill_table(const PlotBuffers& p) {
         }
         t.columns.push_back(std::move(x));
         for (int k = 0; k < p.plt_cnt; ++k)
-            t.columns.push_back(column(p.plt_yname[static_cast<size_t>(k)], k, false));
+            t.columns.push_back(column(p.plt_yname[static_cast<size_t>(k)], k, p.plt_y));
     } else {
         for (int k = 0; k < p.plt_cnt; ++k) {
-            t.columns.push_back(column(p.plt_xname, k, true));
-            t.columns.push_back(column(p.plt_yname[static_cast<size_t>(k)], k, false));
+            t.columns.push_back(column(p.plt_xname, k, p.plt_x));
+            t.columns.push_back(column(p.plt_yname[static_cast<size_t>(k)], k, p.plt_y));
         }
     }
     if (t.columns.empty()) t.columns.push_back({p.plt_xname, {}});

@@ -264,7 +264,7 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
         connect(corner, &QAbstractButton::pressed, this, [this] { StringGrid1SelectCell(0, 0); });
     }
 
-    fill_from_buffers(true);
+    fill_from_buffers(Widths::Fit);
     // Wide enough for the statistics and, within reason, for every column.
     int grid_width = StringGrid1->verticalHeader()->sizeHint().width() +
                      StringGrid1->verticalScrollBar()->sizeHint().width() +
@@ -306,11 +306,11 @@ QString TOut_Data::cell(int col, int row) const {
     return model_->index(row - 1, col - 1).data().toString();
 }
 
-void TOut_Data::show_table(OutputTable t, bool widths) {
+void TOut_Data::show_table(OutputTable t, Widths widths) {
     table_ = std::move(t);
     model_->set_table(&table_);
     corner_ = table_.rows() > 0 && table_.cols() > 0 ? u8(table_.cells[0][0]) : QString();
-    if (widths) {
+    if (widths == Widths::Fit) {
         // 7 pixels a byte of the longest cell, and never less than the text
         // needs in the font on screen (measured on the name and on the value
         // of most characters).
@@ -357,7 +357,7 @@ void TOut_Data::show_stats(int col) {
     Label_min->setText(u8(s.min));
 }
 
-void TOut_Data::fill_from_buffers(bool widths) {
+void TOut_Data::fill_from_buffers(Widths widths) {
     Engine& e = owner_.engine();
     // Taken under the buffers' lock: a run's plot() never leaves them half
     // written for the table.
@@ -407,7 +407,7 @@ void TOut_Data::Open1Click() {
     const DataSep sep =
         separator_of(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())), path);
     if (open_data_file(e, QFile::encodeName(path).toStdString(), sep) != 1) return;
-    show_table(shown_table(e), true);
+    show_table(shown_table(e), Widths::Fit);
     show_file_name();
     show_stats(1);
 }
@@ -426,7 +426,7 @@ void TOut_Data::Save1Click() {
 }
 
 void TOut_Data::readClick() {
-    fill_from_buffers(false);
+    fill_from_buffers(Widths::Keep);
 }
 
 void TOut_Data::Exit1Click() {

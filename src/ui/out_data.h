@@ -113,10 +113,11 @@ class TOut_Data : public QMainWindow {
     void StringGrid1SelectCell(int col, int row);
 
   private:
+    // Whether showing a table sets the column widths from its longest cells.
+    enum class Widths { Keep, Fit };
     // 更新 and the creation: the table over the plot buffers.
-    void fill_from_buffers(bool widths);
-    // Shows t; widths sets the column widths from the longest cells.
-    void show_table(OutputTable t, bool widths);
+    void fill_from_buffers(Widths widths);
+    void show_table(OutputTable t, Widths widths);
     void show_stats(int col);
     void show_file_name();
     bool eventFilter(QObject* watched, QEvent* event) override;

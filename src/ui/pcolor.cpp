@@ -34,10 +34,12 @@ QRadioButton* radio(const char* name, const char* text, QWidget* parent) {
     return b;
 }
 
-QLineEdit* edit(const char* name, bool read_only, QWidget* parent) {
+enum class Access { ReadOnly, Editable };
+
+QLineEdit* edit(const char* name, Access access, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(read_only);
+    e->setReadOnly(access == Access::ReadOnly);
     return e;
 }
 
@@ -80,12 +82,12 @@ TPColor::TPColor(ClickExchange& clk, Host& host, QWidget* parent)
     setObjectName(QStringLiteral("PColor"));
     setWindowTitle(u8("プロットオプション指定"));
 
-    Edit_pn = edit("Edit_pn", true, this);
+    Edit_pn = edit("Edit_pn", Access::ReadOnly, this);
     auto* name_box = new QGroupBox(u8("プロット変数名"), this);
     (new QVBoxLayout(name_box))->addWidget(Edit_pn);
 
-    Edit_x = edit("Edit_x", true, this);
-    Edit_y = edit("Edit_y", false, this);
+    Edit_x = edit("Edit_x", Access::ReadOnly, this);
+    Edit_y = edit("Edit_y", Access::Editable, this);
     auto* value_box = new QGroupBox(u8("数値"), this);
     auto* values = new QFormLayout(value_box);
     values->addRow(u8("Ｘ軸"), Edit_x);
@@ -104,7 +106,7 @@ TPColor::TPColor(ClickExchange& clk, Host& host, QWidget* parent)
     for (QRadioButton* b : colors)
         color_lay->addWidget(b);
 
-    Edit_psiz = edit("Edit_psiz", false, this);
+    Edit_psiz = edit("Edit_psiz", Access::Editable, this);
     auto* size_box = new QGroupBox(u8("プロットサイズ"), this);
     (new QVBoxLayout(size_box))->addWidget(Edit_psiz);
 
