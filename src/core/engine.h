@@ -74,7 +74,7 @@ class Engine {
     // the expression data being executed (0 until a run sets it).
     std::string msg;
     int line_no = 0;
-    int error_reports = 0;  // kind-1 reports so far (the command line's exit status)
+    int error_reports = 0;  // report_kind_error reports so far (the command line's exit status)
 
     // The parameter area, and the batch store that stands in for it during a
     // run in after-calculation mode (present only while such a run is active).

@@ -13,8 +13,9 @@ namespace qv {
 inline constexpr size_t msg_keep = 67;
 inline constexpr size_t msg_name_keep = 63;
 
-inline constexpr int report_kind_error = 1;
-inline constexpr int report_kind_status = 2;
+// The boxes of report_error.
+inline constexpr int report_kind_error = 1;   // a failure: status texts and the error box
+inline constexpr int report_kind_status = 2;  // a notice: the status box alone
 
 inline constexpr int code_alloc_failure = -100;
 
@@ -25,12 +26,13 @@ std::string utf8_prefix(std::string_view text, size_t n);
 void set_msg(Engine& e, std::string_view detail);
 void set_msg_name(Engine& e, std::string_view name);
 
-// Shows a failure (kind 1: status bar, status label, box) or a status notice
-// (kind 2: box only) and empties the message buffer.
+// Shows a failure (report_kind_error: status bar, status label, box) or a
+// status notice (report_kind_status: box only) and empties the message buffer;
+// any other kind shows nothing.
 void report_error(Engine& e, int kind, const std::string& text);
 
 // The two ways a routine gives up, named for their effect. report_fail shows
-// the failure now (report_error, kind 1) and returns code: for a failure
+// the failure now (report_error, report_kind_error) and returns code: for a failure
 // nobody above will report. set_detail only records the detail in the message
 // buffer and returns code: the caller reports it later with its own message.
 int report_fail(Engine& e, int code, const std::string& text);

@@ -28,7 +28,7 @@ std::vector<int> column_widths(const OutputTable& t);
 // 開く: reads the file at path (code page 932 or UTF-8) into the plot
 // buffers. 1 loaded, 0 an empty file (nothing changes), -1 the file cannot be
 // read ("ファイルが開けません"), -2 a refused line (its message); failures are
-// reported (kind 1) and change nothing.
+// reported (report_kind_error) and change nothing.
 int open_data_file(Engine& e, const std::string& path, DataSep sep);
 
 // 保存: writes the table to path (code page 932, LF line ends) through a
