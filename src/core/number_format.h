@@ -9,6 +9,11 @@ namespace qv {
 // Display forms.
 inline constexpr int form_exponent = 0;
 inline constexpr int form_integer = 1;
+
+// ftoa_f's dgt_auto, as the setting of that name: the integer forms use the
+// digits given, or 14.
+inline constexpr int digits_given = 0;
+inline constexpr int digits_auto = 1;
 inline constexpr int form_delimited = 2;
 
 // Results of ftoa_f; on failure out holds the special text.

@@ -136,7 +136,7 @@ std::string format_result(const Engine& e, double v) {
     std::string out;
     if (ftoa_f(v, out, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok) return out;
     const int digits = s.disp_form != form_exponent && s.dgt_auto ? 14 : s.digit;
-    if (ftoa_f(v, out, digits, value_buf, form_exponent, 0) != ftoa_ok) out = "NaN";
+    if (ftoa_f(v, out, digits, value_buf, form_exponent, digits_given) != ftoa_ok) out = "NaN";
     return out;
 }
 

@@ -27,7 +27,7 @@ std::string coef_text(double v) {
         return std::to_string(static_cast<long long>(v));
     }
     std::string s;
-    if (ftoa_f(v, s, coef_digits, value_buf, form_exponent, 0) != ftoa_ok) return {};
+    if (ftoa_f(v, s, coef_digits, value_buf, form_exponent, digits_given) != ftoa_ok) return {};
     const size_t epos = s.find('E');
     std::string mant = s.substr(0, epos);
     std::string expo = epos == std::string::npos ? "" : s.substr(epos);
