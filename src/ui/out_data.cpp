@@ -479,7 +479,9 @@ void TOut_Data::print_table(QPrinter& printer) {
     const int page_h = static_cast<int>(page.height() / scale);
     const int per_page = std::max(page_h / row_h - 1, 1);
 
-    auto draw_row = [&](int r, int y, bool head) {
+    // Row 0 is the header row.
+    auto draw_row = [&](int r, int y) {
+        const bool head = r == 0;
         int x = 0;
         const auto& line = table_.cells[static_cast<size_t>(r)];
         for (int c = 0; c < cols; ++c) {
@@ -496,9 +498,9 @@ void TOut_Data::print_table(QPrinter& printer) {
     int r = 1;
     do {
         if (r > 1) printer.newPage();
-        draw_row(0, 0, true);
+        draw_row(0, 0);
         for (int i = 0; i < per_page && r < table_.rows(); ++i, ++r)
-            draw_row(r, (i + 1) * row_h, false);
+            draw_row(r, (i + 1) * row_h);
     } while (r < table_.rows());
 }
 
