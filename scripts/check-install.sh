@@ -30,6 +30,7 @@ pass() {
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n $version ]] || { echo "check-install: no project version in $build" >&2; exit 1; }
+plot_module=$(sed -n 's/^QV_PLOT_MODULE_INSTALL_DIR:INTERNAL=//p' "$build/CMakeCache.txt")/quenvor-plot.so
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
@@ -42,6 +43,7 @@ gui_pid=$!
 expected=(
   bin/quenvor
   bin/quenvor-cli
+  $plot_module
   share/applications/$app_id.desktop
   share/metainfo/$app_id.metainfo.xml
   share/mime/packages/$app_id.xml
@@ -62,11 +64,15 @@ for size in 48 256; do
   info=$(file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
   [[ $info == "PNG image data, $size x $size,"* ]] || fail "icon ${size}px is: $info"
 done
-for exe in quenvor quenvor-cli; do
-  if readelf -d "$prefix/bin/$exe" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+for exe in bin/quenvor bin/quenvor-cli "$plot_module"; do
+  if readelf -d "$prefix/$exe" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
     fail "$exe keeps a run path into the build folder"
   fi
 done
+# Qt is the drawing module's, loaded for --plot-image only.
+if readelf -d "$prefix/bin/quenvor-cli" | grep -q 'Shared library: \[libQt'; then
+  fail "quenvor-cli links Qt: $(readelf -d "$prefix/bin/quenvor-cli" | grep -o 'libQt[^]]*' | tr '\n' ' ')"
+fi
 pass "installed tree under a temporary prefix"
 
 # The programs run from the prefix.
@@ -76,7 +82,16 @@ out=$("$prefix/bin/quenvor-cli" --version)
 [[ $out == "quenvor-cli $version" ]] || fail "quenvor-cli --version printed '$out'"
 out=$("$prefix/bin/quenvor-cli" run "$prefix/share/doc/quenvor/examples/gauss_sum.SEQ") ||
   fail "the installed sample did not run: $out"
-pass "quenvor-cli calc, --version and run"
+# --plot-image through the installed drawing module.
+plot_image_ok() {
+  local cli=$1 examples=$2 png=$work/plot-$RANDOM.png info
+  "$cli" run "$examples/rc_circuit.SEQ" --plot-image "$png" >/dev/null || return 1
+  info=$(file -b "$png")
+  [[ $info == "PNG image data, 680 x 396,"* ]]
+}
+plot_image_ok "$prefix/bin/quenvor-cli" "$prefix/share/doc/quenvor/examples" ||
+  fail "quenvor-cli --plot-image from the prefix made no picture"
+pass "quenvor-cli calc, --version, run and --plot-image"
 
 # The help manual, when the sources have one: every page of docs/help installed.
 if [[ -d $src/docs/help ]]; then
@@ -223,8 +238,9 @@ else
   for p in $dep_names; do
     dpkg-query -W "$p" >/dev/null 2>&1 || fail "Depends names $p, which is not a package here"
   done
-  # Every Qt library the window links comes from a package in Depends.
-  for lib in $(readelf -d "$prefix/bin/quenvor" | sed -n 's/.*Shared library: \[\(libQt6.*\)\]/\1/p'); do
+  # Every Qt library the window and the drawing module link comes from a package in Depends.
+  for lib in $(readelf -d "$prefix/bin/quenvor" "$prefix/$plot_module" |
+    sed -n 's/.*Shared library: \[\(libQt6.*\)\]/\1/p' | sort -u); do
     owner=$(dpkg-query -S "*/$lib" 2>/dev/null | head -n 1 | cut -d: -f1)
     grep -qx "$owner" <<<"$dep_names" || fail "$lib comes from ${owner:-no package}, not in Depends"
   done
@@ -248,6 +264,8 @@ else
     fail "dpkg -i: $(cat "$work/dpkg.log")"
   out=$("$root/usr/bin/quenvor-cli" calc 1+1) || true
   [[ $out == "2.0000E0" ]] || fail "quenvor-cli of the .deb printed '$out'"
+  plot_image_ok "$root/usr/bin/quenvor-cli" "$root/usr/share/doc/quenvor/examples" ||
+    fail "quenvor-cli --plot-image of the .deb made no picture"
   "${dpkg_root[@]}" -r quenvor >"$work/dpkg.log" 2>&1 || fail "dpkg -r: $(cat "$work/dpkg.log")"
   left=$(find "$root" -mindepth 1 -not -path "$root/var*" -not -type d)
   [[ -z $left ]] || fail "files left after dpkg -r: $left"

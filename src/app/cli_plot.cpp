@@ -6,7 +6,7 @@
 
 #include "graph/plot_buffers.h"
 #ifdef QV_CLI_CHART
-#include "ui/graph_chart.h"
+#include "app/plot_module_loader.h"
 #endif
 
 namespace qv {
@@ -56,8 +56,9 @@ bool image_path_ok(const std::string& path) {
 
 std::string write_plot_image(CliSession& s, const std::string& path) {
 #ifdef QV_CLI_CHART
-    std::string error;
-    if (!draw_chart_file(cli_chart(s), path, error)) return "cannot write " + path + ": " + error;
+    // Qt is loaded here, with the drawing module, and by no other command.
+    if (auto error = draw_with_plot_module(cli_chart(s), path); !error.empty())
+        return "cannot write " + path + ": " + error;
     return "";
 #else
     (void)s;

@@ -38,7 +38,9 @@ bool catches_sigint(pid_t pid) {
 
 }  // namespace
 
-CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
+namespace {
+
+CliResult spawn(const CliCall& call, const std::vector<std::string>& args, int interrupt_ms) {
     char out_name[] = "/tmp/qvcli-out-XXXXXX";
     char err_name[] = "/tmp/qvcli-err-XXXXXX";
     const int out_fd = mkstemp(out_name);
@@ -46,7 +48,7 @@ CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
     CliResult r;
     if (out_fd < 0 || err_fd < 0) return r;
 
-    std::vector<std::string> argv_s{QV_CLI_PATH};
+    std::vector<std::string> argv_s{call.program};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argv_s)
@@ -57,8 +59,17 @@ CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
     posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
+    if (!call.dir.empty()) posix_spawn_file_actions_addchdir_np(&fa, call.dir.c_str());
+    // The added lines first: getenv() takes the first of equal names.
+    std::vector<std::string> extra = call.env;
+    std::vector<char*> envp;
+    for (auto& e : extra)
+        envp.push_back(e.data());
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
         if (interrupt_ms > 0) {
             // Only once the program catches SIGINT, so the signal never ends it
             // before it could handle it.
@@ -79,6 +90,16 @@ CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
     unlink(out_name);
     unlink(err_name);
     return r;
+}
+
+}  // namespace
+
+CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
+    return spawn(CliCall{}, args, interrupt_ms);
+}
+
+CliResult run_program(const CliCall& call, const std::vector<std::string>& args) {
+    return spawn(call, args, 0);
 }
 
 }  // namespace qv::testing

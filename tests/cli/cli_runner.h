@@ -18,4 +18,13 @@ struct CliResult {
 // begun to catch SIGINT.
 CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms = 0);
 
+// Where and how a program is started: its file, the folder it starts in
+// ("" for the caller's) and NAME=VALUE lines added to the environment.
+struct CliCall {
+    std::string program = QV_CLI_PATH;
+    std::string dir;
+    std::vector<std::string> env;
+};
+CliResult run_program(const CliCall& call, const std::vector<std::string>& args);
+
 }  // namespace qv::testing

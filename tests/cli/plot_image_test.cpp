@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <QColor>
 #include <QImage>
@@ -97,6 +98,75 @@ TEST_F(PlotImage, AFailedWriteKeepsTheEarlierFile) {
     for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir))
         ++files;
     EXPECT_EQ(files, 1u);  // no temporary left behind
+}
+
+// The commands but --plot-image start without Qt: the loader's own record
+// of the libraries it loads (LD_DEBUG) names none of Qt's, and names them
+// for --plot-image.
+TEST_F(PlotImage, OnlyThePlotImageLoadsQt) {
+    const CliCall traced{.env = {"LD_DEBUG=libs"}};
+    const std::vector<std::vector<std::string>> commands = {
+        {"calc", "1+1"}, {"run", seq()}, {"expand", "(a+b)*(a-b)"}, {"--json", "run", seq()}};
+    for (const auto& args : commands) {
+        const auto r = run_program(traced, args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args[0];
+    }
+    const auto r = run_program(traced, {"run", seq(), "--plot-image", (dir / "q.png").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("libQt6Core"), std::string::npos);
+}
+
+// quenvor-cli loads its drawing module from the folder beside its own file
+// and nowhere else: not beside itself, not from the current folder, PATH or
+// LD_LIBRARY_PATH, and only a module of its own version.
+TEST_F(PlotImage, TheModuleComesOnlyFromTheProgramsOwnPlace) {
+    const fs::path bin = dir / "bin", cwd = dir / "cwd", libs = dir / "libs";
+    const fs::path right = fs::weakly_canonical(bin / QV_PLOT_MODULE_DIR) / "quenvor-plot.so";
+    for (const auto& d : {bin, cwd, libs})
+        fs::create_directories(d);
+    fs::copy_file(QV_CLI_PATH, bin / "quenvor-cli");
+    for (const auto& d : {bin, cwd, libs})
+        fs::copy_file(QV_FAKE_PLOT_MODULE, d / "quenvor-plot.so");
+    const std::string png = (cwd / "out.png").string();
+    CliCall call{
+        .program = (bin / "quenvor-cli").string(),
+        .dir = cwd.string(),
+        .env = {"LD_LIBRARY_PATH=" + libs.string(), "PATH=" + bin.string() + ":" + cwd.string()}};
+
+    auto r = run_program(call, {"run", seq(), "--plot-image", png});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write " + png + ": cannot load " + right.string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(png));
+
+    fs::create_directories(right.parent_path());
+    fs::copy_file(QV_FAKE_PLOT_MODULE, right);
+    r = run_program(call, {"run", seq(), "--plot-image", png});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream in(png);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "fake module");  // the one in its place was used
+    fs::remove(png);
+
+    call.env.push_back("QV_FAKE_PLOT_VERSION=0.1");
+    r = run_program(call, {"run", seq(), "--plot-image", png});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(right.string() + " is of version 0.1, not "), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(png));
+}
+
+// Started through a symbolic link, the program still finds the module beside
+// its real file.
+TEST_F(PlotImage, ALinkToTheProgramFindsTheModuleOfItsFile) {
+    fs::create_symlink(QV_CLI_PATH, dir / "quenvor-cli");
+    const std::string png = (dir / "linked.png").string();
+    const auto r = run_program({.program = (dir / "quenvor-cli").string(), .dir = dir.string()},
+                               {"run", seq(), "--plot-image", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
 
 }  // namespace
