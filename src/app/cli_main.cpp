@@ -3,13 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
+#include <mutex>
 
 #include "app/cli_args.h"
 #include "app/cli_linsolve.h"
@@ -71,6 +72,8 @@ using Clock = std::chrono::steady_clock;
 // A worker that has been asked to stop gets this long to reach the end of its
 // statement before the program ends without it.
 constexpr auto stop_grace = std::chrono::seconds(5);
+// How often a waiting run looks at Ctrl-C and the time limit.
+constexpr auto check_tick = std::chrono::milliseconds(10);
 
 // Why a run was cut short from outside, if it was.
 enum class Cut { none, interrupt, timeout };
@@ -93,20 +96,36 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
                                    : Clock::time_point::max();
     Cut cut = Cut::none;
     Clock::time_point cut_at{};
-    qv::RunControl run(s.engine);
+    // The worker's end wakes this thread at once; the wait is cut into ticks
+    // only to look at Ctrl-C and the time limit.
+    std::mutex end_mutex;
+    std::condition_variable end_cv;
+    bool ended = false;
+    qv::RunHooks hooks;
+    hooks.deliver = [&](std::function<void()> end_run) {
+        end_run();
+        std::lock_guard lock(end_mutex);
+        ended = true;
+        end_cv.notify_all();
+    };
+    qv::RunControl run(s.engine, std::move(hooks));
     run.exe();
-    while (run.busy()) {
+    std::unique_lock lock(end_mutex);
+    while (!ended && run.busy()) {
         if (cut == Cut::none && (interrupted || Clock::now() >= limit)) {
             cut = interrupted ? Cut::interrupt : Cut::timeout;
             cut_at = Clock::now();
+            lock.unlock();
             run.cancel();
+            lock.lock();
         }
         if (cut != Cut::none && Clock::now() - cut_at > stop_grace) {
             std::fputs("quenvor-cli: the run did not stop; ending without it\n", stderr);
             std::_Exit(exit_reported);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        end_cv.wait_for(lock, check_tick, [&] { return ended; });
     }
+    lock.unlock();
     run.wait();
     sigaction(SIGINT, &old, nullptr);
     if (cut == Cut::timeout) {
