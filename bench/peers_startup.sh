@@ -8,9 +8,11 @@
 set -euo pipefail
 source "$(dirname "$0")/peer_common.sh"
 old_cli=""
+clis=("$cli")
 if [[ -n ${2:-} ]]; then
   old_cli="$2/src/app/quenvor-cli"
   [[ -x $old_cli ]] || { echo "no quenvor-cli in $2" >&2; exit 1; }
+  clis+=("$old_cli")
 fi
 
 tmp=$(mktemp -d)
@@ -25,7 +27,7 @@ check() {
   got=$("$@" 2>&1) || { echo "'$*' failed: $got" >&2; exit 1; }
   [[ $got == "$want" ]] || { echo "'$*' printed '$got', not '$want'" >&2; exit 1; }
 }
-for c in "$cli" $old_cli; do
+for c in "${clis[@]}"; do
   check 1.0000E0 "$c" calc 1
   check a "$c" expand a
 done
@@ -57,7 +59,7 @@ PY
 
 # Instructions, exact and repeatable where the timings are not.
 if command -v valgrind >/dev/null; then
-  for c in "$cli" $old_cli; do
+  for c in "${clis[@]}"; do
     for job in "calc 1" "run $tmp/one.SEQ" "expand a"; do
       # shellcheck disable=SC2086
       n=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$c" $job 2>&1 >/dev/null |
