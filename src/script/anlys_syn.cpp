@@ -245,16 +245,16 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
             if (r != 0) return r < 0 ? r : restart_at_label;
         }
         const int line = find_label(e, p.target);
-        if (line < 0) return stmt_label_missing;
+        if (line == label_not_found) return stmt_label_missing;
         e.line_no = line;
         return e.run.blk_flag ? stmt_left_block : stmt_next;
     }
     if (p.has(k_write)) return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
     if (p.has(k_stop)) {
         const int r = exe_stop(e, p.stop);
-        if (r == 0) return 0;
+        if (r == stop_go_on) return stmt_next;
         e.run.stop_req = 1;
-        return r == 1 ? stmt_interrupted : stmt_bad_stop;
+        return r == stop_end ? stmt_interrupted : stmt_bad_stop;
     }
     if (p.has(k_read)) return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
     if (p.has(k_plot)) {

@@ -28,19 +28,19 @@ bool assign(Engine& e, std::string_view text) {
 
 // goto -> "goto" blank+ name
 int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
-    if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID goto");
+    if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID goto");
     blank_out(text, pos, pos + 4);
     size_t i = pos + 4;
-    if (i >= text.size() || text[i] != ' ') return set_detail(e, -2, "INVALID goto");
+    if (i >= text.size() || text[i] != ' ') return set_detail(e, goto_no_target, "INVALID goto");
     while (i < text.size() && is_blank(text[i]))
         ++i;
-    if (i >= text.size()) return set_detail(e, -2, "DESTINATION MISSING");
+    if (i >= text.size()) return set_detail(e, goto_no_target, "DESTINATION MISSING");
     size_t end = i;
     while (end < text.size() && !is_blank(text[end]))
         ++end;
     target = text.substr(i, end - i) + ":";
     blank_out(text, i, end);
-    return 2;
+    return goto_parsed;
 }
 
 int find_label(Engine& e, std::string_view target) {
@@ -52,7 +52,7 @@ int find_label(Engine& e, std::string_view target) {
         const int start = pos;
         const int lines_before = e.line_no;
         if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk) < 0) {
-            return set_detail(e, -1, "DESTINATION NOT FOUND");
+            return set_detail(e, label_not_found, "DESTINATION NOT FOUND");
         }
         if (carries_label(stmt, target, true)) {
             e.run.rd_pos = start;
@@ -69,9 +69,10 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
            std::string& right, int& op) {
     std::string cond;
     if (mode == if_in_statement) {
-        if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID if( )");
+        if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID if( )");
         const size_t close = matching_bracket(text, pos + 2);
-        if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET : if()");
+        if (close == std::string::npos)
+            return set_detail(e, if_unpaired, "UNPAIRED BRACKET : if()");
         cond = text.substr(pos + 3, close - pos - 3);
         blank_out(text, pos, close + 1);
     } else {
@@ -89,7 +90,7 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
         op = code;
         if (left.empty()) return set_detail(e, stmt_bad_if, "LEFT PARAMETER MISSING : if()");
         if (right.empty()) return set_detail(e, stmt_bad_if, "RIGHT PARAMETER MISSING : if()");
-        return 2;
+        return if_split;
     }
     return set_detail(e, if_no_operator, "INVALID OPERATOR : if()");
 }
@@ -115,32 +116,33 @@ int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
         case if_lt:
             return d < 0;
         default:
-            return 0;
+            return if_false;
     }
 }
 
 // for -> "for(" initial ";" end ";" change ")"
 int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
             std::string& change) {
-    if (!keyword_starts_word(text, pos)) return -1;
+    if (!keyword_starts_word(text, pos)) return anl_inside_word;
     const size_t close = matching_bracket(text, pos + 3);
-    if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET");
+    if (close == std::string::npos) return set_detail(e, for_unpaired, "UNPAIRED BRACKET");
     const std::string header = text.substr(pos + 4, close - pos - 4);
     blank_out(text, pos, close + 1);
     const size_t s1 = header.find(';');
-    if (s1 == std::string::npos) return set_detail(e, -3, "INITIAL CONDITION NOT DEFINED");
+    if (s1 == std::string::npos)
+        return set_detail(e, for_no_initial, "INITIAL CONDITION NOT DEFINED");
     const size_t s2 = header.find(';', s1 + 1);
-    if (s2 == std::string::npos) return set_detail(e, -4, "END CONDITION NOT DEFINED");
+    if (s2 == std::string::npos) return set_detail(e, for_no_end, "END CONDITION NOT DEFINED");
     init = without_blanks(std::string_view(header).substr(0, s1));
     end = without_blanks(std::string_view(header).substr(s1 + 1, s2 - s1 - 1));
     change = without_blanks(std::string_view(header).substr(s2 + 1));
-    return 1;
+    return for_parsed;
 }
 
 namespace {
 
 int end_test(Engine& e, const ForLoop& loop) {
-    return loop.endless ? 1 : exe_if(e, loop.left, loop.right, loop.op);
+    return loop.endless ? if_true : exe_if(e, loop.left, loop.right, loop.op);
 }
 
 // f on the parameter store the run writes into.
@@ -158,7 +160,7 @@ auto on_store(Engine& e, F&& f) {
 int change_step(Engine& e, ForLoop& loop) {
     if (loop.change.empty()) return 0;
     if (loop.change.find('=') == std::string::npos)
-        return set_detail(e, -2, "INVALID CHANGE CONDITION");
+        return set_detail(e, for_bad_change, "INVALID CHANGE CONDITION");
     // Whether the variable's line is still the one the last change wrote
     // (compared where it stands: a pass copies no line).
     const bool kept =
@@ -168,7 +170,7 @@ int change_step(Engine& e, ForLoop& loop) {
         });
     std::string out;
     const int index = solv_calc(e, loop.change, calc_silent, out);
-    if (index < 0) return set_detail(e, -2, "CHANGE CONDITION SET FAILURE");
+    if (index < 0) return set_detail(e, for_bad_change, "CHANGE CONDITION SET FAILURE");
     const bool same = on_store(e, [&](const ParamTable& t) {
         static const std::string none;
         const std::string& after =
@@ -212,14 +214,14 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     }
     const int test = end_test(e, loop);
     if (test < 0) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
-    if (test != 1) return 0;
+    if (test != if_true) return stmt_next;
     loop.change = change;
     loop.body = cut_body(e, body);
     return loop_on(e, loop, nullptr);
 }
 
 int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
-    int result = 0;
+    int result = stmt_next;
     while (true) {
         const size_t before = suspended_frames(e);
         size_t stopped = 0;
@@ -230,7 +232,7 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
             result = run_stmts(e, loop.body, at, stopped);
             at = nullptr;
         }
-        if (result != 0) {
+        if (result != stmt_next) {
             if (result == stmt_interrupted && e.run.pause_hit) {
                 SuspendFrame f;
                 f.kind = SuspendFrame::in_loop;
@@ -245,30 +247,32 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
             if (result == code_loop_stuck) return result;  // a loop around it sees stmt_for_failed
             break;
         }
-        if (end_test(e, loop) != 1) break;  // a failing end test here simply ends the loop
+        if (end_test(e, loop) != if_true) break;  // a failing end test here simply ends the loop
     }
     if (result == stmt_interrupted) return stmt_interrupted;
-    if (result >= 0) return 0;
+    if (result >= 0) return stmt_next;
     if (stmt_reported(result)) return result;
     return stmt_for_failed;
 }
 
 // stop -> "stop(" mode "," ["\"" message "\""] ")"
 int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
-    if (!keyword_starts_word(text, pos)) return -1;
+    if (!keyword_starts_word(text, pos)) return anl_inside_word;
     const size_t close = matching_bracket(text, pos + 4);
-    if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET : stop()");
+    if (close == std::string::npos)
+        return set_detail(e, stop_bad_args, "UNPAIRED BRACKET : stop()");
     const std::string inner = text.substr(pos + 5, close - pos - 5);
     blank_out(text, pos, close + 1);
 
     const size_t comma = inner.find(',');
-    if (comma == std::string::npos) return set_detail(e, -2, "INVALID ARGUMENT : stop()");
+    if (comma == std::string::npos)
+        return set_detail(e, stop_bad_args, "INVALID ARGUMENT : stop()");
     args = StopArgs{};
     args.mode = without_blanks(std::string_view(inner).substr(0, comma));
     const size_t q1 = inner.find('"', comma + 1);
-    if (q1 == std::string::npos) return 0;
+    if (q1 == std::string::npos) return stop_plain;
     const size_t q2 = inner.find('"', q1 + 1);
-    if (q2 == std::string::npos) return set_detail(e, -2, "INVALID ARGUMENT : stop()");
+    if (q2 == std::string::npos) return set_detail(e, stop_bad_args, "INVALID ARGUMENT : stop()");
     const std::string_view msg = std::string_view(inner).substr(q1 + 1, q2 - q1 - 1);
 
     // "%%" pairs are literal percents first; every other '%' opens a
@@ -292,40 +296,40 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
             args.texts.back() += toks[i].c;
             continue;
         }
-        if (i + 1 == toks.size()) return set_detail(e, -2, "NO VARIABLEs : stop()");
+        if (i + 1 == toks.size()) return set_detail(e, stop_bad_args, "NO VARIABLEs : stop()");
         size_t j = i + 1;
         std::string var;
         while (j < toks.size() && !opens(j))
             var += toks[j++].c;
-        if (j == toks.size()) return set_detail(e, -2, "INVALID ARGUMENT2 : stop()");
+        if (j == toks.size()) return set_detail(e, stop_bad_args, "INVALID ARGUMENT2 : stop()");
         args.vars.push_back(std::move(var));
         args.texts.emplace_back();
         i = j;
     }
-    return args.vars.empty() ? 0 : 1;
+    return args.vars.empty() ? stop_plain : stop_with_values;
 }
 
 int exe_stop(Engine& e, const StopArgs& args) {
     std::string shown = args.texts[0];
     for (size_t k = 0; k < args.vars.size(); ++k) {
-        if (solv_calc(e, args.vars[k], calc_silent, e.calc.last_result) < 0) return -1;
+        if (solv_calc(e, args.vars[k], calc_silent, e.calc.last_result) < 0) return stop_uncomputed;
         shown += e.calc.last_result;
         shown += args.texts[k + 1];
     }
     switch (atol(args.mode)) {
-        case 0:
+        case stop_mode_end:
             e.host.message_box(shown, "終了します", Buttons::Ok, Icon::None, Answer::Ok);
-            return 1;
-        case 1:
+            return stop_end;
+        case stop_mode_go_on:
             e.host.message_box(shown, "続行します", Buttons::Ok, Icon::None, Answer::Ok);
-            return 0;
-        case 2:
+            return stop_go_on;
+        case stop_mode_ask:
             return e.host.message_box(shown, "中止しますか？", Buttons::YesNo, Icon::None,
                                       Answer::Yes) == Answer::Yes
-                       ? 1
-                       : 0;
+                       ? stop_end
+                       : stop_go_on;
         default:
-            return 0;
+            return stop_go_on;
     }
 }
 

@@ -20,33 +20,49 @@ inline constexpr int if_le = 4;  // <=
 inline constexpr int if_gt = 5;  // >
 inline constexpr int if_lt = 6;  // <
 
-// "goto name" at pos: blanks it and gives the target "name:". 2, or -1 / -2.
+// "goto name" at pos: blanks it and gives the target "name:". goto_parsed,
+// anl_inside_word, or goto_no_target (no blank after goto, or no name).
+inline constexpr int goto_parsed = 2;
+inline constexpr int goto_no_target = -2;
 int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
 
 // Reads the expression data from the top for the statement that carries the
 // label target; rd_pos is set to where that statement starts. Returns the new
-// line_no, or -1 when no statement carries it.
+// line_no, or label_not_found when no statement carries it.
+inline constexpr int label_not_found = -1;
 int find_label(Engine& e, std::string_view target);
 
 // Splits a condition into operands and an operator code: in if_in_statement
 // mode "if(" condition ")" at pos, blanked; in if_condition_only mode text is
-// the condition alone. 2, stmt_bad_if for a missing operand, if_no_operator
-// when no operator is found.
+// the condition alone. if_split, anl_inside_word, if_unpaired (no ")"),
+// stmt_bad_if for a missing operand, if_no_operator when no operator is found.
 inline constexpr int if_in_statement = 0;
 inline constexpr int if_condition_only = 1;
+inline constexpr int if_split = 2;
+inline constexpr int if_unpaired = -2;
 inline constexpr int if_no_operator = -30;
 int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op);
 
-// Compares the two operands as their formatted results: 1 true, 0 false,
+// Compares the two operands as their formatted results: if_true, if_false,
 // stmt_if_uncomputed when an operand cannot be computed.
+inline constexpr int if_false = 0;
+inline constexpr int if_true = 1;
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
 
-// "for(" initial ";" end ";" change ")" at pos, blanked. 1, or negative.
+// "for(" initial ";" end ";" change ")" at pos, blanked. for_parsed,
+// anl_inside_word, or the failure.
+inline constexpr int for_parsed = 1;
+inline constexpr int for_unpaired = -2;    // no ")"
+inline constexpr int for_no_initial = -3;  // no ';' after the initial condition
+inline constexpr int for_no_end = -4;      // no ';' after the end condition
+// The change condition is no assignment or cannot be computed: the loop ends
+// with stmt_for_failed.
+inline constexpr int for_bad_change = -2;
 int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
             std::string& change);
 
-// Runs a for() loop over body (statements ended by ';'). 0, -1 interrupted,
+// Runs a for() loop over body (statements ended by ';'). 0, stmt_interrupted,
 // stmt_bad_for the first conditions failed, stmt_for_failed the loop failed,
 // code_loop_stuck when a change cannot move the loop variable at the stored
 // digits.
@@ -60,12 +76,25 @@ struct StopArgs {
     std::vector<std::string> vars;  // the expression of each placeholder
 };
 
-// "stop(" mode ", \"message\")" at pos, blanked. 1 with placeholders, 0
-// without, negative on failure.
+// "stop(" mode ", \"message\")" at pos, blanked. stop_with_values,
+// stop_plain, anl_inside_word, or stop_bad_args (no ")", no ',', a message or
+// placeholder not closed).
+inline constexpr int stop_plain = 0;        // a message without placeholders, or none
+inline constexpr int stop_with_values = 1;  // placeholders to compute
+inline constexpr int stop_bad_args = -2;
 int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
 
-// Shows the stop() box for its mode: 1 end the run, 0 go on, -1 a placeholder
-// could not be computed.
+// The modes of stop(): the box ends the run, the run goes on after it, or
+// the box asks whether to end it. Other modes go on without a box.
+inline constexpr long stop_mode_end = 0;
+inline constexpr long stop_mode_go_on = 1;
+inline constexpr long stop_mode_ask = 2;
+
+// Shows the stop() box for its mode: stop_end ends the run, stop_go_on goes
+// on, stop_uncomputed when a placeholder could not be computed.
+inline constexpr int stop_go_on = 0;
+inline constexpr int stop_end = 1;
+inline constexpr int stop_uncomputed = -1;
 int exe_stop(Engine& e, const StopArgs& args);
 
 // The statements of a body cut once, so a loop does not cut it again on every

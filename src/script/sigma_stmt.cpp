@@ -79,8 +79,8 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
 
     double sum = 0.0;
     while (true) {
-        const int test = args.end.empty() ? 1 : exe_if(e, left, right, op);
-        if (test != 1) break;
+        const int test = args.end.empty() ? if_true : exe_if(e, left, right, op);
+        if (test != if_true) break;
         const int r = anlys_syn(e, args.summand, plain_stmt);
         if (r == stmt_interrupted) return sigma_interrupted;
         if (r < 0) return -4;

@@ -28,6 +28,10 @@ inline bool is_blank(char c) {
 // working text or right after a blank or a TAB.
 bool keyword_starts_word(std::string_view text, size_t pos);
 
+// What every statement parser returns when its keyword breaks that rule (it
+// stands inside a longer name).
+inline constexpr int anl_inside_word = -1;
+
 // The index of the ')' that closes the '(' at open (nested brackets counted,
 // brackets inside quoted strings not), or npos.
 size_t matching_bracket(std::string_view text, size_t open);

@@ -207,7 +207,8 @@ TEST_F(ControlFlow, ForWhoseChangeCannotMoveItsVariable) {
     // Inside another loop: reported where it happens, then the outer loop fails.
     e.settings.digit = 5;
     host.clear();
-    EXPECT_EQ(run({"for(a = 0; a < 2; a = a + 1){ for(b = 1e5; b < 100010; b = b + 1){ } }"}), -91);
+    EXPECT_EQ(run({"for(a = 0; a < 2; a = a + 1){ for(b = 1e5; b < 100010; b = b + 1){ } }"}),
+              stmt_for_failed);
     EXPECT_EQ(boxes(), (Lines{stuck, "for文が実行できません", "for文が実行できません"}));
     EXPECT_EQ(value("a"), "0.0");
 }
@@ -218,21 +219,22 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
         int digit;
         int result;
     } cases[] = {
-        {"1 == 1", 5, 1}, {"1 != 1", 5, 0}, {"2 >= 2", 5, 1},        {"1 <= 0", 5, 0},
-        {"3 > 2", 5, 1},  {"3 < 2", 5, 0},  {"1.000001 == 1", 5, 1}, {"1.000001 == 1", 14, 0},
+        {"1 == 1", 5, if_true},        {"1 != 1", 5, if_false},         {"2 >= 2", 5, if_true},
+        {"1 <= 0", 5, if_false},       {"3 > 2", 5, if_true},           {"3 < 2", 5, if_false},
+        {"1.000001 == 1", 5, if_true}, {"1.000001 == 1", 14, if_false},
     };
     for (const auto& c : cases) {
         e.settings.digit = c.digit;
         std::string text = c.cond, left, right;
         int op = 0;
-        ASSERT_EQ(anl_if(e, 1, text, 0, left, right, op), 2) << c.cond;
+        ASSERT_EQ(anl_if(e, 1, text, 0, left, right, op), if_split) << c.cond;
         EXPECT_EQ(exe_if(e, left, right, op), c.result) << c.cond << " " << c.digit;
     }
     e.settings.digit = 5;
     std::string l, r;
     int op = 0;
-    EXPECT_EQ(exe_if(e, "nosuch", "1", if_eq), -41);
-    EXPECT_EQ(exe_if(e, "1", "1", 9), 0);
+    EXPECT_EQ(exe_if(e, "nosuch", "1", if_eq), stmt_if_uncomputed);
+    EXPECT_EQ(exe_if(e, "1", "1", 9), if_false);
     // The first operator text found anywhere decides.
     struct Split {
         const char* cond;
@@ -247,7 +249,7 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
     };
     for (const auto& s : splits) {
         std::string text = s.cond;
-        ASSERT_EQ(anl_if(e, 1, text, 0, l, r, op), 2) << s.cond;
+        ASSERT_EQ(anl_if(e, 1, text, 0, l, r, op), if_split) << s.cond;
         EXPECT_EQ(l, s.left) << s.cond;
         EXPECT_EQ(op, s.op) << s.cond;
         EXPECT_EQ(r, s.right) << s.cond;
@@ -280,7 +282,7 @@ TEST_F(ControlFlow, StopBoxesAndAnswers) {
             ASSERT_EQ(b.size(), c.caption ? 2u : 1u) << c.stmt;
             EXPECT_EQ(b.back().text, "正常終了");
         } else {
-            EXPECT_EQ(r, -1) << c.stmt;
+            EXPECT_EQ(r, stmt_interrupted) << c.stmt;
             ASSERT_EQ(b.size(), 1u) << c.stmt;
             EXPECT_EQ(host.status, "中断しました") << c.stmt;
         }
@@ -316,7 +318,7 @@ TEST_F(ControlFlow, StopPlaceholders) {
     // The value of a placeholder is the last result; one that fails ends the run.
     EXPECT_EQ(e.calc.last_result, "2.0000E0");
     host.clear();
-    EXPECT_EQ(run({"stop(1, \"%nosuch%\");", "z = 1;"}), -60);
+    EXPECT_EQ(run({"stop(1, \"%nosuch%\");", "z = 1;"}), stmt_bad_stop);
     EXPECT_EQ(value("z"), "-");
     EXPECT_EQ(host.boxes().back().text, "不正な ｓｔｏｐ 文です");
 }
