@@ -65,15 +65,15 @@ int srch_para(Engine& e, std::string_view name, int& index) {
     const std::string_view key = strip_minus(name);
     if (batch_mode(e)) {
         index = e.batch->find(key);
-        if (index >= 0) return 0;
+        if (index >= 0) return para_found;
         index = static_cast<int>(e.batch->size());
-        return 1;
+        return para_missing;
     }
     return e.params.read([&](const ParamTable& t) {
         index = t.find(key);
-        if (index >= 0) return 0;
+        if (index >= 0) return para_found;
         index = static_cast<int>(t.size());
-        return 1;
+        return para_missing;
     });
 }
 
@@ -104,7 +104,8 @@ int add_para(Engine& e, std::string_view name, std::string_view value, const dou
     };
     if (batch_mode(e)) {
         if (e.batch->find(name) < 0 && static_cast<int>(e.batch->size()) >= e.settings.pbf_siz) {
-            return report_fail_name(e, -10, name, "パラメータの個数が制限を越えました");
+            return report_fail_name(e, param_store_full, name,
+                                    "パラメータの個数が制限を越えました");
         }
         return upsert(*e.batch);
     }
@@ -120,9 +121,9 @@ int add_para(Engine& e, std::string_view name, std::string_view value, const dou
 int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     std::string resolved;
     if (calc_para(e, name, resolved) < 0)
-        return report_fail_name(e, -1, name, "パラメータ名が不正です");
+        return report_fail_name(e, pv_unreadable, name, "パラメータ名が不正です");
     if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
-        return report_fail_name(e, -1, resolved, "パラメータ名が不正です");
+        return report_fail_name(e, pv_unreadable, resolved, "パラメータ名が不正です");
     }
     std::string value, number;
     bool found = false, has_value = false, memo_hit = false;
@@ -146,14 +147,15 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     } else {
         e.params.read(take);
     }
-    if (!found) return report_fail_name(e, -2, resolved, "パラメータが見つかりません");
+    if (!found) return report_fail_name(e, pv_not_found, resolved, "パラメータが見つかりません");
 
     if (!memo_hit) {
         if (!has_value || value.empty()) {
-            return report_fail_name(e, -1, resolved, "パラメータの値が定義されていません");
+            return report_fail_name(e, pv_unreadable, resolved,
+                                    "パラメータの値が定義されていません");
         }
         const int r = calcss(value, number, static_cast<size_t>(size));
-        if (r <= 0) return report_fail_name(e, r < 0 ? r : -1, value, "不正な数値です");
+        if (r <= 0) return report_fail_name(e, r < 0 ? r : pv_unreadable, value, "不正な数値です");
         slot->number.assign(number);
         slot->size = size;
     }
@@ -264,7 +266,7 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
     auto reg = [&](std::string_view name) {
         if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
-            return report_fail_name(e, -1, name, "パラメータ名が長すぎます");
+            return report_fail_name(e, reg_name_too_long, name, "パラメータ名が長すぎます");
         }
         // A name without an index resolves to itself.
         std::string resolved;
@@ -274,7 +276,7 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
             // from the table slots.
             const std::string own(name);
             if (calc_para(e, own, resolved) < 0)
-                return report_fail_name(e, -2, own, "パラメータ名が不正です");
+                return report_fail_name(e, reg_bad_index, own, "パラメータ名が不正です");
             key = resolved;
         }
         const int r = add_para(e, key, "");
@@ -307,12 +309,13 @@ int batch_begin(Engine& e) {
     std::vector<std::string> lines = e.params.lines();
     if (static_cast<int>(lines.size()) > e.settings.pbf_siz) {
         e.settings.after = 0;
-        return report_fail(e, -1, "パラメータがバッファーサイズを超えました");
+        return report_fail(e, batch_too_many, "パラメータがバッファーサイズを超えました");
     }
     const size_t entry = static_cast<size_t>(e.settings.pn_buf) + 25;
     for (const auto& line : lines) {
         if (line.size() + 1 > entry)
-            return report_fail_name(e, -2, line, "パラメータバッファーに入りません");
+            return report_fail_name(e, batch_line_too_long, line,
+                                    "パラメータバッファーに入りません");
     }
     e.batch.emplace();
     e.batch->set_lines(std::move(lines));

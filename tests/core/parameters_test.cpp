@@ -56,14 +56,14 @@ TEST_F(Parameters, LookupFailures) {
         const char* box;
         const char* detail;
     } cases[] = {
-        {"y", -2, "パラメータが見つかりません", "y"},
-        {"X", -2, "パラメータが見つかりません", "X"},
-        {"e", -1, "パラメータの値が定義されていません", "e"},
-        {"noeq", -1, "パラメータの値が定義されていません", "noeq"},
-        {"bad", -1, "不正な数値です", "1*2/3"},
-        {"sum", -1, "不正な数値です", "a+1"},
-        {"big", -1, "不正な数値です", "3T"},
-        {"abcdefghijklmnopq", -1, "パラメータ名が不正です", "abcdefghijklmnopq"},
+        {"y", pv_not_found, "パラメータが見つかりません", "y"},
+        {"X", pv_not_found, "パラメータが見つかりません", "X"},
+        {"e", pv_unreadable, "パラメータの値が定義されていません", "e"},
+        {"noeq", pv_unreadable, "パラメータの値が定義されていません", "noeq"},
+        {"bad", pv_unreadable, "不正な数値です", "1*2/3"},
+        {"sum", pv_unreadable, "不正な数値です", "a+1"},
+        {"big", pv_unreadable, "不正な数値です", "3T"},
+        {"abcdefghijklmnopq", pv_unreadable, "パラメータ名が不正です", "abcdefghijklmnopq"},
     };
     for (const auto& c : cases) {
         host.clear();
@@ -263,11 +263,11 @@ TEST_F(Parameters, RepeatedReadsFollowEditsAndSize) {
         {nullptr, "-x", value_buf, 2, "-5"},
         {"x = 7k", "x", value_buf, 4, "7E+3"},
         {"x = 5", "x", value_buf, 1, "5"},
-        {"x = 123456789012", "x", 8, -1, nullptr},
+        {"x = 123456789012", "x", 8, pv_unreadable, nullptr},
         {nullptr, "x", value_buf, 12, "123456789012"},
-        {nullptr, "x", 8, -1, nullptr},
-        {"x = 1*2/3", "x", value_buf, -1, nullptr},
-        {nullptr, "x", value_buf, -1, nullptr},
+        {nullptr, "x", 8, pv_unreadable, nullptr},
+        {"x = 1*2/3", "x", value_buf, pv_unreadable, nullptr},
+        {nullptr, "x", value_buf, pv_unreadable, nullptr},
         {"x = 2/4", "x", value_buf, 18, "5.0000000000000E-1"},
     };
     for (const auto& c : cases) {
@@ -283,9 +283,9 @@ TEST_F(Parameters, RepeatedReadsFollowEditsAndSize) {
 TEST_F(Parameters, SearchIgnoresOneLeadingMinusAndCountsLines) {
     e.params.set_lines({"a = 1", "b = 2"});
     int index = -1;
-    EXPECT_EQ(srch_para(e, "-b", index), 0);
+    EXPECT_EQ(srch_para(e, "-b", index), para_found);
     EXPECT_EQ(index, 1);
-    EXPECT_NE(srch_para(e, "--b", index), 0);
+    EXPECT_EQ(srch_para(e, "--b", index), para_missing);
     EXPECT_EQ(index, 2);
 }
 
@@ -324,7 +324,7 @@ TEST_F(Parameters, BatchStoreLimits) {
     std::string out;
     EXPECT_EQ(solv_calc(e, "p7 = p7*2", calc_silent, out), 7);
     EXPECT_EQ(e.params.lines()[7], "p7 = 7");  // the area waits for the end of the run
-    EXPECT_EQ(add_para(e, "fresh", "1"), -10);
+    EXPECT_EQ(add_para(e, "fresh", "1"), param_store_full);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータの個数が制限を越えました");
 
