@@ -42,6 +42,8 @@ std::FILE* read_stream(Engine& e, const std::string& name) {
     return fresh ? open_entry(e, *f, "rb") : f->file.get();
 }
 
+constexpr const char* no_such_row = "存在しないインデックス値です";
+
 constexpr int line_found = 0;
 constexpr int line_too_long = -10;
 constexpr int line_missing = -5;
@@ -86,13 +88,13 @@ std::string take_output_name(std::string& text, size_t eq) {
 // read -> name "=" "read(" [file ","] column "," index ")"
 int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
-        return set_detail(e, -1, "INVALID read()");
+        return set_detail(e, anl_inside_word, "INVALID read()");
     }
     const size_t eq = text.rfind('=', pos == 0 ? 0 : pos - 1);
     const bool has_eq = pos > 0 && eq != std::string::npos;
     const size_t open = pos + 5;
     const auto inner = split_top_level(std::string_view(text).substr(open), ')');
-    if (inner.size() < 2) return set_detail(e, -3, "UNPAIRED BRACKET");
+    if (inner.size() < 2) return set_detail(e, read_unpaired, "UNPAIRED BRACKET");
     const size_t close = open + inner[0].size();
     const std::string arg(inner[0]);
     blank_out(text, pos, close + 1);
@@ -102,28 +104,28 @@ int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     size_t next = 0;
     args.file.clear();
     if (parts.size() >= 3) args.file = without_blanks(parts[next++]);
-    if (parts.size() - next < 2) return set_detail(e, -30, "INDEX NOT SPECIFIED");
+    if (parts.size() - next < 2) return set_detail(e, read_no_index, "INDEX NOT SPECIFIED");
     args.column = without_blanks(parts[next]);
     // The index is the rest, commas and all.
     const size_t idx_from = static_cast<size_t>(parts[next + 1].data() - arg.data());
     args.index = without_blanks(std::string_view(arg).substr(idx_from));
-    return 1;
+    return read_parsed;
 }
 
 int exe_read(Engine& e, const ReadArgs& args) {
     std::string name;
     if (args.name.empty() || calc_para(e, args.name, name) != 0) {
         set_msg_name(e, args.name);
-        return report_fail(e, -1, "出力パラメータ名が不正です");
+        return report_fail(e, read_bad_name, "出力パラメータ名が不正です");
     }
     long column = 0, index = 0;
     if (!integer_arg(e, args.column, column)) {
         set_msg(e, args.column);
-        return report_fail(e, -2, "カラム指定が不正です");
+        return report_fail(e, read_bad_column, "カラム指定が不正です");
     }
     if (!integer_arg(e, args.index, index)) {
         set_msg(e, args.index);
-        return report_fail(e, -3, "インデックス指定が不正です");
+        return report_fail(e, read_bad_index, "インデックス指定が不正です");
     }
 
     std::string field;
@@ -131,10 +133,9 @@ int exe_read(Engine& e, const ReadArgs& args) {
     if (args.file.empty()) {
         const PlotLock held = lock_plots(e);
         const PlotBuffers& p = plot_buffers(e);
-        if (!p.dat_table) return report_fail(e, -4, "読込みデータが存在しません");
+        if (!p.dat_table) return report_fail(e, read_no_data, "読込みデータが存在しません");
         const OutputTable& t = *p.dat_table;
-        if (index < 0 || index >= t.rows())
-            return report_fail(e, -5, "存在しないインデックス値です");
+        if (index < 0 || index >= t.rows()) return report_fail(e, read_no_row, no_such_row);
         const auto& row = t.cells[static_cast<size_t>(index)];
         if (column >= 0 && column < static_cast<long>(row.size())) {
             field = without_blanks(row[static_cast<size_t>(column)]);
@@ -143,15 +144,16 @@ int exe_read(Engine& e, const ReadArgs& args) {
     } else {
         const std::string full = path_join(e.settings.path, args.file);
         std::FILE* in = read_stream(e, full);
-        if (!in) return -50;
-        if (index < 0) return report_fail(e, -5, "存在しないインデックス値です");
+        if (!in) return read_file_unopened;
+        if (index < 0) return report_fail(e, read_no_row, no_such_row);
         std::string line;
         const size_t longest = static_cast<size_t>(std::max(e.settings.redfnc_bf - 2, 0));
         const int r = file_line(in, index, longest, line);
         if (r == line_too_long) {
-            return report_fail(e, -10, "READ関数実行：読込みバッファーサイズを越えました");
+            return report_fail(e, read_line_too_long,
+                               "READ関数実行：読込みバッファーサイズを越えました");
         }
-        if (r == line_missing) return report_fail(e, -5, "存在しないインデックス値です");
+        if (r == line_missing) return report_fail(e, read_no_row, no_such_row);
         line = without_blanks(line);
         const auto fields = split_top_level(line, ',');
         if (column >= 1 && column <= static_cast<long>(fields.size())) {
@@ -159,11 +161,11 @@ int exe_read(Engine& e, const ReadArgs& args) {
             found = true;
         }
     }
-    if (!found) return report_fail(e, -6, "存在しないカラム値です");
+    if (!found) return report_fail(e, read_no_column, "存在しないカラム値です");
     const int kind = numdchk(field);
     if (kind != num_integer && kind != num_real)
-        return set_detail(e, -7, "INVALID DATA : " + field);
-    return add_para(e, name, field) < 0 ? -20 : 1;
+        return set_detail(e, read_not_number, "INVALID DATA : " + field);
+    return add_para(e, name, field) < 0 ? read_store_failed : read_done;
 }
 
 }  // namespace qv

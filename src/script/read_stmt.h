@@ -23,12 +23,28 @@ struct ReadArgs {
 std::string take_output_name(std::string& text, size_t eq);
 
 // read -> name "=" "read(" [file ","] column "," index ")" at pos, blanked
-// with the "name =". 1, or -1 (keyword inside a word), -3 (no ")"), -30 (no
-// index).
+// with the "name =". read_parsed, or anl_inside_word, read_unpaired (no ")"),
+// read_no_index.
+inline constexpr int read_parsed = 1;
+inline constexpr int read_unpaired = -3;
+inline constexpr int read_no_index = -30;
 int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args);
 
-// Reads the field and assigns it. 1, or negative (reported or with its detail
-// in the message buffer).
+// Reads the field and assigns it. read_done, or a failure: reported where it
+// is raised, or with its detail in the message buffer (read_not_number), or
+// recorded by the file table (read_file_unopened) or reported by add_para
+// (read_store_failed).
+inline constexpr int read_done = 1;
+inline constexpr int read_bad_name = -1;    // the output parameter
+inline constexpr int read_bad_column = -2;  // the column cannot be computed
+inline constexpr int read_bad_index = -3;   // the index cannot be computed
+inline constexpr int read_no_data = -4;     // no grid to read from
+inline constexpr int read_no_row = -5;      // no such index (row or line)
+inline constexpr int read_no_column = -6;   // no such column in the row or line
+inline constexpr int read_not_number = -7;
+inline constexpr int read_line_too_long = -10;  // a line longer than redfnc_bf - 2
+inline constexpr int read_store_failed = -20;
+inline constexpr int read_file_unopened = -50;
 //
 // From a file (named relative to the path setting; "/..." as it is): line
 // `index` counting from 0, field `column` counting from 1, fields separated by

@@ -74,30 +74,31 @@ bool put_value(std::FILE* out, double v, int precision) {
 
 // write -> "write(" file "," "\"" text "\"" {"," value} ")"
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
-    if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID write()");
+    if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID write()");
     // The arguments end at the first ')' outside brackets and quoted texts.
     const size_t open = pos + 6;
     const auto inner = split_top_level(std::string_view(text).substr(open), ')');
-    if (inner.size() < 2) return set_detail(e, -2, "UNPAIRED BRACKET");
+    if (inner.size() < 2) return set_detail(e, write_unpaired, "UNPAIRED BRACKET");
     const size_t close = open + inner[0].size();
     const std::string arg(inner[0]);
     blank_out(text, pos, close + 1);
 
     const size_t comma = arg.find(',');
-    if (comma == std::string::npos) return set_detail(e, -30, "INVALID STRING DATA");
+    if (comma == std::string::npos) return set_detail(e, write_no_text, "INVALID STRING DATA");
     args.file = without_blanks(std::string_view(arg).substr(0, comma));
     size_t q = comma + 1;
     while (q < arg.size() && is_blank(arg[q]))
         ++q;
-    if (q >= arg.size() || arg[q] != '"') return set_detail(e, -30, "INVALID STRING DATA");
+    if (q >= arg.size() || arg[q] != '"')
+        return set_detail(e, write_no_text, "INVALID STRING DATA");
     const size_t end = closing_quote(arg, q);
-    if (end == std::string::npos) return set_detail(e, -30, "INVALID STRING DATA");
+    if (end == std::string::npos) return set_detail(e, write_no_text, "INVALID STRING DATA");
     args.text = resolve_escapes(std::string_view(arg).substr(q + 1, end - q - 2));
     const size_t more = arg.find(',', end);
     args.values = more == std::string::npos
                       ? std::string()
                       : without_blanks(std::string_view(arg).substr(more + 1));
-    return 1;
+    return write_parsed;
 }
 
 int exe_write(Engine& e, const WriteArgs& args) {
@@ -106,13 +107,13 @@ int exe_write(Engine& e, const WriteArgs& args) {
         // Commas inside brackets belong to the value: POW(a,2) is one.
         for (std::string_view piece : split_top_level(args.values, ',')) {
             std::string out;
-            if (solv_calc(e, piece, calc_silent, out) < 0) return -10;
+            if (solv_calc(e, piece, calc_silent, out) < 0) return write_uncomputed;
             values.push_back(number_value(out));
         }
     }
     const std::string name = path_join(e.settings.path, args.file);
     std::FILE* out = write_stream(e, name);
-    if (!out) return -50;
+    if (!out) return write_file_failed;
 
     bool ok = true;
     const std::string& t = args.text;
@@ -141,8 +142,8 @@ int exe_write(Engine& e, const WriteArgs& args) {
             from = resume;
         }
     }
-    if (!ok) return set_detail(e, -50, "CANNOT WRITE FILE : " + name);
-    return 2;
+    if (!ok) return set_detail(e, write_file_failed, "CANNOT WRITE FILE : " + name);
+    return write_done;
 }
 
 }  // namespace qv

@@ -19,11 +19,19 @@ struct WriteArgs {
 };
 
 // write -> "write(" file "," "\"" text "\"" ["," value {"," value}] ")" at pos,
-// blanked. 1, or -1 (keyword inside a word), -2 (no ")"), -30 (no text).
+// blanked. write_parsed, or anl_inside_word, write_unpaired (no ")"),
+// write_no_text.
+inline constexpr int write_parsed = 1;
+inline constexpr int write_unpaired = -2;
+inline constexpr int write_no_text = -30;
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args);
 
-// Computes the values and writes the text with them into the file. 2, or -10
-// (a value cannot be computed) / -50 (the file cannot be had).
+// Computes the values and writes the text with them into the file. write_done,
+// or write_uncomputed (a value cannot be computed) / write_file_failed (the
+// file cannot be had or written).
+inline constexpr int write_done = 2;
+inline constexpr int write_uncomputed = -10;
+inline constexpr int write_file_failed = -50;
 //
 // The text is written up to each "%"; there the next value is written as
 // "%.8E", or with N digits after the point for "%.N" (N at most
