@@ -26,7 +26,7 @@ bool assign(Engine& e, std::string_view text) {
 // sigma -> name "=" "sigma(" var "," init "," end "," step "," summand ")"
 int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
-        return set_detail(e, -1, "INVALID SIGMA()");
+        return set_detail(e, anl_inside_word, "INVALID SIGMA()");
     }
     const size_t eq = pos == 0 ? std::string::npos : text.rfind('=', pos - 1);
     std::string rest = text.substr(pos + 6);
@@ -37,12 +37,12 @@ int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
         if (c == ')' && --depth < 0) break;
     }
     // The keyword's own "(" is not in rest: its ")" brings the depth to -1.
-    if (depth != -1) return set_detail(e, -2, "UNPAIRED BRACKET : SIGMA()");
+    if (depth != -1) return set_detail(e, sigma_unpaired, "UNPAIRED BRACKET : SIGMA()");
     rest.resize(rest.rfind(')'));
 
     args.name = eq != std::string::npos ? take_output_name(text, eq) : std::string();
     const auto parts = split_top_level(rest, ',');
-    if (parts.size() < 5) return set_detail(e, -3, "FEW ARGUMENT : SIGMA()");
+    if (parts.size() < 5) return set_detail(e, sigma_few_args, "FEW ARGUMENT : SIGMA()");
     args.var = without_blanks(parts[0]);
     args.init = without_blanks(parts[1]);
     args.end = without_blanks(parts[2]);
@@ -50,31 +50,32 @@ int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     const size_t from = static_cast<size_t>(parts[4].data() - rest.data());
     args.summand = without_blanks(std::string_view(rest).substr(from));
     if (args.var.empty() || args.summand.empty())
-        return set_detail(e, -3, "FEW ARGUMENT : SIGMA()");
-    return 0;
+        return set_detail(e, sigma_few_args, "FEW ARGUMENT : SIGMA()");
+    return sigma_parsed;
 }
 
 int exe_sigma(Engine& e, const SigmaArgs& args) {
     std::string name;
     if (args.name.empty() || calc_para(e, args.name, name) != 0) {
         set_msg_name(e, args.name);
-        return report_fail(e, -1, "出力パラメータ名が不正です");
+        return report_fail(e, sigma_bad_name, "出力パラメータ名が不正です");
     }
     if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
         set_msg(e, args.step);
-        return report_fail(e, -2, "SIGMA関数の増分に符号がありません");
+        return report_fail(e, sigma_no_sign, "SIGMA関数の増分に符号がありません");
     }
     const std::string change = args.var + "=" + args.var + args.step;
 
     if (args.init.find('=') == std::string::npos)
-        return set_detail(e, -3, "INVALID INITIAL CONDITION");
-    if (!assign(e, args.init)) return set_detail(e, -3, "INITIAL CONDITION SET FAILURE");
+        return set_detail(e, sigma_bad_init, "INVALID INITIAL CONDITION");
+    if (!assign(e, args.init))
+        return set_detail(e, sigma_bad_init, "INITIAL CONDITION SET FAILURE");
     std::string left, right;
     int op = 0;
     if (!args.end.empty()) {
         std::string cond = args.end;
         if (anl_if(e, if_condition_only, cond, 0, left, right, op) < 0)
-            return set_detail(e, -4, "INVALID END CONDITION");
+            return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
     }
 
     double sum = 0.0;
@@ -83,16 +84,17 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
         if (test != if_true) break;
         const int r = anlys_syn(e, args.summand, plain_stmt);
         if (r == stmt_interrupted) return sigma_interrupted;
-        if (r < 0) return -4;
+        if (r < 0) return sigma_loop_failed;
         sum += e.calc.last_value;
-        if (!assign(e, change)) return set_detail(e, -4, "CHANGE CONDITION SET FAILURE");
+        if (!assign(e, change))
+            return set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
     }
 
     std::string text;
     if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
         ftoa_ok) {
         e.calc.last_result = "NaN";
-        return -5;
+        return sigma_unformatted;
     }
     e.calc.last_result = text;
     e.calc.last_value = sum;

@@ -19,15 +19,22 @@ struct SigmaArgs {
 
 // sigma -> name "=" "sigma(" var "," init "," end "," step "," summand ")" at
 // pos; the keyword and everything after it are blanked, and the "name =" with
-// them. 0, or -1 (keyword inside a word), -2 (unpaired brackets), -3 (fewer
-// than five arguments).
+// them. sigma_parsed, or anl_inside_word, sigma_unpaired, sigma_few_args
+// (fewer than five arguments, or no variable or summand).
+inline constexpr int sigma_parsed = 0;
+inline constexpr int sigma_unpaired = -2;
+inline constexpr int sigma_few_args = -3;
 int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args);
 
 // Runs init, then while the end condition holds the summand as a statement
 // (its value added to the sum) and var = var step; assigns the sum, formatted
-// as a result, to the name. The result of that assignment (0 or more), -1 bad
-// name, -2 step without sign, -3 init failed, -4 the loop failed, -5 the sum
-// cannot be formatted, or sigma_interrupted.
+// as a result, to the name. The result of that assignment (add_para: 0 or
+// more, or its failure), or a failure below, or sigma_interrupted.
+inline constexpr int sigma_bad_name = -1;     // the output parameter (reported)
+inline constexpr int sigma_no_sign = -2;      // a step without its sign (reported)
+inline constexpr int sigma_bad_init = -3;     // the initial condition
+inline constexpr int sigma_loop_failed = -4;  // the end condition, the summand or the step
+inline constexpr int sigma_unformatted = -5;  // the sum cannot be formatted
 int exe_sigma(Engine& e, const SigmaArgs& args);
 
 }  // namespace qv
