@@ -131,7 +131,7 @@ void plt_dat_clr(Engine& e) {
     p.plt_cnt = 0;
     std::fill(p.plt_dcnt.begin(), p.plt_dcnt.end(), 0);
     p.plt_data = 0;
-    p.plt_src = 0;
+    p.plt_src = src_statements;
 }
 
 }  // namespace qv

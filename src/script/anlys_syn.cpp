@@ -259,7 +259,7 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
     if (p.has(k_read)) return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
     if (p.has(k_plot)) {
         const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
-        return r > 0 ? 0 : r == 0 ? stmt_interrupted : stmt_plot_failed;
+        return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
     }
     if (p.has(k_for)) {
         return exe_for(e, p.for_init, p.for_end, p.for_change,

@@ -15,10 +15,10 @@ namespace qv {
 // plot -> "plot(" X "," Y ["," colour ["," axis]] ")"
 int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::string& y, int& color,
              int& axis) {
-    if (!keyword_starts_word(text, pos)) return -1;
+    if (!keyword_starts_word(text, pos)) return anl_inside_word;
     const size_t close = matching_bracket(text, pos + 4);
     if (close == std::string::npos) {
-        return set_detail(e, -2, "UNPAIRED BRACKET");
+        return set_detail(e, plot_unpaired, "UNPAIRED BRACKET");
     }
     const std::string args = text.substr(pos + 5, close - pos - 5);
     blank_out(text, pos, close + 1);
@@ -28,8 +28,10 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     const std::vector<std::string_view> pieces = split_top_level(args, ',');
     auto piece = [&](size_t k) { return k < pieces.size() ? pieces[k] : std::string_view(); };
     const size_t limit = static_cast<size_t>(e.settings.pn_buf);
-    if (piece(0).size() >= limit) return report_fail(e, -1, "パラメータ名が長すぎます");
-    if (piece(1).size() >= limit) return report_fail(e, -1, "パラメータ名が長すぎます");
+    if (piece(0).size() >= limit)
+        return report_fail(e, plot_name_too_long, "パラメータ名が長すぎます");
+    if (piece(1).size() >= limit)
+        return report_fail(e, plot_name_too_long, "パラメータ名が長すぎます");
     x = without_blanks(piece(0));
     y = without_blanks(piece(1));
 
@@ -40,7 +42,7 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
         if (p.find_kind(y) < 0) {
             if (p.plt_cnt >= p.kinds()) {
                 hold.unlock();
-                return report_fail(e, -2, "PLOT関数のY変数名が設定値を超えました");
+                return report_fail(e, plot_kinds_full, "PLOT関数のY変数名が設定値を超えました");
             }
             p.plt_yname[static_cast<size_t>(p.plt_cnt)] = y.substr(0, plt_name_keep);
             ++p.plt_cnt;
@@ -68,7 +70,7 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
         const std::string_view axis_arg = skip_commas(colour_arg.substr(1));
         if (!axis_arg.empty() && atol(axis_arg) == 1) axis = 1;
     }
-    return 1;
+    return plot_parsed;
 }
 
 int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis) {
@@ -76,14 +78,14 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     // expression never waits with them locked.
     PlotBuffers& p = plot_buffers(e);
     PlotLock held(p.lock);
-    if (p.plt_src >= 1 && e.settings.plt_add == 0) {
+    if (p.plt_src == src_data_file && e.settings.plt_add == 0) {
         held.unlock();
         if (e.host.message_box("プロットデータが上書きされます", "よろしいですか？",
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
-            return 0;
+            return plot_kept;
         }
         held.lock();
-        p.plt_src = -1;
+        p.plt_src = src_overwritten;
     }
     // The kind of Y with room for a point, looked up afresh each time the
     // buffers are taken again (a load in between may have changed them).
@@ -91,13 +93,13 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
         const int k = p.find_kind(y);
         if (k < 0) {
             held.unlock();
-            return report_fail(e, -2, "PLOT関数のY変数名がありません");
+            return report_fail(e, plot_no_kind, "PLOT関数のY変数名がありません");
         }
         if (p.plt_dcnt[static_cast<size_t>(k)] >= p.points()) {
             held.unlock();
             e.host.message_box("プロットデータがバッファーサイズを越えました",
                                "ＱＶエラーメッセージ", Buttons::Ok, Icon::None, Answer::Ok);
-            return -10;
+            return plot_kind_full;
         }
         return k;
     };
@@ -108,7 +110,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     held.unlock();
 
     std::string out;
-    if (solv_calc(e, x, calc_silent, out) < 0) return -1;
+    if (solv_calc(e, x, calc_silent, out) < 0) return plot_x_uncomputed;
     held.lock();
     if ((k = slot()) < 0) return k;
     p.plt_xname = x;
@@ -118,7 +120,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     const size_t kk = static_cast<size_t>(k);
     p.plt_x[kk][static_cast<size_t>(p.plt_dcnt[kk])] = xv;
     held.unlock();
-    if (solv_calc(e, y, calc_silent, out) < 0) return -2;
+    if (solv_calc(e, y, calc_silent, out) < 0) return plot_y_uncomputed;
 
     held.lock();
     if ((k = slot()) < 0) return k;
@@ -129,7 +131,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     p.plt_color[k2] = color;
     ++p.plt_dcnt[k2];
     p.plt_data = 1;
-    return 1;
+    return plot_added;
 }
 
 }  // namespace qv

@@ -9,12 +9,23 @@
 namespace qv {
 
 // "plot(" X "," Y ["," colour ["," axis]] ")" at pos, blanked. Opens the plot
-// kind of Y when it is new. 1, or -1 / -2.
+// kind of Y when it is new. plot_parsed, or anl_inside_word, plot_unpaired, or
+// a reported failure: plot_name_too_long (X or Y), plot_kinds_full.
+inline constexpr int plot_parsed = 1;
+inline constexpr int plot_unpaired = -2;
+inline constexpr int plot_name_too_long = -1;
+inline constexpr int plot_kinds_full = -2;
 int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::string& y, int& color,
              int& axis);
 
-// Adds the point (X, Y) to the kind of Y: 1 added, 0 the user kept loaded
-// data, negative on failure.
+// Adds the point (X, Y) to the kind of Y: plot_added, plot_kept (the user kept
+// the loaded data), or a failure.
+inline constexpr int plot_added = 1;
+inline constexpr int plot_kept = 0;
+inline constexpr int plot_x_uncomputed = -1;
+inline constexpr int plot_y_uncomputed = -2;
+inline constexpr int plot_no_kind = -2;     // the kind of Y went (reported)
+inline constexpr int plot_kind_full = -10;  // no room for another point (reported)
 int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis);
 
 }  // namespace qv

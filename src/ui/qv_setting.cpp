@@ -197,7 +197,7 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
     pbf_enabled();
 
     // Held points keep the buffers they were made with.
-    if (e_.plots && (e_.plots->plt_data == 1 || e_.plots->plt_src == 1)) {
+    if (e_.plots && (e_.plots->plt_data == 1 || e_.plots->plt_src == src_data_file)) {
         Edit_grf_cnt->setEnabled(false);
         Edit_plt_siz->setEnabled(false);
     }
