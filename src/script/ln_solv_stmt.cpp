@@ -18,18 +18,18 @@ namespace qv {
 // ln_solv -> "ln_solv(" var {"," var} ")" "{" {left "=" right ";"} "}"
 int anl_ln_solv(Engine& e, std::string& text, size_t pos, const std::string& body,
                 LnSolvArgs& args) {
-    if (!keyword_starts_word(text, pos)) return set_detail(e, -1, "INVALID ln_solv()");
+    if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID ln_solv()");
     const size_t open = pos + 7;
     const size_t close = matching_bracket(text, open);
     const size_t brace = text.find('{', open);
     if (brace != std::string::npos && (close == std::string::npos || brace < close)) {
-        return set_detail(e, -2, "'{' BEFORE ')'");
+        return set_detail(e, ln_solv_unpaired, "'{' BEFORE ')'");
     }
-    if (close == std::string::npos) return set_detail(e, -2, "UNPAIRED BRACKET");
+    if (close == std::string::npos) return set_detail(e, ln_solv_unpaired, "UNPAIRED BRACKET");
     args.vars = without_blanks(std::string_view(text).substr(open + 1, close - open - 1));
     blank_out(text, pos, close + 1);
     args.equations = without_blanks(body);
-    return 1;
+    return ln_solv_parsed;
 }
 
 int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
@@ -37,7 +37,7 @@ int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
     const std::vector<std::string> names(var_views.begin(), var_views.end());
     const int n = static_cast<int>(names.size());
     if (std::count(args.equations.begin(), args.equations.end(), ';') != n) {
-        return set_detail(e, -1, "VARIABLE AND EQUATION UNMATCH");
+        return set_detail(e, ln_solv_unmatched, "VARIABLE AND EQUATION UNMATCH");
     }
     std::vector<LinearEquation> eqs;
     try {
@@ -46,24 +46,25 @@ int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
             const size_t eq = piece.find('=');
             // One "=" exactly: a second would leave part of the equation out.
             if (eq == std::string_view::npos || piece.find('=', eq + 1) != std::string_view::npos) {
-                return set_detail(e, -2, "INVALID EQUATION : " + std::string(piece));
+                return set_detail(e, ln_solv_bad_equation,
+                                  "INVALID EQUATION : " + std::string(piece));
             }
             eqs.push_back({std::string(piece.substr(0, eq)), std::string(piece.substr(eq + 1))});
         }
         if (static_cast<int>(eqs.size()) != n)
-            return set_detail(e, -1, "VARIABLE AND EQUATION UNMATCH");
+            return set_detail(e, ln_solv_unmatched, "VARIABLE AND EQUATION UNMATCH");
         const size_t most = static_cast<size_t>(std::numeric_limits<int>::max() / 4);
         const int size = static_cast<int>(
             std::min((args.equations.size() + 1) * static_cast<size_t>(equation_room), most));
         for (auto& q : eqs) {
-            if (normalise_equation(e, q, names, size) < 0) return -2;
+            if (normalise_equation(e, q, names, size) < 0) return ln_solv_bad_equation;
         }
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");
     }
     try {
         const int r = solve_linear(e, eqs, names, element_capacity(eqs, n));
-        return r < 0 ? -3 : 0;
+        return r < 0 ? ln_solv_unsolved : ln_solv_done;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "LN_SOLV");
     }

@@ -18,8 +18,10 @@ struct NrootArgs {
 
 // nroot -> "nroot(" order "," name ")" "{" { coefficient ";" } "}" at pos,
 // blanked. The block (body, when mode is block_stmt) holds at most order + 1
-// coefficients, each ended by ";".
-// 1, or -1 (keyword inside a word), -2 with its detail.
+// coefficients, each ended by ";". nroot_parsed, or anl_inside_word, or
+// nroot_bad_args with its detail.
+inline constexpr int nroot_parsed = 1;
+inline constexpr int nroot_bad_args = -2;
 int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::string& body,
               NrootArgs& args);
 
