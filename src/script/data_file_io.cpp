@@ -49,14 +49,14 @@ std::vector<int> column_widths(const OutputTable& t) {
 
 int open_data_file(Engine& e, const std::string& path, DataSep sep) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return report_fail(e, -1, "ファイルが開けません");
+    if (!in) return report_fail(e, data_unreadable, "ファイルが開けません");
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return report_fail(e, -1, "ファイルが開けません");
+    if (in.bad()) return report_fail(e, data_unreadable, "ファイルが開けません");
 
     DataFile f;
     const DataCheck c = parse_data_file(bytes, sep, e.settings.redfnc_bf, f);
-    if (c == DataCheck::Empty) return 0;
-    if (c != DataCheck::Ok) return report_fail(e, -2, data_check_message(c));
+    if (c == DataCheck::Empty) return data_empty;
+    if (c != DataCheck::Ok) return report_fail(e, data_refused, data_check_message(c));
     // One decision for the whole file: UTF-8 when all of it is, else code page 932.
     if (!is_valid_utf8(bytes)) {
         for (auto& line : f.lines)
@@ -65,8 +65,8 @@ int open_data_file(Engine& e, const std::string& path, DataSep sep) {
     }
     const DataCheck l = load_data_file(e, f, file_name_part(path));
     if (l != DataCheck::Ok && l != DataCheck::Empty)
-        return report_fail(e, -2, data_check_message(l));
-    return 1;
+        return report_fail(e, data_refused, data_check_message(l));
+    return data_loaded;
 }
 
 int save_data_file(Engine& e, const std::string& path, const OutputTable& t) {
@@ -74,12 +74,13 @@ int save_data_file(Engine& e, const std::string& path, const OutputTable& t) {
     std::string bytes;
     if (!utf8_to_cp932(text, bytes)) bytes = text;
     const FileResult r = write_file_bytes(path, bytes);
-    if (r == FileResult::CannotOpen) return report_fail(e, -1, "ファイルが開けません");
-    if (r == FileResult::CannotWrite) return report_fail(e, -2, "ファイルに書込めません");
+    if (r == FileResult::CannotOpen) return report_fail(e, data_unopened, "ファイルが開けません");
+    if (r == FileResult::CannotWrite)
+        return report_fail(e, data_unwritten, "ファイルに書込めません");
     PlotBuffers& p = plot_buffers(e);
     const PlotLock held(p.lock);
     if (const std::string name = file_name_part(path); !name.empty()) p.dat_fname = name;
-    return 0;
+    return data_saved;
 }
 
 }  // namespace qv

@@ -26,15 +26,23 @@ bool load_allowed(Engine& e);
 std::vector<int> column_widths(const OutputTable& t);
 
 // 開く: reads the file at path (code page 932 or UTF-8) into the plot
-// buffers. 1 loaded, 0 an empty file (nothing changes), -1 the file cannot be
-// read ("ファイルが開けません"), -2 a refused line (its message); failures are
-// reported (report_kind_error) and change nothing.
+// buffers. data_loaded, data_empty (nothing changes), data_unreadable
+// ("ファイルが開けません"), data_refused (a refused line, its message); failures
+// are reported (report_kind_error) and change nothing.
+inline constexpr int data_loaded = 1;
+inline constexpr int data_empty = 0;
+inline constexpr int data_unreadable = -1;
+inline constexpr int data_refused = -2;
 int open_data_file(Engine& e, const std::string& path, DataSep sep);
 
 // 保存: writes the table to path (code page 932, LF line ends) through a
-// temporary file, so a failure keeps the old file. 0 saved; -1 cannot open
-// ("ファイルが開けません"), -2 a write or the close failed ("ファイルに書込めません"),
-// both reported. On success dat_fname becomes the file's name.
+// temporary file, so a failure keeps the old file. data_saved; data_unopened
+// ("ファイルが開けません"), data_unwritten: a write or the close failed
+// ("ファイルに書込めません"), both reported. On success dat_fname becomes the
+// file's name.
+inline constexpr int data_saved = 0;
+inline constexpr int data_unopened = -1;
+inline constexpr int data_unwritten = -2;
 int save_data_file(Engine& e, const std::string& path, const OutputTable& t);
 
 }  // namespace qv

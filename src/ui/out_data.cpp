@@ -406,7 +406,7 @@ void TOut_Data::Open1Click() {
 
     const DataSep sep =
         separator_of(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())), path);
-    if (open_data_file(e, QFile::encodeName(path).toStdString(), sep) != 1) return;
+    if (open_data_file(e, QFile::encodeName(path).toStdString(), sep) != data_loaded) return;
     show_table(shown_table(e), Widths::Fit);
     show_file_name();
     show_stats(1);
@@ -421,7 +421,9 @@ void TOut_Data::Save1Click() {
     if (owner_.run_dialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().front();
     owner_.dat_path = path;
-    if (save_data_file(owner_.engine(), QFile::encodeName(path).toStdString(), table_) != 0) return;
+    if (save_data_file(owner_.engine(), QFile::encodeName(path).toStdString(), table_) !=
+        data_saved)
+        return;
     show_file_name();
 }
 

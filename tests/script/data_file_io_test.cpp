@@ -19,12 +19,12 @@ struct DataFileIo : FileStmtTest {
 TEST_F(DataFileIo, SaveThenOpenGivesTheSameCells) {
     ASSERT_EQ(run({"for(t=1; t<=3; t=t+1){ v = t/4; plot(t, v); plot(t, -t); }"}), 0);
     const OutputTable saved = refresh_table(e);
-    ASSERT_EQ(save_data_file(e, file("out.csv"), saved), 0);
+    ASSERT_EQ(save_data_file(e, file("out.csv"), saved), data_saved);
     EXPECT_EQ(p().dat_fname, "out.csv");
     EXPECT_EQ(slurp("out.csv"), "t,v,-t\n1,0.25,-1\n2,0.5,-2\n3,0.75,-3\n");
 
     plt_dat_clr(e);
-    ASSERT_EQ(open_data_file(e, file("out.csv"), DataSep::Comma), 1);
+    ASSERT_EQ(open_data_file(e, file("out.csv"), DataSep::Comma), data_loaded);
     Rows loaded = p().dat_table->cells;
     loaded[0][0] = "";
     EXPECT_EQ(loaded, saved.cells);
@@ -36,13 +36,13 @@ TEST_F(DataFileIo, NamesTravelInCodePage932) {
     // 電圧 in code page 932; saved again, the file comes back byte for byte.
     const std::string bytes = "t,\x93\x64\x88\xb3\n1,2\n";
     put("jp.csv", bytes);
-    ASSERT_EQ(open_data_file(e, file("jp.csv"), DataSep::Comma), 1);
+    ASSERT_EQ(open_data_file(e, file("jp.csv"), DataSep::Comma), data_loaded);
     EXPECT_EQ(p().plt_yname[0], "電圧");
-    ASSERT_EQ(save_data_file(e, file("again.csv"), shown_table(e)), 0);
+    ASSERT_EQ(save_data_file(e, file("again.csv"), shown_table(e)), data_saved);
     EXPECT_EQ(slurp("again.csv"), bytes);
     // UTF-8 files are read as UTF-8.
     put("utf8.csv", "t,電圧\n1,2\n");
-    ASSERT_EQ(open_data_file(e, file("utf8.csv"), DataSep::Comma), 1);
+    ASSERT_EQ(open_data_file(e, file("utf8.csv"), DataSep::Comma), data_loaded);
     EXPECT_EQ(p().plt_yname[0], "電圧");
 }
 
@@ -50,14 +50,14 @@ TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
     ASSERT_EQ(run({"plot(1, 2);"}), 0);
     const OutputTable t = refresh_table(e);
     host.clear();
-    EXPECT_EQ(save_data_file(e, file("no/dir/x.csv"), t), -1);
+    EXPECT_EQ(save_data_file(e, file("no/dir/x.csv"), t), data_unopened);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"ファイルが開けません"}));
 
     // The rename over a directory fails after the data were written: the
     // target is left as it was and no temporary file stays.
     std::filesystem::create_directory(dir / "busy.csv");
     host.clear();
-    EXPECT_EQ(save_data_file(e, file("busy.csv"), t), -2);
+    EXPECT_EQ(save_data_file(e, file("busy.csv"), t), data_unwritten);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"ファイルに書込めません"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.csv"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
@@ -66,15 +66,15 @@ TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
     EXPECT_EQ(p().dat_fname, "");
 
     host.clear();
-    EXPECT_EQ(open_data_file(e, file("none.csv"), DataSep::Comma), -1);
+    EXPECT_EQ(open_data_file(e, file("none.csv"), DataSep::Comma), data_unreadable);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"ファイルが開けません"}));
     put("bad.csv", "a,b\n1\n");
     host.clear();
-    EXPECT_EQ(open_data_file(e, file("bad.csv"), DataSep::Comma), -2);
+    EXPECT_EQ(open_data_file(e, file("bad.csv"), DataSep::Comma), data_refused);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"不正なフォーマットです"}));
     put("empty.csv", "");
     host.clear();
-    EXPECT_EQ(open_data_file(e, file("empty.csv"), DataSep::Comma), 0);
+    EXPECT_EQ(open_data_file(e, file("empty.csv"), DataSep::Comma), data_empty);
     EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(p().plt_src, 0);
 }
