@@ -104,50 +104,50 @@ int cnvsu(std::string_view text, std::string& out, size_t size) {
     std::string decimal;
     const int cls = numdchk(text, &decimal);
     if (cls == num_integer || cls == num_real || cls == num_hex) {
-        if (cls != num_hex && !plain_number(text, true)) return -1;
+        if (cls != num_hex && !plain_number(text, true)) return su_not_number;
         const std::string_view number = cls == num_hex ? std::string_view(decimal) : text;
-        if (number.size() >= size) return -10;
+        if (number.size() >= size) return su_too_long;
         out = number;
-        return 0;
+        return su_copied;
     }
-    if (cls != num_other) return -1;
+    if (cls != num_other) return su_not_number;
 
     // A result stored in the delimited form reads as its value.
     if (delimited_number(text, decimal)) {
-        if (decimal.size() >= size) return -10;
+        if (decimal.size() >= size) return su_too_long;
         out = std::move(decimal);
-        return 0;
+        return su_copied;
     }
 
     const size_t len = std::min(text.find_first_not_of("+-.0123456789"), text.size());
-    if (len + suffix_room >= size) return -10;
-    if (len + 1 != text.size()) return -1;
+    if (len + suffix_room >= size) return su_too_long;
+    if (len + 1 != text.size()) return su_not_number;
     const char* exponent = suffix_exponent(text[len]);
-    if (!exponent || !plain_number(text.substr(0, len), false)) return -1;
+    if (!exponent || !plain_number(text.substr(0, len), false)) return su_not_number;
     out.assign(text.substr(0, len));
     out += exponent;
-    return 1;
+    return su_converted;
 }
 
 int calcss(std::string_view text, std::string& out, size_t size) {
-    if (text.empty()) return -1;
+    if (text.empty()) return ss_not_number;
     const size_t mul = text.find('*');
     const size_t div = text.find('/');
-    if (mul != std::string_view::npos && div != std::string_view::npos) return -1;
+    if (mul != std::string_view::npos && div != std::string_view::npos) return ss_not_number;
     // A number too large for a double ("1e400") is no value either.
     if (mul == std::string_view::npos && div == std::string_view::npos)
-        return cnvsu(text, out, size) >= 0 && std::isfinite(atof(out)) ? 2 : -1;
+        return cnvsu(text, out, size) >= 0 && std::isfinite(atof(out)) ? ss_single : ss_not_number;
 
     const size_t op = mul != std::string_view::npos ? mul : div;
     const size_t side_size = text.size() + suffix_room;
     std::string left, right;
-    if (cnvsu(text.substr(0, op), left, side_size) < 0) return -1;
-    if (cnvsu(text.substr(op + 1), right, side_size) < 0) return -1;
+    if (cnvsu(text.substr(0, op), left, side_size) < 0) return ss_not_number;
+    if (cnvsu(text.substr(op + 1), right, side_size) < 0) return ss_not_number;
     const double a = atof(left);
     const double b = atof(right);
     const double value = op == mul ? a * b : a / b;
     const int out_size = static_cast<int>(std::min<size_t>(size, INT_MAX));
-    return ftoa_f(value, out, 14, out_size, form_exponent, digits_given) + 1;
+    return ftoa_f(value, out, 14, out_size, form_exponent, digits_given) - ftoa_ok + ss_combined;
 }
 
 }  // namespace qv
