@@ -16,17 +16,17 @@ int srchstr(std::string_view buf, std::string_view pat) {
 }
 
 int srchstr_at(std::string_view buf, size_t start, std::string_view pat) {
-    if (pat.empty() || start > buf.size() || buf.size() - start < pat.size()) return -1;
+    if (pat.empty() || start > buf.size() || buf.size() - start < pat.size()) return srch_none;
     const size_t p = buf.find(pat, start);
-    return p == std::string_view::npos ? -1 : static_cast<int>(p);
+    return p == std::string_view::npos ? srch_none : static_cast<int>(p);
 }
 
 int srch_delim(std::string_view text, std::string_view pat, std::string_view delims) {
-    if (text.empty() || pat.empty()) return -1;
+    if (text.empty() || pat.empty()) return srch_none;
     size_t from = 0;
     while (true) {
         const size_t p = text.find(pat, from);
-        if (p == std::string_view::npos) return -1;
+        if (p == std::string_view::npos) return srch_none;
         const size_t end = p + pat.size();
         if (end == text.size() || delims.find(text[end]) != std::string_view::npos) {
             return static_cast<int>(p);

@@ -10,7 +10,9 @@ namespace qv {
 // Removes every blank and tab in place; returns the new length.
 int delsp_f(std::string& text);
 
-// Index of the first occurrence of pat in buf, or -1 (also for an empty pat).
+// Index of the first occurrence of pat in buf, or srch_none (also for an empty
+// pat).
+inline constexpr int srch_none = -1;
 int srchstr(std::string_view buf, std::string_view pat);
 
 // As srchstr, searching from start; the index is absolute.

@@ -20,27 +20,27 @@ TEST(TextUtil, Srchstr) {
         std::string_view buf, pat;
         int want;
     } cases[] = {
-        {"abcabc", "bc", 1}, {"abc", "x", -1}, {"abc", "", -1},
-        {"ab", "abc", -1},   {"", "a", -1},    {"aaa", "aaa", 0},
+        {"abcabc", "bc", 1},      {"abc", "x", srch_none}, {"abc", "", srch_none},
+        {"ab", "abc", srch_none}, {"", "a", srch_none},    {"aaa", "aaa", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(srchstr(c.buf, c.pat), c.want) << c.buf << " / " << c.pat;
     // the search window is the first buflen bytes
     EXPECT_EQ(srchstr(std::string_view("abcabc").substr(0, 4), "bc"), 1);
-    EXPECT_EQ(srchstr(std::string_view("abcabc").substr(0, 2), "bc"), -1);
+    EXPECT_EQ(srchstr(std::string_view("abcabc").substr(0, 2), "bc"), srch_none);
 }
 
 TEST(TextUtil, SrchstrAtGivesAbsoluteIndex) {
     EXPECT_EQ(srchstr_at("abcabc", 2, "bc"), 4);
-    EXPECT_EQ(srchstr_at("abcabc", 5, "bc"), -1);
-    EXPECT_EQ(srchstr_at("abc", 9, "a"), -1);
+    EXPECT_EQ(srchstr_at("abcabc", 5, "bc"), srch_none);
+    EXPECT_EQ(srchstr_at("abc", 9, "a"), srch_none);
 }
 
 TEST(TextUtil, SrchDelimSkipsOccurrencesFollowedByOtherCharacters) {
-    EXPECT_EQ(srch_delim("forx(i)", "for", "("), -1);
+    EXPECT_EQ(srch_delim("forx(i)", "for", "("), srch_none);
     EXPECT_EQ(srch_delim("forx for(", "for", "("), 5);
     EXPECT_EQ(srch_delim("a=for", "for", "("), 2);  // ends the text
-    EXPECT_EQ(srch_delim("", "for", "("), -1);
+    EXPECT_EQ(srch_delim("", "for", "("), srch_none);
 }
 
 TEST(TextUtil, StrPrepend) {
