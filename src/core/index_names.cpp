@@ -21,7 +21,7 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
     const size_t open = text.find('[');
     if (open == std::string_view::npos) {
         out.assign(text);
-        return 0;
+        return index_resolved;
     }
     std::string name(text.substr(0, open));
 
@@ -59,21 +59,22 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
         // (with its digit count), whatever its size: the shown result may be
         // in the exponent form. -0.5 and -0 are index 0.
         const double v = e.calc.last_value;
-        if (!std::isfinite(v)) return -2;
+        if (!std::isfinite(v)) return index_unusable;
         if (ftoa_f(v, value, e.settings.digit, index_text_room, form_integer,
                    e.settings.dgt_auto) != ftoa_ok)
-            return -2;
+            return index_unusable;
         const size_t dot = value.find('.');
         if (dot != std::string::npos) value.resize(dot);
         if (value == "-0") value = "0";
-        if (static_cast<int>(text.size() + value.size() + 3) >= e.settings.pn_buf) return -2;
+        if (static_cast<int>(text.size() + value.size() + 3) >= e.settings.pn_buf)
+            return index_unusable;
         name += '[';
         name += value;
         name += ']';
         index.clear();
     }
     out = std::move(name);
-    return 0;
+    return index_resolved;
 }
 
 }  // namespace qv

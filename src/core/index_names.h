@@ -11,8 +11,11 @@ namespace qv {
 
 // Resolves the index expressions of a name such as a[i+1] or m[i][j] into their
 // integer values (a[3], m[1][2], and a[0] for -0.5); a name without '[' is
-// copied. Returns 0, the failing code of an index calculation (a value that is
-// not finite is one), or -2 when the name grows past pn_buf.
+// copied. Returns index_resolved, the failing code of an index calculation
+// (solv_calc), or index_unusable: a value that is not finite, or the name grows
+// past pn_buf.
+inline constexpr int index_resolved = 0;
+inline constexpr int index_unusable = -2;
 int calc_para(Engine& e, std::string_view text, std::string& out);
 
 }  // namespace qv
