@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t max_index_groups = 1000;
 constexpr size_t max_bracket_groups = 100;
-constexpr size_t max_function_name = 5;
 
 bool allowed_char(char c) {
     constexpr std::string_view others = " #%&()*+,-./<>[]^_|~";
@@ -245,18 +244,18 @@ int Splitter::mask_function_names() {
         if (u.kind == Kind::Bracket && !out.empty() && out.back().kind == Kind::Plain &&
             is_alnum(out.back().c)) {
             size_t name = out.size();
-            while (name > 0 && out.size() - name <= max_function_name &&
+            while (name > 0 && out.size() - name <= function_name_keep &&
                    out[name - 1].kind == Kind::Plain &&
                    (is_alnum(out[name - 1].c) || out[name - 1].c == '#'))
                 --name;
-            if (out.size() - name > max_function_name)
+            if (out.size() - name > function_name_keep)
                 return set_detail(e_, split_name_over, "FUNCTION NAME OVER");
             std::string spelled;
             for (size_t k = name; k < out.size(); ++k)
                 spelled += out[k].c;
             if (spelled[0] != '#') {
                 const int number = fncchk(spelled);
-                if (number < 0)
+                if (number == fn_unknown)
                     return set_detail(e_, split_unknown_function, "UNKNOWN FUNCTION :" + spelled);
                 out.resize(name);
                 for (char c : "#" + std::to_string(number))

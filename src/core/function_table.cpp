@@ -11,44 +11,44 @@ namespace {
 
 struct FunctionName {
     std::string_view name;
-    int number;
+    FunctionNumber number;
 };
 
 constexpr std::array<FunctionName, 14> function_names{{
-    {"ABS", 0},
-    {"COS", 1},
-    {"EXP", 2},
-    {"LOG", 3},
-    {"SIN", 4},
-    {"TAN", 5},
-    {"ACOS", 6},
-    {"ASIN", 7},
-    {"ATAN", 8},
-    {"SQRT", 9},
-    {"LOG10", 10},
-    {"POW", 50},
-    {"ROOTN", 51},
-    {"PAI", 90},
+    {"ABS", fn_abs},
+    {"COS", fn_cos},
+    {"EXP", fn_exp},
+    {"LOG", fn_log},
+    {"SIN", fn_sin},
+    {"TAN", fn_tan},
+    {"ACOS", fn_acos},
+    {"ASIN", fn_asin},
+    {"ATAN", fn_atan},
+    {"SQRT", fn_sqrt},
+    {"LOG10", fn_log10},
+    {"POW", fn_pow},
+    {"ROOTN", fn_rootn},
+    {"PAI", fn_pai},
 }};
 
 }  // namespace
 
 int fncchk(std::string_view name) {
-    if (name.size() > 5) return -1;
+    if (name.size() > function_name_keep) return fn_unknown;
     std::string upper(name);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     for (const auto& f : function_names)
         if (f.name == upper) return f.number;
-    return -1;
+    return fn_unknown;
 }
 
 int function_arity(int number) {
     if (number < 0) return 0;
-    if (number < 50) return 1;
-    if (number < 80) return 2;
-    if (number < 90) return 3;
-    if (number < 100) return 1;
+    if (number < fn_binary_from) return 1;
+    if (number < fn_ternary_from) return 2;
+    if (number < fn_constant_from) return 3;
+    if (number < fn_number_end) return 1;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/error_report.h"
+#include "core/function_table.h"
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "core/parameters.h"
@@ -67,33 +68,33 @@ int argument(Engine& e, bool is_number, std::string_view text, double& v) {
 
 double fnc_apply(int number, const double* a) {
     switch (number) {
-        case 0:
+        case fn_abs:
             return std::fabs(a[0]);
-        case 1:
+        case fn_cos:
             return std::cos(a[0]);
-        case 2:
+        case fn_exp:
             return std::exp(a[0]);
-        case 3:
+        case fn_log:
             return std::log(a[0]);
-        case 4:
+        case fn_sin:
             return std::sin(a[0]);
-        case 5:
+        case fn_tan:
             return std::tan(a[0]);
-        case 6:
+        case fn_acos:
             return std::acos(a[0]);
-        case 7:
+        case fn_asin:
             return std::asin(a[0]);
-        case 8:
+        case fn_atan:
             return std::atan(a[0]);
-        case 9:
+        case fn_sqrt:
             return std::sqrt(a[0]);
-        case 10:
+        case fn_log10:
             return std::log10(a[0]);
-        case 50:
+        case fn_pow:
             return std::pow(a[0], a[1]);
-        case 51:
+        case fn_rootn:
             return rootn(a[0], a[1]);
-        case 90:
+        case fn_pai:
             return a[0] * 3.141592653589793;
         default:
             return 0.0;  // numbers the parser accepts but no function uses
@@ -120,10 +121,10 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
     if (fnrow >= rows) return fnc_bad_call;
     const std::string& fn_right = table.right[static_cast<size_t>(fnrow)];
     const int c = static_cast<unsigned char>(slot_byte(fn_right, right_op_at));
-    if (c > 5) return fnc_bad_call;
+    if (c > max_function_args) return fnc_bad_call;
     if (c < 1 || fnrow + c - 1 >= rows) return fnc_bad_call;
 
-    double args[5] = {};
+    double args[max_function_args] = {};
     for (int i = 1; i < c; ++i) {
         const std::string& r = table.right[static_cast<size_t>(fnrow + i)];
         if (argument(e, slot_byte(r, right_type_at) == slot_number, slot_text(r), args[i - 1]) < 0)

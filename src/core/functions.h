@@ -9,13 +9,16 @@
 
 namespace qv {
 
+// A function call takes at most this many arguments.
+inline constexpr int max_function_args = 5;
+
 // Failures of fncval.
 inline constexpr int fnc_arg_unread = -1;  // an argument could not be read
 // A math error, reported: also an argument or value that is not finite (an
 // underflow is none).
 inline constexpr int fnc_math_error = -2;
 inline constexpr int fnc_not_text = -3;   // the value is not writable as text
-inline constexpr int fnc_bad_call = -10;  // more than five arguments, or rows missing
+inline constexpr int fnc_bad_call = -10;  // more than max_function_args, or rows missing
 
 // Computes the function call of function row fnrow from its argument rows and
 // writes the value with digits significant digits. Returns 0 or a fnc_ failure.

@@ -267,10 +267,25 @@ TEST(Fncchk, NamesAndArities) {
         const char* name;
         int number;
     } cases[] = {
-        {"ABS", 0},     {"cos", 1},    {"Exp", 2},    {"LOG", 3},  {"SIN", 4},
-        {"tan", 5},     {"ACOS", 6},   {"asin", 7},   {"ATAN", 8}, {"SQRT", 9},
-        {"log10", 10},  {"POW", 50},   {"RootN", 51}, {"PAI", 90}, {"SINH", -1},
-        {"LOG100", -1}, {"sqrt2", -1}, {"", -1},      {"#4", -1},
+        {"ABS", 0},
+        {"cos", 1},
+        {"Exp", 2},
+        {"LOG", 3},
+        {"SIN", 4},
+        {"tan", 5},
+        {"ACOS", 6},
+        {"asin", 7},
+        {"ATAN", 8},
+        {"SQRT", 9},
+        {"log10", 10},
+        {"POW", 50},
+        {"RootN", 51},
+        {"PAI", 90},
+        {"SINH", fn_unknown},
+        {"LOG100", fn_unknown},
+        {"sqrt2", fn_unknown},
+        {"", fn_unknown},
+        {"#4", fn_unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fncchk(c.name), c.number) << c.name;
