@@ -60,7 +60,7 @@ int coef_md(Engine& e, std::string_view text, std::string& out) {
     if (f.size() == 1) {
         // A lone literal keeps its text.
         out.assign(text);
-        return f[0].cls == num_integer ? 0 : 1;
+        return f[0].cls == num_integer ? md_integer : md_fraction;
     }
 
     // Integers: exact while every step stays within 53 bits and every
@@ -86,14 +86,14 @@ int coef_md(Engine& e, std::string_view text, std::string& out) {
     }
     if (exact) {
         out = std::to_string(iv);
-        return 0;
+        return md_integer;
     }
     double v = atof(f[0].text);
     for (size_t i = 1; i < f.size(); ++i)
         v = f[i].op == '*' ? v * atof(f[i].text) : v / atof(f[i].text);
     out = coef_text(v);
-    if (out.empty()) return -2;
-    return numdchk(out) == num_integer ? 0 : 1;
+    if (out.empty()) return md_unwritable;
+    return numdchk(out) == num_integer ? md_integer : md_fraction;
 }
 
 }  // namespace qv

@@ -19,8 +19,9 @@ inline constexpr int coef_digits = 14;
 std::string coef_text(double v);
 
 // A chain of numeric factors joined by '*' and '/' as a coefficient text, as
-// calc_md computes it but without rounding to `digit`: 0 an integer text,
-// 1 a real, -1 an invalid factor (reported by calc_md), -2 not writable.
+// calc_md computes it but without rounding to `digit`, with the results of
+// calc_md: md_integer, md_fraction (a real), md_invalid (reported by calc_md),
+// md_unwritable.
 int coef_md(Engine& e, std::string_view text, std::string& out);
 
 }  // namespace qv

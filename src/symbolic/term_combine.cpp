@@ -28,16 +28,17 @@ int comtrm(Engine& e, std::string& seq, int size) {
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), s);
         if (n <= code_alloc_failure) return n;
-        if (n < 0) return -2;
+        if (n < 0) return comtrm_unsplit;
 
         // The rest of a term (its text after the coefficient) is kept in the
         // term's own buffer, which is written anew from the sums below.
         struct Coef {
-            int kind = 0;
+            int kind = cnum_number;  // a getcnum result, or merged
             long long isum = 0;
             double dsum = 0.0;
             std::string_view rest;
         };
+        constexpr int merged = -1;  // added into an earlier term
         std::vector<Coef> c(static_cast<size_t>(n));
         std::string num, rest;
         for (size_t i = 0; i < c.size(); ++i) {
@@ -45,7 +46,7 @@ int comtrm(Engine& e, std::string& seq, int size) {
             if (is_sign(term[0]) && (term.size() == 1 || !is_digit(term[1]))) {
                 // The coefficient is the sign alone: the rest is the term
                 // with '*' in place of its sign.
-                c[i].kind = 1;
+                c[i].kind = cnum_integer;
                 c[i].isum = term[0] == '-' ? -1 : 1;
                 term[0] = '*';
                 c[i].rest = term;
@@ -55,11 +56,11 @@ int comtrm(Engine& e, std::string& seq, int size) {
             double dv = 0.0;
             const int k = getcnum(e, term, num, rest, s, iv, dv);
             if (k <= code_alloc_failure) return k;
-            if (k < 0) return -2;
+            if (k < 0) return comtrm_unsplit;
             c[i].kind = k;
-            if (k == 1) c[i].isum = iv;
-            if (k == 2) c[i].dsum = dv;
-            if (k > 0) {
+            if (k == cnum_integer) c[i].isum = iv;
+            if (k == cnum_real) c[i].dsum = dv;
+            if (k != cnum_number) {
                 term.swap(rest);
                 c[i].rest = term;
             }
@@ -70,11 +71,11 @@ int comtrm(Engine& e, std::string& seq, int size) {
         std::unordered_map<std::string_view, size_t> first;
         first.reserve(c.size());
         for (size_t j = 0; j < c.size(); ++j) {
-            if (c[j].kind == 0) continue;
+            if (c[j].kind == cnum_number) continue;
             const auto [it, fresh] = first.try_emplace(c[j].rest, j);
             if (fresh) continue;
             Coef& acc = c[it->second];
-            if (c[j].kind == 2) {
+            if (c[j].kind == cnum_real) {
                 acc.dsum += c[j].dsum;
             } else {
                 long long sum = 0;
@@ -86,11 +87,11 @@ int comtrm(Engine& e, std::string& seq, int size) {
                 }
             }
             t[j].clear();
-            c[j].kind = -1;
+            c[j].kind = merged;
         }
 
         for (size_t i = 0; i < c.size(); ++i) {
-            if (c[i].kind <= 0) continue;
+            if (c[i].kind == cnum_number || c[i].kind == merged) continue;
             std::string number;
             if (c[i].isum == 0 && c[i].dsum == 0.0) {
                 t[i].clear();
@@ -98,20 +99,20 @@ int comtrm(Engine& e, std::string& seq, int size) {
             }
             if (c[i].dsum != 0.0) {
                 number = coef_text(c[i].dsum + static_cast<double>(c[i].isum));
-                if (number.empty()) return -2;
+                if (number.empty()) return comtrm_unsplit;
             } else {
                 number = std::to_string(c[i].isum);
             }
             if (number[0] != '-') number.insert(0, 1, '+');
             number += c[i].rest;
-            if (number.size() >= static_cast<size_t>(s)) return -3;
+            if (number.size() >= static_cast<size_t>(s)) return comtrm_term_too_long;
             t[i] = std::move(number);
         }
 
         size_t total = 0;
         for (const auto& term : t)
             total += term.size();
-        if (total + 1 >= static_cast<size_t>(size)) return -4;
+        if (total + 1 >= static_cast<size_t>(size)) return comtrm_too_long;
         std::string out;
         out.reserve(total);
         for (const auto& term : t)
@@ -248,17 +249,14 @@ int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
             if (t[k] == '(') ++depth;
             if (t[k] == ')') --depth;
         }
-        if (depth != 0) {
-            report_error(e, report_kind_error, "strm[?] = 0 DIVID Term");
-            return -2;
-        }
+        if (depth != 0) return report_fail(e, canc_zero_in_bracket, "strm[?] = 0 DIVID Term");
         gone[i] = 1;
     }
 
     out.clear();
     for (size_t i = 0; i < count; ++i) {
         if (gone[i] || strm[i].empty()) continue;
-        if (out.size() + strm[i].size() + 1 >= static_cast<size_t>(size)) return -3;
+        if (out.size() + strm[i].size() + 1 >= static_cast<size_t>(size)) return canc_too_long;
         out += strm[i];
     }
     return static_cast<int>(out.size());
@@ -270,7 +268,7 @@ int icalcseq(Engine& e, std::string& seq, int size) {
         auto over = [&] {
             e.host.message_box("seq buffer size over", "icalcseq", Buttons::Ok, Icon::Exclamation,
                                Answer::Ok);
-            return -1;
+            return icalc_over;
         };
         TermArray t;
         const int n =
@@ -339,12 +337,12 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
             return 0;
         }
         if (!is_sign(seq[0])) {
-            if (seq.size() + 2 >= static_cast<size_t>(s)) return -1;
+            if (seq.size() + 2 >= static_cast<size_t>(s)) return srtfac_unsplit;
             seq.insert(0, 1, '+');
         }
         const int count = getstrm(e, seq, strm, n, s);
         if (count <= code_alloc_failure) return count;
-        if (count < 0) return -1;
+        if (count < 0) return srtfac_unsplit;
         // The factors are views into the term; a term already in order (as
         // most of an expanded product are) is left as it stands.
         std::vector<std::string_view> f;
@@ -353,7 +351,7 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
             const char sign = term[0];
             term[0] = '*';
             seqtext::factor_views(term, f);
-            if (f.size() > static_cast<size_t>(n)) return -2;
+            if (f.size() > static_cast<size_t>(n)) return srtfac_too_many;
             if (f.size() > 1 && sort_factors(f)) {
                 sorted.clear();
                 for (const auto& x : f)

@@ -62,7 +62,7 @@ int getcmv(Engine& e, std::string& seq, std::string& out) {
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), s);
         if (n <= code_alloc_failure) return n;
-        if (n < 0) return -1;
+        if (n < 0) return cmv_unsplit;
         if (n == 0) return 0;
 
         std::vector<std::vector<Factor>> terms;
@@ -104,7 +104,7 @@ int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), s);
         if (n <= code_alloc_failure) return n;
-        if (n < 0) return -1;
+        if (n < 0) return dvd_failed;
 
         std::vector<std::string> list;
         std::vector<char> marked;
@@ -154,7 +154,7 @@ int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
                     }
                 }
                 if (found) continue;
-                if (list_len + d.size() + 2 >= static_cast<size_t>(size)) return -1;
+                if (list_len + d.size() + 2 >= static_cast<size_t>(size)) return dvd_failed;
                 list_len += d.size() + 1;
                 list.push_back(std::move(d));
                 marked.push_back(1);

@@ -22,48 +22,72 @@ inline int term_count_for(size_t len) {
 }
 
 // Splits a seq into its terms (blanks are removed from text first). Returns the
-// number of terms, 0 for an empty text, -2 more than n terms, -3 a term too long
-// for a buffer of s bytes. A single unsigned term gets a '+'.
+// number of terms, 0 for an empty text, strm_too_many (more than n terms),
+// strm_too_long (a term too long for a buffer of s bytes), or
+// code_alloc_failure. A single unsigned term gets a '+'.
+inline constexpr int strm_too_many = -2;
+inline constexpr int strm_too_long = -3;
 int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s);
 
-// The numeric coefficient of a term. Returns 0 when the whole term is a number
-// (term is replaced by its value), 1 integer coefficient (ival), 2 real (dval);
-// rest receives the term after the coefficient with its '*' or '/' first.
-// -1 a part longer than size allows, -2 an invalid coefficient (reported).
+// The numeric coefficient of a term. Returns cnum_number when the whole term is
+// a number (term is replaced by its value), cnum_integer (ival), cnum_real
+// (dval); rest receives the term after the coefficient with its '*' or '/'
+// first. cnum_too_long: a part longer than size allows, cnum_invalid: an
+// invalid coefficient (both reported).
+inline constexpr int cnum_number = 0;
+inline constexpr int cnum_integer = 1;
+inline constexpr int cnum_real = 2;
+inline constexpr int cnum_too_long = -1;
+inline constexpr int cnum_invalid = -2;
 int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, int size,
             long long& ival, double& dval);
 
 // Combines like terms; integer coefficients are summed exactly, real ones
-// written with 14 significant digits. Returns the new length, -2 split or coefficient failure,
-// -3 a combined term too long, -4 the joined seq too long for size.
+// written with 14 significant digits. Returns the new length, comtrm_unsplit
+// (a split or coefficient failure), comtrm_term_too_long (a combined term),
+// comtrm_too_long (the joined seq, for size).
+inline constexpr int comtrm_unsplit = -2;
+inline constexpr int comtrm_term_too_long = -3;
+inline constexpr int comtrm_too_long = -4;
 int comtrm(Engine& e, std::string& seq, int size);
 
 // Removes unit coefficients and unit factors; returns the new length.
 int del1fac(std::string& seq);
 
 // Cancels equal terms of opposite sign and drops terms with a zero factor,
-// joining the rest into out. Returns its length, -2 a zero inside a bracket
-// (reported), -3 out too long for size.
+// joining the rest into out. Returns its length, canc_zero_in_bracket
+// (reported), canc_too_long (out, for size).
+inline constexpr int canc_zero_in_bracket = -2;
+inline constexpr int canc_too_long = -3;
 int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n);
 
 // Sums the integer constant terms into one constant written last. 0 on
-// success; -1 (with its own box) when the seq cannot be split or does not fit.
+// success; icalc_over (with its own box) when the seq cannot be split or does
+// not fit.
+inline constexpr int icalc_over = -1;
 int icalcseq(Engine& e, std::string& seq, int size);
 
 // Sorts the factors of every term in byte order, leaving the sorted terms in
-// strm. Returns the number of terms, -1 split failure, -2 too many factors.
+// strm. Returns the number of terms, srtfac_unsplit, srtfac_too_many (factors).
+inline constexpr int srtfac_unsplit = -1;
+inline constexpr int srtfac_too_many = -2;
 int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s);
 
 // The factors common to every term, as "*f1*f2...". Returns the list's length
-// (0 when there is none) or -1 when the seq cannot be split.
+// (0 when there is none) or cmv_unsplit when the seq cannot be split.
+inline constexpr int cmv_unsplit = -1;
 int getcmv(Engine& e, std::string& seq, std::string& out);
 
 // The common denominator as a divisor list "d1&d2&...&". 0 on success (empty
-// list when there is no divisor), -1 split failure or a list too long for size.
+// list when there is no divisor), dvd_failed: a split failure or a list too
+// long for size.
+inline constexpr int dvd_failed = -1;
 int getdvd(Engine& e, std::string& seq, std::string& out, int size);
 
-// Helpers of the determinant solver and the output-data window.
+// Helpers of the determinant solver and the output-data window. delcolm:
+// 0, or delcolm_bad_column (reported) for a column outside the matrix.
 int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n);
+inline constexpr int delcolm_bad_column = -1;
 int delcolm(Engine& e, StringMatrix& m, int n, int c);
 int sqz_blank(std::string& text);
 

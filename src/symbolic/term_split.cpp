@@ -2,6 +2,7 @@
 // Splitting seqs into terms and terms into coefficient and rest.
 #include <new>
 
+#include "core/calcd.h"
 #include "core/error_report.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
@@ -53,14 +54,14 @@ int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
             const size_t len = i - start;
             if (len + 1 >= size || count >= max_terms) {
                 strm.resize(count);
-                return len + 1 >= size ? -3 : -2;
+                return len + 1 >= size ? strm_too_long : strm_too_many;
             }
             put(start, len);
             start = i;
         }
         if (text.size() - start >= size || count >= max_terms) {
             strm.resize(count);
-            return text.size() - start >= size ? -3 : -2;
+            return text.size() - start >= size ? strm_too_long : strm_too_many;
         }
         put(start, std::string::npos);
         strm.resize(count);
@@ -75,8 +76,7 @@ int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
 namespace {
 
 int ndlng_over(Engine& e) {
-    report_error(e, report_kind_error, "NDLNG Over:getcnum");
-    return -1;
+    return report_fail(e, cnum_too_long, "NDLNG Over:getcnum");
 }
 
 // An integer coefficient text too long for 64 bits is carried as a real.
@@ -162,19 +162,16 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
             rest = "*";
             rest.append(term, p);
             if (rest.size() >= limit) return ndlng_over(e);
-            return 1;
+            return cnum_integer;
         }
 
         std::string value;
         if (all_numbers) {
             const int r = coef_md(e, term, value);
-            if (r < 0) {
-                report_error(e, report_kind_error, "invalid num coef 2 : getcnum");
-                return -2;
-            }
+            if (r < 0) return report_fail(e, cnum_invalid, "invalid num coef 2 : getcnum");
             if (value.empty() || !is_sign(value[0])) value.insert(0, 1, '+');
             term = value;
-            return 0;
+            return cnum_number;
         }
 
         num.assign(term, 0, run_end);
@@ -183,21 +180,18 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
         if (long long k = 0; plain_integer_product(num, k)) {
             if (rest.size() >= limit) return ndlng_over(e);
             ival = k;
-            return 1;
+            return cnum_integer;
         }
         const int r = coef_md(e, num, value);
-        if (r < 0) {
-            report_error(e, report_kind_error, "invalid num coef: getcnum");
-            return -2;
-        }
+        if (r < 0) return report_fail(e, cnum_invalid, "invalid num coef: getcnum");
         rest.assign(term, run_end);
         if (rest.size() >= limit) return ndlng_over(e);
-        if (r == 0 && fits_integer(value)) {
+        if (r == md_integer && fits_integer(value)) {
             ival = atol(value);
-            return 1;
+            return cnum_integer;
         }
         dval = atof(value);
-        return 2;
+        return cnum_real;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "GETCNUM");
     }
@@ -212,10 +206,7 @@ int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n) {
 }
 
 int delcolm(Engine& e, StringMatrix& m, int n, int c) {
-    if (c < 0 || c >= n) {
-        report_error(e, report_kind_error, "del colm error");
-        return -1;
-    }
+    if (c < 0 || c >= n) return report_fail(e, delcolm_bad_column, "del colm error");
     for (int i = 0; i < n; ++i)
         m[static_cast<size_t>(i)][static_cast<size_t>(c)].clear();
     return 0;
