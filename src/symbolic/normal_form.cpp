@@ -54,17 +54,17 @@ int ratseq(Engine& e, std::string& seq, int size, std::string& dlist, int dsize)
     const int x = expand(e, seq, size);
     if (x < 0) return x;
     const int d = getdvd(e, seq, dlist, dsize);
-    if (d < 0) return pass_as(d, -1);
+    if (d < 0) return pass_as(d, ratseq_failed);
     if (dlist.empty()) return 0;
     const int r = fproduct(e, seq, size, dlist);
-    return r < 0 ? pass_as(r, -1) : r;
+    return r < 0 ? pass_as(r, ratseq_failed) : r;
 }
 
 int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
     try {
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(seq.size()), size);
-        if (n < 0) return pass_as(n, -1);
+        if (n < 0) return pass_as(n, fprod_unsplit);
         const std::vector<std::string> divisors = divisor_entries(dlist);
 
         std::string out;
@@ -84,9 +84,9 @@ int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
                         continue;
                     }
                     const int r = product(e, part, strip_brackets(d), size);
-                    if (r < 0) return pass_as(r, -2);
+                    if (r < 0) return pass_as(r, fprod_product_failed);
                     const int m = getstrm(e, part, sub, term_count_for(part.size()), size);
-                    if (m < 0) return pass_as(m, -2);
+                    if (m < 0) return pass_as(m, fprod_product_failed);
                     for (auto& s : sub)
                         next.push_back(std::move(s));
                 }
@@ -96,7 +96,7 @@ int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
                 signed_append(out, part);
         }
         delsp_f(out);
-        if (out.size() >= static_cast<size_t>(std::max(size, 0))) return -10;
+        if (out.size() >= static_cast<size_t>(std::max(size, 0))) return fprod_too_long;
         seq = std::move(out);
         return static_cast<int>(seq.size());
     } catch (const std::bad_alloc&) {
@@ -108,13 +108,13 @@ int delcomv(Engine& e, std::string& left, std::string& right,
             const std::vector<std::string>& keep) {
     try {
         auto zero = [](const std::string& s) { return s == "0" || s == "+0"; };
-        if (zero(left) || zero(right)) return 0;
+        if (zero(left) || zero(right)) return delcomv_none;
         std::string lc, rc;
         const int a = getcmv(e, left, lc);
         if (a < 0) return a;
         const int b = getcmv(e, right, rc);
         if (b < 0) return b;
-        if (lc.empty() || rc.empty()) return 0;
+        if (lc.empty() || rc.empty()) return delcomv_none;
 
         // A factor repeated on the left needs as many matches on the right.
         std::vector<std::string> rf = seqtext::split_factors(rc);
@@ -136,7 +136,7 @@ int delcomv(Engine& e, std::string& left, std::string& right,
                 return !v.empty() && seqtext::has_name(f, v);
             });
         });
-        if (common.empty()) return 0;
+        if (common.empty()) return delcomv_none;
 
         const size_t longer = std::max(left.size(), right.size());
         const int s =
@@ -144,7 +144,7 @@ int delcomv(Engine& e, std::string& left, std::string& right,
         auto remove = [&](std::string& side, const char* error) {
             TermArray t;
             const int n = getstrm(e, side, t, term_count_for(longer), s);
-            if (n < 0) return pass_as(n, -1);
+            if (n < 0) return pass_as(n, delcomv_failed);
             std::string out;
             for (std::string& term : t) {
                 char sign = '\0';
@@ -158,10 +158,7 @@ int delcomv(Engine& e, std::string& left, std::string& right,
                 std::vector<std::string> f = seqtext::split_factors(term);
                 for (const auto& c : common) {
                     const auto it = std::find(f.begin(), f.end(), c);
-                    if (it == f.end()) {
-                        report_error(e, report_kind_error, error);
-                        return -1;
-                    }
+                    if (it == f.end()) return report_fail(e, delcomv_failed, error);
                     f.erase(it);
                 }
                 std::string rebuilt;
@@ -178,7 +175,7 @@ int delcomv(Engine& e, std::string& left, std::string& right,
         };
         if (int r = remove(left, "DELCOMV1 error"); r < 0) return r;
         if (int r = remove(right, "DELCOMV2 error"); r < 0) return r;
-        return 1;
+        return delcomv_removed;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "DELCOMV");
     }
@@ -198,12 +195,12 @@ int denominator(Engine& e, std::string& d, size_t w) {
     d.insert(0, 1, '+');
     TermArray t;
     const int n = srtfac(e, d, t, term_count_for(w), static_cast<int>(w));
-    if (n < 0) return pass_as(n, -1);
+    if (n < 0) return pass_as(n, flatseq_failed);
     std::string joined;
     for (const auto& x : t)
         joined += x;
     if (joined.empty()) joined = "+";
-    if (joined.size() >= w) return -1;
+    if (joined.size() >= w) return flatseq_failed;
     d = std::move(joined);
     return 0;
 }
@@ -217,7 +214,7 @@ int expand_denominator(Engine& e, std::string& d, size_t w) {
     if (!spare.empty()) {
         e.host.message_box("DIVID タイムオーバー", "FLATSEQ", Buttons::Ok, Icon::Exclamation,
                            Answer::Ok);
-        return -1;
+        return flatseq_failed;
     }
     return 0;
 }
@@ -352,7 +349,7 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
     int r = getstrm(e, left, t, n, s);
     if (r < 0) {
         code = r;
-        return r == -3 ? Attempt::grow : Attempt::fail;
+        return r == strm_too_long ? Attempt::grow : Attempt::fail;
     }
     for (const auto& term : t) {
         if (is_var_term(term)) {
@@ -364,7 +361,7 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
     r = getstrm(e, right, t, n, s);
     if (r < 0) {
         code = r;
-        return r == -3 ? Attempt::grow : Attempt::fail;
+        return r == strm_too_long ? Attempt::grow : Attempt::fail;
     }
     for (const auto& term : t) {
         if (is_var_term(term)) {
@@ -378,7 +375,8 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
         r = comtrm(e, *side, s);
         if (r < 0) {
             code = r;
-            return r == -3 || r == -4 ? Attempt::grow : Attempt::fail;
+            return r == comtrm_term_too_long || r == comtrm_too_long ? Attempt::grow
+                                                                     : Attempt::fail;
         }
         if (*side == "+") *side = "0";
         drop_zero_terms(*side);
@@ -407,7 +405,7 @@ int formseq(Engine& e, std::string& left, std::string& right, const std::vector<
                 const Answer ans =
                     e.host.message_box("繰返し制限を拡大して再度計算しますか？", "式整理",
                                        Buttons::OkCancel, Icon::Exclamation, Answer::Ok);
-                if (ans != Answer::Ok) return -1;
+                if (ans != Answer::Ok) return formseq_failed;
                 e.symbolic.rep_lim = e.symbolic.rep_lim > INT_MAX / 2
                                          ? INT_MAX
                                          : std::max(1, e.symbolic.rep_lim * 2);
@@ -422,7 +420,7 @@ int formseq(Engine& e, std::string& left, std::string& right, const std::vector<
                 right = std::move(b);
                 return 0;
             }
-            if (r == Attempt::fail || s >= most) return -1;
+            if (r == Attempt::fail || s >= most) return formseq_failed;
         }
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "FORMSEQ");
