@@ -50,8 +50,8 @@ struct Fail {
 // number up to the next operator or bracket. A name directly followed by '('
 // (a call) is refused. Divisions that follow belong to the product too.
 size_t factor_end(const std::string& t, size_t f, const Fail*& err) {
-    static constexpr Fail unpaired{"BLAKET UNPAIRED", -2};
-    static constexpr Fail call{"Illeagl Blaket index : del0trm", -2};
+    static constexpr Fail unpaired{"BLAKET UNPAIRED", del0_bracket};
+    static constexpr Fail call{"Illeagl Blaket index : del0trm", del0_bracket};
     size_t end = f;
     while (true) {
         if (end < t.size() && t[end] == '(') {
@@ -78,8 +78,8 @@ size_t factor_end(const std::string& t, size_t f, const Fail*& err) {
 // The start of the factor that ends just before pos, taking quotients in
 // front of it along (a/b*0 is 0 as a whole).
 size_t factor_start(const std::string& t, size_t pos, const Fail*& err) {
-    static constexpr Fail unpaired{"BRACKET UNPAIRED", -2};
-    static constexpr Fail stray{"Illeagl Blaket index : del0trm", -2};
+    static constexpr Fail unpaired{"BRACKET UNPAIRED", del0_bracket};
+    static constexpr Fail stray{"Illeagl Blaket index : del0trm", del0_bracket};
     size_t start = pos;
     bool first = true;
     while (true) {
@@ -125,8 +125,8 @@ struct Zero {
 
     // 0*x: the factor after the zero goes with its '*'.
     int phase_a() {
-        static constexpr Fail div0{"0 DEVIDE SEQUENCE", -10};
-        static constexpr Fail bad{"Illegal Character : del0a", -1};
+        static constexpr Fail div0{"0 DEVIDE SEQUENCE", del0_zero_divide};
+        static constexpr Fail bad{"Illegal Character : del0a", del0_bad_char};
         for (size_t p; (p = t.find("0*")) != std::string::npos;) {
             const char before = p > 0 ? t[p - 1] : '\0';
             if (p > 0 && (name_char(before) || (is_sign(before) && is_exponent_at(t, p - 1)))) {
@@ -144,7 +144,7 @@ struct Zero {
 
     // x*0: the factor before the zero goes with its '*'.
     int phase_b() {
-        static constexpr Fail bad{"Illegal Character : del0b", -1};
+        static constexpr Fail bad{"Illegal Character : del0b", del0_bad_char};
         for (size_t p; (p = t.find("*0")) != std::string::npos;) {
             const char after = p + 2 < t.size() ? t[p + 2] : '\0';
             if (is_digit(after) || after == '.' || after == mark) {
@@ -161,8 +161,8 @@ struct Zero {
 
     // 0+x and 0-x: a zero summand goes with the sign in front of it.
     int phase_cd(char op, bool& to_b) {
-        static constexpr Fail div0{"0 DIVID Error : del0trm", -1};
-        static constexpr Fail bad{"Illegal Character : del0c", -1};
+        static constexpr Fail div0{"0 DIVID Error : del0trm", del0_bad_char};
+        static constexpr Fail bad{"Illegal Character : del0c", del0_bad_char};
         const char pat[] = {'0', op, '\0'};
         for (size_t p; (p = t.find(pat)) != std::string::npos;) {
             const char before = p > 0 ? t[p - 1] : '\0';
@@ -186,7 +186,7 @@ struct Zero {
 
     // +0 and -0 that are left.
     int phase_f() {
-        static constexpr Fail bad{"Illegal Character : del0e", -1};
+        static constexpr Fail bad{"Illegal Character : del0e", del0_bad_char};
         while (true) {
             size_t p = t.find("+0");
             if (p == std::string::npos) p = t.find("-0");

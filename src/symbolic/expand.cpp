@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/error_report.h"
+#include "core/function_table.h"
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
@@ -27,7 +28,7 @@ int fail(Engine& e, const char* text, int code) {
     return code;
 }
 
-// Codes of the called routines become -1; memory failures pass as they are.
+// Codes of the called routines become code; memory failures pass as they are.
 int pass_as(int r, int code) {
     return r <= code_alloc_failure ? r : code;
 }
@@ -35,21 +36,21 @@ int pass_as(int r, int code) {
 // Sort the factors, cancel, combine like terms and drop unit factors.
 int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& strm) {
     if (a.empty() || !is_sign(a[0])) {
-        if (a.size() + 1 >= slot) return fail(e, "seqlng Over:expand", -1);
+        if (a.size() + 1 >= slot) return fail(e, "seqlng Over:expand", expand_step_failed);
         a.insert(0, 1, '+');
     }
     const int s = static_cast<int>(slot);
     const int n = srtfac(e, a, strm, nterms, s);
-    if (n < 0) return pass_as(n, -1);
+    if (n < 0) return pass_as(n, expand_step_failed);
     std::string out;
     const int c = canctrm(e, out, s, strm, n);
-    if (c < 0) return pass_as(c, -1);
+    if (c < 0) return pass_as(c, expand_step_failed);
     if (out.empty()) {
         a = "0";
         return 0;
     }
     const int m = comtrm(e, out, s);
-    if (m < 0) return pass_as(m, -1);
+    if (m < 0) return pass_as(m, expand_step_failed);
     del1fac(out);
     a = out.empty() ? "0" : std::move(out);
     return 0;
@@ -58,7 +59,7 @@ int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& str
 // An operand written in brackets loses them.
 int unbracket(Engine& e, std::string& t, const char* message) {
     if (t.empty() || t[0] != '(') return 0;
-    if (t.back() != ')') return fail(e, message, -120);
+    if (t.back() != ')') return fail(e, message, expand_illegal);
     t = t.substr(1, t.size() - 2);
     delsp_f(t);
     return 0;
@@ -90,13 +91,13 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
             v = x - y;
             break;
         case '/':
-            if (y == 0.0) return fail(e, "0 DIVIDE ERROR : expand", -120);
+            if (y == 0.0) return fail(e, "0 DIVIDE ERROR : expand", expand_illegal);
             v = x / y;
             break;
         default:
-            return fail(e, "Illegal Operator:expand", -120);
+            return fail(e, "Illegal Operator:expand", expand_illegal);
     }
-    if (!std::isfinite(v)) return fail(e, "NUMERIC OVERFLOW : expand", -120);
+    if (!std::isfinite(v)) return fail(e, "NUMERIC OVERFLOW : expand", expand_illegal);
     // Integers exact in a double are written in full, everything else with
     // the 14 digits of intermediate values.
     a = coef_text(v);
@@ -105,33 +106,33 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
 
 const char* function_name(int number) {
     switch (number) {
-        case 0:
+        case fn_abs:
             return "fabs";
-        case 1:
+        case fn_cos:
             return "cos";
-        case 2:
+        case fn_exp:
             return "exp";
-        case 3:
+        case fn_log:
             return "log";
-        case 4:
+        case fn_sin:
             return "sin";
-        case 5:
+        case fn_tan:
             return "tan";
-        case 6:
+        case fn_acos:
             return "acos";
-        case 7:
+        case fn_asin:
             return "asin";
-        case 8:
+        case fn_atan:
             return "atan";
-        case 9:
+        case fn_sqrt:
             return "sqrt";
-        case 10:
+        case fn_log10:
             return "log10";
-        case 50:
+        case fn_pow:
             return "pow";
-        case 51:
+        case fn_rootn:
             return "rootn";
-        case 90:
+        case fn_pai:
             // Without a name the call would read as a bracket: (2) for PAI(2).
             return "pai";
         default:
@@ -142,13 +143,14 @@ const char* function_name(int number) {
 }  // namespace
 
 int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
-    if (k < 0 || k >= table.capacity()) return -1;
+    if (k < 0 || k >= table.capacity()) return fncname_failed;
     const std::string_view num = slot_text(table.right[static_cast<size_t>(k)]);
-    const int number =
-        num.size() > 1 && num[0] == function_mark ? static_cast<int>(atol(num.substr(1))) : -1;
+    const int number = num.size() > 1 && num[0] == function_mark
+                           ? static_cast<int>(atol(num.substr(1)))
+                           : fn_unknown;
     const int n =
         static_cast<unsigned char>(slot_byte(table.right[static_cast<size_t>(k)], right_op_at));
-    if (n < 1 || k + n - 1 >= table.capacity()) return -1;
+    if (n < 1 || k + n - 1 >= table.capacity()) return fncname_failed;
     out = function_name(number);
     out += '(';
     for (int i = 1; i < n; ++i) {
@@ -157,7 +159,7 @@ int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
     }
     out += slot_text(table.left[static_cast<size_t>(k + n - 1)]);
     out += ')';
-    if (out.size() >= static_cast<size_t>(std::max(size, 0))) return -1;
+    if (out.size() >= static_cast<size_t>(std::max(size, 0))) return fncname_failed;
     return static_cast<int>(out.size());
 }
 
@@ -179,7 +181,7 @@ int expand(Engine& e, std::string& text, int size) {
         TermArray strm;
 
         const int rows = solved(e, text, table);
-        if (rows < 0) return rows <= code_alloc_failure ? rows : -110;
+        if (rows < 0) return rows <= code_alloc_failure ? rows : expand_unresolved;
         if (rows == 0) return 0;
         const int s = static_cast<int>(slot);
 
@@ -190,16 +192,17 @@ int expand(Engine& e, std::string& text, int size) {
             const char lt = slot_byte(ls, left_type_at);
             if (lt == slot_number || lt == slot_name) {
                 a = slot_text(ls);
-                if (a.size() >= slot) return fail(e, "sol_leng over:expand", -1);
+                if (a.size() >= slot) return fail(e, "sol_leng over:expand", expand_step_failed);
                 if (slot_byte(rs, right_state_at) == slot_unwritten) break;  // a single operand
                 const char rt = slot_byte(rs, right_type_at);
                 if (rt != slot_number && rt != slot_name)
-                    return fail(e, "Illegal Solution side1:expand", -120);
+                    return fail(e, "Illegal Solution side1:expand", expand_illegal);
                 b = slot_text(rs);
-                if (b.size() >= slot) return fail(e, "sol_leng over:expand", -2);
+                if (b.size() >= slot) return fail(e, "sol_leng over:expand", expand_pair_too_long);
                 if (int r = unbracket(e, a, "illegal term(sbuf):expand"); r < 0) return r;
                 if (int r = unbracket(e, b, "illegal term(sbuf1):expand"); r < 0) return r;
-                if (a.size() + b.size() + 1 >= slot) return fail(e, "sol_leng over:expand", -2);
+                if (a.size() + b.size() + 1 >= slot)
+                    return fail(e, "sol_leng over:expand", expand_pair_too_long);
                 const char op = slot_byte(rs, right_op_at);
 
                 if (lt == slot_number && rt == slot_number && is_number(a) && is_number(b)) {
@@ -222,25 +225,26 @@ int expand(Engine& e, std::string& text, int size) {
                             r = divid(e, a, b, s);
                             break;
                         default:
-                            return fail(e, "Illegal Operator:expand", -3);
+                            return fail(e, "Illegal Operator:expand", expand_bad_operator);
                     }
-                    if (r < 0) return pass_as(r, -1);
+                    if (r < 0) return pass_as(r, expand_step_failed);
                 }
                 if (int r = normalize(e, a, slot, nterms, strm); r < 0) return r;
             } else if (lt == slot_arg_number || lt == slot_arg_name) {
                 const int fn = slot_byte(rs, right_type_at) == slot_call ? k : parent_link(ls);
-                if (fn < 0 || fn >= rows || fncname(table, fn, a, s) < 0) return -120;
+                if (fn < 0 || fn >= rows || fncname(table, fn, a, s) < 0) return expand_illegal;
             } else {
-                return fail(e, "Illegal Solution side0:expand", -120);
+                return fail(e, "Illegal Solution side0:expand", expand_illegal);
             }
 
             // Deliver the value to the row that waits for it.
             const Delivery d = deliver_value(table, k, rows, a);
             if (d == Delivery::Root) break;
-            if (d == Delivery::BadParent) return fail(e, "Illegal level : expand", -120);
-            if (d == Delivery::BadSide) return fail(e, "Illegal Side(sol[]) :expand", -120);
+            if (d == Delivery::BadParent) return fail(e, "Illegal level : expand", expand_illegal);
+            if (d == Delivery::BadSide)
+                return fail(e, "Illegal Side(sol[]) :expand", expand_illegal);
         }
-        if (a.size() >= buf) return fail(e, "leng over : expand", -10);
+        if (a.size() >= buf) return fail(e, "leng over : expand", expand_too_long);
         text = std::move(a);
         return 0;
     } catch (const std::bad_alloc&) {

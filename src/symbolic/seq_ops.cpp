@@ -37,7 +37,7 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
         if (na <= code_alloc_failure) return na;
         const int nb = split_terms(e, bb, tb);
         if (nb <= code_alloc_failure) return nb;
-        if (na < 0 || nb < 0) return -1;
+        if (na < 0 || nb < 0) return product_unsplit;
 
         auto is_single = [](const TermArray& t, const char* v) {
             return t.size() == 1 && t[0] == v;
@@ -48,7 +48,7 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
         }
         if (is_single(tb, "-1")) return sinvrt(e, a, size);
         if (is_single(ta, "1") || is_single(ta, "+1")) {
-            if (bb.size() >= limit) return -2;
+            if (bb.size() >= limit) return product_too_long;
             a = bb;
             return static_cast<int>(a.size());
         }
@@ -59,7 +59,7 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
             const std::string_view bx = body(x);
             for (const auto& y : tb) {
                 const std::string_view by = body(y);
-                if (out.size() + bx.size() + by.size() + 3 >= limit) return -2;
+                if (out.size() + bx.size() + by.size() + 3 >= limit) return product_too_long;
                 out += negative(x) == negative(y) ? '+' : '-';
                 out += bx;
                 out += '*';
@@ -81,7 +81,7 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         TermArray tb;
         const int nb = split_terms(e, divisor, tb);
         if (nb <= code_alloc_failure) return nb;
-        if (nb <= 0) return -2;
+        if (nb <= 0) return divid_unsplit;
 
         char qsign = '+';
         bool simple = false;
@@ -99,14 +99,12 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         TermArray ta;
         const int na = split_terms(e, a, ta);
         if (na <= code_alloc_failure) return na;
-        if (na < 0) return -2;
+        if (na < 0) return divid_unsplit;
 
         std::string out;
         for (const auto& x : ta) {
-            if (out.size() + x.size() + divisor.size() + 5 >= limit) {
-                report_error(e, report_kind_error, "seqlng Over : divid");
-                return -3;
-            }
+            if (out.size() + x.size() + divisor.size() + 5 >= limit)
+                return report_fail(e, divid_too_long, "seqlng Over : divid");
             out += (negative(x) != (qsign == '-')) ? '-' : '+';
             out += body(x);
             out += '/';
@@ -126,7 +124,7 @@ int sinvrt(Engine& e, std::string& seq, int capacity) {
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), static_cast<int>(len) + 2);
         if (n <= code_alloc_failure) return n;
-        if (n <= 0) return -1;
+        if (n <= 0) return sinvrt_no_term;
         seq.clear();
         for (auto& term : t) {
             if (term[0] == '+') {
@@ -137,8 +135,7 @@ int sinvrt(Engine& e, std::string& seq, int capacity) {
                 str_prepend(term, "-");
             }
             if (term.size() + seq.size() + 1 >= static_cast<size_t>(std::max(capacity, 0))) {
-                report_error(e, report_kind_error, "seq leng over : sinvrt");
-                return -2;
+                return report_fail(e, sinvrt_too_long, "seq leng over : sinvrt");
             }
             seq += term;
         }
