@@ -33,6 +33,16 @@ struct FileEntry {
 
 inline constexpr size_t file_table_size = 10;
 
+// States of the symbolic copy buffer (Engine::Symbolic::cpbuf_state).
+inline constexpr int cpbuf_unfilled = 0;
+inline constexpr int cpbuf_invalid = 1;  // not an expression the parser accepts
+inline constexpr int cpbuf_valid = 2;
+
+// Outcomes of the variable-selection dialog (Engine::Symbolic::sel_state).
+inline constexpr int sel_cancelled = 0;
+inline constexpr int sel_confirmed = 1;
+inline constexpr int sel_no_names = -1;  // the names could not be collected
+
 // Modes of a run (RunState::run_mode).
 inline constexpr int run_continuous = 0;  // continuous from the top
 inline constexpr int run_step = 1;        // one statement at a time
@@ -101,8 +111,8 @@ class Engine {
     // the variable-selection dialog and the repetition limit of formseq.
     struct Symbolic {
         std::string cpbuf;
-        int cpbuf_state = 0;  // 0 never filled, 1 not a valid expression, 2 valid
-        int sel_state = 0;    // 1 confirmed, 0 cancelled, -1 names could not be collected
+        int cpbuf_state = cpbuf_unfilled;
+        int sel_state = sel_cancelled;
         int sel_count = 0;
         std::vector<std::string> sel_names;
         int cand_count = 0;  // names the dialog collected last (sizes subst's first buffer)

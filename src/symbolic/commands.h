@@ -21,17 +21,26 @@ class VariableDialog {
         const std::vector<std::string>& candidates) = 0;
 };
 
+// What a command returns when it stops with a box of its own (a selection it
+// cannot work on, no names, an invalid copy).
+inline constexpr int cmd_refused = -1;
+
 // The names of the selection that the dialog offers, in order of appearance.
 // Every name also gets a line of its own in the parameter area. On failure
-// shows "パラメータが取得できません", sets sel_state to -1 and returns -1.
+// shows "パラメータが取得できません", sets sel_state to sel_no_names and returns
+// cmd_refused.
 int collect_candidates(Engine& e, const std::string& selection, std::vector<std::string>& names);
 
 // Shows the dialog over the current selection and keeps the choice in
-// e.symbolic (sel_state 1 confirmed, 0 cancelled, -1 no names).
+// e.symbolic (sel_state).
 void vinp_list(Engine& e, VariableDialog& dialog);
 
 // 式整理: the selected equations in normal form for the chosen variables,
-// appended to the expression data, three lines per equation.
+// appended to the expression data, three lines per equation. 0, cmd_refused,
+// the code of flatseq, forming_unformed (formseq failed), forming_uncalculated
+// (icalcseq failed), or code_alloc_failure.
+inline constexpr int forming_unformed = -20;
+inline constexpr int forming_uncalculated = -30;
 int forming(Engine& e, VariableDialog& dialog);
 
 // 式コピー: the first expression of the selection into the copy buffer.

@@ -28,9 +28,9 @@ void check_cpbuf(Engine& e) {
     int op = 0;
     if (text.empty() || dlrslvd(e, text, left, right, op) < 0) {
         box(e, "不正な式です", "式コピー");
-        e.symbolic.cpbuf_state = 1;
+        e.symbolic.cpbuf_state = cpbuf_invalid;
     } else {
-        e.symbolic.cpbuf_state = 2;
+        e.symbolic.cpbuf_state = cpbuf_valid;
     }
 }
 
@@ -91,21 +91,21 @@ int sq_copy(Engine& e) {
     try {
         std::string sel = e.host.selected_text();
         e.symbolic.cpbuf.clear();
-        e.symbolic.cpbuf_state = 1;
+        e.symbolic.cpbuf_state = cpbuf_invalid;
         delsp_f(sel);
         const size_t semi = sel.find(';');
         if (semi != std::string::npos) sel.resize(semi);
         drop_line_ends(sel);
         e.symbolic.cpbuf = std::move(sel);
         check_cpbuf(e);
-        return e.symbolic.cpbuf_state == 2 ? 0 : -1;
+        return e.symbolic.cpbuf_state == cpbuf_valid ? 0 : cmd_refused;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "sq_copy");
     }
 }
 
 std::string cpbuf_dialog_text(const Engine& e) {
-    return e.symbolic.cpbuf_state == 2 ? e.symbolic.cpbuf : std::string();
+    return e.symbolic.cpbuf_state == cpbuf_valid ? e.symbolic.cpbuf : std::string();
 }
 
 void cpbuf_dialog_ok(Engine& e, const std::string& text) {
@@ -114,9 +114,9 @@ void cpbuf_dialog_ok(Engine& e, const std::string& text) {
 }
 
 int subst(Engine& e, VariableDialog& dialog) {
-    if (e.host.selected_text().empty() || e.symbolic.cpbuf_state != 2) return 0;
+    if (e.host.selected_text().empty() || e.symbolic.cpbuf_state != cpbuf_valid) return 0;
     vinp_list(e, dialog);
-    if (e.symbolic.sel_state != 1) return 0;
+    if (e.symbolic.sel_state != sel_confirmed) return 0;
     try {
         const std::string& cp = e.symbolic.cpbuf;
         const Binding binding = binding_of(cp);
@@ -127,7 +127,7 @@ int subst(Engine& e, VariableDialog& dialog) {
             drop_line_ends(text);
             if (text.empty() || text.back() != ';') {
                 box(e, "式が終了していません", "式代入");
-                return -1;
+                return cmd_refused;
             }
             text.pop_back();
 
@@ -171,7 +171,7 @@ int subst(Engine& e, VariableDialog& dialog) {
             }
             if (!found) {
                 box(e, "代入する変数がありません", "式代入");
-                return -1;
+                return cmd_refused;
             }
             e.host.append_expression_line(text);
             return 0;

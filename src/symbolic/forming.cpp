@@ -85,14 +85,14 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
         if (!ok) {
             names.clear();
             box(e, "パラメータが取得できません", "パラメータ取得");
-            e.symbolic.sel_state = -1;
-            return -1;
+            e.symbolic.sel_state = sel_no_names;
+            return cmd_refused;
         }
         for (const auto& n : names)
             add_para(e, n, "");
         return 0;
     } catch (const std::bad_alloc&) {
-        e.symbolic.sel_state = -1;
+        e.symbolic.sel_state = sel_no_names;
         return report_alloc_failure(e, "Vinp_lst");
     }
 }
@@ -102,18 +102,18 @@ void vinp_list(Engine& e, VariableDialog& dialog) {
     if (collect_candidates(e, e.host.selected_text(), names) < 0) return;
     auto chosen = dialog.choose(names);
     if (!chosen) {
-        e.symbolic.sel_state = 0;
+        e.symbolic.sel_state = sel_cancelled;
         return;
     }
     e.symbolic.sel_names = std::move(*chosen);
     e.symbolic.sel_count = static_cast<int>(e.symbolic.sel_names.size());
-    e.symbolic.sel_state = 1;
+    e.symbolic.sel_state = sel_confirmed;
 }
 
 int forming(Engine& e, VariableDialog& dialog) {
     if (e.host.selected_text().empty()) return 0;
     vinp_list(e, dialog);
-    if (e.symbolic.sel_state != 1) return 0;
+    if (e.symbolic.sel_state != sel_confirmed) return 0;
     try {
         // Equations already written are not written again on a retry; the
         // retry starts at the one that failed, with buffers twice as large.
@@ -131,7 +131,7 @@ int forming(Engine& e, VariableDialog& dialog) {
             // every ';' ends an equation "left = right"; text after the last is ignored
             if (sel.find(';') == std::string::npos) {
                 box(e, "式が完結していません", "式整理");
-                return -1;
+                return cmd_refused;
             }
             std::vector<std::pair<std::string, std::string>> eqs;
             size_t start = 0;
@@ -140,7 +140,7 @@ int forming(Engine& e, VariableDialog& dialog) {
                 const size_t at = eq.find('=');
                 if (at == std::string::npos) {
                     box(e, "等式ではありません", "式整理");
-                    return -1;
+                    return cmd_refused;
                 }
                 eqs.emplace_back(eq.substr(0, at), eq.substr(at + 1));
                 start = p + 1;
@@ -157,18 +157,18 @@ int forming(Engine& e, VariableDialog& dialog) {
                 code = flatseq(e, left, right, size, vars);
                 if (code < 0) break;
                 if (formseq(e, left, right, e.symbolic.sel_names, e.symbolic.sel_count, size) < 0) {
-                    code = -20;
+                    code = forming_unformed;
                     break;
                 }
                 if (icalcseq(e, left, size) < 0 || icalcseq(e, right, size) < 0) {
-                    code = -30;
+                    code = forming_uncalculated;
                     break;
                 }
                 e.host.append_expression_line(left);
                 e.host.append_expression_line(" = ");
                 e.host.append_expression_line(right + ";");
             }
-            if (code >= 0 || code < -99) return code;
+            if (code >= 0 || code <= code_alloc_failure) return code;
             if (size >= most) return code;  // no larger buffer to offer
             if (box(e, "バッファーを拡大して再度計算しますか？", "式整理", Buttons::OkCancel) !=
                 Answer::Ok) {
