@@ -18,11 +18,6 @@ namespace qv {
 
 namespace {
 
-int fail(Engine& e, const char* text, int code) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
 // Where sdet writes: the text itself, or only its length when the caller
 // already knows the text cannot be used and needs only to know whether the
 // expansion would overflow.
@@ -58,19 +53,19 @@ int expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_vi
         // the sign comes from the element's place among the columns left
         const int place = p++;
         if (zero_element(el)) continue;
-        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+        if (over()) return report_fail(e, sdet_too_long, "small determinant length exceeds detlng");
         out.put(place % 2 == 0 ? "+(" : "-(");
         out.put(el);
-        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+        if (over()) return report_fail(e, sdet_too_long, "small determinant length exceeds detlng");
         out.put(")");
         if (last) break;
         out.put("*");
         out.put(marker);
-        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+        if (over()) return report_fail(e, sdet_too_long, "small determinant length exceeds detlng");
         out.put(":");
         const auto r = std::to_chars(digits, digits + sizeof digits, k);
         out.put(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
-        if (over()) return fail(e, "small determinant length exceeds detlng", -1);
+        if (over()) return report_fail(e, sdet_too_long, "small determinant length exceeds detlng");
     }
     return static_cast<int>(std::min<int64_t>(out.length, std::numeric_limits<int>::max()));
 }
@@ -96,12 +91,11 @@ int strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
                         c >= 0 && c < n;
         // more indices than rows would leave no row to expand along
         if (!ok || static_cast<int>(struck.size()) + 1 >= n) {
-            return fail(
-                e,
-                colon == std::string_view::npos ? "Process Error : smtrix" : "Process Error:smtrix",
-                -2);
+            return report_fail(e, smtrix_bad_marker,
+                               colon == std::string_view::npos ? "Process Error : smtrix"
+                                                               : "Process Error:smtrix");
         }
-        if (delcolm(e, work, n, c) < 0) return -2;
+        if (delcolm(e, work, n, c) < 0) return smtrix_bad_marker;
         struck.push_back(c);
         if (colon == std::string_view::npos) break;
         i = colon + 1;
@@ -195,10 +189,12 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
         std::vector<Marker> markers;
         const size_t max_markers = len / 3 + 1;
         for (size_t i = det.find('$'); i != std::string::npos; i = det.find('$', i + 1)) {
-            if (markers.size() >= max_markers) return fail(e, "DOL_SIZ Over : smtrix", -1);
+            if (markers.size() >= max_markers)
+                return report_fail(e, smtrix_markers_over, "DOL_SIZ Over : smtrix");
             size_t end = det.find_first_of("+-)", i);
             if (end == std::string::npos) end = len;
-            if (static_cast<int64_t>(end - i) >= l + 1) return fail(e, "dollng Over : smtrix", -2);
+            if (static_cast<int64_t>(end - i) >= l + 1)
+                return report_fail(e, smtrix_bad_marker, "dollng Over : smtrix");
             markers.push_back({i, end});
         }
 
@@ -229,7 +225,7 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
             for (int c : struck)
                 for (size_t i = 0; i < un; ++i)
                     work[i][static_cast<size_t>(c)] = m[i][static_cast<size_t>(c)];
-            if (depth < 0 || r < 0) return -2;
+            if (depth < 0 || r < 0) return smtrix_bad_marker;
         }
 
         // Rebuild: each marker becomes "(" expansion ")", or "0" when empty.
@@ -242,16 +238,17 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
             return !(any && static_cast<int64_t>(out.size()) >= limit);
         };
         for (size_t k = 0; k < markers.size(); ++k) {
-            if (!copy(markers[k].pos, l - 1)) return fail(e, "detbf detlng Over1 : smtrix", -3);
+            if (!copy(markers[k].pos, l - 1))
+                return report_fail(e, smtrix_too_long, "detbf detlng Over1 : smtrix");
             const std::string& x = expansions[k];
-            if (!kept[k]) return fail(e, "detbf detlng Over2 : smtrix", -3);
+            if (!kept[k]) return report_fail(e, smtrix_too_long, "detbf detlng Over2 : smtrix");
             if (x.empty()) {
                 out += '0';
             } else {
                 out += '(';
                 out += x;
                 if (static_cast<int64_t>(out.size()) >= l - 1) {
-                    return fail(e, "detbf detlng Over2 : smtrix", -3);
+                    return report_fail(e, smtrix_too_long, "detbf detlng Over2 : smtrix");
                 }
                 out += ')';
             }
@@ -259,9 +256,10 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
             // the closing brackets up to the next sign
             size_t stop = det.find_first_of("+-$", at);
             if (stop == std::string::npos) stop = len;
-            if (!copy(stop, l)) return fail(e, "detbf detlng Over3 : smtrix", -3);
+            if (!copy(stop, l))
+                return report_fail(e, smtrix_too_long, "detbf detlng Over3 : smtrix");
         }
-        if (!copy(len, l)) return fail(e, "detbf detlng Over4 : smtrix", -3);
+        if (!copy(len, l)) return report_fail(e, smtrix_too_long, "detbf detlng Over4 : smtrix");
 
         det.clear();
         for (size_t i = 0; i < out.size(); ++i) {

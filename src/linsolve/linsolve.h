@@ -18,9 +18,13 @@ namespace qv {
 // coefficients of names[j], "0" when the variable does not occur. A variable
 // counts only as a whole factor of a term. cap is the element capacity E; it
 // is raised to what the left side's coefficients need. Returns n, 0 for an
-// empty left side (row untouched), -1 "m_lng over", -2 "STRM_SIZ Over",
-// -3 "SEQ_LNG Over", -4 "Illegal Term" (a term that is not a coefficient
-// free of the variables times one variable) (all reported).
+// empty left side (row untouched), or a failure below (all reported).
+inline constexpr int seta_elem_over = -1;  // "m_lng over"
+inline constexpr int seta_too_many = -2;   // "STRM_SIZ Over": too many terms
+inline constexpr int seta_too_long = -3;   // "SEQ_LNG Over": a term too long
+// "Illegal Term": a term that is not a coefficient free of the variables
+// times one variable.
+inline constexpr int seta_bad_term = -4;
 int set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
           StringMatrix& a, int cap, int r);
 
@@ -37,22 +41,38 @@ int64_t det_capacity(const StringMatrix& a, int n, const std::vector<std::string
 bool zero_element(const std::string& el);
 
 // The expansion of the minor that marker stands for, along row d of work (whose
-// struck columns are empty), into out. Returns the length written or -1 when
-// it reaches the capacity cap (reported).
+// struck columns are empty), into out. Returns the length written or
+// sdet_too_long when it reaches the capacity cap (reported).
+inline constexpr int sdet_too_long = -1;
 int sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,
          std::string& out, int64_t cap);
 
 // One expansion pass over the determinant text det of capacity l: every minor
 // marker of m's minors is replaced by its expansion one row further down.
-// Returns the new length, -1, -2, -3 (reported) or -100 (memory).
+// Returns the new length, a failure below (reported) or code_alloc_failure.
+inline constexpr int smtrix_markers_over = -1;  // "DOL_SIZ Over": too many minor markers
+// "dollng Over": a marker too long; or a marker naming no column, or a minor
+// that cannot be expanded.
+inline constexpr int smtrix_bad_marker = -2;
+inline constexpr int smtrix_too_long = -3;  // "detbf detlng Over": the text reaches l
 int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l);
 
 // Cramer's rule over a (n x n) and the right sides b: appends five lines per
 // variable to the expression data (name "  =", numerator, "/", denominator,
-// ";"). 0 after a solution for n >= 2 and after the dependent-equations
-// message, 1 for n = 1, 0 for n <= 0, -1 to -4 on a reported failure, -100
-// memory. Elements are held at their own length, so a right side longer than
-// the element capacity of a takes a longer element in the numerator matrix.
+// ";"). mtrx_done after a solution for n >= 2, after the dependent-equations
+// message and for n <= 0; mtrx_single for n = 1; a failure below (reported);
+// code_alloc_failure. Elements are held at their own length, so a right side
+// longer than the element capacity of a takes a longer element in the
+// numerator matrix.
+inline constexpr int mtrx_done = 0;
+inline constexpr int mtrx_single = 1;
+// The first level of a determinant too long; also the cancelling of the
+// common factors of a solution failed.
+inline constexpr int mtrx_too_long = -1;
+inline constexpr int mtrx_uncancelled = -1;
+inline constexpr int mtrx_unwritten = -2;   // an empty element, or an expansion pass failed
+inline constexpr int mtrx_zeros_left = -3;  // del0trm failed on a determinant
+inline constexpr int mtrx_unexpanded = -4;  // a determinant could not be multiplied out
 int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
              const std::vector<std::string>& names);
 

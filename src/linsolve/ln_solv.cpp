@@ -22,7 +22,7 @@ constexpr int int_most = std::numeric_limits<int>::max();
 
 int box(Engine& e, const char* text) {
     e.host.message_box(text, "式整理", Buttons::Ok, Icon::Exclamation, Answer::Ok);
-    return -1;
+    return cmd_refused;
 }
 
 }  // namespace
@@ -55,10 +55,8 @@ int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
         // A variable left on the constant side (inside a call, a divisor or
         // a bracket) would stand in its own solution.
         for (const auto& v : names) {
-            if (!v.empty() && seqtext::has_name(eqs[k].right, v)) {
-                report_error(e, report_kind_error, "Illegal Term : ln_solv");
-                return -4;
-            }
+            if (!v.empty() && seqtext::has_name(eqs[k].right, v))
+                return report_fail(e, seta_bad_term, "Illegal Term : ln_solv");
         }
         b[k] = eqs[k].right;
     }
@@ -92,7 +90,7 @@ int split_equations(Engine& e, const std::string& text, int n, std::vector<Linea
 int ln_solv(Engine& e, VariableDialog& dialog) {
     if (e.host.selected_text().empty()) return 0;
     vinp_list(e, dialog);
-    if (e.symbolic.sel_state != 1) return 0;
+    if (e.symbolic.sel_state != sel_confirmed) return 0;
     const std::vector<std::string> names = e.symbolic.sel_names;
     const int n = e.symbolic.sel_count;
 

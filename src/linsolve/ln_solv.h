@@ -29,15 +29,15 @@ int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::stri
 
 // Solves the normalised equations for names (one equation per name, in the
 // same order): set_a for every row with element capacity cap, then mtrxaslv,
-// which appends the solution lines. Returns set_a's first negative code, -4
-// for a right side that still holds a variable ("Illegal Term : ln_solv"),
-// else mtrxaslv's result. The ln_solv command and the ln_solv() statement end here.
+// which appends the solution lines. Returns set_a's first negative code,
+// seta_bad_term for a right side that still holds a variable ("Illegal Term :
+// ln_solv"), else mtrxaslv's result. The ln_solv command and the ln_solv() statement end here.
 int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
                  const std::vector<std::string>& names, int cap);
 
 // Cuts the text (blanks and line breaks already removed) into exactly n
 // equations "left=right;". 0 on success; otherwise shows
-// "式と変数の個数が一致しません" or "等式ではありません" and returns -1.
+// "式と変数の個数が一致しません" or "等式ではありません" and returns cmd_refused.
 int split_equations(Engine& e, const std::string& text, int n, std::vector<LinearEquation>& eqs);
 
 // 線形解放: solves the selected equations for the variables chosen in the

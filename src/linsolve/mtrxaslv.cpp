@@ -19,11 +19,6 @@ namespace qv {
 
 namespace {
 
-int fail(Engine& e, const char* text, int code) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
 // A memory failure keeps its code; every other failure of a step becomes
 // the step's code.
 int pass_as(int r, int code) {
@@ -52,16 +47,16 @@ int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t 
         out.append(piece);
         return !piece.empty() && static_cast<int64_t>(out.size()) >= limit;
     };
-    if (over(row0[0], l - 5)) return fail(e, msg.first, -1);
+    if (over(row0[0], l - 5)) return report_fail(e, mtrx_too_long, msg.first);
     out += ")*$0";
     for (int k = 1; k < n; ++k) {
         const std::string& el = row0[static_cast<size_t>(k)];
-        if (el.empty()) return fail(e, msg.empty, -2);
+        if (el.empty()) return report_fail(e, mtrx_unwritten, msg.empty);
         if (zero_element(el)) continue;
         out += k % 2 == 0 ? "+(" : "-(";
-        if (over(el, l - 5)) return fail(e, msg.later, -1);
+        if (over(el, l - 5)) return report_fail(e, mtrx_too_long, msg.later);
         out += ")*$";
-        if (over(std::to_string(k), l - 4)) return fail(e, msg.digits, -1);
+        if (over(std::to_string(k), l - 4)) return report_fail(e, mtrx_too_long, msg.digits);
     }
     return static_cast<int>(out.size());
 }
@@ -73,7 +68,7 @@ int write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMes
     if (int r = first_level(e, m[0], n, l, msg, det); r < 0) return r;
     for (int pass = 1; pass < n; ++pass) {
         const int r = smtrix(e, m, n, det, l);
-        if (r < 0) return pass_as(r, -2);
+        if (r < 0) return pass_as(r, mtrx_unwritten);
     }
     return 0;
 }
@@ -183,11 +178,9 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
                     }
                 }
             }
-            if (product(e, acc, part, size) < 0) {
-                report_error(e, report_kind_error, "leng over : expand");
-                return -10;
-            }
-            if (int r = normalise(e, acc, size); r < 0) return -1;
+            if (product(e, acc, part, size) < 0)
+                return report_fail(e, expand_too_long, "leng over : expand");
+            if (int r = normalise(e, acc, size); r < 0) return expand_step_failed;
         }
         if (minus && acc != "0") {
             if (int r = sinvrt(e, acc, size); r < 0) return r;
@@ -196,12 +189,10 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
             if (!acc.empty() && !seqtext::is_sign(acc[0])) sum += '+';
             sum += acc;
         }
-        if (sum.size() >= static_cast<size_t>(size)) {
-            report_error(e, report_kind_error, "leng over : expand");
-            return -10;
-        }
+        if (sum.size() >= static_cast<size_t>(size))
+            return report_fail(e, expand_too_long, "leng over : expand");
     }
-    if (int r = normalise(e, sum, size); r < 0) return -1;
+    if (int r = normalise(e, sum, size); r < 0) return expand_step_failed;
     det = std::move(sum);
     return 0;
 }
@@ -211,7 +202,7 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
 int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
              const std::vector<std::string>& names) {
     try {
-        if (n <= 0) return 0;
+        if (n <= 0) return mtrx_done;
         const size_t un = static_cast<size_t>(n);
         // a caller's short matrix reads as empty elements, never out of range
         StringMatrix am(un, std::vector<std::string>(un));
@@ -231,7 +222,7 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         };
         if (n == 1) {
             emit(0, bv[0], am[0][0]);
-            return 1;
+            return mtrx_single;
         }
 
         const int64_t l = det_capacity(am, n, bv);
@@ -255,22 +246,23 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
 
             // every variable starts from the same unreduced det(A)
             std::string d = reduced ? *reduced : den;
-            if (int r = clear_zeros(e, num); r < 0) return pass_as(r, -3);
+            if (int r = clear_zeros(e, num); r < 0) return pass_as(r, mtrx_zeros_left);
             if (!reduced) {
-                if (int r = clear_zeros(e, d); r < 0) return pass_as(r, -3);
+                if (int r = clear_zeros(e, d); r < 0) return pass_as(r, mtrx_zeros_left);
             }
-            if (int r = expand_det(e, num, size, minors); r < 0) return pass_as(r, -4);
+            if (int r = expand_det(e, num, size, minors); r < 0) return pass_as(r, mtrx_unexpanded);
             if (!reduced) {
-                if (int r = expand_det(e, d, size, minors); r < 0) return pass_as(r, -4);
+                if (int r = expand_det(e, d, size, minors); r < 0)
+                    return pass_as(r, mtrx_unexpanded);
                 reduced = d;
             }
             if (d == "+0" || d == "0") {
-                return fail(e, "式が足りません（独立でない式があります）", 0);
+                return report_fail(e, mtrx_done, "式が足りません（独立でない式があります）");
             }
-            if (int r = delcomv(e, num, d); r < 0) return pass_as(r, -1);
+            if (int r = delcomv(e, num, d); r < 0) return pass_as(r, mtrx_uncancelled);
             emit(j, num, d);
         }
-        return 0;
+        return mtrx_done;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "MTRXASLV");
     }

@@ -15,11 +15,6 @@ namespace qv {
 
 namespace {
 
-int fail(Engine& e, const char* text, int code) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
 // The factors of a term at bracket depth 0, each with the '*' or '/' in front
 // of it; the first keeps the term's sign.
 std::vector<std::string> factors_of(const std::string& term) {
@@ -99,8 +94,8 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
         TermArray terms;
         const int count = getstrm(e, text, terms, term_count_for(len), term_buf);
         if (count <= code_alloc_failure) return count;
-        if (count == -2) return fail(e, "STRM_SIZ Over : set_a", -2);
-        if (count < 0) return fail(e, "SEQ_LNG Over : set_a", -3);
+        if (count == strm_too_many) return report_fail(e, seta_too_many, "STRM_SIZ Over : set_a");
+        if (count < 0) return report_fail(e, seta_too_long, "SEQ_LNG Over : set_a");
         if (count == 0) return 0;
         // a lone unsigned term keeps no sign: x enters as 1
         const size_t first = left.find_first_not_of(" \t");
@@ -125,7 +120,7 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
             }
             for (size_t j = 0; j < chosen.size() && var_of[t] == un; ++j)
                 if (coefficient(terms[t], chosen[j], chosen, coef[t])) var_of[t] = j;
-            if (var_of[t] == un) return fail(e, "Illegal Term : set_a", -4);
+            if (var_of[t] == un) return report_fail(e, seta_bad_term, "Illegal Term : set_a");
         }
 
         auto& row = a[static_cast<size_t>(r)];
@@ -134,7 +129,8 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
             for (size_t t = 0; t < terms.size(); ++t) {
                 if (var_of[t] != j) continue;
                 running += static_cast<int64_t>(coef[t].size());
-                if (running >= elem - 2) return fail(e, "m_lng over : set_a", -1);
+                if (running >= elem - 2)
+                    return report_fail(e, seta_elem_over, "m_lng over : set_a");
                 row[j] += coef[t];
             }
         }

@@ -23,11 +23,6 @@ using seqtext::is_sign;
 
 namespace {
 
-int fail(Engine& e, const char* text, int code) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
 // Codes of the called routines become code; memory failures pass as they are.
 int pass_as(int r, int code) {
     return r <= code_alloc_failure ? r : code;
@@ -36,7 +31,7 @@ int pass_as(int r, int code) {
 // Sort the factors, cancel, combine like terms and drop unit factors.
 int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& strm) {
     if (a.empty() || !is_sign(a[0])) {
-        if (a.size() + 1 >= slot) return fail(e, "seqlng Over:expand", expand_step_failed);
+        if (a.size() + 1 >= slot) return report_fail(e, expand_step_failed, "seqlng Over:expand");
         a.insert(0, 1, '+');
     }
     const int s = static_cast<int>(slot);
@@ -59,7 +54,7 @@ int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& str
 // An operand written in brackets loses them.
 int unbracket(Engine& e, std::string& t, const char* message) {
     if (t.empty() || t[0] != '(') return 0;
-    if (t.back() != ')') return fail(e, message, expand_illegal);
+    if (t.back() != ')') return report_fail(e, expand_illegal, message);
     t = t.substr(1, t.size() - 2);
     delsp_f(t);
     return 0;
@@ -91,13 +86,13 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
             v = x - y;
             break;
         case '/':
-            if (y == 0.0) return fail(e, "0 DIVIDE ERROR : expand", expand_illegal);
+            if (y == 0.0) return report_fail(e, expand_illegal, "0 DIVIDE ERROR : expand");
             v = x / y;
             break;
         default:
-            return fail(e, "Illegal Operator:expand", expand_illegal);
+            return report_fail(e, expand_illegal, "Illegal Operator:expand");
     }
-    if (!std::isfinite(v)) return fail(e, "NUMERIC OVERFLOW : expand", expand_illegal);
+    if (!std::isfinite(v)) return report_fail(e, expand_illegal, "NUMERIC OVERFLOW : expand");
     // Integers exact in a double are written in full, everything else with
     // the 14 digits of intermediate values.
     a = coef_text(v);
@@ -192,17 +187,19 @@ int expand(Engine& e, std::string& text, int size) {
             const char lt = slot_byte(ls, left_type_at);
             if (lt == slot_number || lt == slot_name) {
                 a = slot_text(ls);
-                if (a.size() >= slot) return fail(e, "sol_leng over:expand", expand_step_failed);
+                if (a.size() >= slot)
+                    return report_fail(e, expand_step_failed, "sol_leng over:expand");
                 if (slot_byte(rs, right_state_at) == slot_unwritten) break;  // a single operand
                 const char rt = slot_byte(rs, right_type_at);
                 if (rt != slot_number && rt != slot_name)
-                    return fail(e, "Illegal Solution side1:expand", expand_illegal);
+                    return report_fail(e, expand_illegal, "Illegal Solution side1:expand");
                 b = slot_text(rs);
-                if (b.size() >= slot) return fail(e, "sol_leng over:expand", expand_pair_too_long);
+                if (b.size() >= slot)
+                    return report_fail(e, expand_pair_too_long, "sol_leng over:expand");
                 if (int r = unbracket(e, a, "illegal term(sbuf):expand"); r < 0) return r;
                 if (int r = unbracket(e, b, "illegal term(sbuf1):expand"); r < 0) return r;
                 if (a.size() + b.size() + 1 >= slot)
-                    return fail(e, "sol_leng over:expand", expand_pair_too_long);
+                    return report_fail(e, expand_pair_too_long, "sol_leng over:expand");
                 const char op = slot_byte(rs, right_op_at);
 
                 if (lt == slot_number && rt == slot_number && is_number(a) && is_number(b)) {
@@ -225,7 +222,7 @@ int expand(Engine& e, std::string& text, int size) {
                             r = divid(e, a, b, s);
                             break;
                         default:
-                            return fail(e, "Illegal Operator:expand", expand_bad_operator);
+                            return report_fail(e, expand_bad_operator, "Illegal Operator:expand");
                     }
                     if (r < 0) return pass_as(r, expand_step_failed);
                 }
@@ -234,17 +231,18 @@ int expand(Engine& e, std::string& text, int size) {
                 const int fn = slot_byte(rs, right_type_at) == slot_call ? k : parent_link(ls);
                 if (fn < 0 || fn >= rows || fncname(table, fn, a, s) < 0) return expand_illegal;
             } else {
-                return fail(e, "Illegal Solution side0:expand", expand_illegal);
+                return report_fail(e, expand_illegal, "Illegal Solution side0:expand");
             }
 
             // Deliver the value to the row that waits for it.
             const Delivery d = deliver_value(table, k, rows, a);
             if (d == Delivery::Root) break;
-            if (d == Delivery::BadParent) return fail(e, "Illegal level : expand", expand_illegal);
+            if (d == Delivery::BadParent)
+                return report_fail(e, expand_illegal, "Illegal level : expand");
             if (d == Delivery::BadSide)
-                return fail(e, "Illegal Side(sol[]) :expand", expand_illegal);
+                return report_fail(e, expand_illegal, "Illegal Side(sol[]) :expand");
         }
-        if (a.size() >= buf) return fail(e, "leng over : expand", expand_too_long);
+        if (a.size() >= buf) return report_fail(e, expand_too_long, "leng over : expand");
         text = std::move(a);
         return 0;
     } catch (const std::bad_alloc&) {
