@@ -35,13 +35,14 @@ int run_linsolve(CliSession& s, const LinsolveCommand& c, bool echo, std::string
     const int r = ln_solv(s.engine, dialog);
     if (!dialog.bad.empty()) {
         usage = "--vars: " + dialog.bad + " is not a name of the selection";
-        return -1;
+        return usage_failed;
     }
     if (echo) {
         for (size_t i = given; i < s.host.expression_lines.size(); ++i)
             s.host.print_line(s.host.expression_lines[i]);
     }
-    return r < 0 || s.engine.error_reports > 0 || s.host.failure_boxes > 0 ? 1 : 0;
+    return r < 0 || s.engine.error_reports > 0 || s.host.failure_boxes > 0 ? exit_reported
+                                                                           : exit_ok;
 }
 
 }  // namespace qv

@@ -19,8 +19,8 @@ struct LinsolveCommand {
 
 void add_linsolve_command(CLI::App& app, LinsolveCommand& c);
 
-// Runs the command. Returns an exit status, or -1 after writing a usage error
-// to usage.
+// Runs the command. Returns an exit status, or usage_failed after writing a
+// usage error to usage.
 int run_linsolve(CliSession& s, const LinsolveCommand& c, bool echo, std::string& usage);
 
 }  // namespace qv

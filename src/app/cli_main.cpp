@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int exit_ok = 0;
-constexpr int exit_reported = 1;
-constexpr int exit_usage = 2;
+using qv::exit_ok;
+using qv::exit_reported;
+using qv::exit_usage;
 
 int usage_error(const std::string& text) {
     std::cerr << "quenvor-cli: " << text << '\n';
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     if (symbolic.parsed()) {
         std::string usage;
         const int status = qv::run_symbolic(s, symbolic, !opt.json, usage);
-        if (status < 0) return usage_error(usage);
+        if (status == qv::usage_failed) return usage_error(usage);
         save();
         if (opt.json) std::cout << qv::transcript(s, symbolic.expand->parsed()) << '\n';
         return std::max(status, failure_status(s));
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     if (lnsolv.app->parsed()) {
         std::string usage;
         const int status = qv::run_linsolve(s, lnsolv, !opt.json, usage);
-        if (status < 0) return usage_error(usage);
+        if (status == qv::usage_failed) return usage_error(usage);
         save();
         if (opt.json) std::cout << qv::transcript(s, false) << '\n';
         return std::max(status, failure_status(s));

@@ -12,6 +12,15 @@
 
 namespace qv {
 
+// The exit statuses of quenvor-cli: done, a failure was reported (a box, an
+// error or a cut run), a usage error.
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_reported = 1;
+inline constexpr int exit_usage = 2;
+
+// What a subcommand's runner returns after writing a usage error.
+inline constexpr int usage_failed = -1;
+
 // What the command line was asked to do, besides the subcommand itself.
 struct CliOptions {
     std::vector<std::string> sets;     // FIELD=VALUE

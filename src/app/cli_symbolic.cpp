@@ -85,7 +85,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
     }
     if (!dialog.bad.empty()) {
         usage = "--vars: " + dialog.bad + " is not a name of the selection";
-        return -1;
+        return usage_failed;
     }
     if (echo) {
         // the lines the command appended after the selection
@@ -93,7 +93,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
             s.host.print_line(s.host.expression_lines[i]);
     }
     // A command that failed (a box shown, a retry refused) is a failure of the run.
-    return r < 0 || e.error_reports > 0 || s.host.failure_boxes > 0 ? 1 : 0;
+    return r < 0 || e.error_reports > 0 || s.host.failure_boxes > 0 ? exit_reported : exit_ok;
 }
 
 }  // namespace qv

@@ -24,8 +24,8 @@ struct SymbolicCommands {
 
 void add_symbolic_commands(CLI::App& app, SymbolicCommands& c);
 
-// Runs the subcommand that was given. Returns an exit status, or -1 after
-// writing a usage error to usage.
+// Runs the subcommand that was given. Returns an exit status, or usage_failed
+// after writing a usage error to usage.
 int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::string& usage);
 
 }  // namespace qv
