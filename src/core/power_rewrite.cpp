@@ -14,9 +14,6 @@ namespace qv {
 
 namespace {
 
-constexpr int code_power = -101;
-constexpr int code_power_illegal = -110;
-
 // Where a base stops: at every operator, since '**' binds tighter than all of
 // them ("7%3**2" is 7%9), at an argument comma ("POW(2,3**2)") and at the
 // start of a group or an index.
@@ -175,7 +172,7 @@ int mark_base(Engine& e, PowerText& t) {
         // A function name in front of the bracket is not part of the base.
         const Node open = t.open_of_tail();
         if (open == PowerText::none)
-            return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION WITH ( )");
+            return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION WITH ( )");
         t.insert_pow(open, false, true);
         return 0;
     }
@@ -202,11 +199,11 @@ int mark_base(Engine& e, PowerText& t) {
     }
     if (is_alpha(last)) {
         if (t.close_after_delimiter())
-            return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION WITH PARAMETER");
+            return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION WITH PARAMETER");
         t.insert_pow(t.next(t.last_delimiter()), false, false);
         return 0;
     }
-    if (!is_digit(last)) return set_detail(e, code_power_illegal, "ILLEGAL 'POWER' EXPRESSION");
+    if (!is_digit(last)) return set_detail(e, power_illegal, "ILLEGAL 'POWER' EXPRESSION");
 
     const Node d = t.last_delimiter();
     const char found = d != PowerText::none ? t.at(d) : '\0';
@@ -229,13 +226,13 @@ int mark_base(Engine& e, PowerText& t) {
             const Node before = t.prev(base);
             if (before != PowerText::none && t.first(before) &&
                 (t.at(before) == '*' || t.at(before) == '/'))
-                return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
+                return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION IN NUMERIC");
             t.insert_pow(base, has_bracket(t, base), true);
             return 0;
         }
     }
     if (d != PowerText::none && t.first(d) && (found == '*' || found == '/'))
-        return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION IN NUMERIC");
+        return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION IN NUMERIC");
     t.insert_pow(t.next(d), t.close_after_delimiter(), false);
     return 0;
 }
@@ -320,13 +317,13 @@ int power_rewrite(Engine& e, std::string& text) {
         const size_t q = text.find("**", i);
         if (q == std::string::npos) break;
         copy_to(q);
-        if (t.empty()) return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION : 1");
+        if (t.empty()) return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION : 1");
         const size_t from = q + 2;
         size_t to = exponent_end(text, from, close);
         // Only a malformed text ("a[2**(3]") reaches past the exponent around it.
         if (!ends.empty()) to = std::min(to, ends.back());
         if (to <= from)
-            return set_detail(e, code_power, "INVALID 'POWER' EXPRESSION : MISSING POWER");
+            return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION : MISSING POWER");
         if (int r = mark_base(e, t); r < 0) return r;
         t.append(',');
         ends.push_back(to);

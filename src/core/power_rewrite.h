@@ -10,8 +10,10 @@ namespace qv {
 
 // Rewrites every "base**exponent" of a blank-free text into "POW(base,exponent)",
 // first occurrence first. Base and exponent are single operands: '**' binds
-// tighter than every other operator. Returns 0, or -101 / -110 with the detail
-// in e.msg.
+// tighter than every other operator. Returns 0, or a failure below with the
+// detail in e.msg.
+inline constexpr int power_invalid = -101;  // a base or exponent that cannot be one
+inline constexpr int power_illegal = -110;  // a base that is no bracket, name or number
 int power_rewrite(Engine& e, std::string& text);
 
 }  // namespace qv

@@ -148,7 +148,11 @@ inline Delivery deliver_value(ResolutionTable& t, int k, int rows, std::string_v
 }
 
 // Builds the table for text (which must hold no '='). Returns the row count or
-// a reported negative code: -3 empty, -2 table full, -10 invalid, -100 memory.
+// a reported failure: solved_empty, solved_full (the table), solved_invalid,
+// code_alloc_failure.
+inline constexpr int solved_full = -2;
+inline constexpr int solved_empty = -3;
+inline constexpr int solved_invalid = -10;
 int solved(Engine& e, std::string_view text, ResolutionTable& table);
 
 }  // namespace qv

@@ -13,10 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr int code_full = -2;
-constexpr int code_empty = -3;
-constexpr int code_invalid = -10;
-
 // A parent link is '0' + row index in one byte, so no table may grow past the
 // rows whose index still fits.
 constexpr int max_linked_rows = 255 - index_zero + 2;
@@ -64,13 +60,13 @@ int TableBuilder::clear_and_report(int code, const std::string& report) {
 
 bool TableBuilder::put_row(std::string left_slot, std::string right_slot, const char* full_report) {
     if (k_ >= limit_) {
-        clear_and_report(code_full, full_report);
+        clear_and_report(solved_full, full_report);
         return false;
     }
     t_.left[static_cast<size_t>(k_)] = std::move(left_slot);
     t_.right[static_cast<size_t>(k_)] = std::move(right_slot);
     if (++k_ >= limit_) {
-        clear_and_report(code_full, full_report);
+        clear_and_report(solved_full, full_report);
         return false;
     }
     return true;
@@ -93,13 +89,13 @@ int TableBuilder::build(std::string a) {
     int op = 0;
     while (true) {
         const int r = dlrslvd(e_, a, left, right, op);
-        if (r < 0) return clear_and_report(code_invalid, "不正な式です");
+        if (r < 0) return clear_and_report(solved_invalid, "不正な式です");
 
         if (r == split_binary) {
             if (!put_row(left_header(slot_open, link_byte(parent), side) + left,
                          right_header(slot_waiting, slot_open, static_cast<char>(op)) + right,
                          full_binary))
-                return code_full;
+                return solved_full;
             a = std::move(left);
             parent = k_ - 1;
             side = side_left;
@@ -110,7 +106,7 @@ int TableBuilder::build(std::string a) {
             if (!put_row(left_header(slot_call, link_byte(parent), side) + left,
                          right_header(slot_taken, slot_call, static_cast<char>(op)) + right,
                          full_function))
-                return code_full;
+                return solved_full;
             size_t from = 0;
             int position = 0;
             for (size_t comma : argument_commas(left)) {
@@ -120,7 +116,7 @@ int TableBuilder::build(std::string a) {
                                           static_cast<char>(index_zero + position)) +
                                  left.substr(from, comma - from),
                              full_link))
-                    return code_full;
+                    return solved_full;
                 from = comma + 1;
                 ++position;
             }
@@ -136,7 +132,7 @@ int TableBuilder::build(std::string a) {
             if (!put_row(
                     left_header(number ? slot_number : slot_name, slot_blank, slot_blank) + left,
                     std::string(), full_binary))
-                return code_full;
+                return solved_full;
             return k_;
         }
         if (side == side_left) {
@@ -184,7 +180,7 @@ int solved(Engine& e, std::string_view text, ResolutionTable& table) {
         std::string a(text);
         delsp_f(a);
         if (a.empty()) {
-            return report_fail(e, code_empty, "式がありません");
+            return report_fail(e, solved_empty, "式がありません");
         }
         // A sign "+" in front of an operand means nothing.
         if (a[0] == '+') a[0] = ' ';

@@ -122,7 +122,7 @@ TEST_F(Solved, OneOperandTables) {
 }
 
 TEST_F(Solved, EmptyTextIsReported) {
-    EXPECT_EQ(build(" \t "), -3);
+    EXPECT_EQ(build(" \t "), solved_empty);
     ASSERT_EQ(host.effects.size(), 2u);
     EXPECT_EQ(host.effects[0].kind, Effect::Label);
     EXPECT_EQ(host.effects[1].text, "式がありません");
@@ -157,7 +157,7 @@ TEST_F(Solved, InvalidTextShowsTheParsersDetail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         host.clear();
-        EXPECT_EQ(build(c.text), -10);
+        EXPECT_EQ(build(c.text), solved_invalid);
         ASSERT_EQ(host.effects.size(), c.effects.size());
         for (size_t i = 0; i < c.effects.size(); ++i) {
             EXPECT_EQ(host.effects[i].kind, c.effects[i].first);
@@ -176,9 +176,12 @@ TEST_F(Solved, TableFull) {
         int code;
         const char* report;
     } cases[] = {
-        {"a+b+c", 2, nullptr},       {"a+b+c+d", -2, "resolution buffer size over"},
-        {"SIN(COS(x))", 2, nullptr}, {"SIN(COS(TAN(x)))", -2, "resolution buffer size over 1"},
-        {"POW(a,b)", 2, nullptr},    {"1+POW(a,b)", -2, "resolution buffer size over 2"},
+        {"a+b+c", 2, nullptr},
+        {"a+b+c+d", solved_full, "resolution buffer size over"},
+        {"SIN(COS(x))", 2, nullptr},
+        {"SIN(COS(TAN(x)))", solved_full, "resolution buffer size over 1"},
+        {"POW(a,b)", 2, nullptr},
+        {"1+POW(a,b)", solved_full, "resolution buffer size over 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -192,13 +195,13 @@ TEST_F(Solved, TableFull) {
             EXPECT_TRUE(host.effects.empty());
         }
     }
-    EXPECT_EQ(build("a", 1), -2);
+    EXPECT_EQ(build("a", 1), solved_full);
 }
 
 TEST_F(Solved, NoStateSurvivesABuild) {
     table = ResolutionTable(20, 64);
     ASSERT_EQ(solved(e, "a*b+c*d+e", table), 4);
-    EXPECT_EQ(solved(e, "a+", table), -10);
+    EXPECT_EQ(solved(e, "a+", table), solved_invalid);
     EXPECT_TRUE(table_is_empty());
     ASSERT_EQ(solved(e, "x", table), 1);
     EXPECT_EQ(table.left[0], "#   x");
@@ -211,11 +214,11 @@ TEST_F(Solved, DeepNestingEndsWithAResultOrAReport) {
     EXPECT_EQ(build(repeat("(", n) + "a+b" + repeat(")", n)), 1);
     EXPECT_EQ(table.left[0], "#/0 a");
     host.clear();
-    EXPECT_EQ(build(repeat("SIN(", n) + "x" + repeat(")", n), 20), -2);
+    EXPECT_EQ(build(repeat("SIN(", n) + "x" + repeat(")", n), 20), solved_full);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "resolution buffer size over 1");
     host.clear();
-    EXPECT_EQ(build(repeat("(", n) + "x" + repeat("+(", n)), -10);
+    EXPECT_EQ(build(repeat("(", n) + "x" + repeat("+(", n)), solved_invalid);
     EXPECT_EQ(host.status, "BRACKET ')' MISSING");
 }
 
