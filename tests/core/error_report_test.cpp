@@ -87,7 +87,7 @@ TEST_F(ErrorReport, BufferNeverCutsACharacterInTwo) {
 }
 
 TEST_F(ErrorReport, AllocationFailureBoxCarriesTheRoutineName) {
-    EXPECT_EQ(report_alloc_failure(e, "SOLVED"), -100);
+    EXPECT_EQ(report_alloc_failure(e, "SOLVED"), code_alloc_failure);
     ASSERT_EQ(host.effects.size(), 1u);
     EXPECT_EQ(host.effects[0].caption, "SOLVED");
     EXPECT_EQ(host.effects[0].text, "メモリーアロケーションエラー");

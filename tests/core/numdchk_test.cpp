@@ -12,13 +12,18 @@ TEST(Numdchk, Classes) {
         const char* text;
         int cls;
     } cases[] = {
-        {"12", 1},       {"-12", 1},      {"+7", 1},     {"", 1},      {"1-2", -1},
-        {"12-", -1},     {"+-5", -1},     {"1.5", 2},    {".5", 2},    {"-1.5", 2},
-        {"1.5e-3", 2},   {"-1.5E+3", 2},  {"2E7", 2},    {"1e", -2},   {"e5", -2},
-        {"1.e5", -2},    {"1.-5", -2},    {"1e5.5", -2}, {"1e-", -2},  {"1--5e3", -2},
-        {"1.5e+-3", -2}, {"4.7k", 0},     {"abc", 0},    {"x1", 0},    {" 1 . 5 ", 2},
-        {"1e5e5e5", -2}, {"++--5e3", -2}, {"-1e-5", 2},  {"1.2.3", 2}, {"1..2.3", -2},
-        {"0x", 0},       {"0xG1", 0},     {"0x 1F", 3},  {"x 1", 0},   {"1 e5", 2},
+        {"12", num_integer},    {"-12", num_integer},      {"+7", num_integer},
+        {"", num_integer},      {"1-2", num_bad_sign},     {"12-", num_bad_sign},
+        {"+-5", num_bad_sign},  {"1.5", num_real},         {".5", num_real},
+        {"-1.5", num_real},     {"1.5e-3", num_real},      {"-1.5E+3", num_real},
+        {"2E7", num_real},      {"1e", num_bad_real},      {"e5", num_bad_real},
+        {"1.e5", num_bad_real}, {"1.-5", num_bad_real},    {"1e5.5", num_bad_real},
+        {"1e-", num_bad_real},  {"1--5e3", num_bad_real},  {"1.5e+-3", num_bad_real},
+        {"4.7k", num_other},    {"abc", num_other},        {"x1", num_other},
+        {" 1 . 5 ", num_real},  {"1e5e5e5", num_bad_real}, {"++--5e3", num_bad_real},
+        {"-1e-5", num_real},    {"1.2.3", num_real},       {"1..2.3", num_bad_real},
+        {"0x", num_other},      {"0xG1", num_other},       {"0x 1F", num_hex},
+        {"x 1", num_other},     {"1 e5", num_real},
     };
     for (const auto& c : cases)
         EXPECT_EQ(numdchk(c.text), c.cls) << '"' << c.text << '"';

@@ -114,7 +114,7 @@ TEST_F(Parameters, ValuesInTheDelimitedFormReadAsTheirValues) {
             EXPECT_EQ(out, c.read);
             EXPECT_TRUE(host.boxes().empty());
         } else {
-            EXPECT_EQ(r, -1);
+            EXPECT_EQ(r, pv_unreadable);
             EXPECT_EQ(out, "kept");
             ASSERT_EQ(host.boxes().size(), 1u);
             EXPECT_EQ(host.boxes()[0].text, "不正な数値です");
@@ -306,7 +306,7 @@ TEST_F(Parameters, RegisteringUnknownNames) {
     EXPECT_EQ(e.calc.name_count, 4);
     EXPECT_EQ(e.params.lines(), (Lines{"b = 2", "a = ", "c = "}));
 
-    EXPECT_EQ(solv_calc(e, "abcdefghijklmnopq+1", calc_build, out), -1);
+    EXPECT_EQ(solv_calc(e, "abcdefghijklmnopq+1", calc_build, out), reg_name_too_long);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータ名が長すぎます");
     EXPECT_EQ(host.status, "abcdefghijklmnopq");
@@ -382,14 +382,14 @@ TEST_F(Parameters, IndexedNamesResolveToIntegers) {
     e.settings.disp_form = 2;
     for (const auto& c : cases) {
         std::string out;
-        EXPECT_EQ(calc_para(e, c.name, out), 0) << c.name;
+        EXPECT_EQ(calc_para(e, c.name, out), index_resolved) << c.name;
         EXPECT_EQ(out, c.resolved) << c.name;
         EXPECT_EQ(e.settings.digit, 9);
         EXPECT_EQ(e.settings.disp_form, 2);
     }
     e.settings.dgt_auto = 1;
     std::string out;
-    EXPECT_EQ(calc_para(e, "a[big]", out), 0);
+    EXPECT_EQ(calc_para(e, "a[big]", out), index_resolved);
     EXPECT_EQ(out, "a[123456]");
     EXPECT_EQ(get_pv(e, "m[one][j]", out), 1);
     EXPECT_EQ(out, "8");
@@ -416,7 +416,7 @@ TEST_F(Parameters, IndexedAssignmentAndFailures) {
     // A resolved name must stay within the name buffer.
     std::string out;
     e.params.set_lines({"i = 2"});
-    EXPECT_EQ(calc_para(e, "abcdefghijklm[i]", out), -2);
+    EXPECT_EQ(calc_para(e, "abcdefghijklm[i]", out), index_unusable);
 }
 
 // The name index must agree with a plain first-match scan whatever the edits.

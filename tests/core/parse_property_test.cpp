@@ -10,6 +10,7 @@
 #include "core/dlrslvd.h"
 #include "core/function_table.h"
 #include "core/numdchk.h"
+#include "core/power_rewrite.h"
 #include "core/resolution_table.h"
 #include "core/solv_calc.h"
 #include "python_oracle.h"
@@ -143,8 +144,11 @@ TEST(ParseProperty, EveryTextEndsWithAValidCodeAndItsMessage) {
     testing::FakeHost host;
     Engine e(host);
     TextSource source(20240917u);
-    const std::set<int> split_failures = {-1, -2, -3, -4, -6, -7, -8, -10, -101, -110};
-    const std::set<int> solved_failures = {-2, -3, -10};
+    const std::set<int> split_failures = {
+        split_bad_literal, split_bad_syntax,       split_bad_number,    split_buffer_over,
+        split_name_over,   split_unknown_function, split_bad_arguments, split_bad_operator,
+        power_invalid,     power_illegal};
+    const std::set<int> solved_failures = {solved_full, solved_empty, solved_invalid};
 
     for (int i = 0; i < 4000; ++i) {
         const std::string text = source.next(i % 4);

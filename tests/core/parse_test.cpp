@@ -37,58 +37,58 @@ TEST_F(Dlrslvd, Splits) {
         const char* right;
         int op;
     } cases[] = {
-        {"a+b", 1, "a", "b", '+'},
-        {" a + b ", 1, "a", "b", '+'},
-        {"(a+b)", 1, "a", "b", '+'},
-        {"((a+b))", 1, "a", "b", '+'},
-        {"a-b-c", 1, "a-b", "c", '-'},
-        {"a*b+c*d", 1, "a*b", "c*d", '+'},
-        {"a/b/c", 1, "a/b", "c", '/'},
-        {"a+b*c", 1, "a", "b*c", '+'},
-        {"a*b|c", 1, "a*b", "c", '|'},
-        {"a^b<c>d", 1, "a^b<c", "d", '>'},
-        {"a%b&c~d", 1, "a%b&c", "d", '~'},
-        {"(a)*((b))", 1, "(a)", "((b))", '*'},
+        {"a+b", split_binary, "a", "b", '+'},
+        {" a + b ", split_binary, "a", "b", '+'},
+        {"(a+b)", split_binary, "a", "b", '+'},
+        {"((a+b))", split_binary, "a", "b", '+'},
+        {"a-b-c", split_binary, "a-b", "c", '-'},
+        {"a*b+c*d", split_binary, "a*b", "c*d", '+'},
+        {"a/b/c", split_binary, "a/b", "c", '/'},
+        {"a+b*c", split_binary, "a", "b*c", '+'},
+        {"a*b|c", split_binary, "a*b", "c", '|'},
+        {"a^b<c>d", split_binary, "a^b<c", "d", '>'},
+        {"a%b&c~d", split_binary, "a%b&c", "d", '~'},
+        {"(a)*((b))", split_binary, "(a)", "((b))", '*'},
         // a leading sign: the empty operand is 0
-        {"-x", 1, "", "x", '-'},
-        {"-(a+b)*c", 1, "", "1*(a+b)*c", '-'},
-        {"-(a)", 1, "", "1*(a)", '-'},
-        {"-SIN(x)", 1, "", "#4(x)", '-'},
-        {"+a", 1, "", "a", '+'},
+        {"-x", split_binary, "", "x", '-'},
+        {"-(a+b)*c", split_binary, "", "1*(a+b)*c", '-'},
+        {"-(a)", split_binary, "", "1*(a)", '-'},
+        {"-SIN(x)", split_binary, "", "#4(x)", '-'},
+        {"+a", split_binary, "", "a", '+'},
         // exponent signs are not operators; x1e is a name
-        {"2e-3+1", 1, "2e-3", "1", '+'},
-        {"1.5E+3*2", 1, "1.5E+3", "2", '*'},
-        {"x1e-3", 1, "x1e", "3", '-'},
-        {"0x1F+1", 1, "0x1F", "1", '+'},
+        {"2e-3+1", split_binary, "2e-3", "1", '+'},
+        {"1.5E+3*2", split_binary, "1.5E+3", "2", '*'},
+        {"x1e-3", split_binary, "x1e", "3", '-'},
+        {"0x1F+1", split_binary, "0x1F", "1", '+'},
         // operands
-        {"5", 0, "5", "", 0},
-        {".5", 0, ".5", "", 0},
-        {"a_1", 0, "a_1", "", 0},
-        {"m[i+1][j]", 0, "m[i+1][j]", "", 0},
-        {"(m[(i)])", 0, "m[(i)]", "", 0},
-        {"", 0, "", "", 0},
+        {"5", split_operand, "5", "", 0},
+        {".5", split_operand, ".5", "", 0},
+        {"a_1", split_operand, "a_1", "", 0},
+        {"m[i+1][j]", split_operand, "m[i+1][j]", "", 0},
+        {"(m[(i)])", split_operand, "m[(i)]", "", 0},
+        {"", split_operand, "", "", 0},
         // calls: a top-level call in an operand is #number(arguments)
-        {"SIN(x)", 2, "x", "#4", 1},
-        {"sin(x)", 2, "x", "#4", 1},
-        {"#4(x)", 2, "x", "#4", 1},
-        {"SIN(x)+1", 1, "#4(x)", "1", '+'},
-        {"ROOTN(8,3)", 2, "8,3", "#51", 2},
-        {"POW(m[1,2],(a,b))", 2, "m[1,2],(a,b)", "#50", 2},
-        {"PAI(POW(a,2))", 2, "POW(a,2)", "#90", 1},
-        {"#80(a,b,c)", 2, "a,b,c", "#80", 3},
+        {"SIN(x)", split_function, "x", "#4", 1},
+        {"sin(x)", split_function, "x", "#4", 1},
+        {"#4(x)", split_function, "x", "#4", 1},
+        {"SIN(x)+1", split_binary, "#4(x)", "1", '+'},
+        {"ROOTN(8,3)", split_function, "8,3", "#51", 2},
+        {"POW(m[1,2],(a,b))", split_function, "m[1,2],(a,b)", "#50", 2},
+        {"PAI(POW(a,2))", split_function, "POW(a,2)", "#90", 1},
+        {"#80(a,b,c)", split_function, "a,b,c", "#80", 3},
         // powers
-        {"a**2", 2, "a,2", "#50", 2},
-        {"(a+b)**2", 2, "(a+b),2", "#50", 2},
-        {"m[i][j]**2", 2, "m[i][j],2", "#50", 2},
-        {"m[i+1][j]**2", 2, "m[i+1][j],2", "#50", 2},
-        {"1.5e-3**2", 2, "1.5e-3,2", "#50", 2},
-        {"x1e-3**2", 1, "x1e", "#50(3,2)", '-'},
-        {"a**(b+c)", 2, "a,(b+c)", "#50", 2},
-        {"a**SIN(x)", 2, "a,SIN(x)", "#50", 2},
-        {"2*x**3/4", 1, "2*#50(x,3)", "4", '/'},
-        {"x**2+y**2", 1, "#50(x,2)", "#50(y,2)", '+'},
-        {"(SIN(x))**2", 2, "(SIN(x)),2", "#50", 2},
-        {"((a)**2)**2", 2, "(POW((a),2)),2", "#50", 2},
+        {"a**2", split_function, "a,2", "#50", 2},
+        {"(a+b)**2", split_function, "(a+b),2", "#50", 2},
+        {"m[i][j]**2", split_function, "m[i][j],2", "#50", 2},
+        {"m[i+1][j]**2", split_function, "m[i+1][j],2", "#50", 2},
+        {"1.5e-3**2", split_function, "1.5e-3,2", "#50", 2},
+        {"x1e-3**2", split_binary, "x1e", "#50(3,2)", '-'},
+        {"a**(b+c)", split_function, "a,(b+c)", "#50", 2},
+        {"a**SIN(x)", split_function, "a,SIN(x)", "#50", 2},
+        {"2*x**3/4", split_binary, "2*#50(x,3)", "4", '/'},
+        {"x**2+y**2", split_binary, "#50(x,2)", "#50(y,2)", '+'},
+        {"(SIN(x))**2", split_function, "(SIN(x)),2", "#50", 2},
+        {"((a)**2)**2", split_function, "(POW((a),2)),2", "#50", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,10 +103,10 @@ TEST_F(Dlrslvd, Splits) {
 
 TEST_F(Dlrslvd, RemovesBlanksFromTheCallersTextOnlyAfterTheCharacterCheck) {
     std::string text = " a + b ";
-    EXPECT_EQ(dlrslvd(e, text, left, right, op), 1);
+    EXPECT_EQ(dlrslvd(e, text, left, right, op), split_binary);
     EXPECT_EQ(text, "a+b");
     text = " a = b ";
-    EXPECT_EQ(dlrslvd(e, text, left, right, op), -1);
+    EXPECT_EQ(dlrslvd(e, text, left, right, op), split_bad_literal);
     EXPECT_EQ(text, " a = b ");
 }
 
@@ -191,25 +191,25 @@ TEST_F(Dlrslvd, FailuresLeaveTheirDetailAndReportNothing) {
 
 TEST_F(Dlrslvd, GroupLimits) {
     EXPECT_EQ(split(repeat("(a)+", 99) + "(a)"), 1);
-    EXPECT_EQ(split(repeat("(a)+", 100) + "(a)"), -4);
+    EXPECT_EQ(split(repeat("(a)+", 100) + "(a)"), split_buffer_over);
     EXPECT_EQ(e.msg, "BRACKET REPLACE BUFFER SIZE OVER");
     // only groups at the top level count, but every index group does
     EXPECT_EQ(split("(" + repeat("(a)+", 200) + "a)*2"), 1);
     EXPECT_EQ(split(repeat("a[1]+", 999) + "(a[1])"), 1);
-    EXPECT_EQ(split(repeat("a[1]+", 1000) + "(a[1])"), -4);
+    EXPECT_EQ(split(repeat("a[1]+", 1000) + "(a[1])"), split_buffer_over);
     EXPECT_EQ(e.msg, "INDEX REPLACE BUFFER SIZE OVER");
 }
 
 // Only '~' can stand first as a multiplicative operator.
 TEST_F(Dlrslvd, LeadingTildeShowsTheMaskedText) {
-    EXPECT_EQ(split("~a"), -10);
+    EXPECT_EQ(split("~a"), split_bad_operator);
     EXPECT_EQ(e.msg, "~a");
     ASSERT_EQ(host.effects.size(), 1u);
     EXPECT_EQ(host.effects[0].kind, testing::Effect::Label);
     EXPECT_EQ(host.effects[0].text, "Illegal Process at OPERATOR");
 
     const std::string tail = repeat("+d", 40);
-    EXPECT_EQ(split("~(a+b)+c[1]+SIN(x)" + tail), -10);
+    EXPECT_EQ(split("~(a+b)+c[1]+SIN(x)" + tail), split_bad_operator);
     EXPECT_EQ(e.msg, ("~$0+@0+#4:1" + tail).substr(0, 67));
 }
 
@@ -218,11 +218,11 @@ TEST_F(Dlrslvd, DeepNestingEndsWithAResult) {
         SCOPED_TRACE(n);
         EXPECT_EQ(split(repeat("(", n) + "a+b" + repeat(")", n)), 1);
         EXPECT_EQ(left, "a");
-        EXPECT_EQ(split(repeat("(", n) + "a"), -2);
+        EXPECT_EQ(split(repeat("(", n) + "a"), split_bad_syntax);
         EXPECT_EQ(e.msg, "BRACKET ')' MISSING");
-        EXPECT_EQ(split("a" + repeat(")", n)), -2);
+        EXPECT_EQ(split("a" + repeat(")", n)), split_bad_syntax);
         EXPECT_EQ(e.msg, "BRACKET '(' MISSING");
-        EXPECT_EQ(split(repeat("(", n) + "(a)+b" + repeat(")", n + 1)), -2);
+        EXPECT_EQ(split(repeat("(", n) + "(a)+b" + repeat(")", n + 1)), split_bad_syntax);
         EXPECT_EQ(e.msg, "BRACKET '(' MISSING");
         EXPECT_EQ(split(repeat("SIN(", n) + "x" + repeat(")", n)), 2);
         EXPECT_EQ(left, repeat("SIN(", n - 1) + "x" + repeat(")", n - 1));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/calcd.h"
+#include "core/resolution_table.h"
 #include "support/fake_host.h"
 
 namespace qv {
@@ -159,7 +160,7 @@ TEST_F(SolvCalc, FailuresAreReportedOnceAndChangeNothing) {
 }
 
 TEST_F(SolvCalc, UnknownNameIsRegisteredThenReported) {
-    EXPECT_EQ(press_f3("y+1"), -2);
+    EXPECT_EQ(press_f3("y+1"), calcd_param_unread);
     EXPECT_EQ(e.params.lines(), std::vector<std::string>{"y = "});
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータの値が定義されていません");
@@ -196,7 +197,7 @@ TEST_F(SolvCalc, TableFullIsReported) {
     std::string expr = "1";
     for (int i = 0; i < 25; ++i)
         expr += "+1";
-    EXPECT_EQ(press_f3(expr), -2);
+    EXPECT_EQ(press_f3(expr), solved_full);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "resolution buffer size over");
 }
@@ -262,13 +263,13 @@ TEST(CalcMd, CoefficientTexts) {
     EXPECT_TRUE(host.boxes().empty());
 
     std::string out;
-    EXPECT_EQ(calc_md(e, "2*x", out), -1);
-    EXPECT_EQ(calc_md(e, "x*2", out), -1);
+    EXPECT_EQ(calc_md(e, "2*x", out), md_invalid);
+    EXPECT_EQ(calc_md(e, "x*2", out), md_invalid);
     const auto boxes = host.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "invalid num2 : calc_md");
     EXPECT_EQ(boxes[1].text, "invalid num1 : calc_md");
-    EXPECT_EQ(calc_md(e, "1/0", out), -2);
+    EXPECT_EQ(calc_md(e, "1/0", out), md_unwritable);
 }
 
 }  // namespace
