@@ -19,9 +19,6 @@ namespace qv {
 
 namespace {
 
-// Reading error of get_stmt (already reported); the run loop ends with it.
-constexpr int code_read_error = -10;
-
 // A top-level statement that a pause stopped: kept with the frames its levels
 // recorded, outermost first.
 void keep_suspension(Engine& e, int code) {
@@ -44,17 +41,17 @@ int run_loop(Engine& e, Suspension* held) {
         code =
             held->frames.empty() ? anlys_syn(e, r.stmt_buf, r.blk_flag) : resume_level(e, *held, 0);
         keep_suspension(e, code);
-        if (r.run_mode == run_step) return 1;
+        if (r.run_mode == run_step) return seq_stepped;
         if (code < 0) return code;
     }
     do {
         const int n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag);
         if (n == code_unterminated) return n;
-        if (n < get_end_of_data) return code_read_error;
-        if (n == get_end_of_data) return 0;
+        if (n < get_end_of_data) return seq_read_error;
+        if (n == get_end_of_data) return seq_done;
         code = anlys_syn(e, r.stmt_buf, r.blk_flag);
         keep_suspension(e, code);
-        if (r.run_mode == run_step) return 1;
+        if (r.run_mode == run_step) return seq_stepped;
     } while (code >= 0);
     return code;
 }
@@ -64,11 +61,11 @@ void show_end(Engine& e, int code) {
         case stmt_interrupted:
             e.host.set_status_text("中断しました");
             break;
-        case 0:
+        case seq_done:
             e.host.set_status_text("正常終了");
             report_error(e, report_kind_status, "正常終了");
             break;
-        case 1:
+        case seq_stepped:
             e.host.set_status_text("ステップ実行");
             break;
         case code_alloc_failure:
@@ -96,7 +93,7 @@ int run_seq(Engine& e) {
         held.reset();
     }
 
-    int code = code_read_error;
+    int code = seq_read_error;
     bool snapshot = false;
     try {
         r.seq_text = e.host.expression_text();
@@ -106,7 +103,7 @@ int run_seq(Engine& e) {
         snapshot = ready && e.settings.after == 1;
         if (ready) {
             code = run_loop(e, held.get());
-            if (code == stmt_interrupted && r.run_mode == run_step) code = 1;
+            if (code == stmt_interrupted && r.run_mode == run_step) code = seq_stepped;
             show_end(e, code);
         }
     } catch (const std::bad_alloc&) {
@@ -119,7 +116,7 @@ int run_seq(Engine& e) {
         batch_end(e);
         e.params.set_modified(false);
     }
-    if (code != 1) r.suspended.reset();
+    if (code != seq_stepped) r.suspended.reset();
     if (code < 0) {
         r.run_mode = run_continuous;
         e.line_no = 0;

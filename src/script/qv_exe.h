@@ -14,8 +14,12 @@ namespace qv {
 // closes the run's files. run_continuous starts at the top (unless e.run.resume
 // asks to go on); run_step runs one statement. Both go on from rd_pos, first inside
 // the statement a pause left (e.run.suspended), which only a run that ends
-// paused keeps. Returns the final code: 0 end of data, 1 step or pause, -1
-// interrupted, else an error.
+// paused keeps. Returns the final code: seq_done, seq_stepped (a step ran, or a
+// step was interrupted), stmt_interrupted, seq_read_error (reported by
+// get_stmt), else an error.
+inline constexpr int seq_done = 0;
+inline constexpr int seq_stepped = 1;
+inline constexpr int seq_read_error = -10;
 int run_seq(Engine& e);
 
 // The worker thread of a run. It is made suspended; start() runs run_seq on a
