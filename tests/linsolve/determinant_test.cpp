@@ -41,7 +41,7 @@ TEST_F(Determinant, SdetExpandsOneRowOfTheColumnsLeft) {
     EXPECT_TRUE(host.boxes().empty());
 
     std::string out;
-    EXPECT_EQ(sdet(e, {{"+a", "+b"}, {"", "+d"}}, 2, 1, "$0", out, 5), -1);
+    EXPECT_EQ(sdet(e, {{"+a", "+b"}, {"", "+d"}}, 2, 1, "$0", out, 5), sdet_too_long);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"small determinant length exceeds detlng"});
 }
 
@@ -107,12 +107,12 @@ TEST_F(Determinant, SmtrixFailures) {
 TEST_F(Determinant, OverflowOfALaterMinorStillShows) {
     const StringMatrix m{{"+a", "+b"}, {"+c", "+" + std::string(40, 'q')}};
     std::string det = "(+a)*$1-(+a)*$1-(+a)*$1+(+a)*$0";
-    EXPECT_EQ(smtrix(e, m, 2, det, 12), -2);
+    EXPECT_EQ(smtrix(e, m, 2, det, 12), smtrix_bad_marker);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"small determinant length exceeds detlng"});
 
     host.effects.clear();
     det = "(+a)*$1-(+a)*$1-(+a)*$1";
-    EXPECT_EQ(smtrix(e, m, 2, det, 12), -3);
+    EXPECT_EQ(smtrix(e, m, 2, det, 12), smtrix_too_long);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"detbf detlng Over2 : smtrix"});
 }
 

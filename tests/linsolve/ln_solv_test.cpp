@@ -177,7 +177,7 @@ TEST_F(LnSolv, NothingWithoutSelectionOrChoice) {
     EXPECT_EQ(run("x+y=3;x-y=1;", std::nullopt), 0);
     EXPECT_EQ(dialog.shown, (std::vector<Lines>{{"x", "y"}}));
     EXPECT_TRUE(host.effects.empty());
-    EXPECT_EQ(e.symbolic.sel_state, 0);
+    EXPECT_EQ(e.symbolic.sel_state, sel_cancelled);
 }
 
 TEST_F(LnSolv, SelectionMustHoldOneEquationPerVariable) {
@@ -194,7 +194,7 @@ TEST_F(LnSolv, SelectionMustHoldOneEquationPerVariable) {
         {"x=y=1;x-y=1;", {"x", "y"}, "等式ではありません"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run(c.selection, c.vars), -1) << c.selection;
+        EXPECT_EQ(run(c.selection, c.vars), cmd_refused) << c.selection;
         ASSERT_EQ(host.effects.size(), 1u) << c.selection;
         const Effect& box = host.effects[0];
         EXPECT_EQ(box.kind, Effect::Box);

@@ -49,18 +49,18 @@ TEST_F(Mtrxaslv, SolutionsInNormalForm) {
          {"x  =", "0", "/", "-2", ";", "y  =", "0", "/", "-2", ";"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(solve(c.a, c.b), 0);
+        EXPECT_EQ(solve(c.a, c.b), mtrx_done);
         EXPECT_EQ(host.expression_lines, c.lines);
         EXPECT_TRUE(host.boxes().empty()) << box_texts()[0];
     }
 }
 
 TEST_F(Mtrxaslv, OneVariableIsWrittenAsItIs) {
-    EXPECT_EQ(solve({{"+2*a"}}, {"+b-1"}, {"x"}), 1);
+    EXPECT_EQ(solve({{"+2*a"}}, {"+b-1"}, {"x"}), mtrx_single);
     EXPECT_EQ(host.expression_lines, (Lines{"x  =", "+b-1", "/", "+2*a", ";"}));
-    EXPECT_EQ(solve({{"0"}}, {"+b"}, {"x"}), 1);
+    EXPECT_EQ(solve({{"0"}}, {"+b"}, {"x"}), mtrx_single);
     EXPECT_EQ(host.expression_lines, (Lines{"x  =", "+b", "/", "0", ";"}));
-    EXPECT_EQ(solve({}, {}, {}), 0);
+    EXPECT_EQ(solve({}, {}, {}), mtrx_done);
     EXPECT_TRUE(host.effects.empty());
 }
 

@@ -60,7 +60,7 @@ TEST_F(SetA, TermsThatAreNotLinearAreRefused) {
     for (const char* left : cases) {
         host.effects.clear();
         StringMatrix a(2, Row(2));
-        EXPECT_EQ(set_a(e, left, {"x", "y"}, 2, a, 100, 0), -4) << left;
+        EXPECT_EQ(set_a(e, left, {"x", "y"}, 2, a, 100, 0), seta_bad_term) << left;
         EXPECT_EQ(box_texts(), std::vector<std::string>{"Illegal Term : set_a"}) << left;
     }
 }
@@ -97,7 +97,7 @@ TEST_F(SetA, ElementCapacityHoldsEveryLeftSide) {
 TEST_F(SetA, LimitsAreReported) {
     // six characters hold at most four boundaries
     StringMatrix a(1, Row(1));
-    EXPECT_EQ(set_a(e, "a+-+-+", {"x"}, 1, a, 100, 0), -2);
+    EXPECT_EQ(set_a(e, "a+-+-+", {"x"}, 1, a, 100, 0), seta_too_many);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"STRM_SIZ Over : set_a"});
 }
 

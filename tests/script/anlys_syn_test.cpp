@@ -32,62 +32,63 @@ TEST_F(AnlysSyn, RefusedCombinationsPositionsAndParses) {
         const char* detail;  // status bar at the box ("" when none was set)
     } cases[] = {
         // Kinds that cannot share a statement, tested in the table's order.
-        {"goto L1 x=1", -100, "goto 文と共には使用できません", ""},
-        {"for(;;) goto L1", -100, "goto 文と共には使用できません", ""},
-        {"goto L1 plot(1,y)", -100, "goto 文と共には使用できません", ""},
-        {"stop(1,\"a\") x=1", -120, "stop 文と共には使用できません", ""},
-        {"plot(1,y) stop(1,\"a\")", -120, "stop 文と共には使用できません", ""},
-        {"x=1 plot(1,y)", -130, "= 文と共には使用できません", ""},
+        {"goto L1 x=1", stmt_with_goto, "goto 文と共には使用できません", ""},
+        {"for(;;) goto L1", stmt_with_goto, "goto 文と共には使用できません", ""},
+        {"goto L1 plot(1,y)", stmt_with_goto, "goto 文と共には使用できません", ""},
+        {"stop(1,\"a\") x=1", stmt_with_stop, "stop 文と共には使用できません", ""},
+        {"plot(1,y) stop(1,\"a\")", stmt_with_stop, "stop 文と共には使用できません", ""},
+        {"x=1 plot(1,y)", stmt_with_expr, "= 文と共には使用できません", ""},
         // Kinds in the wrong place.
-        {"x=1 if(1==1)", -160, "if()の位置が不正です", ""},
-        {"plot(1,y) if(1==1)", -160, "if()の位置が不正です", ""},
-        {"x=1 for(;;)", -160, "if()の位置が不正です", ""},
-        {"plot(1,y) for(;;)", -160, "if()の位置が不正です", ""},
-        {": x=1", -31, "ラベルが不正です", ""},
+        {"x=1 if(1==1)", stmt_if_misplaced, "if()の位置が不正です", ""},
+        {"plot(1,y) if(1==1)", stmt_if_misplaced, "if()の位置が不正です", ""},
+        {"x=1 for(;;)", stmt_if_misplaced, "if()の位置が不正です", ""},
+        {"plot(1,y) for(;;)", stmt_if_misplaced, "if()の位置が不正です", ""},
+        {": x=1", stmt_bad_label, "ラベルが不正です", ""},
         // Parsers that fail give their kind's code.
-        {"if(1==1", -40, "不正なｉｆ文です : 1", "UNPAIRED BRACKET : if()"},
-        {"if(1 2)", -40, "不正なｉｆ文です : 1", "INVALID OPERATOR : if()"},
-        {"if(==1)", -40, "不正なｉｆ文です : 1", "LEFT PARAMETER MISSING : if()"},
-        {"if(1>=)", -40, "不正なｉｆ文です : 1", "RIGHT PARAMETER MISSING : if()"},
-        {"xif(1==1)", -40, "不正なｉｆ文です : 1", "INVALID if( )"},
-        {"xgoto L", -50, "不正な ｇｏｔｏ 文です", "INVALID goto"},
-        {"goto   ", -50, "不正な ｇｏｔｏ 文です", "DESTINATION MISSING"},
-        {"for(i=0)", -90, "不正なfor文です", "INITIAL CONDITION NOT DEFINED"},
-        {"for(i=0;i<1)", -90, "不正なfor文です", "END CONDITION NOT DEFINED"},
-        {"for(i=0;i<1;i=i+1", -90, "不正なfor文です", "UNPAIRED BRACKET"},
-        {"stop(1)", -60, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT : stop()"},
-        {"stop(1,\"abc)", -60, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT : stop()"},
-        {"stop(1,\"abc%\")", -60, "不正な ｓｔｏｐ 文です", "NO VARIABLEs : stop()"},
-        {"stop(1,\"%abc\")", -60, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT2 : stop()"},
-        {"stop(1,\"a\"", -60, "不正な ｓｔｏｐ 文です", "UNPAIRED BRACKET : stop()"},
+        {"if(1==1", stmt_bad_if, "不正なｉｆ文です : 1", "UNPAIRED BRACKET : if()"},
+        {"if(1 2)", stmt_bad_if, "不正なｉｆ文です : 1", "INVALID OPERATOR : if()"},
+        {"if(==1)", stmt_bad_if, "不正なｉｆ文です : 1", "LEFT PARAMETER MISSING : if()"},
+        {"if(1>=)", stmt_bad_if, "不正なｉｆ文です : 1", "RIGHT PARAMETER MISSING : if()"},
+        {"xif(1==1)", stmt_bad_if, "不正なｉｆ文です : 1", "INVALID if( )"},
+        {"xgoto L", stmt_bad_goto, "不正な ｇｏｔｏ 文です", "INVALID goto"},
+        {"goto   ", stmt_bad_goto, "不正な ｇｏｔｏ 文です", "DESTINATION MISSING"},
+        {"for(i=0)", stmt_bad_for, "不正なfor文です", "INITIAL CONDITION NOT DEFINED"},
+        {"for(i=0;i<1)", stmt_bad_for, "不正なfor文です", "END CONDITION NOT DEFINED"},
+        {"for(i=0;i<1;i=i+1", stmt_bad_for, "不正なfor文です", "UNPAIRED BRACKET"},
+        {"stop(1)", stmt_bad_stop, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT : stop()"},
+        {"stop(1,\"abc)", stmt_bad_stop, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT : stop()"},
+        {"stop(1,\"abc%\")", stmt_bad_stop, "不正な ｓｔｏｐ 文です", "NO VARIABLEs : stop()"},
+        {"stop(1,\"%abc\")", stmt_bad_stop, "不正な ｓｔｏｐ 文です", "INVALID ARGUMENT2 : stop()"},
+        {"stop(1,\"a\"", stmt_bad_stop, "不正な ｓｔｏｐ 文です", "UNPAIRED BRACKET : stop()"},
         // A keyword inside a longer name is still that keyword, and refused.
-        {"myplot(1,2)", -80, "不正なプロット文です", ""},
-        {"plot(1,2", -80, "不正なプロット文です", "UNPAIRED BRACKET"},
+        {"myplot(1,2)", stmt_bad_plot, "不正なプロット文です", ""},
+        {"plot(1,2", stmt_bad_plot, "不正なプロット文です", "UNPAIRED BRACKET"},
         // With two blanks before "(" one stays: no keyword, an expression.
-        {"plot  (1,y)", -71, "不正な式です", "UNKNOWN FUNCTION :plot"},
+        {"plot  (1,y)", stmt_calc_failed, "不正な式です", "UNKNOWN FUNCTION :plot"},
         // Mixed case is no keyword either.
-        {"If(1==1) x=1", -71, "出力パラメータが不正です", "BRACKET ')' MISSING"},
-        {"write(f,\"a\") x=1", -110, "write 文と共には使用できません", ""},
-        {"s = sigma(i,i=1,i<3,+1,i) plot(1,y)", -170, "ploth 文と共には使用できません", ""},
-        {"L1: ln_solv(x)", -150, "ラベルの位置が不正です", ""},
-        {"if(1==1) nroot(2,a)", -160, "if()の位置が不正です", ""},
+        {"If(1==1) x=1", stmt_calc_failed, "出力パラメータが不正です", "BRACKET ')' MISSING"},
+        {"write(f,\"a\") x=1", stmt_with_write, "write 文と共には使用できません", ""},
+        {"s = sigma(i,i=1,i<3,+1,i) plot(1,y)", stmt_with_plot, "ploth 文と共には使用できません",
+         ""},
+        {"L1: ln_solv(x)", stmt_label_misplaced, "ラベルの位置が不正です", ""},
+        {"if(1==1) nroot(2,a)", stmt_if_misplaced, "if()の位置が不正です", ""},
         // The parsers of write, read, nroot, ln_solv and sigma.
-        {"write(f)", -20, "不正な ｗｒｉｔｅ 文です", "INVALID STRING DATA"},
-        {"write(f, a)", -20, "不正な ｗｒｉｔｅ 文です", "INVALID STRING DATA"},
-        {"write(f, \"a)", -20, "不正な ｗｒｉｔｅ 文です", "UNPAIRED BRACKET"},
-        {"write(f,\"a\"", -20, "不正な ｗｒｉｔｅ 文です", "UNPAIRED BRACKET"},
-        {"xwrite(f,\"a\")", -20, "不正な ｗｒｉｔｅ 文です", "INVALID write()"},
-        {"x = READ(1)", -180, "不正な read 文です", "INDEX NOT SPECIFIED"},
-        {"x = read(1,2", -180, "不正な read 文です", "UNPAIRED BRACKET"},
-        {"x = myread(1,2)", -180, "不正な read 文です", "INVALID read()"},
-        {"nroot(0,a)", -200, "不正な nroot 文です", "INVALID 'ORDER' IN nroot"},
-        {"nroot(2 a)", -200, "不正な nroot 文です", "INVALID ARGUMENT IN nroot"},
-        {"nroot(2,a", -200, "不正な nroot 文です", "UNPAIRED BRACKET IN nroot"},
-        {"ln_solv(x,y", -210, "不正な ln_solv 文です", "UNPAIRED BRACKET"},
-        {"ln_solv(x{y)", -210, "不正な ln_solv 文です", "'{' BEFORE ')'"},
-        {"s = SIGMA(i,1,i<3,+1)", -220, "sigma \t関数内の引数が正しくありません",
+        {"write(f)", stmt_bad_write, "不正な ｗｒｉｔｅ 文です", "INVALID STRING DATA"},
+        {"write(f, a)", stmt_bad_write, "不正な ｗｒｉｔｅ 文です", "INVALID STRING DATA"},
+        {"write(f, \"a)", stmt_bad_write, "不正な ｗｒｉｔｅ 文です", "UNPAIRED BRACKET"},
+        {"write(f,\"a\"", stmt_bad_write, "不正な ｗｒｉｔｅ 文です", "UNPAIRED BRACKET"},
+        {"xwrite(f,\"a\")", stmt_bad_write, "不正な ｗｒｉｔｅ 文です", "INVALID write()"},
+        {"x = READ(1)", stmt_bad_read, "不正な read 文です", "INDEX NOT SPECIFIED"},
+        {"x = read(1,2", stmt_bad_read, "不正な read 文です", "UNPAIRED BRACKET"},
+        {"x = myread(1,2)", stmt_bad_read, "不正な read 文です", "INVALID read()"},
+        {"nroot(0,a)", stmt_bad_nroot, "不正な nroot 文です", "INVALID 'ORDER' IN nroot"},
+        {"nroot(2 a)", stmt_bad_nroot, "不正な nroot 文です", "INVALID ARGUMENT IN nroot"},
+        {"nroot(2,a", stmt_bad_nroot, "不正な nroot 文です", "UNPAIRED BRACKET IN nroot"},
+        {"ln_solv(x,y", stmt_bad_ln_solv, "不正な ln_solv 文です", "UNPAIRED BRACKET"},
+        {"ln_solv(x{y)", stmt_bad_ln_solv, "不正な ln_solv 文です", "'{' BEFORE ')'"},
+        {"s = SIGMA(i,1,i<3,+1)", stmt_bad_sigma, "sigma \t関数内の引数が正しくありません",
          "FEW ARGUMENT : SIGMA()"},
-        {"s = sigma(i,i=1,i<3,+1,(i)", -220, "sigma \t関数内の引数が正しくありません",
+        {"s = sigma(i,i=1,i<3,+1,(i)", stmt_bad_sigma, "sigma \t関数内の引数が正しくありません",
          "UNPAIRED BRACKET : SIGMA()"},
     };
     for (const auto& c : cases) {
@@ -187,7 +188,7 @@ TEST_F(AnlysSyn, AnUnterminatedLastStatementOfABlockIsReported) {
          {"a = 1"}},
         // A loop body reports it as a loop failure.
         {"for(i=0; i<2; i=i+1){ b = i; c = 2 }",
-         -91,
+         stmt_for_failed,
          "for文が実行できません",
          {"a = 1", "i = 0.0", "b = 0.0"}},
         // A false condition runs nothing of the block.
@@ -220,7 +221,7 @@ TEST_F(AnlysSyn, QuotedTextHoldsNoKeywords) {
         // A label before it is still a label; the ':' in the string is text.
         {"L1: stop(1, \"x: %x%\")", "x: 3.0000E0", 0},
         // A keyword outside the string is still found.
-        {"stop(0, \"goto L1\")", "goto L1", -1},
+        {"stop(0, \"goto L1\")", "goto L1", stmt_interrupted},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(analyse(c.stmt), c.code) << c.stmt;
@@ -228,8 +229,8 @@ TEST_F(AnlysSyn, QuotedTextHoldsNoKeywords) {
         EXPECT_EQ(first_box(), c.box) << c.stmt;
     }
     // Outside quotes the searches are as before.
-    EXPECT_EQ(analyse("stop(1, \"a\") goto L1"), -100);
-    EXPECT_EQ(analyse("y = 1 \"end-of-seq\""), -71);
+    EXPECT_EQ(analyse("stop(1, \"a\") goto L1"), stmt_with_goto);
+    EXPECT_EQ(analyse("y = 1 \"end-of-seq\""), stmt_calc_failed);
     EXPECT_EQ(value("y"), "-");
 }
 
@@ -265,7 +266,7 @@ TEST(CarriesLabel, FirstOccurrenceOrANameBeforeItsColon) {
 
 TEST_F(AnlysSyn, AStopRequestInterruptsBeforeAnything) {
     e.run.stop_req = 1;
-    EXPECT_EQ(anlys_syn(e, "x = 1", 0), -1);
+    EXPECT_EQ(anlys_syn(e, "x = 1", 0), stmt_interrupted);
     EXPECT_EQ(host.status, "中断しました");
     EXPECT_EQ(value("x"), "-");
     EXPECT_TRUE(host.boxes().empty());

@@ -28,7 +28,7 @@ TEST_F(DataFileIo, SaveThenOpenGivesTheSameCells) {
     Rows loaded = p().dat_table->cells;
     loaded[0][0] = "";
     EXPECT_EQ(loaded, saved.cells);
-    EXPECT_EQ(p().plt_src, 1);
+    EXPECT_EQ(p().plt_src, src_data_file);
     EXPECT_EQ(host.boxes().size(), 1u);  // only the run's end
 }
 
@@ -76,7 +76,7 @@ TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
     host.clear();
     EXPECT_EQ(open_data_file(e, file("empty.csv"), DataSep::Comma), data_empty);
     EXPECT_TRUE(host.boxes().empty());
-    EXPECT_EQ(p().plt_src, 0);
+    EXPECT_EQ(p().plt_src, src_statements);
 }
 
 TEST_F(DataFileIo, AskedBeforeLoadingOverPlotData) {

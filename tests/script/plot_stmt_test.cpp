@@ -3,6 +3,7 @@
 #include "script/plot_stmt.h"
 
 #include "graph/plot_buffers.h"
+#include "script/anlys_syn.h"
 #include "script_fixture.h"
 
 namespace qv {
@@ -144,20 +145,20 @@ TEST_F(Plot, AFailingYLeavesItsXUncounted) {
 }
 
 TEST_F(Plot, LoadedDataIsOverwrittenOnlyAfterAsking) {
-    p().plt_src = 1;
+    p().plt_src = src_data_file;
     host.answers = {Answer::Cancel};
-    EXPECT_EQ(run({"plot(1, 2);", "x = 1;"}), -1);
+    EXPECT_EQ(run({"plot(1, 2);", "x = 1;"}), stmt_interrupted);
     EXPECT_EQ(host.status, "中断しました");
     EXPECT_EQ(value("x"), "-");
     EXPECT_EQ(host.boxes()[0].text, "プロットデータが上書きされます");
     EXPECT_EQ(host.boxes()[0].caption, "よろしいですか？");
-    EXPECT_EQ(p().plt_src, 1);
+    EXPECT_EQ(p().plt_src, src_data_file);
 
     host.clear();
     host.answers = {Answer::Ok};
     p().dat_fname = "old.csv";
     EXPECT_EQ(run({"plot(1, 2);", "plot(2, 3);"}), 0);
-    EXPECT_EQ(p().plt_src, -1);
+    EXPECT_EQ(p().plt_src, src_overwritten);
     EXPECT_EQ(p().dat_fname, "");
     EXPECT_EQ(host.boxes().size(), 2u);  // one question, then the end
 }
@@ -181,13 +182,13 @@ TEST_F(Plot, EmptyingTheBuffers) {
     EXPECT_EQ(p().plt_dcnt[0], 2);
 
     // The clear command.
-    p().plt_src = 1;
+    p().plt_src = src_data_file;
     p().dat_fname = "d.csv";
     plt_dat_clr(e);
     EXPECT_EQ(p().plt_cnt, 0);
     EXPECT_EQ(p().plt_dcnt[0], 0);
     EXPECT_EQ(p().plt_data, 0);
-    EXPECT_EQ(p().plt_src, 0);
+    EXPECT_EQ(p().plt_src, src_statements);
     EXPECT_EQ(p().plt_xname, "");
     EXPECT_EQ(p().dat_fname, "");
     host.clear();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "script/anlys_syn.h"
 #include "script/file_table.h"
 #include "script_fixture.h"
 #include "support/fake_host.h"
@@ -40,7 +41,7 @@ struct RunCommands : ::testing::Test {
 
 TEST_F(RunCommands, StepRunsOneStatementAndGoesOnFromThere) {
     host.expression_lines = {"a = 1;", "b = 2;"};
-    EXPECT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(host.status, "ステップ実行");
     EXPECT_EQ(host.label, "行番号: 1");
     EXPECT_EQ(value("a"), "1.0000E0");
@@ -48,13 +49,13 @@ TEST_F(RunCommands, StepRunsOneStatementAndGoesOnFromThere) {
     EXPECT_EQ(e.run.rd_pos, 7);
     EXPECT_EQ(controls, (std::vector<bool>{false, true}));
 
-    EXPECT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(host.label, "行番号: 2");
     EXPECT_EQ(value("b"), "2.0000E0");
     EXPECT_TRUE(host.boxes().empty());
 
     // After the last statement: the end of the data.
-    EXPECT_EQ(finish(rc.step()), 0);
+    EXPECT_EQ(finish(rc.step()), seq_done);
     EXPECT_EQ(host.status, "正常終了");
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].caption, "ステータス");
@@ -67,38 +68,38 @@ TEST_F(RunCommands, StepRunsOneStatementAndGoesOnFromThere) {
 TEST_F(RunCommands, ContinueRestartAndCancelAfterAStep) {
     host.expression_lines = {"n = n + 1;", "m = n;"};
     e.params.set_lines({"n = 0"});
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
 
     // F7 goes on after the paused statement.
-    EXPECT_EQ(finish(rc.restart()), 0);
+    EXPECT_EQ(finish(rc.restart()), seq_done);
     EXPECT_EQ(value("n"), "1.0000E0");
     EXPECT_EQ(value("m"), "1.0000E0");
     EXPECT_EQ(host.label, "終了");
 
     // F5 after a step starts at the top again.
-    ASSERT_EQ(finish(rc.step()), 1);
-    EXPECT_EQ(finish(rc.exe()), 0);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
+    EXPECT_EQ(finish(rc.exe()), seq_done);
     EXPECT_EQ(value("n"), "3.0000E0");
     EXPECT_EQ(value("m"), "3.0000E0");
 
     // F8 puts the position back to the top: the next step runs the first line.
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     rc.cancel();
     EXPECT_EQ(e.run.rd_pos, 0);
     EXPECT_EQ(e.line_no, 0);
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(value("n"), "5.0000E0");
     EXPECT_EQ(host.label, "行番号: 1");
 
     // F7 when nothing is paused is F5.
-    ASSERT_EQ(finish(rc.exe()), 0);
-    EXPECT_EQ(finish(rc.restart()), 0);
+    ASSERT_EQ(finish(rc.exe()), seq_done);
+    EXPECT_EQ(finish(rc.restart()), seq_done);
     EXPECT_EQ(value("n"), "7.0000E0");
 }
 
 TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
     host.expression_lines = {"a = 1;", "b = nosuch;", "c = 3;"};
-    EXPECT_EQ(finish(rc.exe()), -71);
+    EXPECT_EQ(finish(rc.exe()), stmt_calc_failed);
     Lines texts;
     for (const auto& b : host.boxes())
         texts.push_back(b.text);
@@ -108,7 +109,7 @@ TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
     EXPECT_EQ(testing::ScriptTest::seen_boxes(host)[2].label, "行番号: 2");
     EXPECT_EQ(value("c"), "-");
     EXPECT_EQ(host.label, "終了");
-    EXPECT_EQ(e.run.run_mode, 0);
+    EXPECT_EQ(e.run.run_mode, run_continuous);
     EXPECT_EQ(e.line_no, 0);
     EXPECT_EQ(e.run.rd_pos, 19);  // kept after the failing statement
 }
@@ -118,7 +119,7 @@ TEST_F(RunCommands, BatchParameters) {
     e.params.set_lines({"a = 1"});
     e.params.set_modified(true);
     host.expression_lines = {"a = a + 1;", "b = a;"};
-    EXPECT_EQ(finish(rc.exe()), 0);
+    EXPECT_EQ(finish(rc.exe()), seq_done);
     EXPECT_EQ(e.params.lines(), (Lines{"a = 2.0000E0", "b = 2.0000E0"}));
     EXPECT_FALSE(e.params.modified());
     EXPECT_FALSE(e.batch.has_value());
@@ -129,7 +130,7 @@ TEST_F(RunCommands, BatchParameters) {
         many.push_back("p" + std::to_string(i) + " = 1");
     e.params.set_lines(many);
     host.clear();
-    EXPECT_LT(finish(rc.exe()), 0);
+    EXPECT_LT(finish(rc.exe()), seq_done);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータがバッファーサイズを超えました");
     EXPECT_EQ(e.settings.after, 0);
@@ -141,7 +142,7 @@ TEST_F(RunCommands, BatchParameters) {
     const Lines too_long{"a = 1", "b = " + std::string(38, '1')};
     e.params.set_lines(too_long);
     host.clear();
-    EXPECT_LT(finish(rc.exe()), 0);
+    EXPECT_LT(finish(rc.exe()), seq_done);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータバッファーに入りません");
     EXPECT_EQ(e.params.lines(), too_long);
@@ -152,7 +153,7 @@ TEST_F(RunCommands, BatchParameters) {
     e.params.set_lines(many);
     host.expression_lines = {"p0 = 5;", "q = 1;", "r = 2;"};
     host.clear();
-    EXPECT_LT(finish(rc.exe()), 0);
+    EXPECT_LT(finish(rc.exe()), seq_done);
     EXPECT_EQ(host.boxes()[0].text, "パラメータの個数が制限を越えました");
     EXPECT_EQ(value("p0"), "5.0000E0");
     EXPECT_EQ(value("q"), "-");
@@ -301,7 +302,7 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
     host.expression_lines = data;
     host.every = 2;  // pauses after "a = a + i" of the first pass
     ASSERT_TRUE(rc.exe());
-    ASSERT_EQ(rc.wait(), 1);
+    ASSERT_EQ(rc.wait(), seq_stepped);
     EXPECT_EQ(host.results, (Lines{"0.0", "1.0000E0"}));
     EXPECT_EQ(host.label, "行番号: 3");
     host.every = 0;
@@ -360,10 +361,10 @@ TEST_F(PausedRuns, StepThroughALoopWithoutStatements) {
             if (std::exchange(armed, false)) rc.pause();
         };
         ASSERT_TRUE(rc.exe());
-        ASSERT_EQ(rc.wait(), 1) << text;
+        ASSERT_EQ(rc.wait(), seq_stepped) << text;
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(rc.step());
-            EXPECT_EQ(rc.wait(), 1) << text;
+            EXPECT_EQ(rc.wait(), seq_stepped) << text;
             EXPECT_EQ(host.status, "ステップ実行") << text;
             EXPECT_EQ(host.label, "行番号: 1") << text;
         }
@@ -380,7 +381,7 @@ TEST_F(PausedRuns, CancelOrRestartFromAPauseInsideALoop) {
     host.expression_lines = data;
     host.every = 3;  // after "b = a * 10" of the first pass
     ASSERT_TRUE(rc.exe());
-    ASSERT_EQ(rc.wait(), 1);
+    ASSERT_EQ(rc.wait(), seq_stepped);
     host.every = 0;
     rc.cancel();
     EXPECT_EQ(e.run.rd_pos, 0);
@@ -388,11 +389,11 @@ TEST_F(PausedRuns, CancelOrRestartFromAPauseInsideALoop) {
 
     host.results.clear();
     ASSERT_TRUE(rc.step());
-    EXPECT_EQ(rc.wait(), 1);
+    EXPECT_EQ(rc.wait(), seq_stepped);
     EXPECT_EQ(host.results, Lines{"0.0"});  // the first statement
     EXPECT_EQ(host.label, "行番号: 1");
     ASSERT_TRUE(rc.step());  // a fresh step runs the whole loop
-    EXPECT_EQ(rc.wait(), 1);
+    EXPECT_EQ(rc.wait(), seq_stepped);
     EXPECT_EQ(host.results.size(), 7u);
     EXPECT_EQ(host.results.back(), "6.0000E1");
     EXPECT_EQ(host.label, "行番号: 2");
@@ -404,9 +405,9 @@ TEST_F(PausedRuns, CancelOrRestartFromAPauseInsideALoop) {
     };
     host.results.clear();
     ASSERT_TRUE(rc.exe());
-    ASSERT_EQ(rc.wait(), 1);
+    ASSERT_EQ(rc.wait(), seq_stepped);
     ASSERT_TRUE(rc.exe());
-    EXPECT_EQ(rc.wait(), 0);
+    EXPECT_EQ(rc.wait(), seq_done);
     EXPECT_EQ(host.results, (Lines{"0.0", "1.0000E0", "1.0000E1", "0.0", "1.0000E0", "1.0000E1",
                                    "3.0000E0", "3.0000E1", "6.0000E0", "6.0000E1", "6.0000E0"}));
     EXPECT_EQ(e.params.lines(),
@@ -498,14 +499,14 @@ TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
         if (text[4] == 'i') {
             // Paused and resumed first: the loop goes on.
             rc.pause();
-            EXPECT_EQ(rc.wait(), 1) << text;
+            EXPECT_EQ(rc.wait(), seq_stepped) << text;
             const int paused = host.results;
             ASSERT_TRUE(rc.restart());
             spin_until([&] { return host.results >= paused + 10 || !rc.busy(); });
             EXPECT_TRUE(rc.busy()) << text;
         }
         rc.cancel();
-        EXPECT_EQ(rc.wait(), -1) << text;
+        EXPECT_EQ(rc.wait(), stmt_interrupted) << text;
         EXPECT_EQ(host.status(), "中断しました") << text;
         EXPECT_EQ(host.label(), "終了") << text;
         EXPECT_EQ(e.run.rd_pos, 0) << text;

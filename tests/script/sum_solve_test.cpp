@@ -72,7 +72,7 @@ TEST_F(SumSolve, SigmaRefusals) {
     for (const auto& c : cases) {
         e.params.set_lines({});
         host.clear();
-        EXPECT_EQ(run({c.stmt}), -220) << c.stmt;
+        EXPECT_EQ(run({c.stmt}), stmt_bad_sigma) << c.stmt;
         EXPECT_THAT(boxes(), Contains("sigma \t関数内の引数が正しくありません")) << c.stmt;
         ASSERT_FALSE(boxes().empty());
         EXPECT_EQ(boxes()[0], c.box) << c.stmt;
@@ -81,7 +81,7 @@ TEST_F(SumSolve, SigmaRefusals) {
         EXPECT_EQ(value("x"), "-") << c.stmt;
     }
     // A failing summand leaves the loop variable at its last value.
-    EXPECT_EQ(run({"s = sigma(k, k=1, k<=4, +1, 1/(k-3));"}), -220);
+    EXPECT_EQ(run({"s = sigma(k, k=1, k<=4, +1, 1/(k-3));"}), stmt_bad_sigma);
     EXPECT_EQ(value("k"), "3.0000E0");
 }
 
@@ -133,7 +133,7 @@ TEST_F(SumSolve, LnSolvRefusals) {
     for (const auto& c : cases) {
         host.clear();
         host.expression_lines.clear();
-        EXPECT_EQ(run({c.stmt}), -211) << c.stmt;
+        EXPECT_EQ(run({c.stmt}), stmt_ln_solv_failed) << c.stmt;
         EXPECT_EQ(boxes()[0], "ln_solv 文が実行できません") << c.stmt;
         EXPECT_EQ(first_status(), c.detail) << c.stmt;
         EXPECT_EQ(host.expression_lines.size(), 1u) << c.stmt;
@@ -164,7 +164,7 @@ TEST_F(SumSolve, NrootIsCheckedAndDoesNothing) {
     };
     for (const auto& c : cases) {
         host.clear();
-        EXPECT_EQ(run({c.stmt}), -200) << c.stmt;
+        EXPECT_EQ(run({c.stmt}), stmt_bad_nroot) << c.stmt;
         EXPECT_EQ(boxes()[0], "不正な nroot 文です") << c.stmt;
         EXPECT_EQ(first_status(), c.detail) << c.stmt;
     }

@@ -8,6 +8,7 @@
 #include "file_stmt_fixture.h"
 #include "graph/data_file.h"
 #include "graph/plot_buffers.h"
+#include "script/anlys_syn.h"
 #include "script/data_file_io.h"
 #include "script/file_table.h"
 
@@ -102,11 +103,11 @@ TEST_F(WriteRead, OverwriteAnsweredNoRefusesTheFileForTheRun) {
     e.settings.ovwrite = 1;
     host.answers = {Answer::No};
     WriteArgs w{"keep.txt", "x", ""};
-    EXPECT_EQ(exe_write(e, w), -50);
+    EXPECT_EQ(exe_write(e, w), write_file_failed);
     EXPECT_EQ(e.msg, "CANNOT OPEN FILE : " + (dir / "keep.txt").string());
     // Later writes of the same run fail without asking again.
     host.answers = {Answer::Yes};
-    EXPECT_EQ(exe_write(e, w), -50);
+    EXPECT_EQ(exe_write(e, w), write_file_failed);
     EXPECT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(slurp("keep.txt"), "data");
     close_files(e);
@@ -114,7 +115,7 @@ TEST_F(WriteRead, OverwriteAnsweredNoRefusesTheFileForTheRun) {
     // In a run: the statement's message, and the file keeps its data.
     host.clear();
     host.answers = {Answer::No};
-    EXPECT_EQ(run({R"(write(keep.txt, "x");)"}), -21);
+    EXPECT_EQ(run({R"(write(keep.txt, "x");)"}), stmt_write_failed);
     EXPECT_EQ(boxes(), (Lines{"上書きしますか？", "ｗｒｉｔｅ文が実行できません",
                               "ｗｒｉｔｅ文が実行できません"}));
     EXPECT_EQ(slurp("keep.txt"), "data");
@@ -124,19 +125,19 @@ TEST_F(WriteRead, FileTableAndOpenFailures) {
     Lines lines;
     for (int i = 0; i < 11; ++i)
         lines.push_back("write(f" + std::to_string(i) + ".txt, \"x\");");
-    EXPECT_EQ(run(lines), -21);
+    EXPECT_EQ(run(lines), stmt_write_failed);
     EXPECT_EQ(first_box(), (std::pair<std::string, std::string>{"ｗｒｉｔｅ文が実行できません",
                                                                 "FILE TABLE FULL"}));
     EXPECT_TRUE(std::filesystem::exists(dir / "f9.txt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "f10.txt"));
 
     host.clear();
-    EXPECT_EQ(run({R"(write(no/such/dir.txt, "x");)"}), -21);
+    EXPECT_EQ(run({R"(write(no/such/dir.txt, "x");)"}), stmt_write_failed);
     EXPECT_EQ(first_box().second, "CANNOT OPEN FILE : " + (dir / "no/such/dir.txt").string());
 
     // A value that cannot be computed writes nothing.
     host.clear();
-    EXPECT_EQ(run({R"(write(v.txt, "%v", 1/0);)"}), -21);
+    EXPECT_EQ(run({R"(write(v.txt, "%v", 1/0);)"}), stmt_write_failed);
     EXPECT_FALSE(std::filesystem::exists(dir / "v.txt"));
 
     // An absolute name is used as it is.
@@ -180,7 +181,7 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
     for (const auto& c : cases) {
         host.clear();
         const auto before = e.params.lines();
-        EXPECT_EQ(run({c.stmt}), -181) << c.stmt;
+        EXPECT_EQ(run({c.stmt}), stmt_read_failed) << c.stmt;
         // A failing expression shows its own box first.
         const auto s = seen();
         const auto b =
@@ -190,7 +191,7 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
         EXPECT_EQ(e.params.lines(), before) << c.stmt;
     }
     host.clear();
-    EXPECT_EQ(run({"x = read(none.csv, 1, 0);"}), -181);
+    EXPECT_EQ(run({"x = read(none.csv, 1, 0);"}), stmt_read_failed);
     EXPECT_EQ(first_box().second, "CANNOT OPEN FILE : " + (dir / "none.csv").string());
 }
 
@@ -200,14 +201,14 @@ TEST_F(WriteRead, LinesLongerThanTheBufferAreRefused) {
     put("l.csv", fits + "\r\n" + longer + "\n" + fits);
     // 58 bytes and a CR would not fit, 58 with LF alone do.
     host.clear();
-    EXPECT_EQ(run({"x = read(l.csv, 1, 0);"}), -181);
+    EXPECT_EQ(run({"x = read(l.csv, 1, 0);"}), stmt_read_failed);
     EXPECT_EQ(first_box().first, "READ関数実行：読込みバッファーサイズを越えました");
     put("l.csv", fits + "\n" + longer + "\n" + fits);
     host.clear();
     EXPECT_EQ(run({"x = read(l.csv, 1, 0);"}), 0);
     // Every line up to the one asked for is read.
     host.clear();
-    EXPECT_EQ(run({"x = read(l.csv, 1, 2);"}), -181);
+    EXPECT_EQ(run({"x = read(l.csv, 1, 2);"}), stmt_read_failed);
     EXPECT_EQ(first_box().first, "READ関数実行：読込みバッファーサイズを越えました");
 }
 
@@ -223,7 +224,7 @@ TEST_F(WriteRead, AFileWrittenInTheRunIsReadBack) {
 
 TEST_F(WriteRead, ReadsAFileTheTableSaved) {
     ASSERT_EQ(run({"for(t=1; t<=3; t=t+1){ plot(t, t*t); plot(t, -t); }"}), 0);
-    ASSERT_EQ(save_data_file(e, (dir / "saved.csv").string(), refresh_table(e)), 0);
+    ASSERT_EQ(save_data_file(e, (dir / "saved.csv").string(), refresh_table(e)), data_saved);
     host.clear();
     ASSERT_EQ(run({"a = read(saved.csv, 2, 3);", "b = read(saved.csv, 3, 2);"}), 0);
     EXPECT_EQ(value("a"), "9");
@@ -232,11 +233,11 @@ TEST_F(WriteRead, ReadsAFileTheTableSaved) {
 
 TEST_F(WriteRead, ReadsTheGrid) {
     host.clear();
-    EXPECT_EQ(run({"x = read(1, 0);"}), -181);
+    EXPECT_EQ(run({"x = read(1, 0);"}), stmt_read_failed);
     EXPECT_EQ(first_box().first, "読込みデータが存在しません");
 
     put("g.csv", "t,a\n0.5,10\n1.5,20\n");
-    ASSERT_EQ(open_data_file(e, (dir / "g.csv").string(), DataSep::Comma), 1);
+    ASSERT_EQ(open_data_file(e, (dir / "g.csv").string(), DataSep::Comma), data_loaded);
     host.clear();
     // Cells count from 0: column 0 holds the row numbers.
     ASSERT_EQ(run({"x = read(1, 2);", "y = read(2, 1);", "r = read(0, 2);"}), 0);
@@ -245,14 +246,14 @@ TEST_F(WriteRead, ReadsTheGrid) {
     EXPECT_EQ(value("r"), "2");
     for (const char* stmt : {"x = read(1, 3);", "x = read(1, -1);"}) {
         host.clear();
-        EXPECT_EQ(run({stmt}), -181) << stmt;
+        EXPECT_EQ(run({stmt}), stmt_read_failed) << stmt;
         EXPECT_EQ(first_box().first, "存在しないインデックス値です") << stmt;
     }
     host.clear();
-    EXPECT_EQ(run({"x = read(3, 1);"}), -181);
+    EXPECT_EQ(run({"x = read(3, 1);"}), stmt_read_failed);
     EXPECT_EQ(first_box().first, "存在しないカラム値です");
     host.clear();
-    EXPECT_EQ(run({"x = read(1, 0);"}), -181);  // the name row holds no number
+    EXPECT_EQ(run({"x = read(1, 0);"}), stmt_read_failed);  // the name row holds no number
     EXPECT_EQ(first_box().second, "INVALID DATA : t");
 }
 

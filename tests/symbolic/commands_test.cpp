@@ -104,7 +104,7 @@ TEST_F(Commands, FormingDoesNothingWithoutSelectionOrChoice) {
     dialog.answer.reset();  // Cancel
     forming(e, dialog);
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_EQ(e.symbolic.sel_state, 0);
+    EXPECT_EQ(e.symbolic.sel_state, sel_cancelled);
     EXPECT_TRUE(host.expression_lines.empty());
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -113,7 +113,7 @@ TEST_F(Commands, CandidatesThatCannotBeCollected) {
     select("y = a+;", {"y"});
     forming(e, dialog);
     EXPECT_EQ(dialog.shown, 0);
-    EXPECT_EQ(e.symbolic.sel_state, -1);
+    EXPECT_EQ(e.symbolic.sel_state, sel_no_names);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"ＱＶエラーメッセージ: 不正な式です",
                                                  "パラメータ取得: パラメータが取得できません"}));
     EXPECT_TRUE(e.params.lines().empty());
@@ -150,17 +150,17 @@ TEST_F(Commands, CopyKeepsTheFirstExpression) {
     host.selection = "a + b; c+d;";
     EXPECT_EQ(sq_copy(e), 0);
     EXPECT_EQ(e.symbolic.cpbuf, "a+b");
-    EXPECT_EQ(e.symbolic.cpbuf_state, 2);
+    EXPECT_EQ(e.symbolic.cpbuf_state, cpbuf_valid);
     EXPECT_EQ(cpbuf_dialog_text(e), "a+b");
 
     host.selection = "a+\n;";
-    EXPECT_EQ(sq_copy(e), -1);
-    EXPECT_EQ(e.symbolic.cpbuf_state, 1);
+    EXPECT_EQ(sq_copy(e), cmd_refused);
+    EXPECT_EQ(e.symbolic.cpbuf_state, cpbuf_invalid);
     EXPECT_EQ(cpbuf_dialog_text(e), "");
     EXPECT_EQ(boxes(), std::vector<std::string>{"式コピー: 不正な式です"});
 
     cpbuf_dialog_ok(e, "2*x");
-    EXPECT_EQ(e.symbolic.cpbuf_state, 2);
+    EXPECT_EQ(e.symbolic.cpbuf_state, cpbuf_valid);
     EXPECT_EQ(cpbuf_dialog_text(e), "2*x");
 
     // an empty copy is no expression, by copy or by the dialog
@@ -170,9 +170,9 @@ TEST_F(Commands, CopyKeepsTheFirstExpression) {
             cpbuf_dialog_ok(e, "");
         } else {
             host.selection = " ;x";
-            EXPECT_EQ(sq_copy(e), -1);
+            EXPECT_EQ(sq_copy(e), cmd_refused);
         }
-        EXPECT_EQ(e.symbolic.cpbuf_state, 1);
+        EXPECT_EQ(e.symbolic.cpbuf_state, cpbuf_invalid);
         EXPECT_EQ(boxes(), std::vector<std::string>{"式コピー: 不正な式です"});
     }
 }

@@ -169,7 +169,7 @@ TEST_F(Expand, ReportsItsFailuresAndKeepsTheText) {
 // expansion with more terms than the input's length allows through.
 TEST_F(Expand, TermArrayGrowsWithTheBuffer) {
     std::string t = "(a+b+c)*(a+b+c)";
-    EXPECT_EQ(expand(e, t, 20), -1);  // the product does not fit its slots
+    EXPECT_EQ(expand(e, t, 20), expand_step_failed);  // the product does not fit its slots
     EXPECT_EQ(t, "(a+b+c)*(a+b+c)");
     EXPECT_EQ(expand(e, t, 64), 0);
     EXPECT_EQ(t, "+a*a+2*a*b+2*a*c+b*b+2*b*c+c*c");
@@ -192,7 +192,7 @@ TEST_F(Expand, DeepNestingAndHugeInputsEnd) {
     for (int i = 0; i < 29; ++i)
         power += "*(a+b+c+d)";
     t = power;
-    EXPECT_EQ(expand(e, t, big), -1);
+    EXPECT_EQ(expand(e, t, big), expand_step_failed);
     EXPECT_EQ(t, power);
     EXPECT_TRUE(host.boxes().empty());
 
@@ -224,9 +224,9 @@ TEST_F(Expand, ProductAndQuotientOfSeqs) {
         EXPECT_EQ(q, c.quotient);
     }
     std::string p = "+a+b";
-    EXPECT_EQ(product(e, p, "+c+d", 12), -2);
+    EXPECT_EQ(product(e, p, "+c+d", 12), product_too_long);
     EXPECT_TRUE(host.boxes().empty());
-    EXPECT_EQ(divid(e, p, "+c+d", 12), -3);
+    EXPECT_EQ(divid(e, p, "+c+d", 12), divid_too_long);
     EXPECT_EQ(boxes(), std::vector<std::string>{"seqlng Over : divid"});
 }
 
@@ -235,9 +235,9 @@ TEST_F(Expand, SinvrtNegates) {
     EXPECT_EQ(sinvrt(e, s, 40), 3);
     EXPECT_EQ(s, "-a+b-2*c");
     s = "";
-    EXPECT_EQ(sinvrt(e, s, 40), -1);
+    EXPECT_EQ(sinvrt(e, s, 40), sinvrt_no_term);
     s = "+abc-def";
-    EXPECT_EQ(sinvrt(e, s, 8), -2);
+    EXPECT_EQ(sinvrt(e, s, 8), sinvrt_too_long);
     EXPECT_EQ(s, "-abc");
     EXPECT_EQ(boxes(), std::vector<std::string>{"seq leng over : sinvrt"});
 }

@@ -53,7 +53,7 @@ TEST_F(NormalForm, FproductAppliesEachDivisorToEverySummand) {
     EXPECT_GT(fproduct(e, s, 100, "b&b&"), 0);
     EXPECT_EQ(s, "+a+c*b*b");
     s = "+a/x+b";
-    EXPECT_EQ(fproduct(e, s, 6, "x&"), -10);
+    EXPECT_EQ(fproduct(e, s, 6, "x&"), fprod_too_long);
 }
 
 TEST_F(NormalForm, FlatseqClearsFractions) {
@@ -78,7 +78,7 @@ TEST_F(NormalForm, FlatseqClearsFractions) {
 
 TEST_F(NormalForm, FlatseqClearsOneLevelOfNestedFractions) {
     std::string l = "x", r = "1/(a+1/b)";
-    EXPECT_EQ(flatseq(e, l, r, 200, {"x"}), -1);
+    EXPECT_EQ(flatseq(e, l, r, 200, {"x"}), flatseq_failed);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].caption, "FLATSEQ");
     EXPECT_EQ(host.boxes()[0].text, "DIVID タイムオーバー");
@@ -120,7 +120,7 @@ TEST_F(NormalForm, FormseqFailsAtOnceWhenRepeatingCannotHelp) {
     // every attempt: no question, the caller offers larger buffers.
     const std::vector<std::string> vars = {"x"};
     std::string l = "+x+y", r = "+z";
-    EXPECT_EQ(formseq(e, l, r, vars, 1, 3), -1);
+    EXPECT_EQ(formseq(e, l, r, vars, 1, 3), formseq_failed);
     EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(e.symbolic.rep_lim, 50);
     EXPECT_EQ(l, "+x+y");
@@ -130,7 +130,7 @@ TEST_F(NormalForm, FormseqFailsAtOnceWhenRepeatingCannotHelp) {
         host.clear();
         e.symbolic.rep_lim = 0;
         host.answers = {a};
-        EXPECT_EQ(formseq(e, l, r, vars, 1, 200), a == Answer::Ok ? 0 : -1);
+        EXPECT_EQ(formseq(e, l, r, vars, 1, 200), a == Answer::Ok ? 0 : formseq_failed);
         ASSERT_EQ(host.boxes().size(), 1u);
         EXPECT_EQ(host.boxes()[0].text, "繰返し制限を拡大して再度計算しますか？");
         EXPECT_EQ(host.boxes()[0].caption, "式整理");

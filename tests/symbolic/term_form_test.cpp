@@ -56,14 +56,14 @@ TEST_F(TermForm, GetstrmLimits) {
     TermArray t;
     std::string s = "+a+b+c";
     EXPECT_EQ(getstrm(e, s, t, 3, 40), 3);
-    EXPECT_EQ(getstrm(e, s, t, 2, 40), -2);
+    EXPECT_EQ(getstrm(e, s, t, 2, 40), strm_too_many);
     // a term before a boundary needs s - 1 characters less; the last one s
     s = "+abcd+x";
     EXPECT_EQ(getstrm(e, s, t, 5, 7), 2);
-    EXPECT_EQ(getstrm(e, s, t, 5, 6), -3);
+    EXPECT_EQ(getstrm(e, s, t, 5, 6), strm_too_long);
     s = "+x+abcd";
     EXPECT_EQ(getstrm(e, s, t, 5, 6), 2);
-    EXPECT_EQ(getstrm(e, s, t, 5, 5), -3);
+    EXPECT_EQ(getstrm(e, s, t, 5, 5), strm_too_long);
     EXPECT_TRUE(host.boxes().empty());
 }
 
@@ -76,14 +76,14 @@ TEST_F(TermForm, GetcnumSeparatesTheCoefficient) {
         const char* rest;
         const char* term_after;
     } cases[] = {
-        {"+x", 1, 1, 0, "*x", "+x"},
-        {"-x*y", 1, -1, 0, "*x*y", "-x*y"},
-        {"+a^2*b", 1, 1, 0, "*a^2*b", "+a^2*b"},
-        {"-2.5*x", 2, 0, -2.5, "*x", "-2.5*x"},
-        {"+2*3*a/4", 1, 6, 0, "*a/4", "+2*3*a/4"},
-        {"+6/4", 0, 0, 0, "", "+1.5"},
-        {"-12", 0, 0, 0, "", "-12"},
-        {"+1.5000E0*x", 2, 0, 1.5, "*x", "+1.5000E0*x"},
+        {"+x", cnum_integer, 1, 0, "*x", "+x"},
+        {"-x*y", cnum_integer, -1, 0, "*x*y", "-x*y"},
+        {"+a^2*b", cnum_integer, 1, 0, "*a^2*b", "+a^2*b"},
+        {"-2.5*x", cnum_real, 0, -2.5, "*x", "-2.5*x"},
+        {"+2*3*a/4", cnum_integer, 6, 0, "*a/4", "+2*3*a/4"},
+        {"+6/4", cnum_number, 0, 0, "", "+1.5"},
+        {"-12", cnum_number, 0, 0, "", "-12"},
+        {"+1.5000E0*x", cnum_real, 0, 1.5, "*x", "+1.5000E0*x"},
     };
     for (const auto& c : cases) {
         std::string term = c.term, num, rest;
@@ -102,13 +102,13 @@ TEST_F(TermForm, GetcnumFailures) {
     long long iv;
     double dv;
     std::string term = "+123456*x";
-    EXPECT_EQ(getcnum(e, term, num, rest, 7, iv, dv), -1);
+    EXPECT_EQ(getcnum(e, term, num, rest, 7, iv, dv), cnum_too_long);
     term = "+2*xyzuvw";
-    EXPECT_EQ(getcnum(e, term, num, rest, 7, iv, dv), -1);
+    EXPECT_EQ(getcnum(e, term, num, rest, 7, iv, dv), cnum_too_long);
     term = "+1/0";  // the infinite value cannot be written
-    EXPECT_EQ(getcnum(e, term, num, rest, 40, iv, dv), -2);
+    EXPECT_EQ(getcnum(e, term, num, rest, 40, iv, dv), cnum_invalid);
     term = "+1/0*x";
-    EXPECT_EQ(getcnum(e, term, num, rest, 40, iv, dv), -2);
+    EXPECT_EQ(getcnum(e, term, num, rest, 40, iv, dv), cnum_invalid);
     EXPECT_EQ(boxes(), (std::vector<std::string>{
                            "ＱＶエラーメッセージ: NDLNG Over:getcnum",
                            "ＱＶエラーメッセージ: NDLNG Over:getcnum",
@@ -146,7 +146,7 @@ TEST_F(TermForm, ComtrmCombinesLikeTerms) {
 
 TEST_F(TermForm, ComtrmLimits) {
     std::string s = "+a+a";
-    EXPECT_EQ(comtrm(e, s, 5), -4);  // +2*a and its NUL reach the size
+    EXPECT_EQ(comtrm(e, s, 5), comtrm_too_long);  // +2*a and its NUL reach the size
     s = "+a+a";
     EXPECT_EQ(comtrm(e, s, 6), 4);
 }
@@ -193,9 +193,9 @@ TEST_F(TermForm, CanctrmCancelsAndDropsZeros) {
     }
     TermArray t = {"+x/(a+0*b)"};
     std::string out;
-    EXPECT_EQ(canctrm(e, out, 40, t, 1), -2);
+    EXPECT_EQ(canctrm(e, out, 40, t, 1), canc_zero_in_bracket);
     t = {"+abc", "+def"};
-    EXPECT_EQ(canctrm(e, out, 8, t, 2), -3);
+    EXPECT_EQ(canctrm(e, out, 8, t, 2), canc_too_long);
     EXPECT_EQ(boxes(), std::vector<std::string>{"ＱＶエラーメッセージ: strm[?] = 0 DIVID Term"});
 }
 
@@ -213,7 +213,7 @@ TEST_F(TermForm, IcalcseqSumsIntegerConstants) {
         EXPECT_EQ(s, c.out) << c.seq;
     }
     std::string s = "+abcdef+1";
-    EXPECT_EQ(icalcseq(e, s, 9), -1);
+    EXPECT_EQ(icalcseq(e, s, 9), icalc_over);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].caption, "icalcseq");
     EXPECT_EQ(host.boxes()[0].text, "seq buffer size over");
@@ -237,9 +237,9 @@ TEST_F(TermForm, SrtfacSortsFactors) {
     }
     std::string s = "+a*b*c";
     TermArray t;
-    EXPECT_EQ(srtfac(e, s, t, 2, 40), -2);
+    EXPECT_EQ(srtfac(e, s, t, 2, 40), srtfac_too_many);
     s = "abcdef";
-    EXPECT_EQ(srtfac(e, s, t, 10, 8), -1);
+    EXPECT_EQ(srtfac(e, s, t, 10, 8), srtfac_unsplit);
 }
 
 TEST_F(TermForm, GetcmvFindsCommonFactors) {
@@ -280,7 +280,7 @@ TEST_F(TermForm, GetdvdCollectsTheCommonDenominator) {
         EXPECT_EQ(out, c.out) << c.seq;
     }
     std::string s = "+a/bcd", out;
-    EXPECT_EQ(getdvd(e, s, out, 5), -1);
+    EXPECT_EQ(getdvd(e, s, out, 5), dvd_failed);
 }
 
 TEST_F(TermForm, MatrixAndBlankHelpers) {
@@ -289,7 +289,7 @@ TEST_F(TermForm, MatrixAndBlankHelpers) {
     EXPECT_EQ(b, a);
     EXPECT_EQ(delcolm(e, b, 2, 1), 0);
     EXPECT_EQ(b, (StringMatrix{{"+a", ""}, {"+c", ""}}));
-    EXPECT_EQ(delcolm(e, b, 2, 2), -1);
+    EXPECT_EQ(delcolm(e, b, 2, 2), delcolm_bad_column);
     EXPECT_EQ(boxes(), std::vector<std::string>{"ＱＶエラーメッセージ: del colm error"});
 
     std::string t = "  1\t 2   3 ";
