@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 
+#include "script/qv_exe.h"
 #include "script/seq_lexer.h"
 #include "ui/labels.h"
 #include "ui/seq_editor.h"
@@ -80,10 +81,10 @@ int RunView::next_statement_line() const {
 void RunView::ended() {
     show_running(false);
     const int code = run_.wait();
-    // A step that fails ends as a step (code 1): the error counts first.
+    // A step that fails ends as a step (seq_stepped): the error counts first.
     if (e_.error_reports > reports_ && box_line_ > 0) {
         seq_->mark_line(box_line_ - 1, SeqEditor::Mark::error);
-    } else if (code == 1) {
+    } else if (code == seq_stepped) {
         const int line = next_statement_line();
         if (line >= 0) seq_->mark_line(line, SeqEditor::Mark::next);
     }

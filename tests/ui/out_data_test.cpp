@@ -272,7 +272,7 @@ class OutDataTest : public QObject {
         QCOMPARE(s.kinds[0].color, 0);
         QCOMPARE(s.kinds[1].color, 1);
         QCOMPARE(s.kinds[1].axis, 0);
-        QCOMPARE(s.plt_src, 1);
+        QCOMPARE(s.plt_src, src_data_file);
         QVERIFY(boxes->shown.empty());  // loading does not set plt_data: no question
 
         // The TXT filter reads blank-separated, tabs and runs of blanks as one.

@@ -212,7 +212,7 @@ class SymbolicTest : public QObject {
     void no_selection_and_cancel() {
         QFETCH(int, command);
         form->engine().symbolic.cpbuf = "a+b";
-        form->engine().symbolic.cpbuf_state = 2;
+        form->engine().symbolic.cpbuf_state = qv::cpbuf_valid;
         form->rich_edit_seq()->setPlainText("x+y=3;x-y=1;");
         trigger(command);
         QCOMPARE(offered, QStringList{});
@@ -224,7 +224,7 @@ class SymbolicTest : public QObject {
         QCOMPARE(offered, QStringList{"x,y"});
         QCOMPARE(lines(), QStringList{"x+y=3;x-y=1;"});
         QCOMPARE(box_texts(), QStringList{});
-        QCOMPARE(form->engine().symbolic.sel_state, 0);
+        QCOMPARE(form->engine().symbolic.sel_state, qv::sel_cancelled);
         QCOMPARE(form->engine().params.lines(), (std::vector<std::string>{"x = ", "y = "}));
     }
 
@@ -247,7 +247,7 @@ class SymbolicTest : public QObject {
         select_all("a+b; c+d;");
         trigger(qv::cmd::Pop1_sqcpoy);
         QCOMPARE(form->engine().symbolic.cpbuf, std::string("a+b"));
-        QCOMPARE(form->engine().symbolic.cpbuf_state, 2);
+        QCOMPARE(form->engine().symbolic.cpbuf_state, qv::cpbuf_valid);
         QString shown;
         steps.push_back([&shown](QDialog& d) {
             auto& c = dynamic_cast<TDisp_CpBuf&>(d);
@@ -261,7 +261,7 @@ class SymbolicTest : public QObject {
         select_all("a+\n;");
         trigger(qv::cmd::Pop1_sqcpoy);
         QCOMPARE(box_texts(), QStringList{u8("式コピー: 不正な式です")});
-        QCOMPARE(form->engine().symbolic.cpbuf_state, 1);
+        QCOMPARE(form->engine().symbolic.cpbuf_state, qv::cpbuf_invalid);
         steps.push_back([&shown](QDialog& d) {
             auto& c = dynamic_cast<TDisp_CpBuf&>(d);
             shown = c.Edit_cpbf->text();
@@ -274,7 +274,7 @@ class SymbolicTest : public QObject {
         trigger(qv::cmd::Pop1_cb_disp);
         QCOMPARE(shown, QString());
         QCOMPARE(form->engine().symbolic.cpbuf, std::string("2*z"));
-        QCOMPARE(form->engine().symbolic.cpbuf_state, 2);
+        QCOMPARE(form->engine().symbolic.cpbuf_state, qv::cpbuf_valid);
 
         // Cancel keeps the buffer as it was.
         steps.push_back([](QDialog& d) {
@@ -284,7 +284,7 @@ class SymbolicTest : public QObject {
         });
         trigger(qv::cmd::Pop1_cb_disp);
         QCOMPARE(form->engine().symbolic.cpbuf, std::string("2*z"));
-        QCOMPARE(form->engine().symbolic.cpbuf_state, 2);
+        QCOMPARE(form->engine().symbolic.cpbuf_state, qv::cpbuf_valid);
     }
 
     void subst_and_the_copy_buffer() {
