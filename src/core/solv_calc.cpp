@@ -140,11 +140,14 @@ std::string format_result(const Engine& e, double v) {
     return out;
 }
 
-// The output parameter of "name = ..." (empty when there is none), resolved.
+// The output parameter of "name = ..." (empty when there is none), resolved:
+// output_none, output_named or a solv_ failure.
+constexpr int output_none = 0;
+constexpr int output_named = 1;
 int output_name(Engine& e, std::string& text, std::string& name, std::string& raw) {
     name.clear();
     const size_t eq = text.find('=');
-    if (eq == std::string::npos) return 0;
+    if (eq == std::string::npos) return output_none;
     raw = text.substr(0, eq);
     text.replace(0, eq + 1, eq + 1, ' ');
     if (static_cast<int>(raw.size()) >= e.settings.pn_buf) {
@@ -159,7 +162,7 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
     if (calc_para(e, raw, name) < 0) {
         return report_fail_name(e, solv_output_unresolved, raw, "パラメータ名が不正です");
     }
-    return 1;
+    return output_named;
 }
 
 // The digit count of a result text in the current display form.

@@ -211,8 +211,10 @@ int check_rules(const Parsed& p) {
 }
 
 // A goto in a statement that holds a block looks for its label among the
-// pieces of that statement first (every ';' ends a piece). 1 with the piece,
-// 0 when no piece holds it, stmt_goto_uncut when the statement cannot be cut.
+// pieces of that statement first (every ';' ends a piece). piece_found with the
+// piece, 0 when no piece holds it, stmt_goto_uncut when the statement cannot be
+// cut.
+constexpr int piece_found = 1;
 int label_in_statement(Engine& e, const std::string& target, std::string& piece) {
     const std::string& text = e.run.stmt_buf;
     StmtCut cut;
@@ -223,7 +225,7 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
         const int r = cut_stmt(e, cut);
         if (r == cut_done && !carries_label(cut.out, target, false)) continue;
         piece = std::move(cut.out);
-        if (r == cut_done) return 1;
+        if (r == cut_done) return piece_found;
         return r < cut_at_end ? stmt_goto_uncut : 0;
     }
 }
