@@ -30,12 +30,12 @@ struct PlotBuffers {
     std::vector<std::string> plt_yname;  // the Y text that opened each kind
     std::vector<int> plt_dcnt;           // points stored per kind
     std::vector<std::vector<double>> plt_x, plt_y;
-    std::vector<int> plt_color;  // colour index 0 to 5
-    std::vector<int> plt_axis;   // 0 left axis (Y1), 1 right axis (Y2)
-    std::string plt_xname;       // X text of the last successful plot()
-    int plt_data = 0;            // 1 when plot data exist
-    int plt_src = 0;        // 0 plot statements, 1 a loaded data file, -1 loaded data overwritten
-    std::string dat_fname;  // the data file the points came from
+    std::vector<int> plt_color;    // colour index 0 to 5
+    std::vector<int> plt_axis;     // 0 left axis (Y1), 1 right axis (Y2)
+    std::string plt_xname;         // X text of the last successful plot()
+    int plt_data = 0;              // 1 when plot data exist
+    int plt_src = src_statements;  // where the plot data came from
+    std::string dat_fname;         // the data file the points came from
 
     // The grid of the output-data window as last filled or loaded; read()
     // without a file name reads it. Empty until the window showed data.
