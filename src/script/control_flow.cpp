@@ -44,6 +44,9 @@ int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
 }
 
 int find_label(Engine& e, std::string_view target) {
+    // A missing label is the goto's error: it is reported at the goto's line,
+    // not at the count the search ended with.
+    const int goto_line = e.line_no;
     e.line_no = 0;
     int pos = 0;
     std::string stmt;
@@ -52,6 +55,7 @@ int find_label(Engine& e, std::string_view target) {
         const int start = pos;
         const int lines_before = e.line_no;
         if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk) < 0) {
+            e.line_no = goto_line;
             return set_detail(e, label_not_found, "DESTINATION NOT FOUND");
         }
         if (carries_label(stmt, target, true)) {

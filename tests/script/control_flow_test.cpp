@@ -43,6 +43,19 @@ TEST_F(ControlFlow, GotoTargetsAndLineNumbers) {
     EXPECT_TRUE(saw);
 }
 
+// A goto whose label is missing reads the whole data in vain; its error is
+// shown at the goto's line, by the statement and again by the run loop.
+TEST_F(ControlFlow, MissingLabelIsReportedAtTheGoto) {
+    EXPECT_EQ(run({"a = 1;", "", "goto nowhere;", "b = 2;", "c = 3;"}), stmt_label_missing);
+    const auto shown = seen();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& s : shown)
+        EXPECT_EQ(s.label, "行番号: 3") << s.text;
+    EXPECT_EQ(shown[0].text, "行き先のラベルが見つかりません");
+    EXPECT_EQ(shown[0].status, "DESTINATION NOT FOUND");
+    EXPECT_EQ(value("b"), "-");
+}
+
 // goto finds a label written with blanks before its ':' and never one inside
 // a quoted string.
 TEST_F(ControlFlow, GotoFindsLabelsWithBlanksNotInQuotes) {
