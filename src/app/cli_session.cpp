@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/cli_plot.h"
 #include "graph/data_file.h"
@@ -19,24 +20,24 @@ struct Range {
     int32_t min, max;
 };
 
-// The limits the settings dialog enforces, and the choices of the radio buttons.
+// The choices of the radio buttons and the check box, and the digits. The
+// sizes take the ranges that expression-data files are read with.
 constexpr Range ranges[] = {
     {"digit", SettingsLimits::digit_min, INT32_MAX},
     {"disp_form", 0, 2},
     {"dgt_auto", 0, 1},
-    {"rd_buf", SettingsLimits::rd_buf_min, INT32_MAX},
-    {"sol_siz", SettingsLimits::sol_siz_min, SettingsLimits::sol_siz_max},
-    {"pn_buf", SettingsLimits::pn_buf_min, INT32_MAX},
-    {"grf_cnt", SettingsLimits::grf_cnt_min, INT32_MAX},
-    {"redfnc_bf", SettingsLimits::redfnc_bf_min, INT32_MAX},
-    {"algbf_lng", SettingsLimits::algbf_lng_min, INT32_MAX},
-    {"plt_siz", SettingsLimits::plt_siz_min, INT32_MAX},
-    {"pbf_siz", SettingsLimits::pbf_siz_min, INT32_MAX},
     {"ovwrite", 0, 1},
     {"after", 0, 1},
     {"conf", 0, 1},
     {"plt_add", 0, 1},
 };
+
+std::optional<Range> range_of(std::string_view name) {
+    if (const SizeLimit* l = size_limit(name)) return Range{l->name, l->min, l->max};
+    for (const auto& r : ranges)
+        if (r.name == name) return r;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -57,13 +58,9 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
         if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
             return "not an integer: " + item;
         }
-        for (const auto& range : ranges) {
-            if (range.name == name &&
-                (v < range.min || v > range.max || v > size_setting_max(name))) {
-                const int32_t max = std::min(range.max, size_setting_max(name));
-                return name + " must be from " + std::to_string(range.min) +
-                       (max == INT32_MAX ? " up" : " to " + std::to_string(max));
-            }
+        if (const auto range = range_of(name); range && (v < range->min || v > range->max)) {
+            return name + " must be from " + std::to_string(range->min) +
+                   (range->max == INT32_MAX ? " up" : " to " + std::to_string(range->max));
         }
         *field = v;
     }

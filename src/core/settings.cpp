@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 namespace qv {
 
@@ -36,17 +35,28 @@ int32_t* settings_field(Settings& s, std::string_view name) {
     return nullptr;
 }
 
-int32_t size_setting_max(std::string_view name) {
+const SizeLimit* size_limit(std::string_view name) {
     using L = SettingsLimits;
-    static constexpr std::pair<std::string_view, int32_t> limits[] = {
-        {"rd_buf", L::rd_buf_max},       {"pn_buf", L::pn_buf_max},
-        {"grf_cnt", L::grf_cnt_max},     {"plt_siz", L::plt_siz_max},
-        {"redfnc_bf", L::redfnc_bf_max}, {"algbf_lng", L::algbf_lng_max},
-        {"pbf_siz", L::pbf_siz_max},
+    // sol_siz: a row index must fit one byte as '0' + index, and a table of
+    // sol_siz slots holds sol_siz - 1 rows (indices up to 205 for 207).
+    static constexpr SizeLimit limits[] = {
+        {"rd_buf", L::rd_buf_min, L::rd_buf_max, 300, true},
+        {"sol_siz", L::sol_siz_min, 207, 128, false},
+        {"pn_buf", L::pn_buf_min, L::pn_buf_max, 17, true},
+        {"grf_cnt", L::grf_cnt_min, L::grf_cnt_max, 100, true},
+        {"redfnc_bf", L::redfnc_bf_min, L::redfnc_bf_max, 100, true},
+        {"pbf_siz", L::pbf_siz_min, L::pbf_siz_max, 100, true},
+        {"algbf_lng", 10, L::algbf_lng_max, 32, true},
+        {"plt_siz", L::plt_siz_min, L::plt_siz_max, 4, true},
     };
-    for (const auto& [n, max] : limits)
-        if (n == name) return max;
-    return INT32_MAX;
+    for (const auto& l : limits)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+int32_t size_setting_max(std::string_view name) {
+    const SizeLimit* l = size_limit(name);
+    return l ? l->max : INT32_MAX;
 }
 
 }  // namespace qv

@@ -55,8 +55,23 @@ struct SettingsLimits {
     static constexpr int32_t pbf_siz_max = 1'000'000;
 };
 
+// The range of a size setting as expression-data files and the command line
+// take it (the settings dialog keeps its own, narrower lower limits). A file's
+// value below min becomes fallback; above max it becomes fallback too, or,
+// where a larger value would only allocate more (refused_above), it is
+// refused and the old setting kept.
+struct SizeLimit {
+    std::string_view name;
+    int32_t min, max;
+    int32_t fallback;
+    bool refused_above;
+};
+
+// The range of a size setting by its name; nullptr for a field that is not a size.
+const SizeLimit* size_limit(std::string_view name);
+
 // The upper limit of a size setting by its name, or INT32_MAX for a field
-// without one (sol_siz has its own range).
+// that is not a size.
 int32_t size_setting_max(std::string_view name);
 
 // The record with its defaults; path is the current directory at start-up.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/settings.h"
 #include "core/text_util.h"
 #include "script/stmt_text.h"
 #include "script/text_codec.h"
@@ -75,18 +76,14 @@ void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
     within(s.ovwrite, 0, 1, 0);
     within(s.after, 0, 1, 0);
     within(s.digit, 2, 16, 5);
-    within(s.rd_buf, 40, INT32_MAX, 300);
-    within(s.sol_siz, 20, 207, 128);
-    within(s.pn_buf, 16, INT32_MAX, 17);
     // Held points keep the buffers they were made with.
-    if (plot_data) {
-        s.grf_cnt = old_grf_cnt;
-    } else {
-        within(s.grf_cnt, 100, INT32_MAX, 100);
+    if (plot_data) s.grf_cnt = old_grf_cnt;
+    for (size_t k = 0; k < std::size(file_fields); ++k) {
+        const SizeLimit* l = size_limit(file_field_names[k]);
+        if (!l || (plot_data && file_fields[k] == &Settings::grf_cnt)) continue;
+        // Values above a refused limit were never taken (split_seq_lines).
+        within(s.*file_fields[k], l->min, l->refused_above ? INT32_MAX : l->max, l->fallback);
     }
-    within(s.redfnc_bf, 60, INT32_MAX, 100);
-    within(s.pbf_siz, 100, INT32_MAX, 100);
-    within(s.algbf_lng, 10, INT32_MAX, 32);
 }
 
 }  // namespace
@@ -198,8 +195,9 @@ std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::strin
         for (; k < std::size(file_fields) && i < lines.size(); ++k, ++i) {
             int32_t v = 0;
             if (!parse_int(lines[i], v)) continue;
-            const int32_t max = size_setting_max(file_field_names[k]);
-            if (v > max) {
+            const SizeLimit* limit = size_limit(file_field_names[k]);
+            if (limit && limit->refused_above && v > limit->max) {
+                const int32_t max = limit->max;
                 too_large += std::string("\n") + file_field_names[k] + " = " + std::to_string(v) +
                              "（上限 " + std::to_string(max) + "）";
                 continue;

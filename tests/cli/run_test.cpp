@@ -108,26 +108,34 @@ TEST(CliRun, WhatIsNoFileIsRefused) {
     }
 }
 
-// Every size is bounded: beyond its limit --set is refused before anything is
-// made; at the limit it is taken.
-TEST(CliRun, SizesAboveTheirLimitsAreRefused) {
+// Every size is bounded: beyond its limits --set is refused before anything is
+// made; at them it is taken. The limits are those an expression-data file is
+// read with (sol_siz 207, algbf_lng 10 are taken from a file too).
+TEST(CliRun, SizesOutsideTheirLimitsAreRefused) {
     const std::string file = (fs::path(QV_FIXTURES) / "for_sum.SEQ").string();
     struct Case {
         const char* field;
-        long long limit;
+        long long min, max;
     } cases[] = {
-        {"rd_buf", 16'777'216}, {"pn_buf", 65'536},       {"grf_cnt", 1'000'000},
-        {"plt_siz", 32},        {"redfnc_bf", 1'048'576}, {"algbf_lng", 1'048'576},
-        {"pbf_siz", 1'000'000}, {"sol_siz", 206},
+        {"rd_buf", 40, 16'777'216},  {"pn_buf", 16, 65'536},       {"grf_cnt", 100, 1'000'000},
+        {"plt_siz", 4, 32},          {"redfnc_bf", 60, 1'048'576}, {"algbf_lng", 10, 1'048'576},
+        {"pbf_siz", 100, 1'000'000}, {"sol_siz", 20, 207},
     };
     for (const auto& c : cases) {
-        const std::string over = std::string(c.field) + "=" + std::to_string(c.limit + 1);
-        auto r = run_cli({"--set", over, "run", file});
-        EXPECT_EQ(r.status, 2) << over;
-        EXPECT_NE(r.err.find("to " + std::to_string(c.limit)), std::string::npos) << r.err;
+        const std::string range = "from " + std::to_string(c.min) + " to " + std::to_string(c.max);
+        for (long long v : {c.min - 1, c.max + 1}) {
+            const std::string set = std::string(c.field) + "=" + std::to_string(v);
+            auto r = run_cli({"--set", set, "run", file});
+            EXPECT_EQ(r.status, 2) << set;
+            EXPECT_NE(r.err.find(range), std::string::npos) << r.err;
+        }
         EXPECT_EQ(run_cli({"--set", std::string(c.field) + "=2000000000", "run", file}).status, 2);
-        r = run_cli({"--set", std::string(c.field) + "=" + std::to_string(c.limit), "run", file});
-        EXPECT_EQ(r.status, 0) << c.field << r.err;
+        // The smallest sizes are taken, though the file may not run with them.
+        const std::string at_min = std::string(c.field) + "=" + std::to_string(c.min);
+        EXPECT_NE(run_cli({"--set", at_min, "run", file}).status, 2) << at_min;
+        const std::string at_max = std::string(c.field) + "=" + std::to_string(c.max);
+        const auto r = run_cli({"--set", at_max, "run", file});
+        EXPECT_EQ(r.status, 0) << at_max << r.err;
     }
 }
 

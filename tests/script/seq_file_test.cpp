@@ -197,6 +197,8 @@ TEST_F(SeqFile, SettingsAreMadeValid) {
         // a line that is no integer keeps the old setting; missing lines too
         {{"x", "1", "", "8"}, with([](Settings& s) { s.ovwrite = 1, s.digit = 8; })},
         {{"-1", "0", "0", "17"}, defaults},
+        // sol_siz above its range is made valid, not refused
+        {{"0", "0", "0", "5", "300", "208"}, defaults},
     };
     for (const auto& c : cases) {
         testing::FakeHost h;
