@@ -3,6 +3,7 @@
 #include "graph/data_file.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/number_parse.h"
 #include "graph/plot_buffers.h"
@@ -37,6 +38,24 @@ std::vector<std::string> fields(std::string_view line, char sep) {
 
 bool empty_field(std::string_view f) {
     return f.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A value field is one number and nothing else (blanks around it aside): a
+// blank-separated line read with the comma, "1 2 3", would otherwise count as
+// its first number alone.
+bool whole_number(std::string_view f) {
+    const size_t first = f.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    f = f.substr(first, f.find_last_not_of(" \t") - first + 1);
+    if (f[0] == '+' || f[0] == '-') f.remove_prefix(1);
+    auto fmt = std::chars_format::general;
+    if (f.size() > 2 && f[0] == '0' && (f[1] == 'x' || f[1] == 'X')) {
+        f.remove_prefix(2);
+        fmt = std::chars_format::hex;
+    }
+    double v = 0;
+    const auto r = std::from_chars(f.data(), f.data() + f.size(), v, fmt);
+    return r.ptr == f.data() + f.size() && r.ptr != f.data();
 }
 
 }  // namespace
@@ -84,13 +103,14 @@ DataCheck load_data_file(Engine& e, const DataFile& f, const std::string& fname)
     const size_t n = f.lines[0].size();
     const size_t m = f.lines.size() - 1;
     const bool with_x = n >= 2;
-    if (with_x) {
-        for (size_t r = 1; r <= m; ++r) {
-            const auto& l = f.lines[r];
-            if (empty_field(l[0]) &&
-                std::any_of(l.begin() + 1, l.end(), [](const auto& v) { return !empty_field(v); }))
-                return DataCheck::BadFormat;
-        }
+    for (size_t r = 1; r <= m; ++r) {
+        const auto& l = f.lines[r];
+        if (with_x && empty_field(l[0]) &&
+            std::any_of(l.begin() + 1, l.end(), [](const auto& v) { return !empty_field(v); }))
+            return DataCheck::BadFormat;
+        if (std::any_of(l.begin(), l.end(),
+                        [](const auto& v) { return !empty_field(v) && !whole_number(v); }))
+            return DataCheck::BadFormat;
     }
     const size_t kinds = with_x ? n - 1 : 1;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "graph/plot_buffers.h"
 #include "support/fake_host.h"
 
@@ -102,6 +104,12 @@ TEST_F(DataFiles, RefusedFilesChangeNothing) {
         {"t,a\n\n", DataCheck::BadFormat},
         // A field beside an empty x has no x to go with.
         {"t,a\n,5\n", DataCheck::BadFormat},
+        // A value is one number: a blank-separated line under the comma is
+        // refused, not read as its first number; so is text after a number.
+        {"t\n1 2 3\n", DataCheck::BadFormat},
+        {"t,a\n1,2 3\n", DataCheck::BadFormat},
+        {"t,a\n1,2x\n", DataCheck::BadFormat},
+        {"t,a\nx,2\n", DataCheck::BadFormat},
         // 58 bytes before the line feed fit a 60-byte buffer, 59 do not.
         {"t,a\n1," + std::string(57, '1') + "\n", DataCheck::TooLong},
         {"t,a\n1," + std::string(56, '1') + "\r\n", DataCheck::TooLong},
@@ -114,6 +122,21 @@ TEST_F(DataFiles, RefusedFilesChangeNothing) {
     EXPECT_EQ(load("t,a\n1," + std::string(56, '1') + "\n"), DataCheck::Ok);
     EXPECT_STREQ(data_check_message(DataCheck::BadFormat), "不正なフォーマットです");
     EXPECT_STREQ(data_check_message(DataCheck::TooLong), "読込みバッファーサイズを越えました");
+}
+
+// Every number form a saved table holds, and blanks around a value, load.
+TEST_F(DataFiles, ValuesInEveryNumberForm) {
+    ASSERT_EQ(load("t,a\n 1 ,-2.5E20\n+3,INF\n.5,NAN\n4,-INF\n0x10,1e-5\n"), DataCheck::Ok);
+    const PlotBuffers& b = p();
+    ASSERT_EQ(b.plt_dcnt[0], 5);
+    EXPECT_EQ(b.plt_x[0][0], 1);
+    EXPECT_EQ(b.plt_y[0][0], -2.5e20);
+    EXPECT_EQ(b.plt_x[0][1], 3);
+    EXPECT_TRUE(std::isinf(b.plt_y[0][1]));
+    EXPECT_EQ(b.plt_x[0][2], 0.5);
+    EXPECT_TRUE(std::isnan(b.plt_y[0][2]));
+    EXPECT_EQ(b.plt_x[0][4], 16);
+    EXPECT_EQ(b.plt_y[0][4], 1e-5);
 }
 
 TEST_F(DataFiles, EmptyFieldsLeaveTheirKindWithoutAPoint) {
