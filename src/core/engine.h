@@ -117,6 +117,9 @@ class Engine {
         std::vector<std::string> sel_names;
         int cand_count = 0;  // names the dialog collected last (sizes subst's first buffer)
         int rep_lim = 50;
+        // A text did not fit the buffer it was given: a larger one may mend
+        // the failure (Forming asks only then).
+        bool out_of_room = false;
     } symbolic;
 
     // Remembered choices of the parameter sort dialog.

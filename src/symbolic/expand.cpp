@@ -242,7 +242,8 @@ int expand(Engine& e, std::string& text, int size) {
             if (d == Delivery::BadSide)
                 return report_fail(e, expand_illegal, "Illegal Side(sol[]) :expand");
         }
-        if (a.size() >= buf) return report_fail(e, expand_too_long, "leng over : expand");
+        if (a.size() >= buf)
+            return out_of_room(e, report_fail(e, expand_too_long, "leng over : expand"));
         text = std::move(a);
         return 0;
     } catch (const std::bad_alloc&) {

@@ -152,6 +152,7 @@ int forming(Engine& e, VariableDialog& dialog) {
                 e.symbolic.sel_names.begin() +
                     std::min<size_t>(e.symbolic.sel_names.size(),
                                      static_cast<size_t>(std::max(e.symbolic.sel_count, 0))));
+            e.symbolic.out_of_room = false;
             for (; done < eqs.size(); ++done) {
                 auto& [left, right] = eqs[done];
                 code = flatseq(e, left, right, size, vars);
@@ -169,7 +170,10 @@ int forming(Engine& e, VariableDialog& dialog) {
                 e.host.append_expression_line(right + ";");
             }
             if (code >= 0 || code <= code_alloc_failure) return code;
-            if (size >= most) return code;  // no larger buffer to offer
+            // A failure that a larger buffer cannot mend (a text that is no
+            // equation the engine can form, a declined question) is not
+            // offered a retry; nor is one where no larger buffer is left.
+            if (!e.symbolic.out_of_room || size >= most) return code;
             if (box(e, "バッファーを拡大して再度計算しますか？", "式整理", Buttons::OkCancel) !=
                 Answer::Ok) {
                 return code;

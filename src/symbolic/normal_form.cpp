@@ -96,7 +96,8 @@ int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
                 signed_append(out, part);
         }
         delsp_f(out);
-        if (out.size() >= static_cast<size_t>(std::max(size, 0))) return fprod_too_long;
+        if (out.size() >= static_cast<size_t>(std::max(size, 0)))
+            return out_of_room(e, fprod_too_long);
         seq = std::move(out);
         return static_cast<int>(seq.size());
     } catch (const std::bad_alloc&) {
@@ -324,8 +325,9 @@ void drop_zero_terms(std::string& s) {
     }
 }
 
-// How an attempt of formseq ends.
-enum class Attempt { done, grow, fail };
+// How an attempt of formseq ends: no_room when a side does not fit the
+// caller's buffer.
+enum class Attempt { done, grow, fail, no_room };
 
 // One attempt of formseq with its buffer size s: grow when a larger buffer
 // would help, fail when it would not (a side longer than the caller's buffer,
@@ -383,7 +385,7 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
         delsp_f(*side);
         del1fac(*side);
         if (side->empty()) *side = "0";
-        if (side->size() >= static_cast<size_t>(std::max(size, 0))) return Attempt::fail;
+        if (side->size() >= static_cast<size_t>(std::max(size, 0))) return Attempt::no_room;
     }
     return Attempt::done;
 }
@@ -405,7 +407,10 @@ int formseq(Engine& e, std::string& left, std::string& right, const std::vector<
                 const Answer ans =
                     e.host.message_box("繰返し制限を拡大して再度計算しますか？", "式整理",
                                        Buttons::OkCancel, Icon::Exclamation, Answer::Ok);
-                if (ans != Answer::Ok) return formseq_failed;
+                if (ans != Answer::Ok) {
+                    e.symbolic.out_of_room = false;  // declined, not short of room
+                    return formseq_failed;
+                }
                 e.symbolic.rep_lim = e.symbolic.rep_lim > INT_MAX / 2
                                          ? INT_MAX
                                          : std::max(1, e.symbolic.rep_lim * 2);
@@ -415,12 +420,14 @@ int formseq(Engine& e, std::string& left, std::string& right, const std::vector<
             const Attempt r =
                 form_attempt(e, left, right, names, count, static_cast<int>(s), size, a, b, code);
             if (code <= code_alloc_failure) return code;
+            // The attempts that grew their own buffers do not count.
+            e.symbolic.out_of_room = r == Attempt::no_room;
             if (r == Attempt::done) {
                 left = std::move(a);
                 right = std::move(b);
                 return 0;
             }
-            if (r == Attempt::fail || s >= most) return formseq_failed;
+            if (r != Attempt::grow || s >= most) return formseq_failed;
         }
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "FORMSEQ");

@@ -48,7 +48,7 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
         }
         if (is_single(tb, "-1")) return sinvrt(e, a, size);
         if (is_single(ta, "1") || is_single(ta, "+1")) {
-            if (bb.size() >= limit) return product_too_long;
+            if (bb.size() >= limit) return out_of_room(e, product_too_long);
             a = bb;
             return static_cast<int>(a.size());
         }
@@ -59,7 +59,8 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
             const std::string_view bx = body(x);
             for (const auto& y : tb) {
                 const std::string_view by = body(y);
-                if (out.size() + bx.size() + by.size() + 3 >= limit) return product_too_long;
+                if (out.size() + bx.size() + by.size() + 3 >= limit)
+                    return out_of_room(e, product_too_long);
                 out += negative(x) == negative(y) ? '+' : '-';
                 out += bx;
                 out += '*';
@@ -104,7 +105,7 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         std::string out;
         for (const auto& x : ta) {
             if (out.size() + x.size() + divisor.size() + 5 >= limit)
-                return report_fail(e, divid_too_long, "seqlng Over : divid");
+                return out_of_room(e, report_fail(e, divid_too_long, "seqlng Over : divid"));
             out += (negative(x) != (qsign == '-')) ? '-' : '+';
             out += body(x);
             out += '/';
@@ -135,7 +136,7 @@ int sinvrt(Engine& e, std::string& seq, int capacity) {
                 str_prepend(term, "-");
             }
             if (term.size() + seq.size() + 1 >= static_cast<size_t>(std::max(capacity, 0))) {
-                return report_fail(e, sinvrt_too_long, "seq leng over : sinvrt");
+                return out_of_room(e, report_fail(e, sinvrt_too_long, "seq leng over : sinvrt"));
             }
             seq += term;
         }

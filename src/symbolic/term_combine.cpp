@@ -105,14 +105,15 @@ int comtrm(Engine& e, std::string& seq, int size) {
             }
             if (number[0] != '-') number.insert(0, 1, '+');
             number += c[i].rest;
-            if (number.size() >= static_cast<size_t>(s)) return comtrm_term_too_long;
+            if (number.size() >= static_cast<size_t>(s))
+                return out_of_room(e, comtrm_term_too_long);
             t[i] = std::move(number);
         }
 
         size_t total = 0;
         for (const auto& term : t)
             total += term.size();
-        if (total + 1 >= static_cast<size_t>(size)) return comtrm_too_long;
+        if (total + 1 >= static_cast<size_t>(size)) return out_of_room(e, comtrm_too_long);
         std::string out;
         out.reserve(total);
         for (const auto& term : t)
@@ -256,7 +257,8 @@ int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
     out.clear();
     for (size_t i = 0; i < count; ++i) {
         if (gone[i] || strm[i].empty()) continue;
-        if (out.size() + strm[i].size() + 1 >= static_cast<size_t>(size)) return canc_too_long;
+        if (out.size() + strm[i].size() + 1 >= static_cast<size_t>(size))
+            return out_of_room(e, canc_too_long);
         out += strm[i];
     }
     return static_cast<int>(out.size());
@@ -268,7 +270,7 @@ int icalcseq(Engine& e, std::string& seq, int size) {
         auto over = [&] {
             e.host.message_box("seq buffer size over", "icalcseq", Buttons::Ok, Icon::Exclamation,
                                Answer::Ok);
-            return icalc_over;
+            return out_of_room(e, icalc_over);
         };
         TermArray t;
         const int n =
@@ -337,7 +339,7 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
             return 0;
         }
         if (!is_sign(seq[0])) {
-            if (seq.size() + 2 >= static_cast<size_t>(s)) return srtfac_unsplit;
+            if (seq.size() + 2 >= static_cast<size_t>(s)) return out_of_room(e, srtfac_unsplit);
             seq.insert(0, 1, '+');
         }
         const int count = getstrm(e, seq, strm, n, s);
@@ -351,7 +353,7 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
             const char sign = term[0];
             term[0] = '*';
             seqtext::factor_views(term, f);
-            if (f.size() > static_cast<size_t>(n)) return srtfac_too_many;
+            if (f.size() > static_cast<size_t>(n)) return out_of_room(e, srtfac_too_many);
             if (f.size() > 1 && sort_factors(f)) {
                 sorted.clear();
                 for (const auto& x : f)

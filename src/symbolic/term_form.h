@@ -16,6 +16,13 @@ namespace qv {
 using TermArray = std::vector<std::string>;
 using StringMatrix = std::vector<std::vector<std::string>>;
 
+// A failure because a text did not fit its buffer: marked, so that a command
+// can tell it from failures a larger buffer would only repeat. Returns code.
+inline int out_of_room(Engine& e, int code) {
+    e.symbolic.out_of_room = true;
+    return code;
+}
+
 // Number of term buffers every splitting routine allots for a seq of len bytes.
 inline int term_count_for(size_t len) {
     return static_cast<int>(len / 2) + 1;

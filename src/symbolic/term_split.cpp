@@ -54,14 +54,14 @@ int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
             const size_t len = i - start;
             if (len + 1 >= size || count >= max_terms) {
                 strm.resize(count);
-                return len + 1 >= size ? strm_too_long : strm_too_many;
+                return out_of_room(e, len + 1 >= size ? strm_too_long : strm_too_many);
             }
             put(start, len);
             start = i;
         }
         if (text.size() - start >= size || count >= max_terms) {
             strm.resize(count);
-            return text.size() - start >= size ? strm_too_long : strm_too_many;
+            return out_of_room(e, text.size() - start >= size ? strm_too_long : strm_too_many);
         }
         put(start, std::string::npos);
         strm.resize(count);

@@ -146,6 +146,30 @@ TEST_F(Commands, FormingRetriesWithLargerBuffers) {
     EXPECT_EQ(host.expression_lines[5].substr(0, 14), "-a*a*a*a*a*a*a");
 }
 
+// A failure that a larger buffer would only repeat is shown once, without
+// the offer of a retry; the equations before it are written.
+TEST_F(Commands, FormingOffersNoRetryThatCannotHelp) {
+    const struct Case {
+        std::string selection;
+        std::vector<std::string> boxes;
+        size_t lines;
+    } cases[] = {
+        // a fraction two levels deep in a denominator
+        {"x/(y/(z/(w/(v/u)))) = 1;", {"FLATSEQ: DIVID タイムオーバー"}, 0},
+        {"y = 2*x;\nx = (a+b)/(c/d/0);", {"FLATSEQ: DIVID タイムオーバー"}, 3},
+        {"x = 1/0;", {"ＱＶエラーメッセージ: 0 DIVIDE ERROR : expand"}, 0},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        host.expression_lines.clear();
+        select(c.selection, {"x"});
+        host.answers = {Answer::Ok, Answer::Ok};
+        EXPECT_LT(forming(e, dialog), 0) << c.selection;
+        EXPECT_EQ(boxes(), c.boxes) << c.selection;
+        EXPECT_EQ(host.expression_lines.size(), c.lines) << c.selection;
+    }
+}
+
 TEST_F(Commands, CopyKeepsTheFirstExpression) {
     host.selection = "a + b; c+d;";
     EXPECT_EQ(sq_copy(e), 0);
