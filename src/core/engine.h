@@ -61,6 +61,9 @@ struct RunState {
     int blk_flag = 0;              // 1 when that statement holds a brace
     bool resume = false;           // the next continuous run goes on from rd_pos
     int depth = 0;                 // nesting of statement analysis (blocks, loop bodies)
+    // The last worker ended at a step or a pause: its run goes on with the
+    // next step or resume, with the plot points and the open files it has.
+    bool under_way = false;
     // A run paused inside a loop or block: where the next step or resume goes
     // on (kept between workers). While a worker runs, where it is stopping.
     std::shared_ptr<Suspension> suspended;

@@ -91,6 +91,7 @@ int run_seq(Engine& e) {
         if (e.settings.plt_add == 0) plt_clear_run(e);
         r.rd_pos = 0;
         held.reset();
+        close_files(e);  // a paused run started again: its files are emptied again
     }
 
     int code = seq_read_error;
@@ -121,7 +122,10 @@ int run_seq(Engine& e) {
         r.run_mode = run_continuous;
         e.line_no = 0;
     }
-    close_files(e);
+    // A step or a pause keeps the run's files open: a write() file is emptied
+    // (and asked about) once per run, not once per worker.
+    r.under_way = code == 1;
+    if (!r.under_way) close_files(e);
     return code;
 }
 

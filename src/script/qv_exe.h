@@ -10,13 +10,13 @@
 namespace qv {
 
 // One run on the worker: reads and runs the statements of the expression data
-// until its end, an error, stop(), a pause or a cancel, shows how it ended and
-// closes the run's files. run_continuous starts at the top (unless e.run.resume
-// asks to go on); run_step runs one statement. Both go on from rd_pos, first inside
-// the statement a pause left (e.run.suspended), which only a run that ends
-// paused keeps. Returns the final code: seq_done, seq_stepped (a step ran, or a
-// step was interrupted), stmt_interrupted, seq_read_error (reported by
-// get_stmt), else an error.
+// until its end, an error, stop(), a pause or a cancel, shows how it ended and,
+// unless it ended at a step or a pause, closes the run's files. run_continuous
+// starts at the top (unless e.run.resume asks to go on); run_step runs one
+// statement. Both go on from rd_pos, first inside the statement a pause left
+// (e.run.suspended), which only a run that ends paused keeps. Returns the final
+// code: seq_done, seq_stepped (a step ran, or a step was interrupted),
+// stmt_interrupted, seq_read_error (reported by get_stmt), else an error.
 inline constexpr int seq_done = 0;
 inline constexpr int seq_stepped = 1;
 inline constexpr int seq_read_error = -10;

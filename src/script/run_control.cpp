@@ -2,6 +2,7 @@
 // The run commands F4 to F8 over the worker: start_run, end_run, enable_controls.
 #include "script/run_control.h"
 
+#include "script/file_table.h"
 #include "script/suspend.h"
 
 namespace qv {
@@ -93,6 +94,8 @@ void RunControl::to_top() {
     e_.run.rd_pos = 0;
     e_.line_no = 0;
     e_.run.suspended.reset();  // nothing goes on inside a statement either
+    e_.run.under_way = false;
+    close_files(e_);  // the files of a paused run
 }
 
 void RunControl::enable_controls(bool on) {

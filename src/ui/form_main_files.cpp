@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "graph/plot_buffers.h"
+#include "script/file_table.h"
 #include "script/seq_file.h"
 #include "ui/form_main.h"
 #include "ui/param_area_view.h"
@@ -122,6 +123,8 @@ bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
         engine_->run.rd_pos = 0;
         engine_->run.resume = false;
         engine_->run.run_mode = run_continuous;
+        engine_->run.under_way = false;
+        close_files(*engine_);
     }
     mark_saved(Areas::SeqAndParams);
     return true;

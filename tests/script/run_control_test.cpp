@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "graph/plot_buffers.h"
 #include "script/anlys_syn.h"
 #include "script/file_table.h"
 #include "script_fixture.h"
@@ -513,6 +519,42 @@ TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
         EXPECT_EQ(e.line_no, 0) << text;
     }
     EXPECT_GE(enables.load(), 5);
+}
+
+// A pause does not end the run: a write() file stays open, so under 上書き
+// the question is asked once and the resumed loop appends to what it wrote.
+// A new run empties the file again.
+TEST_F(PausedRuns, AWriteLoopResumedAfterAPauseKeepsItsFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qv-pause-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    e.settings.path = dir.string();
+    e.settings.ovwrite = 1;
+    std::ofstream(dir / "o.txt") << "old";
+    auto text = [&] {
+        std::ifstream in(dir / "o.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto questions = [&] {
+        int n = 0;
+        for (const auto& b : host.boxes())
+            n += b.text == "上書きしますか？";
+        return n;
+    };
+    host.keep_effects = true;
+    const Lines data{"for(i = 0; i < 6; i = i + 1){ write(o.txt, \"%.0,\", i); k = i; }"};
+    for (bool step : {false, true}) {
+        host.clear();
+        host.answers = {Answer::Yes, Answer::Yes};
+        const auto codes = run(data, 2, step);
+        EXPECT_GT(codes.size(), 2u) << step;
+        EXPECT_EQ(codes.back(), 0) << step;
+        EXPECT_EQ(questions(), 1) << step;
+        EXPECT_EQ(text(), "0E+00,1E+00,2E+00,3E+00,4E+00,5E+00,") << step;
+        for (const auto& f : e.run.files)
+            EXPECT_EQ(f.use, file_free);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
