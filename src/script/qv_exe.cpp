@@ -92,6 +92,11 @@ int run_seq(Engine& e) {
         r.rd_pos = 0;
         held.reset();
         close_files(e);  // a paused run started again: its files are emptied again
+    } else if (!r.under_way && r.rd_pos == 0 && !held) {
+        // A step at the top begins a run as F5 does: the points of an earlier
+        // run are not plotted twice.
+        if (e.settings.plt_add == 0) plt_clear_run(e);
+        close_files(e);
     }
 
     int code = seq_read_error;

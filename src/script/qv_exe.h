@@ -13,7 +13,8 @@ namespace qv {
 // until its end, an error, stop(), a pause or a cancel, shows how it ended and,
 // unless it ended at a step or a pause, closes the run's files. run_continuous
 // starts at the top (unless e.run.resume asks to go on); run_step runs one
-// statement. Both go on from rd_pos, first inside the statement a pause left
+// statement, and at the top of a run not under way starts it as F5 does. Both
+// go on from rd_pos, first inside the statement a pause left
 // (e.run.suspended), which only a run that ends paused keeps. Returns the final
 // code: seq_done, seq_stepped (a step ran, or a step was interrupted),
 // stmt_interrupted, seq_read_error (reported by get_stmt), else an error.

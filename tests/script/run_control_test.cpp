@@ -189,6 +189,37 @@ TEST_F(RunCommands, FilesAreClosedAtEveryEnd) {
     }
 }
 
+// A step at the top begins a run as F5 does: the points of the run before are
+// not plotted a second time. Steps of one run add to each other, and with
+// plt_add the points of every run stay.
+TEST_F(RunCommands, AStepAtTheTopStartsTheRunsPoints) {
+    host.expression_lines = {"for(i = 1; i <= 5; i = i + 1){ y = i * i; plot(i, y); }",
+                             "plot(6, y);"};
+    auto points = [this] {
+        const PlotLock held = lock_plots(e);
+        const PlotBuffers& p = plot_buffers(e);
+        return p.plt_cnt == 1 ? p.plt_dcnt[0] : -p.plt_cnt;
+    };
+    ASSERT_EQ(finish(rc.exe()), 0);
+    EXPECT_EQ(points(), 6);
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(points(), 5);
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(points(), 6);
+    ASSERT_EQ(finish(rc.step()), 0);  // the end of the data: the next step is at the top
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(points(), 5);
+    rc.cancel();
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(points(), 5);
+
+    e.settings.plt_add = 1;
+    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), 0);
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(points(), 11);
+}
+
 // Pauses and resumes inside loops and blocks. The pause is asked for while a
 // chosen statement shows its head or its result (on the worker, so the point
 // is exact); it takes effect at the next statement boundary, wherever that is.
