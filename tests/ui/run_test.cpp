@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -18,6 +20,7 @@
 
 #include "box_recorder.h"
 #include "ui/form_main.h"
+#include "ui/out_data.h"
 
 using qv::TForm_Main;
 using qv::testing::BoxRecorder;
@@ -169,6 +172,23 @@ class RunTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
         QCOMPARE(status(), QString("正常終了"));
         QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
+    }
+
+    // After a run, stepping from the top lists each point of the output-data
+    // window once: the step starts the run's points afresh.
+    void step_after_a_run_lists_each_point_once() {
+        load("for(i = 1; i <= 5; i = i + 1){ y = i * i; plot(i, y); }\nz = 1;\n");
+        key(Qt::Key_F5)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        key(Qt::Key_F4)(*form);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 1"), wait_ms);
+        form->item(qv::cmd::Data1)->trigger();
+        auto* data = form->findChild<qv::OutDataWindows*>();
+        QVERIFY(data && data->window());
+        const qv::TOut_Data* w = data->window();
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 5);
+        QCOMPARE(w->cell(2, 5), QString("25"));
+        QCOMPARE(w->Label_dcnt->text(), QString("6"));
     }
 
     // A loop that does not end: the window goes on working, pause and resume,
