@@ -126,6 +126,9 @@ int run_seq(Engine& e) {
     if (code < 0) {
         r.run_mode = run_continuous;
         e.line_no = 0;
+        // An error ends the run: the next step starts at the top, where
+        // line_no 0 counts from. (stop() and F8 leave their own position.)
+        if (code != stmt_interrupted) r.rd_pos = 0;
     }
     // A step or a pause keeps the run's files open: a write() file is emptied
     // (and asked about) once per run, not once per worker.

@@ -117,7 +117,13 @@ TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
     EXPECT_EQ(host.label, "終了");
     EXPECT_EQ(e.run.run_mode, run_continuous);
     EXPECT_EQ(e.line_no, 0);
-    EXPECT_EQ(e.run.rd_pos, 19);  // kept after the failing statement
+    EXPECT_EQ(e.run.rd_pos, 0);
+
+    // The next step starts at the top, and its line number is that line's.
+    EXPECT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(host.label, "行番号: 1");
+    EXPECT_EQ(value("a"), "1.0000E0");
+    EXPECT_EQ(value("c"), "-");
 }
 
 TEST_F(RunCommands, BatchParameters) {
