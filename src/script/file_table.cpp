@@ -41,6 +41,11 @@ std::FILE* open_entry(Engine& e, FileEntry& f, const char* mode) {
     return f.file.get();
 }
 
+void flush_files(Engine& e) {
+    for (auto& f : e.run.files)
+        if (f.file) std::fflush(f.file.get());
+}
+
 void close_files(Engine& e) {
     for (auto& f : e.run.files) {
         f.file.reset();

@@ -33,6 +33,10 @@ FileEntry* claim_file(Engine& e, int use, const std::string& name, bool& fresh);
 // on failure. The stream, or nullptr.
 std::FILE* open_entry(Engine& e, FileEntry& f, const char* mode);
 
+// Writes out what the run's open files hold in their buffers, so that a file
+// of a paused run shows everything written so far.
+void flush_files(Engine& e);
+
 // Closes every open file of the run and frees its entry; done at every end of
 // a run, whatever its result.
 void close_files(Engine& e);

@@ -133,7 +133,11 @@ int run_seq(Engine& e) {
     // A step or a pause keeps the run's files open: a write() file is emptied
     // (and asked about) once per run, not once per worker.
     r.under_way = code == 1;
-    if (!r.under_way) close_files(e);
+    if (r.under_way) {
+        flush_files(e);
+    } else {
+        close_files(e);
+    }
     return code;
 }
 

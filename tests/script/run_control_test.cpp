@@ -19,6 +19,7 @@
 #include "graph/plot_buffers.h"
 #include "script/anlys_syn.h"
 #include "script/file_table.h"
+#include "script/seq_file.h"
 #include "script_fixture.h"
 #include "support/fake_host.h"
 
@@ -193,6 +194,37 @@ TEST_F(RunCommands, FilesAreClosedAtEveryEnd) {
             EXPECT_TRUE(entry.name.empty()) << data[0];
         }
     }
+}
+
+// Between the steps of a run its write() file stays open, and what it has
+// written is in the file; the end of the data closes it.
+TEST_F(RunCommands, StepsWriteIntoOneOpenFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qv-steps-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    e.settings.path = dir.string();
+    auto text = [&] {
+        std::ifstream in(dir / "o.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    host.expression_lines = {R"(write(o.txt, "a");)", R"(write(o.txt, "b");)"};
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(text(), "a");
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(text(), "ab");
+    ASSERT_NE(find_file(e, file_write, path_join(dir.string(), "o.txt")), nullptr);
+    ASSERT_EQ(finish(rc.step()), 0);
+    EXPECT_EQ(find_file(e, file_write, path_join(dir.string(), "o.txt")), nullptr);
+    // A new run under 上書き asks once and empties the file again.
+    e.settings.ovwrite = 1;
+    host.answers = {Answer::Yes};
+    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(text(), "ab");
+    EXPECT_EQ(host.boxes().size(), 2u);  // 正常終了 and the one question
+    rc.cancel();
+    EXPECT_EQ(find_file(e, file_write, path_join(dir.string(), "o.txt")), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 // A step at the top begins a run as F5 does: the points of the run before are
