@@ -41,8 +41,14 @@ int run_linsolve(CliSession& s, const LinsolveCommand& c, bool echo, std::string
         for (size_t i = given; i < s.host.expression_lines.size(); ++i)
             s.host.print_line(s.host.expression_lines[i]);
     }
-    return r < 0 || s.engine.error_reports > 0 || s.host.failure_boxes > 0 ? exit_reported
-                                                                           : exit_ok;
+    // A capacity that ran out is reported; when the enlarged attempt that the
+    // user agreed to went through, that report is not the command's failure.
+    const auto enlarged =
+        std::count_if(s.host.boxes.begin(), s.host.boxes.end(), [](const auto& b) {
+            return b.text == "バッファーを拡大して再度計算しますか？" && b.answer == Answer::Ok;
+        });
+    return r < 0 || s.engine.error_reports > enlarged || s.host.failure_boxes > 0 ? exit_reported
+                                                                                  : exit_ok;
 }
 
 }  // namespace qv

@@ -274,9 +274,13 @@ int main(int argc, char** argv) {
         std::string usage;
         const int status = qv::run_linsolve(s, lnsolv, !opt.json, usage);
         if (status == qv::usage_failed) return usage_error(usage);
+        // run_linsolve has judged the reports of the solution (a capacity
+        // that ran out and was enlarged is no failure); saving may add more
+        const int reports = s.engine.error_reports, boxes = s.host.failure_boxes;
         save();
         if (opt.json) std::cout << qv::transcript(s, false) << '\n';
-        return std::max(status, failure_status(s));
+        const bool saved = s.engine.error_reports == reports && s.host.failure_boxes == boxes;
+        return saved ? status : std::max(status, int{exit_reported});
     }
 
     if (!opt.plot_image.empty()) {

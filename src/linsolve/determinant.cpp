@@ -30,9 +30,58 @@ struct Sink {
     }
 };
 
-// minor -> { sign "(" element ")" [ "*" marker ":" column ] }
+// The places of the matrix's non-zero elements, for telling a minor that is
+// zero whatever its elements are: one whose rows cannot each take a column of
+// their own holding a non-zero element (no perfect matching). Such a minor's
+// products would all be cleared as zeros later; left out, the text of a sparse
+// system no longer grows with the products it does not have.
+class ZeroPattern {
+  public:
+    ZeroPattern(const StringMatrix& m, int n) : n_(static_cast<size_t>(std::max(n, 0))) {
+        nonzero_.assign(n_ * n_, 0);
+        for (size_t i = 0; i < n_ && i < m.size(); ++i)
+            for (size_t j = 0; j < n_ && j < m[i].size(); ++j) {
+                const bool nz = !m[i][j].empty() && !zero_element(m[i][j]);
+                nonzero_[i * n_ + j] = nz ? 1 : 0;
+                if (!nz) sparse_ = true;
+            }
+    }
+    bool sparse() const { return sparse_; }
+
+    // Whether rows from..n-1 can be matched to the columns not in struck.
+    bool regular(size_t from, const std::vector<char>& struck) const {
+        match_.assign(n_, -1);
+        for (size_t r = from; r < n_; ++r) {
+            seen_.assign(n_, 0);
+            if (!augment(r, struck)) return false;
+        }
+        return true;
+    }
+
+  private:
+    bool augment(size_t r, const std::vector<char>& struck) const {
+        for (size_t c = 0; c < n_; ++c) {
+            if (struck[c] || !nonzero_[r * n_ + c] || seen_[c]) continue;
+            seen_[c] = 1;
+            if (match_[c] < 0 || augment(static_cast<size_t>(match_[c]), struck)) {
+                match_[c] = static_cast<int>(r);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    size_t n_;
+    std::vector<char> nonzero_;
+    bool sparse_ = false;
+    mutable std::vector<int> match_;
+    mutable std::vector<char> seen_;
+};
+
+// minor -> { sign "(" element ")" [ "*" marker ":" column ] }; with a pattern,
+// a column whose minor is zero by its pattern gives no product
 int expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_view marker,
-               Sink& out, int64_t cap) {
+               Sink& out, int64_t cap, const ZeroPattern* pattern = nullptr) {
     if (d < 0 || d >= n) return 0;
     const auto& row = work[static_cast<size_t>(d)];
     int filled = 0;
@@ -47,12 +96,24 @@ int expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_vi
     auto over = [&] { return out.length >= limit; };
     int p = 0;
     char digits[16];
+    std::vector<char> struck;
+    if (pattern && !last) {
+        struck.assign(static_cast<size_t>(n), 0);
+        for (int k = 0; k < n; ++k)
+            struck[static_cast<size_t>(k)] = row[static_cast<size_t>(k)].empty() ? 1 : 0;
+    }
     for (int k = 0; k < n; ++k) {
         const std::string& el = row[static_cast<size_t>(k)];
         if (el.empty()) continue;
         // the sign comes from the element's place among the columns left
         const int place = p++;
         if (zero_element(el)) continue;
+        if (!struck.empty()) {
+            struck[static_cast<size_t>(k)] = 1;
+            const bool zero_minor = !pattern->regular(static_cast<size_t>(d) + 1, struck);
+            struck[static_cast<size_t>(k)] = 0;
+            if (zero_minor) continue;
+        }
         if (over()) return report_fail(e, sdet_too_long, "small determinant length exceeds detlng");
         out.put(place % 2 == 0 ? "+(" : "-(");
         out.put(el);
@@ -107,14 +168,14 @@ int strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
 
 namespace {
 
-// a x b, a + b saturating at the largest capacity: the bound only has to tell
+// a x b, a + b saturating at the longest text: the bound only has to tell
 // whether a system fits.
 int64_t mul_sat(int64_t a, int64_t b) {
     int64_t r = 0;
-    return __builtin_mul_overflow(a, b, &r) || r > det_capacity_most ? det_capacity_most : r;
+    return __builtin_mul_overflow(a, b, &r) || r > det_text_most ? det_text_most : r;
 }
 int64_t add_sat(int64_t a, int64_t b) {
-    return std::min(a + b, det_capacity_most);
+    return std::min(a + b, det_text_most);
 }
 
 // Terms of an element: the signs outside brackets, after its first character.
@@ -137,6 +198,14 @@ bool zero_element(const std::string& el) {
 }
 
 int64_t det_capacity(const StringMatrix& a, int n, const std::vector<std::string>& b) {
+    return std::min(det_capacity_needed(a, n, b), det_capacity_most);
+}
+
+int64_t det_capacity_enlarged(int64_t l, int64_t needed) {
+    return std::min(std::max(needed, l > det_text_most / 2 ? det_text_most : 2 * l), det_text_most);
+}
+
+int64_t det_capacity_needed(const StringMatrix& a, int n, const std::vector<std::string>& b) {
     if (n <= 0 || a.empty()) return 0;
     const size_t un = static_cast<size_t>(n);
     auto element = [&](size_t i, size_t j) -> std::string_view {
@@ -203,6 +272,8 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
         // needs the rest: those are only measured, never kept.
         StringMatrix work(un, std::vector<std::string>(un));
         copy_mtrx(m, work, n);
+        const ZeroPattern pattern(m, n);
+        const ZeroPattern* zeros = pattern.sparse() ? &pattern : nullptr;
         std::vector<std::string> expansions(markers.size());
         std::vector<char> kept(markers.size(), 0);
         std::vector<int> struck;
@@ -218,7 +289,7 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
                     sink.text = &expansions[k];
                     kept[k] = 1;
                 }
-                r = expand_row(e, work, n, depth, text, sink, l + 1);
+                r = expand_row(e, work, n, depth, text, sink, l + 1, zeros);
                 total += sink.length;
             }
             // the work matrix is the matrix again for the next marker

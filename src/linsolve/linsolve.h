@@ -32,9 +32,18 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
 // length of row 0 of a, and enough for the written-out cofactor expansion and
 // the fully expanded products of every row of a and of the right sides b, so
 // that no system fails for a capacity sized from its first row only. Computed
-// in 64 bits and cut at det_capacity_most.
+// in 64 bits; a first attempt is cut at det_capacity_most, so that a system
+// whose texts run to many megabytes is solved only after the user agreed to
+// enlarge the buffers (det_capacity_needed, then twice that each time).
 inline constexpr int64_t det_capacity_most = int64_t{1} << 22;
+// The longest determinant text: the symbolic engine's lengths are ints, and
+// its buffers are twice a text and more.
+inline constexpr int64_t det_text_most = int64_t{INT32_MAX / 4};
 int64_t det_capacity(const StringMatrix& a, int n, const std::vector<std::string>& b);
+// The same bound without the first attempt's cut, up to det_text_most.
+int64_t det_capacity_needed(const StringMatrix& a, int n, const std::vector<std::string>& b);
+// The capacity of the attempt after one that ran out at capacity l.
+int64_t det_capacity_enlarged(int64_t l, int64_t needed);
 
 // An element that is the number zero ("0", "+0", "0.0"; not "0.5" or "0*a"):
 // it has no product in an expansion.
@@ -75,5 +84,20 @@ inline constexpr int mtrx_zeros_left = -3;  // del0trm failed on a determinant
 inline constexpr int mtrx_unexpanded = -4;  // a determinant could not be multiplied out
 int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
              const std::vector<std::string>& names);
+
+// One attempt of mtrxaslv at a given capacity, for the callers that offer to
+// enlarge it: the lines of the variables before first were appended by an
+// earlier attempt and are not appended again.
+struct SolveAttempt {
+    int64_t capacity = 0;  // the determinant capacity L; 0: det_capacity()
+    size_t first = 0;      // the first variable whose lines are appended
+    // set by mtrxaslv
+    int64_t used = 0;               // the capacity this attempt had
+    int64_t needed = 0;             // det_capacity_needed() of the system
+    size_t failed = 0;              // the variable whose determinants failed
+    bool capacity_reached = false;  // it failed because a text outgrew L
+};
+int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+             const std::vector<std::string>& names, SolveAttempt& attempt);
 
 }  // namespace qv

@@ -43,12 +43,17 @@ int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::stri
     return icalcseq(e, q.right, size);
 }
 
-int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
-                 const std::vector<std::string>& names, int cap) {
+namespace {
+
+// The coefficient matrix and right sides of the normalised equations: set_a's
+// first negative code, -4 for a right side that still holds a variable, else 0.
+int fill_system(Engine& e, const std::vector<LinearEquation>& eqs,
+                const std::vector<std::string>& names, int cap, StringMatrix& a,
+                std::vector<std::string>& b) {
     const int n = static_cast<int>(names.size());
     const size_t un = names.size();
-    StringMatrix a(un, std::vector<std::string>(un));
-    std::vector<std::string> b(un);
+    a.assign(un, std::vector<std::string>(un));
+    b.assign(un, {});
     for (size_t k = 0; k < un && k < eqs.size(); ++k) {
         const int r = set_a(e, eqs[k].left, names, n, a, cap, static_cast<int>(k));
         if (r < 0) return r;
@@ -60,7 +65,35 @@ int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
         }
         b[k] = eqs[k].right;
     }
-    return mtrxaslv(e, a, n, b, names);
+    return 0;
+}
+
+}  // namespace
+
+int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
+                 const std::vector<std::string>& names, int cap) {
+    StringMatrix a;
+    std::vector<std::string> b;
+    if (int r = fill_system(e, eqs, names, cap, a, b); r < 0) return r;
+    return mtrxaslv(e, a, static_cast<int>(names.size()), b, names);
+}
+
+int solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
+                           const std::vector<std::string>& names, int cap) {
+    StringMatrix a;
+    std::vector<std::string> b;
+    if (int r = fill_system(e, eqs, names, cap, a, b); r < 0) return r;
+    SolveAttempt attempt;
+    while (true) {
+        const int r = mtrxaslv(e, a, static_cast<int>(names.size()), b, names, attempt);
+        if (r >= 0 || !attempt.capacity_reached || attempt.used >= det_text_most) return r;
+        if (e.host.message_box("バッファーを拡大して再度計算しますか？", "式整理",
+                               Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+            return r;
+        }
+        attempt.capacity = det_capacity_enlarged(attempt.used, attempt.needed);
+        attempt.first = attempt.failed;
+    }
 }
 
 // text -> { left "=" right ";" }, exactly n of them
@@ -109,7 +142,7 @@ int ln_solv(Engine& e, VariableDialog& dialog) {
         return report_alloc_failure(e, "ln_solv");
     }
     try {
-        const int r = solve_linear(e, eqs, names, element_capacity(eqs, n));
+        const int r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
         return r > 0 ? 0 : r;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "線形解放");

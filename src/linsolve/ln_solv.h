@@ -35,6 +35,15 @@ int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::stri
 int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
                  const std::vector<std::string>& names, int cap);
 
+// solve_linear, and when a determinant outgrew its capacity (the solver has
+// reported it) "バッファーを拡大して再度計算しますか？" (caption "式整理",
+// OK and Cancel): OK solves again with a larger capacity, first what the
+// texts need and then twice as much each time, from the variable that failed
+// on (the lines of those before it stay). Cancel, or a capacity that cannot
+// grow further, leaves the failure's code.
+int solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
+                           const std::vector<std::string>& names, int cap);
+
 // Cuts the text (blanks and line breaks already removed) into exactly n
 // equations "left=right;". 0 on success; otherwise shows
 // "式と変数の個数が一致しません" or "等式ではありません" and returns cmd_refused.

@@ -62,13 +62,21 @@ int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t 
 }
 
 // The full expansion of the determinant of m: the first level, then n - 1
-// passes. Returns 0 or the failing step's code.
+// passes. Returns 0 or the failing step's code; full is set when a text
+// outgrew the capacity l.
 int write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMessages& msg,
-              std::string& det) {
-    if (int r = first_level(e, m[0], n, l, msg, det); r < 0) return r;
+              std::string& det, bool& full) {
+    if (int r = first_level(e, m[0], n, l, msg, det); r < 0) {
+        full = r == mtrx_too_long;
+        return r;
+    }
     for (int pass = 1; pass < n; ++pass) {
+        // every failure of a pass over the texts written here is one of length
         const int r = smtrix(e, m, n, det, l);
-        if (r < 0) return pass_as(r, mtrx_unwritten);
+        if (r < 0) {
+            full = r != code_alloc_failure;
+            return pass_as(r, mtrx_unwritten);
+        }
     }
     return 0;
 }
@@ -201,6 +209,14 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
 
 int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
              const std::vector<std::string>& names) {
+    SolveAttempt once;
+    return mtrxaslv(e, a, n, b, names, once);
+}
+
+int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+             const std::vector<std::string>& names, SolveAttempt& attempt) {
+    attempt.capacity_reached = false;
+    attempt.failed = attempt.first;
     try {
         if (n <= 0) return mtrx_done;
         const size_t un = static_cast<size_t>(n);
@@ -225,10 +241,14 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             return mtrx_single;
         }
 
-        const int64_t l = det_capacity(am, n, bv);
+        attempt.needed = det_capacity_needed(am, n, bv);
+        const int64_t l = attempt.capacity > 0 ? std::min(attempt.capacity, det_text_most)
+                                               : std::min(attempt.needed, det_capacity_most);
+        attempt.used = l;
         const int size = static_cast<int>(l);
+        bool& full = attempt.capacity_reached;
         std::string den;
-        if (int r = write_out(e, am, n, l, denominator_messages, den); r < 0) return r;
+        if (int r = write_out(e, am, n, l, denominator_messages, den, full); r < 0) return r;
 
         StringMatrix m = am;
         std::string num;
@@ -236,13 +256,19 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         // once, in the order of the first variable's steps
         std::optional<std::string> reduced;
         MinorCache minors;
-        for (size_t j = 0; j < un; ++j) {
+        // the text did not fit: a larger capacity may hold it
+        auto expanded = [&](int r) {
+            full = r == expand_too_long;
+            return pass_as(r, mtrx_unexpanded);
+        };
+        for (size_t j = attempt.first; j < un; ++j) {
+            attempt.failed = j;
             // column j holds the right sides; an element is as long as its text
             for (size_t i = 0; i < un; ++i) {
                 if (j > 0) m[i][j - 1] = am[i][j - 1];
                 m[i][j] = bv[i];
             }
-            if (int r = write_out(e, m, n, l, numerator_messages, num); r < 0) return r;
+            if (int r = write_out(e, m, n, l, numerator_messages, num, full); r < 0) return r;
 
             // every variable starts from the same unreduced det(A)
             std::string d = reduced ? *reduced : den;
@@ -250,10 +276,9 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             if (!reduced) {
                 if (int r = clear_zeros(e, d); r < 0) return pass_as(r, mtrx_zeros_left);
             }
-            if (int r = expand_det(e, num, size, minors); r < 0) return pass_as(r, mtrx_unexpanded);
+            if (int r = expand_det(e, num, size, minors); r < 0) return expanded(r);
             if (!reduced) {
-                if (int r = expand_det(e, d, size, minors); r < 0)
-                    return pass_as(r, mtrx_unexpanded);
+                if (int r = expand_det(e, d, size, minors); r < 0) return expanded(r);
                 reduced = d;
             }
             if (d == "+0" || d == "0") {
