@@ -139,12 +139,27 @@ bool plain_name(std::string_view t) {
 struct MinorCache {
     std::unordered_map<std::string, std::string> expanded;
     size_t bytes = 0;
-    static constexpr size_t most_bytes = size_t{64} << 20;
+    static constexpr size_t most_bytes = size_t{1024} << 20;
 };
 
+// The engine's term routines report nothing when a text outgrows its size:
+// that failure is reported here, with the code of a text too long (-10).
+int reported(Engine& e, int r, int reports_before) {
+    if (r >= 0 || r <= code_alloc_failure || e.error_reports != reports_before) return r;
+    return report_fail(e, expand_too_long, "leng over : expand");
+}
+
+// A failure of normalise: reported here when its step did not, and then one
+// of length; a reported one is the failure of a step.
+int normalise_failed(Engine& e, int r, int reports_before) {
+    const int q = reported(e, r, reports_before);
+    return q == expand_too_long || q <= code_alloc_failure ? q : expand_step_failed;
+}
+
 int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
+    const int reports = e.error_reports;
     if (rows_needed(det) + 1 < static_cast<size_t>(std::max(e.settings.sol_siz, 2))) {
-        return expand(e, det, size);
+        return reported(e, expand(e, det, size), reports);
     }
     // the terms at bracket depth 0 (getstrm leaves a bracket that opens the
     // text unmasked; a determinant text starts with one)
@@ -188,7 +203,7 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
             }
             if (product(e, acc, part, size) < 0)
                 return report_fail(e, expand_too_long, "leng over : expand");
-            if (int r = normalise(e, acc, size); r < 0) return expand_step_failed;
+            if (int r = normalise(e, acc, size); r < 0) return normalise_failed(e, r, reports);
         }
         if (minus && acc != "0") {
             if (int r = sinvrt(e, acc, size); r < 0) return r;
@@ -200,7 +215,7 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
         if (sum.size() >= static_cast<size_t>(size))
             return report_fail(e, expand_too_long, "leng over : expand");
     }
-    if (int r = normalise(e, sum, size); r < 0) return expand_step_failed;
+    if (int r = normalise(e, sum, size); r < 0) return normalise_failed(e, r, reports);
     det = std::move(sum);
     return 0;
 }

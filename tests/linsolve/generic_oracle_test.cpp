@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The generic systems of five and six unknowns, a symbol for every coefficient
-// and right side, solved by the 線形解放 command and checked by substitution:
-// at random integers for the symbols every appended fraction is evaluated
-// exactly, and A x = b must hold exactly.
+// and right side, and a banded 9 x 9 whose texts outgrow the first capacity,
+// solved by the 線形解放 command and checked by substitution: at random
+// integers for the symbols every appended fraction is evaluated exactly, and
+// A x = b must hold exactly.
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <random>
@@ -64,7 +66,8 @@ bool seq_value(const std::string& seq, const Values& v, long long& out) {
         if (seq[i] == '+' || seq[i] == '-') ++i;
         while (true) {
             const size_t start = i;
-            while (i < seq.size() && (std::isalnum(static_cast<unsigned char>(seq[i])) != 0))
+            while (i < seq.size() &&
+                   (std::isalnum(static_cast<unsigned char>(seq[i])) != 0 || seq[i] == '_'))
                 ++i;
             if (i == start) return false;
             const std::string factor = seq.substr(start, i - start);
@@ -91,62 +94,63 @@ std::string sym(char kind, int i, int j = 0) {
     return std::string(1, kind) + std::to_string(i + 1) + (j > 0 ? std::to_string(j) : "");
 }
 
-class GenericSystem : public LinsolveTest, public ::testing::WithParamInterface<int> {};
+// A system "a_i1*x1+...=b_i;" over the names of coef (an empty name: no term).
+struct System {
+    std::vector<std::vector<std::string>> coef;
+    std::vector<std::string> rhs, vars;
 
-TEST_P(GenericSystem, SolutionsSatisfyTheEquationsExactly) {
-    const int n = GetParam();
-    std::string text;
-    std::vector<std::string> vars;
-    for (int i = 0; i < n; ++i) {
-        vars.push_back(sym('x', i));
-        for (int j = 0; j < n; ++j)
-            text += (j > 0 ? "+" : "") + sym('a', i, j + 1) + "*" + sym('x', j);
-        text += "=" + sym('b', i) + ";\n";
+    std::string text() const {
+        std::string t;
+        for (size_t i = 0; i < coef.size(); ++i) {
+            bool first = true;
+            for (size_t j = 0; j < coef.size(); ++j) {
+                if (coef[i][j].empty()) continue;
+                t += (first ? "" : "+") + coef[i][j] + "*" + vars[j];
+                first = false;
+            }
+            t += "=" + rhs[i] + ";\n";
+        }
+        return t;
     }
-    host.selection = text;
-    dialog.check = vars;
-    ASSERT_EQ(ln_solv(e, dialog), 0);
-    ASSERT_EQ(box_texts(), std::vector<std::string>{});
-    const auto& lines = host.expression_lines;
-    ASSERT_EQ(lines.size(), 5u * static_cast<size_t>(n));
+};
 
-    // Each unknown once, in order, as name, numerator, "/", denominator, ";".
-    for (int j = 0; j < n; ++j) {
-        const size_t l = 5 * static_cast<size_t>(j);
-        EXPECT_EQ(lines[l], vars[static_cast<size_t>(j)] + "  =");
-        EXPECT_EQ(lines[l + 2], "/");
-        EXPECT_EQ(lines[l + 4], ";");
+// The five lines of each unknown, in order, and at six regular draws of
+// integers from -9 to 9 for the symbols A x = b in exact fractions.
+void check_by_substitution(const System& s, const std::vector<std::string>& lines, unsigned seed) {
+    const size_t n = s.vars.size();
+    ASSERT_EQ(lines.size(), 5 * n);
+    for (size_t j = 0; j < n; ++j) {
+        EXPECT_EQ(lines[5 * j], s.vars[j] + "  =");
+        EXPECT_EQ(lines[5 * j + 2], "/");
+        EXPECT_EQ(lines[5 * j + 4], ";");
     }
-
-    std::mt19937 rng(20261224u + static_cast<unsigned>(n));
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> value(-9, 9);
     int checked = 0;
     for (int sample = 0; sample < 40 && checked < 6; ++sample) {
         Values v;
-        std::vector<std::vector<long long>> a(static_cast<size_t>(n),
-                                              std::vector<long long>(static_cast<size_t>(n)));
-        std::vector<long long> b(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < n; ++j)
-                v[sym('a', i, j + 1)] = a[i][j] = value(rng);
-            v[sym('b', i)] = b[i] = value(rng);
+        std::vector<std::vector<long long>> a(n, std::vector<long long>(n));
+        std::vector<long long> b(n);
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < n; ++j)
+                if (!s.coef[i][j].empty()) v[s.coef[i][j]] = a[i][j] = value(rng);
+            v[s.rhs[i]] = b[i] = value(rng);
         }
         std::vector<Fraction> x;
         bool regular = true;
-        for (int j = 0; j < n && regular; ++j) {
-            const size_t l = 5 * static_cast<size_t>(j);
+        for (size_t j = 0; j < n && regular; ++j) {
             long long num = 0, den = 0;
-            ASSERT_TRUE(seq_value(lines[l + 1], v, num)) << lines[l + 1];
-            ASSERT_TRUE(seq_value(lines[l + 3], v, den)) << lines[l + 3];
+            ASSERT_TRUE(seq_value(lines[5 * j + 1], v, num)) << lines[5 * j + 1].substr(0, 200);
+            ASSERT_TRUE(seq_value(lines[5 * j + 3], v, den)) << lines[5 * j + 3].substr(0, 200);
             regular = den != 0;
             x.push_back(Fraction{num, den});
         }
         if (!regular) continue;  // a singular draw
         ++checked;
-        for (int i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n; ++i) {
             Fraction lhs;
-            for (int j = 0; j < n; ++j)
-                lhs = lhs + x[static_cast<size_t>(j)] * a[i][j];
+            for (size_t j = 0; j < n; ++j)
+                lhs = lhs + x[j] * a[i][j];
             EXPECT_TRUE(lhs == (Fraction{b[i], 1}))
                 << "equation " << i + 1 << ", sample " << sample;
         }
@@ -154,7 +158,73 @@ TEST_P(GenericSystem, SolutionsSatisfyTheEquationsExactly) {
     EXPECT_EQ(checked, 6);
 }
 
+// n x n, the coefficients a_ij with |i - j| <= width, each name followed by
+// pad (names of the same length apart from their indices)
+System banded(int n, int width, const std::string& pad = "") {
+    System s;
+    const size_t un = static_cast<size_t>(n);
+    s.coef.assign(un, std::vector<std::string>(un));
+    for (int i = 0; i < n; ++i) {
+        s.vars.push_back(sym('x', i));
+        s.rhs.push_back(sym('b', i));
+        for (int j = 0; j < n; ++j)
+            if (std::abs(i - j) <= width)
+                s.coef[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+                    sym('a', i) + "_" + std::to_string(j + 1) + pad;
+    }
+    return s;
+}
+
+class GenericSystem : public LinsolveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GenericSystem, SolutionsSatisfyTheEquationsExactly) {
+    const int n = GetParam();
+    const System s = banded(n, n);
+    host.selection = s.text();
+    dialog.check = s.vars;
+    ASSERT_EQ(ln_solv(e, dialog), 0);
+    ASSERT_EQ(box_texts(), std::vector<std::string>{});
+    check_by_substitution(s, host.expression_lines, 20261224u + static_cast<unsigned>(n));
+}
+
 INSTANTIATE_TEST_SUITE_P(FiveAndSix, GenericSystem, ::testing::Values(5, 6));
+
+}  // namespace
+}  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+// A banded 9 x 9 whose determinants run to several megabytes: the first
+// capacity ends it, and the enlarged one that the user agrees to solves it.
+class LargeSystem : public LinsolveTest {
+  protected:
+    System s = banded(9, 2, std::string(300, 'z'));
+    void SetUp() override {
+        e.settings.pn_buf = 400;  // the long names
+        host.selection = s.text();
+        dialog.check = s.vars;
+    }
+};
+
+TEST_F(LargeSystem, SolvedAfterTheBuffersAreEnlarged) {
+    host.answers = {Answer::Ok};
+    ASSERT_EQ(ln_solv(e, dialog), 0);
+    ASSERT_EQ(host.boxes().size(), 2u);
+    EXPECT_EQ(host.boxes()[0].caption, "ＱＶエラーメッセージ");
+    EXPECT_EQ(host.boxes()[1].text, "バッファーを拡大して再度計算しますか？");
+    EXPECT_EQ(host.boxes()[1].caption, "式整理");
+    EXPECT_EQ(host.boxes()[1].buttons, Buttons::OkCancel);
+    check_by_substitution(s, host.expression_lines, 9u);
+}
+
+TEST_F(LargeSystem, RefusingTheLargerBuffersEndsTheCommand) {
+    host.answers = {Answer::Cancel};
+    EXPECT_LT(ln_solv(e, dialog), 0);
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"leng over : expand",
+                                                     "バッファーを拡大して再度計算しますか？"}));
+    EXPECT_TRUE(host.expression_lines.empty());
+}
 
 }  // namespace
 }  // namespace qv::testing

@@ -110,3 +110,61 @@ TEST_F(Mtrxaslv, FailuresOfEachStep) {
 
 }  // namespace
 }  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+// An attempt at a capacity that its texts outgrow fails as one of length and
+// says at which variable; the next attempt, from there, appends the rest, so
+// that the lines are those of one attempt with room enough.
+TEST_F(LinsolveTest, AnAttemptGoesOnFromTheVariableThatFailed) {
+    // column 0 longer than the right sides, which are longer than the rest:
+    // det(A) and the numerator of x fit where those of y and z do not
+    const StringMatrix a{
+        {"+a+a1+a2+a3", "+b", "+c"}, {"+d+d1+d2+d3", "+e", "+f"}, {"+g+g1+g2+g3", "+h", "+k"}};
+    const std::vector<std::string> b{"+p+p1", "+q+q1", "+r+r1"};
+    const std::vector<std::string> names{"x", "y", "z"};
+    ASSERT_EQ(mtrxaslv(e, a, 3, b, names), 0);
+    const std::vector<std::string> whole = host.expression_lines;
+    ASSERT_EQ(whole.size(), 15u);
+
+    bool seen = false;
+    for (int64_t cap = 16; cap < 4096 && !seen; ++cap) {
+        host.effects.clear();
+        host.expression_lines.clear();
+        SolveAttempt first;
+        first.capacity = cap;
+        const int r = mtrxaslv(e, a, 3, b, names, first);
+        if (r == 0) break;  // room enough before any variable failed on its own
+        ASSERT_TRUE(first.capacity_reached) << cap;
+        EXPECT_EQ(first.used, cap);
+        if (first.failed == 0) continue;
+        seen = true;
+        const std::vector<std::string> before = host.expression_lines;
+        EXPECT_EQ(before.size(), 5 * first.failed);
+        SolveAttempt next;
+        next.capacity = det_capacity_enlarged(first.used, first.needed);
+        next.first = first.failed;
+        EXPECT_GE(next.capacity, first.needed);
+        ASSERT_EQ(mtrxaslv(e, a, 3, b, names, next), 0);
+        EXPECT_FALSE(next.capacity_reached);
+        EXPECT_EQ(host.expression_lines, whole) << cap;
+    }
+    EXPECT_TRUE(seen);
+
+    // a failure that no capacity mends is not one of length
+    SolveAttempt bad;
+    EXPECT_EQ(mtrxaslv(e, {{"+a", ""}, {"+c", "+d"}}, 2, {"+p", "+q"}, {"x", "y"}, bad), -2);
+    EXPECT_FALSE(bad.capacity_reached);
+}
+
+TEST(DetCapacity, EnlargedToWhatTheTextsNeedThenDoubled) {
+    EXPECT_EQ(det_capacity_enlarged(det_capacity_most, 3 * det_capacity_most),
+              3 * det_capacity_most);
+    EXPECT_EQ(det_capacity_enlarged(det_capacity_most, det_capacity_most), 2 * det_capacity_most);
+    EXPECT_EQ(det_capacity_enlarged(det_text_most - 1, 0), det_text_most);
+    EXPECT_EQ(det_capacity_enlarged(det_text_most, det_text_most * 4), det_text_most);
+}
+
+}  // namespace
+}  // namespace qv::testing
