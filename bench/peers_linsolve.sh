@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process timings of the linear solver through quenvor-cli lnsolv, beside
-# the same systems in maxima (linsolve) and ginsh (lsolve), n = 2 to 6, with
+# the same systems in maxima (linsolve) and ginsh (lsolve), n = 2 to 8, with
 # symbolic and with integer coefficients (the systems of bench_linsolve).
 # Every program's solution is checked first: at random integers for the
 # symbols it must equal the exact solution that python3 computes by
@@ -11,9 +11,11 @@ set -euo pipefail
 source "$(dirname "$0")/peer_common.sh"
 shift || true
 sizes=("$@")
-[[ ${#sizes[@]} -gt 0 ]] || sizes=(2 3 4 5 6)
-# ginsh's lsolve of the symbolic 6 x 6 did not end within 280 s: not run
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(2 3 4 5 6 7 8)
+# ginsh's lsolve of the symbolic 6 x 6 did not end within 280 s, maxima's
+# linsolve of the symbolic 7 x 7 not within 250 s: not run
 ginsh_slow_n=6
+maxima_slow_n=7
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -35,7 +37,8 @@ PY
 
 # Compares the three solutions with the exact one. Reads the symbols' values
 # (name=value, one per line) from $1, the equations from $2, quenvor-cli's
-# lines from $3, ginsh's and maxima's printed values from $4 and $5.
+# lines from $3, ginsh's and maxima's printed values from $4 and $5; $6 and
+# $7 are "skip" for a peer that was not run.
 cat >"$tmp/check.py" <<'PY'
 import re, sys
 from fractions import Fraction
@@ -72,14 +75,13 @@ lines = open(sys.argv[3]).read().split("\n")
 qv = {lines[i].split()[0]: value(lines[i + 1]) / value(lines[i + 3])
       for i in range(0, len(lines) - 4, 5) if lines[i].endswith("  =")}
 gi = {k: Fraction(v) for k, v in re.findall(r"(x\d+)==(-?\d+(?:/\d+)?)", open(sys.argv[4]).read())}
-mx = re.findall(r"-?\d+(?:/\d+)?", open(sys.argv[5]).read().strip().splitlines()[-1])
+mx_lines = open(sys.argv[5]).read().strip().splitlines()
+mx = re.findall(r"-?\d+(?:/\d+)?", mx_lines[-1] if mx_lines else "")
 mx = {f"x{i+1}": Fraction(v) for i, v in enumerate(mx)}
-peers = [("quenvor-cli", qv), ("ginsh", gi), ("maxima", mx)]
-if sys.argv[6] == "skip":
-    peers.pop(1)
-bad = [name for name, got in peers if got != want]
+peers = [("quenvor-cli", qv, "run"), ("ginsh", gi, sys.argv[6]), ("maxima", mx, sys.argv[7])]
+bad = [name for name, got, run in peers if run == "run" and got != want]
 print(("checked" if not bad else "WRONG: " + ", ".join(bad))
-      + (", ginsh not run" if sys.argv[6] == "skip" else ""))
+      + "".join(f", {name} not run" for name, _, run in peers if run == "skip"))
 PY
 
 for kind in symbolic integer; do
@@ -95,11 +97,26 @@ for kind in symbolic integer; do
     # The check: random integers for the symbols, substituted by each peer.
     python3 - "$n" "$kind" >"$tmp/values" <<'PY'
 import random, sys
+from fractions import Fraction
 n, kind = int(sys.argv[1]), sys.argv[2]
+def regular(a):
+    m = [[Fraction(x) for x in row] for row in a]
+    for c in range(n):
+        p = next((r for r in range(c, n) if m[r][c] != 0), None)
+        if p is None:
+            return False
+        m[c], m[p] = m[p], m[c]
+        for r in range(c + 1, n):
+            f = m[r][c] / m[c][c]
+            m[r] = [x - f * y for x, y in zip(m[r], m[c])]
+    return True
 if kind == "symbolic":
+    # a singular draw has no solution to compare: drawn again
+    while not regular(a := [[random.randint(-9, 9) or 1 for _ in range(n)] for _ in range(n)]):
+        pass
     for i in range(n):
         for j in range(n):
-            print(f"a{i+1}{j+1}={random.randint(-9, 9) or 1}")
+            print(f"a{i+1}{j+1}={a[i][j]}")
         print(f"b{i+1}={random.randint(-9, 9)}")
 PY
     ginsh_subs=$(sed 's/=/==/' "$tmp/values" | paste -sd, -)
@@ -114,22 +131,26 @@ PY
     fi
     slow=run
     [[ $kind == symbolic && $n -ge $ginsh_slow_n ]] && slow=skip
+    maxima_slow=run
+    [[ $kind == symbolic && $n -ge $maxima_slow_n ]] && maxima_slow=skip
     "$cli" lnsolv --vars "$vars" "$selection" >"$tmp/qv.out"
     : >"$tmp/ginsh.out"
     [[ $slow == run ]] && ginsh "$tmp/check.ginsh" >"$tmp/ginsh.out"
-    maxima --very-quiet --batch-string="$maxima_check" >"$tmp/maxima.out"
+    : >"$tmp/maxima.out"
+    [[ $maxima_slow == run ]] && maxima --very-quiet --batch-string="$maxima_check" >"$tmp/maxima.out"
     outcome=$(python3 "$tmp/check.py" "$tmp/values" "$tmp/eqs" "$tmp/qv.out" "$tmp/ginsh.out" \
-      "$tmp/maxima.out" "$slow")
+      "$tmp/maxima.out" "$slow" "$maxima_slow")
 
     ginsh_runs=(--min-runs 20)
     runs=(--min-runs 20)
     [[ $kind == symbolic && $n -ge 5 ]] && runs=(--min-runs 5)
+    [[ $kind == symbolic && $n -ge 7 ]] && runs=(--runs 3)
     [[ $kind == symbolic && $n -eq 5 ]] && ginsh_runs=(--min-runs 3)
+    peers=(-n "quenvor-cli" "'$cli' lnsolv --vars $vars '$selection'")
+    [[ $maxima_slow == run ]] && peers+=(-n "maxima"
+      "maxima --very-quiet --batch-string='linsolve([$maxima_eqs],[$vars]);'")
     # No shell between hyperfine and the programs: they run for milliseconds.
-    hyperfine -N --warmup 1 "${runs[@]}" --export-json "$tmp/qvmx.json" \
-      -n "quenvor-cli" "'$cli' lnsolv --vars $vars '$selection'" \
-      -n "maxima" "maxima --very-quiet --batch-string='linsolve([$maxima_eqs],[$vars]);'" \
-      >/dev/null
+    hyperfine -N --warmup 1 "${runs[@]}" --export-json "$tmp/qvmx.json" "${peers[@]}" >/dev/null
     echo '{"results": []}' >"$tmp/ginsh.json"
     [[ $slow == run ]] && hyperfine -N "${ginsh_runs[@]}" --export-json "$tmp/ginsh.json" \
       -n "ginsh" "ginsh '$tmp/$kind$n.ginsh'" >/dev/null
