@@ -2,6 +2,9 @@
 // quenvor-cli lnsolv end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
@@ -58,6 +61,35 @@ TEST(CliLnsolv, MessagesAndExitStatus) {
     r = run_cli({"lnsolv", "--vars", "x,z", "x+y=3;x-y=1;"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("z"), std::string::npos);
+}
+
+// A banded 9 x 9 with long names outgrows the first capacity: the answer to
+// the enlarge question decides whether it is solved, and the exit status
+// follows the solution, not the capacity message before it.
+TEST(CliLnsolv, EnlargesTheBuffersAsTheAnswersSay) {
+    std::string selection, vars;
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = std::max(1, i - 2); j <= std::min(9, i + 2); ++j) {
+            selection += (j > std::max(1, i - 2) ? "+a" : "a") + std::to_string(i) + "_" +
+                         std::to_string(j) + std::string(300, 'z') + "*x" + std::to_string(j);
+        }
+        selection += "=b" + std::to_string(i) + (i < 9 ? ";\n" : ";");
+        vars += (i > 1 ? ",x" : "x") + std::to_string(i);
+    }
+    for (const char* answer : {"ok", "cancel"}) {
+        const bool ok = std::string(answer) == "ok";
+        const auto r = run_cli({"--json", "--answer", answer, "--set", "pn_buf=400", "lnsolv",
+                                "--vars", vars, selection});
+        EXPECT_EQ(r.status, ok ? 0 : 1) << answer << r.err;
+        const json t = json::parse(r.out);
+        ASSERT_EQ(t["boxes"].size(), 2u) << answer;
+        EXPECT_EQ(t["boxes"][0]["text"], "leng over : expand");
+        EXPECT_EQ(t["boxes"][1]["text"], "バッファーを拡大して再度計算しますか？");
+        EXPECT_EQ(t["boxes"][1]["answer"], answer);
+        // the selection's nine lines, then five for each variable
+        EXPECT_EQ(t["expression_data"].size(), ok ? 9u + 45u : 9u) << answer;
+        if (ok) EXPECT_EQ(t["expression_data"][9], "x1  =");
+    }
 }
 
 }  // namespace
