@@ -71,7 +71,7 @@ TEST(CliLnsolv, EnlargesTheBuffersAsTheAnswersSay) {
     for (int i = 1; i <= 9; ++i) {
         for (int j = std::max(1, i - 2); j <= std::min(9, i + 2); ++j) {
             selection += (j > std::max(1, i - 2) ? "+a" : "a") + std::to_string(i) + "_" +
-                         std::to_string(j) + std::string(300, 'z') + "*x" + std::to_string(j);
+                         std::to_string(j) + std::string(360, 'z') + "*x" + std::to_string(j);
         }
         selection += "=b" + std::to_string(i) + (i < 9 ? ";\n" : ";");
         vars += (i > 1 ? ",x" : "x") + std::to_string(i);

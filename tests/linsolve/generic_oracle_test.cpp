@@ -158,8 +158,8 @@ void check_by_substitution(const System& s, const std::vector<std::string>& line
     EXPECT_EQ(checked, 6);
 }
 
-// n x n, the coefficients a_ij with |i - j| <= width, each name followed by
-// pad (names of the same length apart from their indices)
+// n x n (n <= 9), the coefficients aij with |i - j| <= width, each name
+// followed by pad
 System banded(int n, int width, const std::string& pad = "") {
     System s;
     const size_t un = static_cast<size_t>(n);
@@ -169,8 +169,7 @@ System banded(int n, int width, const std::string& pad = "") {
         s.rhs.push_back(sym('b', i));
         for (int j = 0; j < n; ++j)
             if (std::abs(i - j) <= width)
-                s.coef[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-                    sym('a', i) + "_" + std::to_string(j + 1) + pad;
+                s.coef[static_cast<size_t>(i)][static_cast<size_t>(j)] = sym('a', i, j + 1) + pad;
     }
     return s;
 }
@@ -199,7 +198,7 @@ namespace {
 // capacity ends it, and the enlarged one that the user agrees to solves it.
 class LargeSystem : public LinsolveTest {
   protected:
-    System s = banded(9, 2, std::string(300, 'z'));
+    System s = banded(9, 2, std::string(360, 'z'));
     void SetUp() override {
         e.settings.pn_buf = 400;  // the long names
         host.selection = s.text();

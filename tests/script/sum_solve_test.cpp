@@ -2,6 +2,8 @@
 // sigma(), ln_solv() and nroot() statements in runs.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "core/solv_calc.h"
 #include "script/anlys_syn.h"
 #include "script_fixture.h"
@@ -137,6 +139,38 @@ TEST_F(SumSolve, LnSolvRefusals) {
         EXPECT_EQ(boxes()[0], "ln_solv 文が実行できません") << c.stmt;
         EXPECT_EQ(first_status(), c.detail) << c.stmt;
         EXPECT_EQ(host.expression_lines.size(), 1u) << c.stmt;
+    }
+}
+
+// A banded 9 x 9 with long names outgrows the first capacity: the statement
+// asks as the command does, and goes on with the larger buffers or fails.
+TEST_F(SumSolve, LnSolvEnlargesTheBuffersWhenAllowed) {
+    e.settings.pn_buf = 400;
+    e.settings.rd_buf = 100000;
+    Lines seq{"ln_solv(x1,x2,x3,x4,x5,x6,x7,x8,x9){"};
+    for (int i = 1; i <= 9; ++i) {
+        std::string eq;
+        for (int j = std::max(1, i - 2); j <= std::min(9, i + 2); ++j)
+            eq += (eq.empty() ? "a" : "+a") + std::to_string(i) + "_" + std::to_string(j) +
+                  std::string(360, 'z') + "*x" + std::to_string(j);
+        seq.push_back(eq + "=b" + std::to_string(i) + ";");
+    }
+    seq.push_back("}");
+    for (Answer answer : {Answer::Ok, Answer::Cancel}) {
+        host.clear();
+        host.answers = {answer};
+        const int r = run(seq);
+        EXPECT_THAT(boxes(), Contains("バッファーを拡大して再度計算しますか？"));
+        if (answer == Answer::Ok) {
+            EXPECT_EQ(r, 0);
+            ASSERT_EQ(host.expression_lines.size(), seq.size() + 45);
+            EXPECT_EQ(host.expression_lines[seq.size()], "x1  =");
+            EXPECT_EQ(host.expression_lines.back(), ";");
+        } else {
+            EXPECT_EQ(r, -211);
+            EXPECT_THAT(boxes(), Contains("ln_solv 文が実行できません"));
+            EXPECT_EQ(host.expression_lines.size(), seq.size());
+        }
     }
 }
 
