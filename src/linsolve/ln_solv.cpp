@@ -120,6 +120,31 @@ int split_equations(Engine& e, const std::string& text, int n, std::vector<Linea
     return 0;
 }
 
+int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
+                        const std::vector<std::string>& names, size_t length) {
+    constexpr long long most = int_most / 4;
+    const long long base = std::min<long long>(
+        static_cast<long long>(std::min<size_t>(length, most) + 1) * equation_room, most);
+    const std::vector<LinearEquation> given = eqs;
+    for (int k = 0;; ++k) {
+        const int size = static_cast<int>(k < 40 ? std::min(most, base << k) : most);
+        const int reports = e.error_reports;
+        int code = 0;
+        eqs = given;
+        for (auto& q : eqs) {
+            code = normalise_equation(e, q, names, size);
+            if (code < 0) break;
+        }
+        // The term routines report nothing when a side outgrows its buffer:
+        // only such a failure is mended by a larger one.
+        if (code >= 0 || code <= -100 || e.error_reports != reports || size >= most) return code;
+        if (e.host.message_box("バッファーを拡大して再度計算しますか？", "式整理",
+                               Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
+            return code;
+        }
+    }
+}
+
 int ln_solv(Engine& e, VariableDialog& dialog) {
     if (e.host.selected_text().empty()) return 0;
     vinp_list(e, dialog);
@@ -130,14 +155,11 @@ int ln_solv(Engine& e, VariableDialog& dialog) {
     std::vector<LinearEquation> eqs;
     try {
         std::string sel = e.host.selected_text();
-        const int size = static_cast<int>(std::min<long long>(
-            static_cast<long long>(sel.size() + 1) * equation_room, int_most / 4));
+        const size_t length = sel.size();
         delsp_f(sel);
         std::erase_if(sel, [](char c) { return c == '\n' || c == '\r'; });
         if (int r = split_equations(e, sel, n, eqs); r < 0) return r;
-        for (auto& q : eqs) {
-            if (int r = normalise_equation(e, q, names, size); r < 0) return r;
-        }
+        if (int r = normalise_enlarging(e, eqs, names, length); r < 0) return r;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");
     }

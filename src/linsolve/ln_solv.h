@@ -27,6 +27,15 @@ int element_capacity(const std::vector<LinearEquation>& eqs, int n);
 int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::string>& names,
                        int size);
 
+// normalise_equation for every equation, each side in a buffer of
+// equation_room times length (the equations' text). A side that outgrows its
+// buffer without a report (the term routines make none) is followed by
+// "バッファーを拡大して再度計算しますか？" (caption "式整理"), as Forming asks
+// it: OK normalises the equations again with buffers twice as large, Cancel
+// leaves the code. 0 or the failing step's code.
+int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
+                        const std::vector<std::string>& names, size_t length);
+
 // Solves the normalised equations for names (one equation per name, in the
 // same order): set_a for every row with element capacity cap, then mtrxaslv,
 // which appends the solution lines. Returns set_a's first negative code,

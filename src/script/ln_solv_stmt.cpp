@@ -3,14 +3,12 @@
 #include "script/ln_solv_stmt.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <vector>
 
 #include "core/error_report.h"
 #include "linsolve/ln_solv.h"
 #include "script/stmt_text.h"
-#include "symbolic/normal_form.h"
 #include "symbolic/term_form.h"
 
 namespace qv {
@@ -53,12 +51,8 @@ int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
         }
         if (static_cast<int>(eqs.size()) != n)
             return set_detail(e, ln_solv_unmatched, "VARIABLE AND EQUATION UNMATCH");
-        const size_t most = static_cast<size_t>(std::numeric_limits<int>::max() / 4);
-        const int size = static_cast<int>(
-            std::min((args.equations.size() + 1) * static_cast<size_t>(equation_room), most));
-        for (auto& q : eqs) {
-            if (normalise_equation(e, q, names, size) < 0) return ln_solv_bad_equation;
-        }
+        if (normalise_enlarging(e, eqs, names, args.equations.size()) < 0)
+            return ln_solv_bad_equation;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");
     }

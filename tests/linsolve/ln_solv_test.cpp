@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 線形解放 command over a selection of the expression data.
 #include <cmath>
+#include <deque>
 #include <random>
 
 #include "core/solv_calc.h"
@@ -12,6 +13,7 @@ namespace qv::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
+using Answers = std::deque<Answer>;
 
 class LnSolv : public LinsolveTest {
   protected:
@@ -167,6 +169,41 @@ TEST_F(LnSolvBySubstitution, VariablesAreWholeFactorsOfTerms) {
     };
     for (const auto& c : cases)
         holds(c.selection, c.vars, c.params);
+}
+
+// An equation whose cleared form outgrows the buffers sized from the
+// selection: the enlarge question, as Forming asks it, each OK doubling them.
+TEST_F(LnSolvBySubstitution, EquationBuffersGrowWhenAllowed) {
+    const std::string f = "(a+b+c+d+e)";
+    const std::string selection = "x*" + f + "*" + f + "*" + f + "*" + f + "*" + f + "+y=1;x-y=2;";
+    const Effect question{Effect::Box, "バッファーを拡大して再度計算しますか？", "式整理",
+                          Buttons::OkCancel, Icon::Exclamation};
+
+    host.answers = {Answer::Cancel};
+    EXPECT_LT(run(selection, Lines{"x", "y"}), 0);
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, question.text);
+    EXPECT_EQ(host.boxes()[0].caption, question.caption);
+    EXPECT_EQ(host.boxes()[0].buttons, question.buttons);
+    EXPECT_TRUE(host.expression_lines.empty());
+
+    host.answers = Answers(8, Answer::Ok);
+    ASSERT_EQ(run(selection, Lines{"x", "y"}), 0);
+    ASSERT_GE(host.boxes().size(), 1u);
+    for (const auto& b : host.boxes())
+        EXPECT_EQ(b.text, question.text);
+    EXPECT_GT(host.answers.size(), 0u);  // asked only until it fitted
+    const Lines lines = host.expression_lines;
+    ASSERT_EQ(lines.size(), 10u);
+    e.params.set_lines({"a = 0.3", "b = 0.7", "c = 1.1", "d = 0.2", "e = 0.4"});
+    double s = 0, num = 0, den = 0;
+    ASSERT_TRUE(value(f, s));
+    ASSERT_TRUE(seq_value(lines[1], num) && seq_value(lines[3], den));
+    const double x = num / den;
+    ASSERT_TRUE(seq_value(lines[6], num) && seq_value(lines[8], den));
+    const double y = num / den;
+    EXPECT_NEAR(x * std::pow(s, 5) + y, 1, 1e-9);
+    EXPECT_NEAR(x - y, 2, 1e-9);
 }
 
 TEST_F(LnSolv, NothingWithoutSelectionOrChoice) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "core/solv_calc.h"
 #include "script/anlys_syn.h"
@@ -172,6 +173,21 @@ TEST_F(SumSolve, LnSolvEnlargesTheBuffersWhenAllowed) {
             EXPECT_EQ(host.expression_lines.size(), seq.size());
         }
     }
+}
+
+// The equation buffers too: each OK doubles them until the cleared form fits.
+TEST_F(SumSolve, LnSolvEnlargesTheEquationBuffersWhenAllowed) {
+    const std::string f = "(a+b+c+d+e)";
+    const Lines seq{"ln_solv(x,y){x*" + f + "*" + f + "*" + f + "*" + f + "*" + f + "+y=1;x-y=2;}"};
+    host.answers = std::deque<Answer>(8, Answer::Ok);
+    ASSERT_EQ(run(seq), 0);
+    EXPECT_THAT(boxes(), Contains("バッファーを拡大して再度計算しますか？"));
+    EXPECT_EQ(host.expression_lines.size(), 11u);
+    host.clear();
+    host.answers = {Answer::Cancel};
+    EXPECT_EQ(run(seq), -211);
+    EXPECT_THAT(boxes(), Contains("ln_solv 文が実行できません"));
+    EXPECT_EQ(host.expression_lines.size(), 1u);
 }
 
 // One equation in one unknown: the matrix cells hold the whole left side.
