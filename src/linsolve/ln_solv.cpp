@@ -137,7 +137,8 @@ int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
         }
         // The term routines report nothing when a side outgrows its buffer:
         // only such a failure is mended by a larger one.
-        if (code >= 0 || code <= -100 || e.error_reports != reports || size >= most) return code;
+        if (code >= 0 || code <= code_alloc_failure || e.error_reports != reports || size >= most)
+            return code;
         if (e.host.message_box("バッファーを拡大して再度計算しますか？", "式整理",
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
             return code;

@@ -143,7 +143,7 @@ struct MinorCache {
 };
 
 // The engine's term routines report nothing when a text outgrows its size:
-// that failure is reported here, with the code of a text too long (-10).
+// that failure is reported here, as one of a text too long.
 int reported(Engine& e, int r, int reports_before) {
     if (r >= 0 || r <= code_alloc_failure || e.error_reports != reports_before) return r;
     return report_fail(e, expand_too_long, "leng over : expand");
