@@ -41,6 +41,7 @@ class ConsoleHost : public Host {
     void set_expr_box(const std::string& t) override { expr = t; }
     std::string expr_box() override { return expr; }
     void set_result_box(const std::string& t) override { result = t; }
+    bool shows_last_texts() const override { return true; }
     std::string expression_text() override;
     void append_expression_line(const std::string& line) override;
     std::string selected_text() override { return selection; }

@@ -68,6 +68,15 @@ bool CalcPlan::read(Engine& e, const Operand& o, bool as_number, double& v, int&
     }
     if (o.name < 0) return false;
     const size_t i = static_cast<size_t>(o.name);
+    if (held_) {
+        const HeldRead& r = (*held_reads_)[i];
+        if (r.slot < 0) return false;
+        const HeldValue& h = held_[r.slot];
+        if (!h.valid) return false;
+        v = r.minus ? -h.value : h.value;
+        cls = num_real;
+        return true;
+    }
     return pv_number(e, names_[i], v, cls, &slots_[i]);
 }
 

@@ -11,6 +11,13 @@
 
 namespace qv {
 
+// A value a compiled loop holds for a parameter in place of its line
+// (script/fast_loop.h): what reading the line would give, when it can be read.
+struct HeldValue {
+    double value = 0.0;
+    bool valid = false;
+};
+
 // The rows of one table with their operand texts read once: literals as
 // doubles, names kept for the parameter reads. Running it walks the rows as
 // calcd does, with each value rounded as its 14-digit text would read back,
@@ -23,6 +30,27 @@ class CalcPlan {
 
     // True with result set as calcd sets it; false to take the text path.
     bool run(Engine& e, double& result);
+
+    // The operand texts, in the order of run_held's reads.
+    const std::vector<std::string>& names() const { return names_; }
+    // For run_held: the held value each name reads (-1: none, the read fails)
+    // and whether it reads it negated (a name written with a leading '-').
+    struct HeldRead {
+        int slot = -1;
+        bool minus = false;
+    };
+    // run with every parameter read from held through reads (one per name)
+    // instead of the store; fails where run would, and where a value read is
+    // not valid.
+    bool run_held(Engine& e, const HeldValue* held, const std::vector<HeldRead>& reads,
+                  double& result) {
+        held_ = held;
+        held_reads_ = &reads;
+        const bool ok = run(e, result);
+        held_ = nullptr;
+        held_reads_ = nullptr;
+        return ok;
+    }
 
     // reg_para's count for these rows, while the layout of the parameter
     // store is the one it was registered under: no name has gone since.
@@ -56,6 +84,8 @@ class CalcPlan {
     std::vector<Row> work_;  // the rows as one run changes them
     std::vector<std::string> names_;
     mutable std::vector<ParamSlot> slots_;  // per name: its line in the store
+    const HeldValue* held_ = nullptr;       // while run_held runs
+    const std::vector<HeldRead>* held_reads_ = nullptr;
     int capacity_ = 0;
     ParamSlot output_;
     uint64_t reg_layout_ = 0;

@@ -70,6 +70,34 @@ struct RunState {
     bool pause_hit = false;   // the worker stopped at a statement boundary
     bool step_pause = false;  // a step that went on inside a statement has run it
     std::array<FileEntry, file_table_size> files;
+    // Loops of plain statements run their passes compiled (script/fast_loop.h);
+    // off, every pass takes the statement path (the tests compare the two).
+    bool compiled_loops = true;
+};
+
+// The conversions of parameter lines that get_pv and pv_number made last
+// (core/parameters.cpp), kept by the exact line text: a loop reads the same
+// unchanged line several times between two writes, and a conversion depends
+// on nothing else. Only good conversions are kept, so every fault is found and
+// reported afresh.
+struct LineMemos {
+    static constexpr size_t count = 4;
+    struct Text {  // get_pv: the number text of a line at a size
+        std::string line;
+        int size = -1;
+        std::string number;
+    };
+    struct Number {  // pv_number: the value of a line, by the sign of the name
+        std::string line;
+        bool minus = false;
+        bool valid = false;
+        int cls = 0;
+        double value = 0.0;
+    };
+    std::array<Text, count> texts;
+    size_t next_text = 0;
+    std::array<Number, count> numbers;
+    size_t next_number = 0;
 };
 
 // The state of one calculator session. Every engine routine takes it instead of
@@ -93,6 +121,7 @@ class Engine {
     // run in after-calculation mode (present only while such a run is active).
     ParamArea params;
     std::optional<ParamTable> batch;
+    LineMemos line_memos;  // used by the thread that runs the engine's routines
 
     // State of the calculation entry.
     struct Calc {

@@ -39,6 +39,11 @@ class Host {
     virtual void set_expr_box(const std::string& text) = 0;  // Edit_Seq
     virtual std::string expr_box() = 0;
     virtual void set_result_box(const std::string& text) = 0;  // Edit_Val
+    // Whether the two boxes are seen only with the last text given them by
+    // the time anyone looks (a window painting per frame, a report at the
+    // end): a compiled loop then gives them its last texts when it writes its
+    // values, instead of the texts of every statement.
+    virtual bool shows_last_texts() const { return false; }
 
     virtual std::string expression_text() = 0;  // RichEdit_seq, whole text
     virtual void append_expression_line(const std::string& line) = 0;

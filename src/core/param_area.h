@@ -80,6 +80,15 @@ class ParamArea {
     size_t size() const;
 
     uint64_t changes() const { return changes_.load(std::memory_order_relaxed); }
+
+    // The window asks once per frame for the values a worker holds in place
+    // of their lines (script/fast_loop.h); the worker writes them at its next
+    // pass and takes the request.
+    void want_view() { view_wanted_.store(true, std::memory_order_relaxed); }
+    bool take_view_request() {
+        return view_wanted_.load(std::memory_order_relaxed) &&
+               view_wanted_.exchange(false, std::memory_order_relaxed);
+    }
     bool modified() const;
     void set_modified(bool m);
 
@@ -87,6 +96,7 @@ class ParamArea {
     mutable std::mutex mutex_;
     ParamTable table_;
     std::atomic<uint64_t> changes_{0};
+    std::atomic<bool> view_wanted_{false};
     bool modified_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include "core/parameters.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/error_report.h"
 #include "core/index_names.h"
@@ -27,32 +26,69 @@ std::string make_line(std::string_view name, std::string_view value) {
     return line;
 }
 
-// The number text of a parameter line, kept by the exact line text and size:
-// a loop reads the same unchanged line several times between two writes, and
-// the conversion depends on nothing else. Only good conversions are kept, so
-// every fault is found and reported afresh.
-struct ValueMemo {
-    std::string line;
-    int size = -1;
-    std::string number;
-};
-constexpr size_t value_memo_slots = 4;
-thread_local std::array<ValueMemo, value_memo_slots> value_memo;
-thread_local size_t value_memo_next = 0;
-
-const ValueMemo* find_value_memo(std::string_view line, int size) {
-    for (const ValueMemo& m : value_memo)
+const LineMemos::Text* find_value_memo(const Engine& e, std::string_view line, int size) {
+    for (const LineMemos::Text& m : e.line_memos.texts)
         if (m.size == size && m.line == line) return &m;
     return nullptr;
 }
 
 // The next slot, holding line but no conversion until one succeeds.
-ValueMemo& open_value_memo(std::string_view line) {
-    ValueMemo& m = value_memo[value_memo_next];
-    value_memo_next = (value_memo_next + 1) % value_memo_slots;
+LineMemos::Text& open_value_memo(Engine& e, std::string_view line) {
+    LineMemos& memos = e.line_memos;
+    LineMemos::Text& m = memos.texts[memos.next_text];
+    memos.next_text = (memos.next_text + 1) % LineMemos::count;
     m.size = -1;
     m.line.assign(line);
     return m;
+}
+
+LineMemos::Number& next_number_memo(Engine& e) {
+    LineMemos& memos = e.line_memos;
+    LineMemos::Number& m = memos.numbers[memos.next_number];
+    memos.next_number = (memos.next_number + 1) % LineMemos::count;
+    return m;
+}
+
+void note_line_value(Engine& e, const std::string& line, double value) {
+    LineMemos::Number& m = next_number_memo(e);
+    m.line = line;
+    m.minus = false;
+    m.cls = num_real;
+    m.value = value;
+    m.valid = true;
+}
+
+// A number text with its sign turned round.
+void negate_number_text(std::string& number) {
+    if (number[0] == '-') {
+        number[0] = '+';
+    } else if (number[0] == '+') {
+        number[0] = '-';
+    } else {
+        number.insert(0, 1, '-');
+    }
+}
+
+// Writes "name = value" into t as add_para does.
+int upsert_line(ParamTable& t, std::string_view name, std::string_view value, Engine& e,
+                const double* number, ParamSlot* where) {
+    int i = -1;
+    if (where && where->layout == t.layout()) {
+        i = where->index;
+    } else {
+        i = t.find(name);
+    }
+    if (i >= 0 && value.empty()) return i;
+    std::string line = make_line(name, value);
+    if (number) note_line_value(e, line, *number);
+    if (i < 0) {
+        i = static_cast<int>(t.size());
+        t.append(std::move(line));
+    } else {
+        t.replace(static_cast<size_t>(i), std::move(line));
+    }
+    if (where) *where = {t.layout(), i};
+    return i;
 }
 
 }  // namespace
@@ -77,31 +113,9 @@ int srch_para(Engine& e, std::string_view name, int& index) {
     });
 }
 
-namespace {
-void note_line_value(const std::string& line, double value);
-}  // namespace
-
 int add_para(Engine& e, std::string_view name, std::string_view value, const double* number,
              ParamSlot* where) {
-    auto upsert = [&](ParamTable& t) {
-        int i = -1;
-        if (where && where->layout == t.layout()) {
-            i = where->index;
-        } else {
-            i = t.find(name);
-        }
-        if (i >= 0 && value.empty()) return i;
-        std::string line = make_line(name, value);
-        if (number) note_line_value(line, *number);
-        if (i < 0) {
-            i = static_cast<int>(t.size());
-            t.append(std::move(line));
-        } else {
-            t.replace(static_cast<size_t>(i), std::move(line));
-        }
-        if (where) *where = {t.layout(), i};
-        return i;
-    };
+    auto upsert = [&](ParamTable& t) { return upsert_line(t, name, value, e, number, where); };
     if (batch_mode(e)) {
         if (e.batch->find(name) < 0 && static_cast<int>(e.batch->size()) >= e.settings.pbf_siz) {
             return report_fail_name(e, param_store_full, name,
@@ -127,18 +141,18 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     }
     std::string value, number;
     bool found = false, has_value = false, memo_hit = false;
-    ValueMemo* slot = nullptr;
+    LineMemos::Text* slot = nullptr;
     auto take = [&](const ParamTable& t) {
         const int i = t.find(strip_minus(resolved));
         if (i >= 0) {
             found = true;
             const std::string& l = t.line(static_cast<size_t>(i));
-            if (const ValueMemo* m = find_value_memo(l, size)) {
+            if (const LineMemos::Text* m = find_value_memo(e, l, size)) {
                 number = m->number;
                 memo_hit = true;
                 return;
             }
-            slot = &open_value_memo(l);
+            slot = &open_value_memo(e, l);
             has_value = param_line_value(l, value);
         }
     };
@@ -160,43 +174,20 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
         slot->size = size;
     }
 
-    if (!resolved.empty() && resolved[0] == '-') {
-        if (number[0] == '-') {
-            number[0] = '+';
-        } else if (number[0] == '+') {
-            number[0] = '-';
-        } else {
-            number.insert(0, 1, '-');
-        }
-    }
+    if (!resolved.empty() && resolved[0] == '-') negate_number_text(number);
     out = std::move(number);
     return static_cast<int>(out.size());
 }
-
-namespace {
-
-// The value of a parameter line as a double, by line text and sign of the name.
-struct NumberMemo {
-    std::string line;
-    bool minus = false;
-    bool valid = false;
-    int cls = 0;
-    double value = 0.0;
-};
-thread_local std::array<NumberMemo, value_memo_slots> number_memo;
-thread_local size_t number_memo_next = 0;
-
-}  // namespace
 
 bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamSlot* where) {
     if (name.find('[') != std::string_view::npos) return false;
     const bool minus = !name.empty() && name[0] == '-';
     const std::string_view key = strip_minus(name);
     if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
-    const NumberMemo* hit = nullptr;
+    const LineMemos::Number* hit = nullptr;
     std::string value_text;
     bool ok = false;
-    NumberMemo* slot = nullptr;
+    LineMemos::Number* slot = nullptr;
     auto take = [&](const ParamTable& t) {
         int i = 0;
         if (where && where->layout == t.layout()) {
@@ -207,14 +198,13 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
             if (where) *where = {t.layout(), i};
         }
         const std::string& l = t.line(static_cast<size_t>(i));
-        for (const NumberMemo& m : number_memo) {
+        for (const LineMemos::Number& m : e.line_memos.numbers) {
             if (m.valid && m.minus == minus && m.line == l) {
                 hit = &m;
                 return;
             }
         }
-        slot = &number_memo[number_memo_next];
-        number_memo_next = (number_memo_next + 1) % value_memo_slots;
+        slot = &next_number_memo(e);
         slot->valid = false;
         slot->line.assign(l);
         ok = param_line_value(l, value_text);
@@ -232,15 +222,7 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
     if (!slot || !ok || value_text.empty()) return false;
     std::string number;
     if (calcss(value_text, number, value_buf) <= 0) return false;
-    if (minus) {
-        if (number[0] == '-') {
-            number[0] = '+';
-        } else if (number[0] == '+') {
-            number[0] = '-';
-        } else {
-            number.insert(0, 1, '-');
-        }
-    }
+    if (minus) negate_number_text(number);
     slot->minus = minus;
     slot->cls = numdchk(number);
     slot->value = atof(number);
@@ -249,18 +231,6 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
     cls = slot->cls;
     return true;
 }
-
-namespace {
-void note_line_value(const std::string& line, double value) {
-    NumberMemo& m = number_memo[number_memo_next];
-    number_memo_next = (number_memo_next + 1) % value_memo_slots;
-    m.line = line;
-    m.minus = false;
-    m.cls = num_real;
-    m.value = value;
-    m.valid = true;
-}
-}  // namespace
 
 int reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
@@ -298,6 +268,23 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         }
     }
     return count;
+}
+
+uint64_t write_held(Engine& e, const HeldLine* lines, size_t n) {
+    auto write_all = [&](ParamTable& t) {
+        for (size_t k = 0; k < n; ++k) {
+            const HeldLine& h = lines[k];
+            upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
+        }
+    };
+    if (batch_mode(e)) {
+        write_all(*e.batch);
+        return 0;
+    }
+    return e.params.write([&](ParamTable& t) {
+        write_all(t);
+        return e.params.changes();
+    });
 }
 
 uint64_t param_layout(Engine& e) {

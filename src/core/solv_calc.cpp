@@ -40,7 +40,7 @@ struct TableCache {
         // For a table without indexed names: the rows for reg_para and the
         // plan that evaluates them over doubles.
         std::unique_ptr<ResolutionTable> plain;
-        std::unique_ptr<CalcPlan> plan;
+        std::shared_ptr<CalcPlan> plan;
     };
     struct Work {
         std::unique_ptr<ResolutionTable> table;
@@ -131,6 +131,8 @@ struct DepthGuard {
 // integer form would have shown, so that the text still reads back as the
 // value. Only a value that is not finite has no text; the evaluation never
 // delivers one.
+}  // namespace
+
 std::string format_result(const Engine& e, double v) {
     const Settings& s = e.settings;
     std::string out;
@@ -139,6 +141,8 @@ std::string format_result(const Engine& e, double v) {
     if (ftoa_f(v, out, digits, value_buf, form_exponent, digits_given) != ftoa_ok) out = "NaN";
     return out;
 }
+
+namespace {
 
 // The output parameter of "name = ..." (empty when there is none), resolved:
 // output_none, output_named or a solv_ failure.
@@ -165,11 +169,14 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
     return output_named;
 }
 
-// The digit count of a result text in the current display form.
+}  // namespace
+
 int shown_digits(const Settings& s) {
     if (s.disp_form != form_exponent && s.dgt_auto) return 14;
     return std::clamp(s.digit, 1, 14);
 }
+
+namespace {
 
 // Shows and stores a computed value. With shown given and no text that anyone
 // sees (no output parameter, not shown in Edit_Val), the value the result text
@@ -317,7 +324,7 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
                     en.plain = std::make_unique<ResolutionTable>(rows, slot_len);
                     std::copy(en.left.begin(), en.left.end(), en.plain->left.begin());
                     std::copy(en.right.begin(), en.right.end(), en.plain->right.begin());
-                    en.plan = std::make_unique<CalcPlan>(*en.plain, rows);
+                    en.plan = std::make_shared<CalcPlan>(*en.plain, rows);
                 }
                 cache.entries.insert_or_assign(key, std::move(en));
             }
@@ -340,6 +347,26 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
 }
 
 }  // namespace
+
+bool calc_plan_of(Engine& e, std::string_view statement, StmtCalc& calc) {
+    if (!e.calc.tables) return false;
+    TableCache& cache = *e.calc.tables;
+    TableCache::Entry* en = cache.recall(statement);
+    if (!en) {
+        std::string text(statement);
+        delsp_f(text);
+        const auto hit = cache.entries.find(text);
+        if (hit == cache.entries.end()) return false;
+        en = &hit->second;
+    }
+    if (en->sol_siz != e.settings.sol_siz || en->pn_buf != e.settings.pn_buf || !en->plan)
+        return false;
+    calc.plan = en->plan;
+    calc.has_name = en->has_name != 0;
+    calc.name = en->raw_name;
+    calc.rows = en->rows;
+    return true;
+}
 
 int solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out) {
     return calculate(e, statement, mode, out, nullptr);

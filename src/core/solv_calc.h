@@ -2,6 +2,7 @@
 // solv_calc and calc_cmd: a single calculation "[name =] expression".
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,28 @@ int solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string&
 // solv_calc in calc_silent where the caller needs the value of the result text
 // rather than the text: shown receives what reading that text gives.
 int solv_calc_value(Engine& e, std::string_view statement, double& shown);
+
+// The result text of a value in the user's display form, as a calculation
+// shows and stores it.
+std::string format_result(const Engine& e, double v);
+
+// The digit count of a result text in the current display form: the value a
+// result text reads back as is round_digits(value, shown_digits(s)).
+int shown_digits(const Settings& s);
+
+// What a statement computed before under the current settings compiled to,
+// as solv_calc runs it again: its plan, whether it stores into an output
+// parameter (named as written, without an index) and its row count.
+class CalcPlan;
+struct StmtCalc {
+    std::shared_ptr<CalcPlan> plan;
+    bool has_name = false;
+    std::string name;
+    int rows = 0;
+};
+// False when the statement has no plan (not computed yet, indexed names, a
+// build that reported something, other settings).
+bool calc_plan_of(Engine& e, std::string_view statement, StmtCalc& calc);
 
 // The calculation command: computes the text of Edit_Seq up to its first ';'.
 int calc_cmd(Engine& e, CalcMode mode);

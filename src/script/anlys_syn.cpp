@@ -65,7 +65,7 @@ constexpr StmtCode stmt_codes[] = {
     {stmt_bad_sigma, "sigma \t関数内の引数が正しくありません", false},
 };
 
-int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at);
+int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from = 0);
 
 constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
 constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
@@ -369,10 +369,10 @@ int show_result(Engine& e, int r) {
 }
 
 // A block of statements, recorded as a frame when a pause leaves it.
-int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at) {
+int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from) {
     const size_t before = suspended_frames(e);
     size_t stopped = 0;
-    const int r = run_stmts(e, stmts, at, stopped);
+    const int r = run_stmts(e, stmts, at, stopped, from);
     if (r == stmt_interrupted && e.run.pause_hit) {
         SuspendFrame f;
         f.kind = SuspendFrame::in_block;
@@ -445,6 +445,16 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
         return report_fail(e, code_too_deep, stmt_message(code_too_deep));
     } else {
         r = analyse(e, std::string(stmt), mode, plan, false);
+    }
+    return show_result(e, r);
+}
+
+int block_from(Engine& e, StmtPlan& plan, size_t from) {
+    const Depth depth(e.run.depth);
+    const size_t before = suspended_frames(e);
+    const int r = block_on(e, *plan.block, nullptr, from);
+    if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
+        e.run.suspended->frames.back().restarted = false;
     }
     return show_result(e, r);
 }

@@ -98,6 +98,10 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
 // ends it. stmt_body_uncut when the body cannot be cut into statements.
 int run_block(Engine& e, std::string_view body);
 
+// The rest of a loop-body if() whose condition held, as its analysis runs
+// it: its block (plan.block) from statement `from` on. The statement's result.
+int block_from(Engine& e, StmtPlan& plan, size_t from);
+
 // Goes on with a statement that a pause left inside one of its loops or
 // blocks: level is its frame in s. Shows the message of its result as
 // anlys_syn does.

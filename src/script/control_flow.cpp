@@ -9,6 +9,7 @@
 #include "core/parameters.h"
 #include "core/solv_calc.h"
 #include "script/anlys_syn.h"
+#include "script/fast_loop.h"
 #include "script/get_stmt.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
@@ -226,30 +227,46 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
 
 int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
     int result = stmt_next;
+    CompiledLoop compiled;
     while (true) {
-        const size_t before = suspended_frames(e);
-        size_t stopped = 0;
-        if (!at && stop_here(e)) {
-            // An empty body never reaches a statement that could see a pause.
-            result = stmt_interrupted;
-        } else {
-            result = run_stmts(e, loop.body, at, stopped);
-            at = nullptr;
-        }
-        if (result != stmt_next) {
-            if (result == stmt_interrupted && e.run.pause_hit) {
-                SuspendFrame f;
-                f.kind = SuspendFrame::in_loop;
-                f.loop = loop;
-                f.next = stopped;
-                f.inside = suspended_frames(e) > before;
-                suspend_at(e, std::move(f));
+        // Passes run compiled where they can; the statement path goes on
+        // from where they leave the loop.
+        const LoopTakeover go = at ? LoopTakeover{} : compiled.run(e, loop);
+        if (go.phase == LoopTakeover::finished) break;
+        if (go.phase <= LoopTakeover::in_block) {
+            const size_t before = suspended_frames(e);
+            size_t stopped = 0;
+            if (!at && go.phase == LoopTakeover::pass_start && stop_here(e)) {
+                // An empty body never reaches a statement that could see a pause.
+                result = stmt_interrupted;
+            } else if (go.phase == LoopTakeover::in_block) {
+                // The if() of statement `next` goes on inside its block.
+                stopped = go.next;
+                result = block_from(e, *loop.body.stmts[go.next].plan, go.inner);
+                if (result == stmt_next)
+                    result = run_stmts(e, loop.body, nullptr, stopped, go.next + 1);
+            } else {
+                result = run_stmts(e, loop.body, at, stopped, go.next);
+                at = nullptr;
             }
-            break;
+            if (result != stmt_next) {
+                if (result == stmt_interrupted && e.run.pause_hit) {
+                    SuspendFrame f;
+                    f.kind = SuspendFrame::in_loop;
+                    f.loop = loop;
+                    f.next = stopped;
+                    f.inside = suspended_frames(e) > before;
+                    suspend_at(e, std::move(f));
+                }
+                break;
+            }
         }
-        if ((result = change_step(e, loop)) != 0) {
-            if (result == code_loop_stuck) return result;  // a loop around it sees stmt_for_failed
-            break;
+        if (go.phase <= LoopTakeover::at_change) {
+            if ((result = change_step(e, loop)) != 0) {
+                if (result == code_loop_stuck)
+                    return result;  // a loop around it sees stmt_for_failed
+                break;
+            }
         }
         if (end_test(e, loop) != if_true) break;  // a failing end test here simply ends the loop
     }
@@ -360,8 +377,8 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
     }
 }
 
-int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped) {
-    size_t k = at ? at->s.frames[at->level].next : 0;
+int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, size_t from) {
+    size_t k = at ? at->s.frames[at->level].next : from;
     if (at && k >= body.stmts.size()) step_once(e);
     for (; k < body.stmts.size(); ++k) {
         BodyStmt& st = body.stmts[k];

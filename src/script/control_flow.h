@@ -135,9 +135,9 @@ struct ResumeAt {
 // from where a paused run left it. Result as exe_for.
 int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at);
 
-// Runs the statements of body in order, from the first or with at from where
-// a paused run left it; the first non-zero result ends it. stopped is the
-// index of the statement that ended it (the size at the end of the body).
-int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped);
+// Runs the statements of body in order, from statement `from` or with at from
+// where a paused run left it; the first non-zero result ends it. stopped is
+// the index of the statement that ended it (the size at the end of the body).
+int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, size_t from = 0);
 
 }  // namespace qv

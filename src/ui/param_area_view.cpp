@@ -58,6 +58,9 @@ ParamAreaView::ParamAreaView(ParamArea& model, QPlainTextEdit* view, QObject* pa
 }
 
 void ParamAreaView::refresh() {
+    // A compiled loop holds its values until it is asked for them: they come
+    // in as changes by the next frame.
+    model_.want_view();
     if (model_.changes() == shown_) return;
     show_model();
 }

@@ -91,6 +91,8 @@ class QtHost : public Host {
     void set_expr_box(const std::string& text) override;
     std::string expr_box() override;
     void set_result_box(const std::string& text) override;
+    // The worker's texts are shown once per frame, the last of each box.
+    bool shows_last_texts() const override { return true; }
     std::string expression_text() override;
     void append_expression_line(const std::string& line) override;
     std::string selected_text() override;

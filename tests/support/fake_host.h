@@ -27,6 +27,7 @@ class FakeHost : public Host {
     std::vector<Effect> effects;
     std::deque<Answer> answers;
     bool keep_effects = true;  // off for long runs that need only the final state
+    bool last_texts = false;   // shows_last_texts: the boxes as a window shows them
 
     std::string status, label, expr, result;
     std::vector<std::string> expression_lines;
@@ -40,6 +41,7 @@ class FakeHost : public Host {
     void set_expr_box(const std::string& t) override;
     std::string expr_box() override { return expr; }
     void set_result_box(const std::string& t) override;
+    bool shows_last_texts() const override { return last_texts; }
     std::string expression_text() override;
     void append_expression_line(const std::string& line) override;
     std::string selected_text() override { return selection; }

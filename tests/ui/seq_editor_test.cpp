@@ -168,7 +168,9 @@ class SeqEditorTest : public QObject {
     }
 
     void marked_after_a_pause() {
-        load("s = 0;\nfor(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n\nt = 1;\n");
+        // A loop that never ends (i stays 1) and is not stuck: the pause comes
+        // however fast its passes run.
+        load("s = 0;\nfor(i = 1; i < 2; i = i * 1){ s = s + 1; }\n\nt = 1;\n");
         QSignalSpy ended(form.get(), &TForm_Main::run_ended);
         form->ExeClick();
         // The loop's line has been read: the pause stops inside the loop.
@@ -191,8 +193,7 @@ class SeqEditorTest : public QObject {
 
     // A statement that goes on over lines is marked at its first line.
     void marked_in_a_block_over_lines() {
-        load(
-            "s = 0;\n\nfor(i = 0; i < 100000000; i = i + 1){\n  s = s + 1;\n  t = s;\n}\nu = 1;\n");
+        load("s = 0;\n\nfor(i = 1; i < 2; i = i * 1){\n  s = s + 1;\n  t = s;\n}\nu = 1;\n");
         QSignalSpy ended(form.get(), &TForm_Main::run_ended);
         form->ExeClick();
         QTRY_VERIFY_WITH_TIMEOUT(form->status_text().startsWith("}"), wait_ms);

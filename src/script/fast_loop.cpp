@@ -1,0 +1,421 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CompiledLoop: the passes of a for() loop over held values, handing back to the statement path.
+#include "script/fast_loop.h"
+
+#include <cstring>
+
+#include "core/exact_round.h"
+#include "core/number_format.h"
+#include "core/numdchk.h"
+#include "core/parameters.h"
+#include "core/solv_calc.h"
+#include "script/stmt_plan.h"
+
+namespace qv {
+
+namespace {
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether the line of name in the store the run writes into is text.
+bool line_is(Engine& e, const std::string& name, const std::string& text) {
+    auto check = [&](const ParamTable& t) {
+        const int i = t.find(name);
+        return i >= 0 && t.line(static_cast<size_t>(i)) == text;
+    };
+    return batch_mode(e) ? check(*e.batch) : e.params.read(check);
+}
+
+constexpr unsigned kind_bit(StmtKind k) {
+    return 1u << k;
+}
+
+// A side of a condition computes and stores nothing.
+bool plain_side(const std::string& text) {
+    return !text.empty() && text.find('=') == std::string::npos;
+}
+
+}  // namespace
+
+int CompiledLoop::slot_of(const std::string& name) {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].name == name) return static_cast<int>(i);
+    Slot s;
+    s.name = name;
+    slots_.push_back(std::move(s));
+    return static_cast<int>(slots_.size() - 1);
+}
+
+CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text, bool output,
+                                              Calc& c) {
+    StmtCalc sc;
+    if (!calc_plan_of(e, text, sc)) return Made::not_yet;
+    if (sc.has_name != output) return Made::never;
+    c.plan = sc.plan;
+    c.rows = sc.rows;
+    c.out = output ? slot_of(sc.name) : -1;
+    return Made::yes;
+}
+
+CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
+                                               std::vector<Stmt>& out, bool in_block) {
+    if (body.end != 0) return Made::never;
+    for (const BodyStmt& b : body.stmts) {
+        const StmtPlan* p = b.plan.get();
+        if (!p || !p->ready) return Made::not_yet;
+        Stmt s;
+        s.head = &p->head;
+        s.keep = b.plan;
+        Made m = Made::yes;
+        auto side = [&](const std::string& text, Calc& c) {
+            if (!plain_side(text)) return Made::never;
+            return compile_calc(e, text, false, c);
+        };
+        auto cond = [&] {
+            s.test.op = p->if_op;
+            Made r = side(p->if_left, s.test.left);
+            if (r == Made::yes) r = side(p->if_right, s.test.right);
+            return r;
+        };
+        if (p->kinds == kind_bit(k_expr)) {
+            s.kind = Stmt::assign;
+            m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
+        } else if (p->kinds == kind_bit(k_if) && b.blk == 0) {
+            s.kind = Stmt::cond;
+            m = cond();
+        } else if (p->kinds == (kind_bit(k_if) | kind_bit(k_expr)) && b.blk == 0) {
+            s.kind = Stmt::cond_assign;
+            m = cond();
+            if (m == Made::yes)
+                m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
+        } else if (p->kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
+            s.kind = Stmt::cond_block;
+            m = cond();
+            if (m == Made::yes) {
+                // A block that is not cut or not analysed yet, or that holds
+                // other statements, goes to the statement path when its
+                // condition holds.
+                const Made inner =
+                    p->block ? compile_stmts(e, *p->block, s.block, true) : Made::not_yet;
+                if (inner != Made::yes) {
+                    s.kind = Stmt::cond_slow;
+                    s.block.clear();
+                    if (inner == Made::not_yet) retry_ = true;
+                }
+            }
+        } else {
+            m = Made::never;
+        }
+        if (m != Made::yes) return m;
+        out.push_back(std::move(s));
+    }
+    return Made::yes;
+}
+
+CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
+    body_.clear();
+    slots_.clear();
+    calcs_.clear();
+    retry_ = false;
+    has_change_ = !loop.change.empty();
+    var_ = -1;
+    if (has_change_) {
+        // change_step refuses a change without '='.
+        if (loop.change.find('=') == std::string::npos) return Made::never;
+        const Made m = compile_calc(e, loop.change, true, change_);
+        if (m != Made::yes) return m;
+        var_ = change_.out;
+    }
+    if (!loop.endless) {
+        if (!plain_side(loop.left) || !plain_side(loop.right)) return Made::never;
+        end_.op = loop.op;
+        Made m = compile_calc(e, loop.left, false, end_.left);
+        if (m == Made::yes) m = compile_calc(e, loop.right, false, end_.right);
+        if (m != Made::yes) return m;
+    }
+    const Made m = compile_stmts(e, loop.body, body_, false);
+    if (m != Made::yes) return m;
+
+    auto add = [&](Calc& c) { calcs_.push_back(&c); };
+    if (has_change_) add(change_);
+    if (!loop.endless) {
+        add(end_.left);
+        add(end_.right);
+    }
+    auto walk = [&](auto& self, std::vector<Stmt>& stmts) -> void {
+        for (Stmt& s : stmts) {
+            if (s.kind != Stmt::assign) {
+                add(s.test.left);
+                add(s.test.right);
+            }
+            if (s.kind == Stmt::assign || s.kind == Stmt::cond_assign) add(s.calc);
+            self(self, s.block);
+        }
+    };
+    walk(walk, body_);
+
+    // Every name a plan reads, bound to its held slot.
+    for (Calc* c : calcs_) {
+        c->reads.clear();
+        for (const std::string& n : c->plan->names()) {
+            CalcPlan::HeldRead r;
+            if (!n.empty() && n.find('[') == std::string::npos) {
+                const bool minus = n[0] == '-';
+                const std::string key = minus ? n.substr(1) : n;
+                const int cls = numdchk(key);
+                if (!key.empty() && cls != num_integer && cls != num_real) {
+                    r.slot = slot_of(key);
+                    r.minus = minus;
+                }
+            }
+            c->reads.push_back(r);
+        }
+    }
+    held_.assign(slots_.size(), HeldValue{});
+    return Made::yes;
+}
+
+bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
+    if (!e.run.compiled_loops || e.run.run_mode != run_continuous || e.run.stop_req ||
+        e.run.step_pause)
+        return false;
+    // Held values are read back as their lines would read: the exponent form
+    // at the digits it writes.
+    const Settings& st = e.settings;
+    if (st.disp_form != form_exponent || st.digit < 2 || st.digit != shown_digits(st)) return false;
+    if (made_ == Made::not_yet) made_ = compile(e, loop);
+    if (made_ != Made::yes) return false;
+    batch_ = batch_mode(e);
+    if (!batch_) changes_ = e.params.changes();
+    const uint64_t layout = param_layout(e);
+    for (Calc* c : calcs_) {
+        c->names = c->plan->registered(layout);
+        if (c->names < 0) return false;
+    }
+    digits_ = shown_digits(st);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        double v = 0.0;
+        int cls = 0;
+        const bool ok =
+            pv_number(e, s.name, v, cls, &s.where) && (cls == num_integer || cls == num_real);
+        held_[i] = {v, ok};
+        s.dirty = false;
+    }
+    if (has_change_) {
+        // The line the last change wrote is the variable's line as it stands.
+        const Slot& var = slots_[static_cast<size_t>(var_)];
+        if (loop.var != var.name || loop.written.empty() || !held_[var_].valid ||
+            !line_is(e, var.name, loop.written))
+            return false;
+        written_ = held_[var_].value;
+        written_moved_ = false;
+    }
+    head_pending_ = shown_pending_ = false;
+    every_text_ = !e.host.shows_last_texts();
+    return true;
+}
+
+void CompiledLoop::publish(Engine& e) {
+    out_lines_.clear();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (!s.dirty) continue;
+        out_lines_.push_back({&s.name, format_result(e, s.raw), held_[i].value, &s.where});
+        s.dirty = false;
+    }
+    if (!out_lines_.empty()) {
+        const uint64_t c = write_held(e, out_lines_.data(), out_lines_.size());
+        if (!batch_) changes_ = c;
+    }
+    if (head_pending_) {
+        e.host.set_expr_box(*head_);
+        head_pending_ = false;
+    }
+    if (shown_pending_) {
+        std::string text = format_result(e, shown_);
+        e.host.set_result_box(text);
+        e.calc.last_result = std::move(text);
+        shown_pending_ = false;
+    }
+}
+
+void CompiledLoop::leave(Engine& e, ForLoop& loop) {
+    publish(e);
+    if (written_moved_) {
+        const std::string& name = slots_[static_cast<size_t>(var_)].name;
+        loop.written = name + " = " + format_result(e, written_raw_);
+        written_moved_ = false;
+    }
+}
+
+bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    if (!c.plan->run_held(e, held_.data(), c.reads, v)) return false;
+    e.calc.row_count = c.rows;
+    e.calc.name_count = c.names;
+    e.calc.last_value = v;
+    return true;
+}
+
+void CompiledLoop::store(int slot, double raw) {
+    const size_t i = static_cast<size_t>(slot);
+    held_[i] = {round_digits(raw, digits_), true};
+    slots_[i].raw = raw;
+    slots_[i].dirty = true;
+}
+
+int CompiledLoop::test(Engine& e, Cond& c) {
+    double a = 0.0, b = 0.0;
+    if (!calc(e, c.left, a)) return -1;
+    if (!calc(e, c.right, b)) return -1;
+    // As exe_if compares the values the result texts read back as.
+    const long double d = static_cast<long double>(round_digits(a, digits_)) -
+                          static_cast<long double>(round_digits(b, digits_));
+    switch (c.op) {
+        case if_eq:
+            return d == 0;
+        case if_ne:
+            return d != 0;
+        case if_ge:
+            return d >= 0;
+        case if_le:
+            return d <= 0;
+        case if_gt:
+            return d > 0;
+        case if_lt:
+            return d < 0;
+        default:
+            return 0;
+    }
+}
+
+void CompiledLoop::show_head(Engine& e, const std::string* head) {
+    if (every_text_) {
+        e.host.set_expr_box(*head);
+        return;
+    }
+    head_ = head;
+    head_pending_ = true;
+}
+
+void CompiledLoop::show_result(Engine& e, double v) {
+    if (every_text_) {
+        std::string text = format_result(e, v);
+        e.host.set_result_box(text);
+        e.calc.last_result = std::move(text);
+        return;
+    }
+    shown_ = v;
+    shown_pending_ = true;
+}
+
+// A statement computes everything it needs before it shows or stores
+// anything, so the statement path can run it from its start when a plan
+// gives up; the boxes get their texts in the statement path's order.
+CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
+    double v = 0.0;
+    int t = 1;
+    if (s.kind != Stmt::assign && (t = test(e, s.test)) < 0) return Done::take_stmt;
+    switch (s.kind) {
+        case Stmt::assign:
+        case Stmt::cond_assign:
+            if (t == 1 && !calc(e, s.calc, v)) return Done::take_stmt;
+            show_head(e, s.head);
+            if (t == 1) {
+                show_result(e, v);
+                if (s.calc.out >= 0) store(s.calc.out, v);
+            }
+            return Done::ok;
+        case Stmt::cond:
+            show_head(e, s.head);
+            return Done::ok;
+        case Stmt::cond_slow:
+            if (t == 1) {
+                if (retry_) made_ = Made::not_yet;  // its block may be analysed now
+                return Done::take_stmt;
+            }
+            show_head(e, s.head);
+            return Done::ok;
+        case Stmt::cond_block:
+            break;
+    }
+    show_head(e, s.head);
+    if (t != 1) return Done::ok;
+    for (inner = 0; inner < s.block.size(); ++inner) {
+        size_t unused = 0;
+        if (stop_asked(e) || exec(e, s.block[inner], unused) != Done::ok) return Done::take_block;
+    }
+    return Done::ok;
+}
+
+LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
+    if (!enter(e, loop)) return {};
+    LoopTakeover out;
+    for (;;) {
+        if (stop_asked(e)) break;
+        if (!batch_) {
+            // The window edited the area: its lines are read again.
+            if (e.params.changes() != changes_) break;
+            if (e.params.take_view_request()) publish(e);
+        }
+        size_t k = 0, inner = 0;
+        Done d = Done::ok;
+        for (; k < body_.size(); ++k) {
+            if (stop_asked(e)) {
+                d = Done::take_stmt;
+                break;
+            }
+            if ((d = exec(e, body_[k], inner)) != Done::ok) break;
+        }
+        if (d == Done::take_stmt) {
+            out = {LoopTakeover::in_body, k, 0};
+            break;
+        }
+        if (d == Done::take_block) {
+            out = {LoopTakeover::in_block, k, inner};
+            break;
+        }
+        if (has_change_) {
+            // change_step over held values: the texts of two stored values
+            // are equal exactly when the values are, but for the two zeros,
+            // which the statement path compares as texts.
+            const HeldValue cur = held_[static_cast<size_t>(var_)];
+            double v = 0.0;
+            if (!cur.valid || cur.value == 0.0 || written_ == 0.0 || !calc(e, change_, v)) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            const double stored = round_digits(v, digits_);
+            const bool kept = same_bits(cur.value, written_);
+            const bool same = same_bits(stored, written_);
+            // A stuck loop is reported by the statement path.
+            if (stored == 0.0 || (kept && same && stored != v)) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            store(var_, v);
+            if (!same) {
+                written_ = stored;
+                written_raw_ = v;
+                written_moved_ = true;
+            }
+        }
+        if (!loop.endless) {
+            const int t = test(e, end_);
+            if (t < 0) {
+                out = {LoopTakeover::at_end, 0, 0};
+                break;
+            }
+            if (t != 1) {
+                out = {LoopTakeover::finished, 0, 0};
+                break;
+            }
+        }
+    }
+    leave(e, loop);
+    return out;
+}
+
+}  // namespace qv

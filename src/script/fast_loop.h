@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A for() loop compiled over held values: whole passes without the statement path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/calc_plan.h"
+#include "core/engine.h"
+#include "script/control_flow.h"
+
+namespace qv {
+
+// Where the statement path takes a loop over from its compiled passes.
+struct LoopTakeover {
+    enum Phase {
+        pass_start,  // a new pass, from its first statement
+        in_body,     // the pass goes on with body statement `next`
+        in_block,    // body statement `next` is an if() whose condition held:
+                     // its block goes on with statement `inner`
+        at_change,   // the body has run: the change, then the end test
+        at_end,      // the change has run: the end test
+        finished,    // the end test ended the loop
+    };
+    Phase phase = pass_start;
+    size_t next = 0;
+    size_t inner = 0;
+};
+
+// A loop whose end condition, change and body statements are all plans over
+// doubles (plain assignments, and if()s of plain conditions around them) runs
+// its passes here once the statement path has analysed and computed each of
+// them: the parameters it reads and writes are held as doubles, without the
+// area's lock and without texts, and written as their lines when the window
+// asks for them (once per frame), when the run pauses and when the statement
+// path takes over. Anything a plan gives up on, and a pause or cancel at any
+// statement boundary, hands the loop to the statement path at the statement
+// where it stands, before that statement has any effect, so messages, boxes,
+// pauses and lines are those the statement path gives. A host that keeps every
+// text of the two boxes gets them statement by statement.
+class CompiledLoop {
+  public:
+    // Runs whole passes while it can; the statement path goes on from the
+    // point returned (pass_start at once when the loop cannot be compiled yet
+    // or the run is not continuous).
+    LoopTakeover run(Engine& e, ForLoop& loop);
+
+  private:
+    struct Calc {
+        std::shared_ptr<CalcPlan> plan;
+        int rows = 0;
+        int names = 0;  // reg_para's count, taken on entering
+        int out = -1;   // the held slot it stores into, -1 without an output name
+        std::vector<CalcPlan::HeldRead> reads;  // per name of the plan
+    };
+    struct Cond {
+        Calc left, right;
+        int op = 0;
+    };
+    struct Stmt {
+        // cond_slow: an if() block the statement path runs when it is entered.
+        enum Kind { assign, cond, cond_assign, cond_block, cond_slow } kind = assign;
+        const std::string* head = nullptr;  // the text shown in Edit_Seq
+        Calc calc;
+        Cond test;
+        std::vector<Stmt> block;
+        std::shared_ptr<StmtPlan> keep;  // holds head and the block's plans
+    };
+    struct Slot {
+        std::string name;
+        double raw = 0.0;  // the value last stored (its text is made from it)
+        bool dirty = false;
+        ParamSlot where;
+    };
+    enum class Made { yes, not_yet, never };
+    enum class Done { ok, take_stmt, take_block };
+
+    Made compile(Engine& e, ForLoop& loop);
+    Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
+    Made compile_calc(Engine& e, const std::string& text, bool output, Calc& c);
+    int slot_of(const std::string& name);
+    bool enter(Engine& e, ForLoop& loop);
+    void leave(Engine& e, ForLoop& loop);
+    void publish(Engine& e);
+
+    bool calc(Engine& e, Calc& c, double& v);
+    void store(int slot, double raw);
+    int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
+    Done exec(Engine& e, Stmt& s, size_t& inner);
+    bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
+    void show_head(Engine& e, const std::string* head);
+    void show_result(Engine& e, double v);
+
+    Made made_ = Made::not_yet;
+    std::vector<Stmt> body_;
+    Cond end_;
+    Calc change_;
+    bool has_change_ = false;
+    int var_ = -1;  // the change's slot
+    std::vector<Slot> slots_;
+    std::vector<HeldValue> held_;
+    std::vector<Calc*> calcs_;
+    std::vector<HeldLine> out_lines_;
+    bool retry_ = false;  // a block was not analysed yet: compile again after it ran
+    int digits_ = 0;
+    uint64_t changes_ = 0;
+    bool batch_ = false;
+    bool every_text_ = false;  // the host keeps every text of the two boxes
+    // The change's last stored value: the line the last change wrote.
+    double written_ = 0.0, written_raw_ = 0.0;
+    bool written_moved_ = false;  // changed here: loop.written is made on leaving
+    const std::string* head_ = nullptr;
+    bool head_pending_ = false;
+    double shown_ = 0.0;
+    bool shown_pending_ = false;
+};
+
+}  // namespace qv
