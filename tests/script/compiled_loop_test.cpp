@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A loop run compiled must give what the statement path gives: values to the
+// bit, lines, messages, boxes and the texts of the two boxes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "script/qv_exe.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Outcome {
+    int code = 0;
+    std::string msg, expr, result, last_result;
+    double last = 0;
+    int rows = 0, names = 0;
+    Lines lines;
+    std::vector<std::string> effects;  // every effect, or all but the two boxes'
+};
+
+struct RunSetup {
+    int digit = 14;
+    int after = 0;
+    int form = 0;
+};
+
+Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
+    testing::FakeHost host;
+    host.last_texts = last_texts;
+    Engine e{host};
+    e.settings.digit = s.digit;
+    e.settings.after = s.after;
+    e.settings.disp_form = s.form;
+    e.run.compiled_loops = compiled;
+    e.params.set_lines({"s = 0", "c = 0", "u = 1"});
+    host.expression_lines = data;
+    e.run.run_mode = run_continuous;
+    Outcome o;
+    o.code = run_seq(e);
+    o.msg = e.msg;
+    o.expr = host.expr;
+    o.result = host.result;
+    o.last_result = e.calc.last_result;
+    o.last = e.calc.last_value;
+    o.rows = e.calc.row_count;
+    o.names = e.calc.name_count;
+    o.lines = e.params.lines();
+    for (const auto& f : host.effects) {
+        const bool box_text =
+            f.kind == testing::Effect::ExprBox || f.kind == testing::Effect::ResultBox;
+        if (last_texts && box_text) continue;
+        o.effects.push_back(std::to_string(static_cast<int>(f.kind)) + ":" + f.text + "|" +
+                            f.caption);
+    }
+    return o;
+}
+
+// The statement path against the compiled loop, with a host that keeps
+// every text and with one that shows the last.
+void expect_same(const Lines& data, const RunSetup& s = {}) {
+    const Outcome want = run(data, s, false, false);
+    for (bool last_texts : {false, true}) {
+        const Outcome got = run(data, s, true, last_texts);
+        const Outcome& ref = last_texts ? run(data, s, false, true) : want;
+        const std::string what = data[0] + " digit " + std::to_string(s.digit) + " after " +
+                                 std::to_string(s.after) + (last_texts ? " last texts" : "");
+        EXPECT_EQ(got.code, ref.code) << what;
+        EXPECT_EQ(got.msg, ref.msg) << what;
+        EXPECT_EQ(got.expr, ref.expr) << what;
+        EXPECT_EQ(got.result, ref.result) << what;
+        EXPECT_EQ(got.last_result, ref.last_result) << what;
+        EXPECT_EQ(std::memcmp(&got.last, &ref.last, sizeof got.last), 0)
+            << what << ": " << got.last << " against " << ref.last;
+        EXPECT_EQ(got.rows, ref.rows) << what;
+        EXPECT_EQ(got.names, ref.names) << what;
+        EXPECT_EQ(got.lines, ref.lines) << what;
+        EXPECT_EQ(got.effects, ref.effects) << what;
+    }
+}
+
+TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
+    const Lines cases[] = {
+        // The loops of the benchmark.
+        {"for(i=0; i<300; i=i+1){ s = s + SIN(i*0.001); }"},
+        {"for(i=0; i<300; i=i+1){ s = s + i*i/3 - 2*i + 1; }"},
+        {"for(i=0; i<300; i=i+1){ if(i%3 == 0){ c = c + 1; } }"},
+        // Without a block, both if() forms, a condition of its own.
+        {"for(i=0; i<50; i=i+1) s = s + i;"},
+        {"for(i=0; i<50; i=i+1){ if(i > 20) c = c + i; if(i < 3) s = -s + 1; }"},
+        {"for(i=0; i<50; i=i+1){ if(i != 7); c = c * 2 + 1; }"},
+        {"for(i=0; i<40; i=i+1){ if(i >= 10){ c = c + 1; s = s - c/7; } u = u * 1.5; }"},
+        // Plans that give up half way: a division by zero, a domain error,
+        // a name without a value, in the body, in a block, in the change, in
+        // the end condition.
+        {"for(i=5; i>-5; i=i-1){ s = s + 1/i; }"},
+        {"for(i=0; i<20; i=i+1){ if(i > 10){ c = c + 1; s = s + 1/(i-15); } }"},
+        {"for(i=0; i<20; i=i+1){ s = s + SQRT(10-i); }"},
+        {"for(i=0; i<20; i=i+1){ if(i == 12){ s = s + q; } c = c + 1; }"},
+        {"for(i=1; i<20; i=i+10/(5-i)){ c = c + 1; }"},
+        {"for(i=0; i<10/(7-i); i=i+1){ c = c + 1; }"},
+        // The variable through zero, negative steps, a stuck loop.
+        {"for(i=-3; i<4; i=i+1){ c = c + i*i; }"},
+        {"for(i=3; i>-3; i=i-0.5){ s = s + i; }"},
+        {"for(i=99990; i<100010; i=i+1){ c = c + 1; }"},
+        {"for(i=1; i<100; i=i*1.5){ c = c + 1; }"},
+        // The body moves the variable; an endless loop left by a condition.
+        {"for(i=0; i<100; i=i+1){ i = i + 2; c = c + 1; }"},
+        {"for(i=0; ; i=i+1){ c = c + 1; if(c > 30) goto out; }", "out: s = c;"},
+        // if() blocks the compiled loop hands over: other statements inside,
+        // blocks inside blocks.
+        {"for(i=0; i<30; i=i+1){ if(i == 12){ write(\"x\") } c = c + 1; }"},
+        {"for(i=0; i<30; i=i+1){ if(i > 3){ if(i < 9){ c = c + 1; } s = s + 1; } }"},
+        {"for(i=0; i<30; i=i+1){ if(i > 25){ c = c + 1; } s = s + i; }"},
+        // Loops around loops, and a stop() inside.
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
+        {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
+    };
+    for (const Lines& data : cases) {
+        for (const RunSetup& s :
+             {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1}})
+            expect_same(data, s);
+    }
+}
+
+// Random loops of assignments and if()s over a few names, with values that
+// pass through zero and divisions and roots that fail now and then.
+TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
+    std::mt19937 rng(17);
+    auto pick = [&](std::initializer_list<const char*> xs) {
+        return std::string(xs.begin()[rng() % xs.size()]);
+    };
+    auto operand = [&] { return pick({"i", "s", "c", "u", "-c", "2", "0.5", "3", "1.0E-3", "7"}); };
+    auto expr = [&] {
+        std::string t = operand();
+        const int n = static_cast<int>(rng() % 4);
+        for (int k = 0; k < n; ++k) {
+            const std::string op = pick({"+", "-", "*", "/", "%"});
+            if (rng() % 5 == 0) {
+                t += op + pick({"SIN(", "SQRT(", "LOG("}) + operand() + ")";
+            } else {
+                t += op + operand();
+            }
+        }
+        return t;
+    };
+    auto assign = [&] { return pick({"s", "c", "u"}) + " = " + expr() + ";"; };
+    auto cond = [&] { return expr() + pick({" == ", " != ", " < ", " >= "}) + expr(); };
+    for (int round = 0; round < 150; ++round) {
+        std::string body;
+        const int n = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k) {
+            switch (rng() % 3) {
+                case 0:
+                    body += " " + assign();
+                    break;
+                case 1:
+                    body += " if(" + cond() + ") " + assign();
+                    break;
+                default:
+                    body += " if(" + cond() + "){ " + assign() + " " + assign() + " }";
+                    break;
+            }
+        }
+        // Headers that end: a step towards the bound.
+        const std::string head = pick({
+            "for(i=-4; i<20; i=i+1)",
+            "for(i=0.5; i<9; i=i+0.25)",
+            "for(i=3; i>-20; i=i-1)",
+            "for(i=1; i<100; i=i*2)",
+            "for(i=-4; i!=9; i=i+0.5)",
+        });
+        const Lines data{head + "{" + body + " }"};
+        expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, 0, 0});
+    }
+}
+
+}  // namespace
+}  // namespace qv
