@@ -270,11 +270,14 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
     return count;
 }
 
-uint64_t write_held(Engine& e, const HeldLine* lines, size_t n) {
+uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
     auto write_all = [&](ParamTable& t) {
         for (size_t k = 0; k < n; ++k) {
-            const HeldLine& h = lines[k];
-            upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
+            HeldLine& h = lines[k];
+            const int i =
+                h.where && h.where->layout == t.layout() ? h.where->index : t.find(*h.name);
+            h.written = i >= 0 && h.over && t.line(static_cast<size_t>(i)) == *h.over;
+            if (h.written) upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
         }
     };
     if (batch_mode(e)) {

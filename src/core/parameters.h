@@ -55,17 +55,21 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls,
                ParamSlot* where = nullptr);
 
 // A value the worker held in place of its parameter line, written as
-// "name = text", where text reads back as stored.
+// "name = text", where text reads back as stored, over the line `over` (the
+// line the worker read or wrote last): a line that someone else has changed
+// since is theirs and stays. written tells which were written.
 struct HeldLine {
     const std::string* name;
     std::string text;
     double stored = 0.0;
     ParamSlot* where = nullptr;
+    const std::string* over = nullptr;
+    bool written = false;
 };
-// Writes held lines as add_para writes them (none is new: each name has its
-// line), under one lock of the area. Returns the area's change count right
-// after them (0 for the batch store, which no other thread writes).
-uint64_t write_held(Engine& e, const HeldLine* lines, size_t n);
+// Writes held lines as add_para writes them, under one lock of the area.
+// Returns the area's change count right after them (0 for the batch store,
+// which no other thread writes).
+uint64_t write_held(Engine& e, HeldLine* lines, size_t n);
 
 // The layout stamp (ParamTable::layout) of the store the parameters are in.
 uint64_t param_layout(Engine& e);

@@ -204,6 +204,22 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         held_[i] = {v, ok};
         s.dirty = false;
     }
+    auto lines = [&](const ParamTable& t) {
+        for (Slot& s : slots_) {
+            const int i = t.find(s.name);
+            s.line = i < 0 ? std::string() : t.line(static_cast<size_t>(i));
+        }
+    };
+    if (batch_) {
+        lines(*e.batch);
+    } else if (!e.params.read([&](const ParamTable& t) {
+                   lines(t);
+                   // No edit came between reading the values and their lines.
+                   return e.params.changes() == changes_;
+               })) {
+        return false;
+    }
+    foreign_ = false;
     if (has_change_) {
         // The line the last change wrote is the variable's line as it stands.
         const Slot& var = slots_[static_cast<size_t>(var_)];
@@ -220,15 +236,27 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
 
 void CompiledLoop::publish(Engine& e) {
     out_lines_.clear();
+    out_slots_.clear();
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.dirty) continue;
-        out_lines_.push_back({&s.name, format_result(e, s.raw), held_[i].value, &s.where});
+        out_lines_.push_back(
+            {&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line, false});
+        out_slots_.push_back(i);
         s.dirty = false;
     }
     if (!out_lines_.empty()) {
         const uint64_t c = write_held(e, out_lines_.data(), out_lines_.size());
-        if (!batch_) changes_ = c;
+        if (!batch_) {
+            // Someone else wrote since the values were read: the lines are
+            // read again.
+            if (c - 1 != changes_) foreign_ = true;
+            changes_ = c;
+        }
+        for (size_t k = 0; k < out_lines_.size(); ++k) {
+            const HeldLine& h = out_lines_[k];
+            if (h.written) slots_[out_slots_[k]].line = *h.name + " = " + h.text;
+        }
     }
     if (head_pending_) {
         e.host.set_expr_box(*head_);
@@ -358,7 +386,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
         if (!batch_) {
             // The window edited the area: its lines are read again.
             if (e.params.changes() != changes_) break;
-            if (e.params.take_view_request()) publish(e);
+            if (e.params.take_view_request()) {
+                publish(e);
+                if (foreign_) break;
+            }
         }
         size_t k = 0, inner = 0;
         Done d = Done::ok;

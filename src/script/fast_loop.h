@@ -74,6 +74,7 @@ class CompiledLoop {
         double raw = 0.0;  // the value last stored (its text is made from it)
         bool dirty = false;
         ParamSlot where;
+        std::string line;  // its line as read or written last ("" when it had none)
     };
     enum class Made { yes, not_yet, never };
     enum class Done { ok, take_stmt, take_block };
@@ -104,9 +105,11 @@ class CompiledLoop {
     std::vector<HeldValue> held_;
     std::vector<Calc*> calcs_;
     std::vector<HeldLine> out_lines_;
+    std::vector<size_t> out_slots_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;
-    uint64_t changes_ = 0;
+    uint64_t changes_ = 0;  // the area's change count as the loop last read or wrote it
+    bool foreign_ = false;  // a write of the loop found someone else's before it
     bool batch_ = false;
     bool every_text_ = false;  // the host keeps every text of the two boxes
     // The change's last stored value: the line the last change wrote.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/number_parse.h"
 #include "graph/plot_buffers.h"
 #include "script/anlys_syn.h"
 #include "script/file_table.h"
@@ -495,6 +498,7 @@ class SharedHost : public Host {
   public:
     std::atomic<int> results{0};
     std::atomic<int> exprs{0};
+    bool last_texts = false;  // set before a run starts
 
     void set_status_text(const std::string& t) override { put(status_, t); }
     void set_status_label(const std::string& t) override { put(label_, t); }
@@ -506,6 +510,7 @@ class SharedHost : public Host {
     void set_expr_box(const std::string&) override { ++exprs; }
     std::string expr_box() override { return ""; }
     void set_result_box(const std::string&) override { ++results; }
+    bool shows_last_texts() const override { return last_texts; }
     std::string expression_text() override { return get(text_); }
     void append_expression_line(const std::string&) override {}
     std::string selected_text() override { return ""; }
@@ -624,6 +629,56 @@ TEST_F(PausedRuns, AWriteLoopResumedAfterAPauseKeepsItsFile) {
             EXPECT_EQ(f.use, file_free);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A compiled loop holds its values, but the window sees them once per frame
+// while it runs, an edit of the area is taken up, and a cancel ends it.
+TEST(RunThreads, TheAreaFollowsACompiledLoop) {
+    SharedHost host;
+    host.last_texts = true;
+    Engine e(host);
+    e.settings.digit = 14;
+    RunControl rc(e);
+    // A guard against a hang, not a timing: the loop moves within microseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto spin_until = [&](auto cond) {
+        while (!cond() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return cond();
+    };
+    auto value_of = [&](const std::string& name) {
+        for (const std::string& l : e.params.lines())
+            if (l.rfind(name + " = ", 0) == 0) return number_value(l.substr(name.size() + 3));
+        return std::nan("");
+    };
+
+    host.set_text("s = 0;\nfor(i = 0; ; i = i + 1){ s = s + 1; }");
+    ASSERT_TRUE(rc.exe());
+    // Each frame asks for the values; they keep growing while the loop runs.
+    double seen = 0.0;
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(spin_until([&] {
+            e.params.want_view();
+            return value_of("s") > seen + 1.0;
+        }));
+        seen = value_of("s");
+    }
+
+    // The window writes a line the loop holds: the loop goes on from it.
+    e.params.write(
+        [](ParamTable& t) { t.replace(static_cast<size_t>(t.find("s")), "s = -1.0E9"); });
+    EXPECT_TRUE(spin_until([&] {
+        e.params.want_view();
+        const double v = value_of("s");
+        return v < 0.0 && v > -1.0E9;
+    }));
+    rc.cancel();
+    EXPECT_EQ(rc.wait(), stmt_interrupted);
+    EXPECT_EQ(host.status(), "中断しました");
+    EXPECT_EQ(host.label(), "終了");
+    const double s = value_of("s"), i = value_of("i");
+    EXPECT_LT(s, 0.0);
+    EXPECT_GT(i, seen);
 }
 
 }  // namespace
