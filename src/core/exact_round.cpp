@@ -89,6 +89,11 @@ double round_digits(double value, int digits) {
     if (!std::isfinite(value)) return value;
     if (value == 0) return 0.0;
     const double a = std::fabs(value);
+    // An integer of at most `digits` digits is its own text: loop counters
+    // and counts take no scaling.
+    if (a < powers[static_cast<size_t>(digits)] &&
+        a == static_cast<double>(static_cast<int64_t>(a)))
+        return value;
     double n = 0;
     int k = 0;
     if (!round_digits_scaled(a, digits, n, k)) return through_text(value, digits);
