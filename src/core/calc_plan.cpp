@@ -190,4 +190,135 @@ bool CalcPlan::run(Engine& e, double& result) {
     return true;
 }
 
+bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const {
+    flat = FlatPlan{};
+    const int rows = static_cast<int>(rows_.size());
+    if (rows == 0) return false;
+    // The types and sources of the operands as a run changes them.
+    std::vector<Row> work = rows_;
+    std::vector<FlatPlan::Source> left(rows_.size()), right(rows_.size());
+    std::vector<bool> left_in(rows_.size()), right_in(rows_.size());
+    auto source = [&](const Operand& o, bool as_number, bool delivered, const FlatPlan::Source& d,
+                      FlatPlan::Source& out) {
+        if (delivered) {
+            out = d;
+            return true;
+        }
+        if (as_number) {
+            if (!o.literal) return false;
+            out.kind = FlatPlan::Source::literal;
+            out.value = o.value;
+            return true;
+        }
+        if (o.name < 0 || static_cast<size_t>(o.name) >= reads.size()) return false;
+        const HeldRead& r = reads[static_cast<size_t>(o.name)];
+        if (r.slot < 0) return false;
+        out.kind = FlatPlan::Source::held;
+        out.index = r.slot;
+        out.minus = r.minus;
+        return true;
+    };
+    for (int k = rows - 1; k >= 0; --k) {
+        const size_t ku = static_cast<size_t>(k);
+        Row& row = work[ku];
+        const char ltype = row.left.type;
+        if (ltype != '!' && ltype != '#') return false;
+        FlatPlan::Step step;
+        if (!source(row.left, ltype == '!', left_in[ku], left[ku], step.a)) return false;
+        if (row.right.empty) {
+            step.single = true;
+            flat.steps.push_back(step);
+            break;
+        }
+        const char rtype = row.right.type;
+        if (rtype != '!' && rtype != '#') return false;
+        if (!source(row.right, rtype == '!', right_in[ku], right[ku], step.b)) return false;
+        if (row.op != '+' && row.op != '-' && row.op != '*' && row.op != '/' && row.op != '%')
+            return false;
+        step.op = row.op;
+        flat.clears = true;
+        const int p = row.parent;
+        if (p >= 0) {
+            if (p >= rows || p >= capacity_) return false;
+            const size_t pu = static_cast<size_t>(p);
+            Row& pr = work[pu];
+            FlatPlan::Source d;
+            d.kind = FlatPlan::Source::delivered;
+            d.index = static_cast<int>(flat.regs.size());
+            flat.regs.push_back(0.0);
+            if (row.side == '0') {
+                pr.left.type = (pr.left.type == '&' || pr.left.type == '?') ? '@' : '!';
+                left[pu] = d;
+                left_in[pu] = true;
+            } else if (row.side == '1') {
+                if (pr.right.type == '&') return false;
+                pr.right.type = '!';
+                right[pu] = d;
+                right_in[pu] = true;
+            } else {
+                return false;
+            }
+            step.to = d.index;
+        }
+        flat.steps.push_back(step);
+        if (p < 0) break;
+    }
+    return !flat.steps.empty() && (flat.steps.back().single || flat.steps.back().to < 0);
+}
+
+bool FlatPlan::run(Engine& e, const HeldValue* held, double& result) {
+    auto fetch = [&](const Source& s, double& v) {
+        switch (s.kind) {
+            case Source::literal:
+                v = s.value;
+                return true;
+            case Source::held: {
+                const HeldValue& h = held[s.index];
+                v = s.minus ? -h.value : h.value;
+                return h.valid;
+            }
+            case Source::delivered:
+                v = regs[static_cast<size_t>(s.index)];
+                return true;
+        }
+        return false;
+    };
+    double value = 0.0;
+    for (const Step& st : steps) {
+        if (!fetch(st.a, value)) return false;
+        if (st.single) {
+            if (!std::isfinite(value)) return false;
+            break;
+        }
+        double b = 0.0;
+        if (!fetch(st.b, b)) return false;
+        if (!std::isfinite(value) || !std::isfinite(b)) return false;
+        double v = 0.0;
+        switch (st.op) {
+            case '+':
+                v = value + b;
+                break;
+            case '-':
+                v = value - b;
+                break;
+            case '*':
+                v = value * b;
+                break;
+            case '/':
+                if (b == 0.0) return false;
+                v = value / b;
+                break;
+            default:
+                v = std::fmod(value, b);
+                break;
+        }
+        if (!std::isfinite(v)) return false;
+        value = round_digits(v, inner_digits);
+        if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
+    }
+    if (clears) e.msg.clear();
+    result = value;
+    return true;
+}
+
 }  // namespace qv

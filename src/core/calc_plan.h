@@ -18,6 +18,30 @@ struct HeldValue {
     bool valid = false;
 };
 
+// A plan without functions over held values, flattened: its rows as steps of
+// two operands each, in the order CalcPlan::run takes them, each delivering
+// its rounded value to a register of its parent row. It computes what
+// run_held computes, bit for bit, and gives up wherever run_held would.
+struct FlatPlan {
+    struct Source {
+        enum Kind : char { literal, held, delivered } kind = literal;
+        bool minus = false;
+        int index = 0;  // held: the slot; delivered: the register
+        double value = 0.0;
+    };
+    struct Step {
+        Source a, b;
+        char op = '+';
+        int to = -1;          // the register it delivers to, -1 for the result
+        bool single = false;  // the last step: the result is a as it stands
+    };
+    std::vector<Step> steps;
+    bool clears = false;  // a step computed: the message buffer is emptied
+    std::vector<double> regs;
+
+    bool run(Engine& e, const HeldValue* held, double& result);
+};
+
 // The rows of one table with their operand texts read once: literals as
 // doubles, names kept for the parameter reads. Running it walks the rows as
 // calcd does, with each value rounded as its 14-digit text would read back,
@@ -61,6 +85,10 @@ class CalcPlan {
         reg_layout_ = layout;
         reg_count_ = count;
     }
+
+    // The flat form of this plan over reads (as run_held takes them); false
+    // when it has none (functions, rows run_held would refuse).
+    bool flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const;
 
   private:
     struct Operand {

@@ -172,6 +172,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             }
             c->reads.push_back(r);
         }
+        c->has_flat = c->plan->flatten(c->reads, c->flat);
     }
     held_.assign(slots_.size(), HeldValue{});
     return Made::yes;
@@ -280,7 +281,9 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
 }
 
 bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
-    if (!c.plan->run_held(e, held_.data(), c.reads, v)) return false;
+    const bool ok =
+        c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
+    if (!ok) return false;
     e.calc.row_count = c.rows;
     e.calc.name_count = c.names;
     e.calc.last_value = v;

@@ -55,6 +55,8 @@ class CompiledLoop {
         int names = 0;  // reg_para's count, taken on entering
         int out = -1;   // the held slot it stores into, -1 without an output name
         std::vector<CalcPlan::HeldRead> reads;  // per name of the plan
+        FlatPlan flat;                          // when the plan has a flat form
+        bool has_flat = false;
     };
     struct Cond {
         Calc left, right;
