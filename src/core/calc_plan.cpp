@@ -17,6 +17,7 @@ namespace {
 
 // Every intermediate value reads back from its 14-digit text.
 constexpr int inner_digits = 14;
+static_assert(inner_digits == 14, "FlatPlan::run rounds with round_digits_14");
 constexpr int max_arguments = 5;
 
 bool is_numeric_class(int c) {
@@ -309,11 +310,20 @@ bool FlatPlan::run(Engine& e, const HeldValue* held, double& result) {
                 v = value / b;
                 break;
             default:
-                v = std::fmod(value, b);
+                // Integers below 2^53 have the remainder of their integer
+                // division, exactly, as fmod gives it (a zero's sign goes in
+                // the rounding).
+                if (b != 0.0 && std::fabs(value) < 0x1p53 && std::fabs(b) < 0x1p53 &&
+                    value == static_cast<double>(static_cast<int64_t>(value)) &&
+                    b == static_cast<double>(static_cast<int64_t>(b))) {
+                    v = static_cast<double>(static_cast<int64_t>(value) % static_cast<int64_t>(b));
+                } else {
+                    v = std::fmod(value, b);
+                }
                 break;
         }
         if (!std::isfinite(v)) return false;
-        value = round_digits(v, inner_digits);
+        value = round_digits_14(v);
         if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
     }
     if (clears) e.msg.clear();
