@@ -223,21 +223,48 @@ bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const
         const size_t ku = static_cast<size_t>(k);
         Row& row = work[ku];
         const char ltype = row.left.type;
-        if (ltype != '!' && ltype != '#') return false;
         FlatPlan::Step step;
-        if (!source(row.left, ltype == '!', left_in[ku], left[ku], step.a)) return false;
-        if (row.right.empty) {
+        if (ltype == '@' || ltype == '*') {
+            // A function row, read as call reads it.
+            int fnrow = row.right.type == '&' ? k : row.parent;
+            if (fnrow < 0) fnrow = 0;
+            if (fnrow >= rows) return false;
+            const Row& f = work[static_cast<size_t>(fnrow)];
+            const int c = static_cast<unsigned char>(f.op);
+            if (c < 1 || c > max_arguments || fnrow + c - 1 >= rows) return false;
+            step.op = 'f';
+            step.function = f.function;
+            step.count = c;
+            for (int i = 1; i < c; ++i) {
+                const size_t a = static_cast<size_t>(fnrow + i);
+                const Operand& r = work[a].right;
+                if (!source(r, r.type == '!', right_in[a], right[a], step.args[i - 1]))
+                    return false;
+            }
+            const size_t l = static_cast<size_t>(fnrow + c - 1);
+            const Operand& last = work[l].left;
+            if (!source(last, last.type == '@', left_in[l], left[l], step.args[c - 1]))
+                return false;
+        } else if (ltype != '!' && ltype != '#') {
+            return false;
+        } else if (!source(row.left, ltype == '!', left_in[ku], left[ku], step.a)) {
+            return false;
+        }
+        if (step.op == 'f') {
+            // delivered below as a computed value
+        } else if (row.right.empty) {
             step.single = true;
             flat.steps.push_back(step);
             break;
+        } else {
+            const char rtype = row.right.type;
+            if (rtype != '!' && rtype != '#') return false;
+            if (!source(row.right, rtype == '!', right_in[ku], right[ku], step.b)) return false;
+            if (row.op != '+' && row.op != '-' && row.op != '*' && row.op != '/' && row.op != '%')
+                return false;
+            step.op = row.op;
+            flat.clears = true;
         }
-        const char rtype = row.right.type;
-        if (rtype != '!' && rtype != '#') return false;
-        if (!source(row.right, rtype == '!', right_in[ku], right[ku], step.b)) return false;
-        if (row.op != '+' && row.op != '-' && row.op != '*' && row.op != '/' && row.op != '%')
-            return false;
-        step.op = row.op;
-        flat.clears = true;
         const int p = row.parent;
         if (p >= 0) {
             if (p >= rows || p >= capacity_) return false;
@@ -286,6 +313,20 @@ bool FlatPlan::run(Engine& e, const HeldValue* held, double& result) {
     };
     double value = 0.0;
     for (const Step& st : steps) {
+        if (st.op == 'f') {
+            double args[5] = {};
+            for (int i = 0; i < st.count; ++i)
+                if (!fetch(st.args[i], args[i])) return false;
+            const int saved = errno;
+            errno = 0;
+            const double v = fnc_apply(st.function, args);
+            const int err = fnc_error(args, st.count, v);
+            errno = saved;
+            if (err != 0) return false;
+            value = round_digits(v, inner_digits);
+            if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
+            continue;
+        }
         if (!fetch(st.a, value)) return false;
         if (st.single) {
             if (!std::isfinite(value)) return false;

@@ -31,7 +31,9 @@ struct FlatPlan {
     };
     struct Step {
         Source a, b;
-        char op = '+';
+        char op = '+';  // or 'f': the function `function` of args[0..count)
+        int function = 0, count = 0;
+        Source args[5];
         int to = -1;          // the register it delivers to, -1 for the result
         bool single = false;  // the last step: the result is a as it stands
     };

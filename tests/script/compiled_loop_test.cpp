@@ -97,6 +97,10 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<50; i=i+1){ if(i > 20) c = c + i; if(i < 3) s = -s + 1; }"},
         {"for(i=0; i<50; i=i+1){ if(i != 7); c = c * 2 + 1; }"},
         {"for(i=0; i<40; i=i+1){ if(i >= 10){ c = c + 1; s = s - c/7; } u = u * 1.5; }"},
+        // Functions of one and two arguments, of computed arguments, none.
+        {"for(i=1; i<40; i=i+1){ s = s + POW(i, 0.5) - ROOTN(i*i, 2) + ATAN(i/(i+1)); }"},
+        {"for(i=1; i<40; i=i+1){ u = POW(u, 1.01) + EXP(-i) * COS(PAI()*i); c = ABS(c - i); }"},
+        {"for(i=-3; i<30; i=i+1){ s = s + LOG(i) + POW(i, 0-2); }"},
         // Plans that give up half way: a division by zero, a domain error,
         // a name without a value, in the body, in a block, in the change, in
         // the end condition.
