@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 
 #include "core/exact_round.h"
 #include "core/functions.h"
@@ -22,6 +23,41 @@ constexpr int max_arguments = 5;
 
 bool is_numeric_class(int c) {
     return c == num_integer || c == num_real;
+}
+
+// One operation of a row on finite operands: false where calcd would report
+// (a division by zero, an unknown operator, a result that is not finite).
+bool operate(char op, double a, double b, double& v) {
+    switch (op) {
+        case '+':
+            v = a + b;
+            break;
+        case '-':
+            v = a - b;
+            break;
+        case '*':
+            v = a * b;
+            break;
+        case '/':
+            if (b == 0.0) return false;
+            v = a / b;
+            break;
+        case '%':
+            // Integers below 2^53 have the remainder of their integer
+            // division, exactly what fmod gives (a zero's sign goes in the
+            // rounding).
+            if (b != 0.0 && std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 &&
+                a == static_cast<double>(static_cast<int64_t>(a)) &&
+                b == static_cast<double>(static_cast<int64_t>(b))) {
+                v = static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
+            } else {
+                v = std::fmod(a, b);
+            }
+            break;
+        default:
+            return false;
+    }
+    return std::isfinite(v);
 }
 
 }  // namespace
@@ -133,27 +169,7 @@ bool CalcPlan::run(Engine& e, double& result) {
             if (!is_numeric_class(lc) || !is_numeric_class(rc)) return false;
             if (!std::isfinite(value) || !std::isfinite(b)) return false;
             double v = 0.0;
-            switch (row.op) {
-                case '+':
-                    v = value + b;
-                    break;
-                case '-':
-                    v = value - b;
-                    break;
-                case '*':
-                    v = value * b;
-                    break;
-                case '/':
-                    if (b == 0.0) return false;
-                    v = value / b;
-                    break;
-                case '%':
-                    v = std::fmod(value, b);
-                    break;
-                default:
-                    return false;
-            }
-            if (!std::isfinite(v)) return false;
+            if (!operate(row.op, value, b, v)) return false;
             cleared = true;
             value = round_digits(v, inner_digits);
         } else if (ltype == slot_arg_number || ltype == slot_arg_name) {
@@ -336,34 +352,7 @@ bool FlatPlan::run(Engine& e, const HeldValue* held, double& result) {
         if (!fetch(st.b, b)) return false;
         if (!std::isfinite(value) || !std::isfinite(b)) return false;
         double v = 0.0;
-        switch (st.op) {
-            case '+':
-                v = value + b;
-                break;
-            case '-':
-                v = value - b;
-                break;
-            case '*':
-                v = value * b;
-                break;
-            case '/':
-                if (b == 0.0) return false;
-                v = value / b;
-                break;
-            default:
-                // Integers below 2^53 have the remainder of their integer
-                // division, exactly, as fmod gives it (a zero's sign goes in
-                // the rounding).
-                if (b != 0.0 && std::fabs(value) < 0x1p53 && std::fabs(b) < 0x1p53 &&
-                    value == static_cast<double>(static_cast<int64_t>(value)) &&
-                    b == static_cast<double>(static_cast<int64_t>(b))) {
-                    v = static_cast<double>(static_cast<int64_t>(value) % static_cast<int64_t>(b));
-                } else {
-                    v = std::fmod(value, b);
-                }
-                break;
-        }
-        if (!std::isfinite(v)) return false;
+        if (!operate(st.op, value, b, v)) return false;
         value = round_digits_14(v);
         if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
     }

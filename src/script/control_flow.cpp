@@ -106,6 +106,10 @@ int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     double a = 0, b = 0;
     if (solv_calc_value(e, left, a) < 0) return stmt_if_uncomputed;
     if (solv_calc_value(e, right, b) < 0) return stmt_if_uncomputed;
+    return if_holds(op, a, b);
+}
+
+int if_holds(int op, double a, double b) {
     const long double d = static_cast<long double>(a) - static_cast<long double>(b);
     switch (op) {
         case if_eq:

@@ -49,6 +49,8 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
 inline constexpr int if_false = 0;
 inline constexpr int if_true = 1;
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
+// The comparison of exe_if on the two values: 1 true, 0 false.
+int if_holds(int op, double a, double b);
 
 // "for(" initial ";" end ";" change ")" at pos, blanked. for_parsed,
 // anl_inside_word, or the failure.

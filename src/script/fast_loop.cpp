@@ -302,24 +302,7 @@ int CompiledLoop::test(Engine& e, Cond& c) {
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
     // As exe_if compares the values the result texts read back as.
-    const long double d = static_cast<long double>(round_digits(a, digits_)) -
-                          static_cast<long double>(round_digits(b, digits_));
-    switch (c.op) {
-        case if_eq:
-            return d == 0;
-        case if_ne:
-            return d != 0;
-        case if_ge:
-            return d >= 0;
-        case if_le:
-            return d <= 0;
-        case if_gt:
-            return d > 0;
-        case if_lt:
-            return d < 0;
-        default:
-            return 0;
-    }
+    return if_holds(c.op, round_digits(a, digits_), round_digits(b, digits_));
 }
 
 void CompiledLoop::show_head(Engine& e, const std::string* head) {
