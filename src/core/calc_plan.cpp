@@ -27,7 +27,7 @@ bool is_numeric_class(int c) {
 
 // One operation of a row on finite operands: false where calcd would report
 // (a division by zero, an unknown operator, a result that is not finite).
-bool operate(char op, double a, double b, double& v) {
+[[gnu::always_inline]] inline bool operate(char op, double a, double b, double& v) {
     switch (op) {
         case '+':
             v = a + b;

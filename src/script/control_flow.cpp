@@ -109,26 +109,6 @@ int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     return if_holds(op, a, b);
 }
 
-int if_holds(int op, double a, double b) {
-    const long double d = static_cast<long double>(a) - static_cast<long double>(b);
-    switch (op) {
-        case if_eq:
-            return d == 0;
-        case if_ne:
-            return d != 0;
-        case if_ge:
-            return d >= 0;
-        case if_le:
-            return d <= 0;
-        case if_gt:
-            return d > 0;
-        case if_lt:
-            return d < 0;
-        default:
-            return if_false;
-    }
-}
-
 // for -> "for(" initial ";" end ";" change ")"
 int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
             std::string& change) {

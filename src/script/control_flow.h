@@ -50,7 +50,25 @@ inline constexpr int if_false = 0;
 inline constexpr int if_true = 1;
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
 // The comparison of exe_if on the two values: 1 true, 0 false.
-int if_holds(int op, double a, double b);
+inline int if_holds(int op, double a, double b) {
+    const long double d = static_cast<long double>(a) - static_cast<long double>(b);
+    switch (op) {
+        case if_eq:
+            return d == 0;
+        case if_ne:
+            return d != 0;
+        case if_ge:
+            return d >= 0;
+        case if_le:
+            return d <= 0;
+        case if_gt:
+            return d > 0;
+        case if_lt:
+            return d < 0;
+        default:
+            return if_false;
+    }
+}
 
 // "for(" initial ";" end ";" change ")" at pos, blanked. for_parsed,
 // anl_inside_word, or the failure.
