@@ -22,6 +22,8 @@ class QuietHost : public qv::Host {
     void set_expr_box(const std::string&) override {}
     std::string expr_box() override { return ""; }
     void set_result_box(const std::string&) override {}
+    // As the window and the command line: only the last texts are seen.
+    bool shows_last_texts() const override { return true; }
     std::string expression_text() override { return text; }
     void append_expression_line(const std::string&) override {}
     std::string selected_text() override { return ""; }
