@@ -49,7 +49,7 @@ int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left
 inline constexpr int if_false = 0;
 inline constexpr int if_true = 1;
 int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
-// The comparison of exe_if on the two values: 1 true, 0 false.
+// The comparison of exe_if on the two values: if_true or if_false.
 inline int if_holds(int op, double a, double b) {
     const long double d = static_cast<long double>(a) - static_cast<long double>(b);
     switch (op) {
