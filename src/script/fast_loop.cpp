@@ -2,7 +2,8 @@
 // CompiledLoop: the passes of a for() loop over held values, handing back to the statement path.
 #include "script/fast_loop.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "core/exact_round.h"
 #include "core/number_format.h"
@@ -16,7 +17,7 @@ namespace qv {
 namespace {
 
 bool same_bits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 // Whether the line of name in the store the run writes into is text.
@@ -292,7 +293,7 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
 
 void CompiledLoop::store(int slot, double raw) {
     const size_t i = static_cast<size_t>(slot);
-    held_[i] = {round_digits(raw, digits_), true};
+    held_[i] = {rounded(raw), true};
     slots_[i].raw = raw;
     slots_[i].dirty = true;
 }
@@ -302,7 +303,7 @@ int CompiledLoop::test(Engine& e, Cond& c) {
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
     // As exe_if compares the values the result texts read back as.
-    return if_holds(c.op, round_digits(a, digits_), round_digits(b, digits_));
+    return if_holds(c.op, rounded(a), rounded(b));
 }
 
 void CompiledLoop::show_head(Engine& e, const std::string* head) {
@@ -404,7 +405,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            const double stored = round_digits(v, digits_);
+            const double stored = rounded(v);
             const bool kept = same_bits(cur.value, written_);
             const bool same = same_bits(stored, written_);
             // A stuck loop is reported by the statement path.

@@ -10,6 +10,7 @@
 
 #include "core/calc_plan.h"
 #include "core/engine.h"
+#include "core/exact_round.h"
 #include "script/control_flow.h"
 
 namespace qv {
@@ -94,6 +95,10 @@ class CompiledLoop {
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
     Done exec(Engine& e, Stmt& s, size_t& inner);
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
+    // A value as its line reads back, at the held digits.
+    double rounded(double v) const {
+        return digits_ == 14 ? round_digits_14(v) : round_digits(v, digits_);
+    }
     void show_head(Engine& e, const std::string* head);
     void show_result(Engine& e, double v);
 
