@@ -26,6 +26,11 @@ std::string coef_text(double v) {
     if (v == std::trunc(v) && std::fabs(v) < exact_most) {
         return std::to_string(static_cast<long long>(v));
     }
+    return coef_real_text(v);
+}
+
+std::string coef_real_text(double v) {
+    if (!std::isfinite(v)) return {};
     std::string s;
     if (ftoa_f(v, s, coef_digits, value_buf, form_exponent, digits_given) != ftoa_ok) return {};
     const size_t epos = s.find('E');

@@ -18,6 +18,10 @@ inline constexpr int coef_digits = 14;
 // "1.234567E-1", "1E20"). Empty for a value no text can hold (inf, NaN).
 std::string coef_text(double v);
 
+// The 14-digit exponent form of coef_text alone, for any finite value (also
+// an integral one: 13 is "1.3E1" here). Empty for inf and NaN.
+std::string coef_real_text(double v);
+
 // A chain of numeric factors joined by '*' and '/' as a coefficient text, as
 // calc_md computes it but without rounding to `digit`, with the results of
 // calc_md: md_integer, md_fraction (a real), md_invalid (reported by calc_md),

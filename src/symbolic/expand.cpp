@@ -14,6 +14,7 @@
 #include "core/text_util.h"
 #include "symbolic/coef_arith.h"
 #include "symbolic/expand.h"
+#include "symbolic/expand_terms.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 
@@ -28,7 +29,47 @@ int pass_as(int r, int code) {
     return r <= code_alloc_failure ? r : code;
 }
 
-// Sort the factors, cancel, combine like terms and drop unit factors.
+// The term at depth 0 that starts at the sign at i ends at the next sign at
+// depth 0 that is not a number's exponent sign.
+size_t term_end(const std::string& a, size_t i) {
+    int depth = 0;
+    for (size_t j = i + 1; j < a.size(); ++j) {
+        const char c = a[j];
+        if (c == '(' || c == '[') ++depth;
+        if (c == ')' || c == ']') --depth;
+        if (depth == 0 && is_sign(c) && !seqtext::is_exponent_sign(a, j)) return j;
+    }
+    return a.size();
+}
+
+// A term whose coefficient is zero (+0, -0.0, +0*x, as a constant left by
+// concatenation or a sum of coefficients that cancelled) is zero and goes.
+void drop_zero_terms(std::string& a) {
+    std::string out;
+    bool dropped = false;
+    for (size_t i = 0; i < a.size();) {
+        const size_t end = term_end(a, i);
+        const std::string_view t = std::string_view(a).substr(i, end - i);
+        size_t n = is_sign(t[0]) ? 1 : 0;
+        const size_t start = n;
+        while (n < t.size() && (is_digit(t[n]) || t[n] == '.' || t[n] == 'e' || t[n] == 'E' ||
+                                (is_sign(t[n]) && seqtext::is_exponent_sign(t, n))))
+            ++n;
+        const std::string_view num = t.substr(start, n - start);
+        const bool zero = n > start && (n == t.size() || t[n] == '*' || t[n] == '/') &&
+                          numdchk(num) >= num_integer && atof(num) == 0.0;
+        if (zero) {
+            if (!dropped) out.assign(a, 0, i);
+            dropped = true;
+        } else if (dropped) {
+            out.append(t);
+        }
+        i = end;
+    }
+    if (dropped) a = std::move(out);
+}
+
+// Sort the factors, cancel, combine like terms, drop zero terms and unit factors.
 int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& strm) {
     if (a.empty() || !is_sign(a[0])) {
         if (a.size() + 1 >= slot) return report_fail(e, expand_step_failed, "seqlng Over:expand");
@@ -46,6 +87,7 @@ int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& str
     }
     const int m = comtrm(e, out, s);
     if (m < 0) return pass_as(m, expand_step_failed);
+    drop_zero_terms(out);
     del1fac(out);
     a = out.empty() ? "0" : std::move(out);
     return 0;
@@ -69,6 +111,12 @@ bool is_number(std::string& t) {
         if (is_sign(t[i]) && t[i - 1] != 'e' && t[i - 1] != 'E') return false;
     const size_t digit = t.find_first_of("0123456789");
     return digit != std::string::npos && digit < t.find_first_of("eE");
+}
+
+// A divisor that expanded to zero (or a zero literal).
+bool is_zero(const std::string& t) {
+    std::string v = t;
+    return is_number(v) && atof(v) == 0.0;
 }
 
 int numeric(Engine& e, std::string& a, std::string& b, char op) {
@@ -158,7 +206,9 @@ int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
     return static_cast<int>(out.size());
 }
 
-int expand(Engine& e, std::string& text, int size) {
+namespace {
+
+int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
     try {
         const size_t len = text.size();
         const size_t buf = static_cast<size_t>(std::max(size, 0));
@@ -179,6 +229,17 @@ int expand(Engine& e, std::string& text, int size) {
         if (rows < 0) return rows <= code_alloc_failure ? rows : expand_unresolved;
         if (rows == 0) return 0;
         const int s = static_cast<int>(slot);
+        if (by_terms) {
+            // Sums and products of names and plain numbers are worked out on
+            // terms in one pass; whatever that does not cover takes the rows
+            // below.
+            const ExpandLimits limits{slot, static_cast<size_t>(nterms), buf};
+            std::string out;
+            if (expand_terms(table, rows, limits, out)) {
+                text = std::move(out);
+                return 0;
+            }
+        }
 
         std::string a, b;
         for (int k = rows - 1; k >= 0; --k) {
@@ -219,6 +280,8 @@ int expand(Engine& e, std::string& text, int size) {
                             a += b;
                             break;
                         case '/':
+                            if (is_zero(b))
+                                return report_fail(e, expand_illegal, "0 DIVIDE ERROR : expand");
                             r = divid(e, a, b, s);
                             break;
                         default:
@@ -249,6 +312,16 @@ int expand(Engine& e, std::string& text, int size) {
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "CALCD");
     }
+}
+
+}  // namespace
+
+int expand(Engine& e, std::string& text, int size) {
+    return run_expand(e, text, size, true);
+}
+
+int expand_by_text(Engine& e, std::string& text, int size) {
+    return run_expand(e, text, size, false);
 }
 
 }  // namespace qv

@@ -21,6 +21,10 @@ inline constexpr int expand_unresolved = -110;  // the resolution of the text fa
 inline constexpr int expand_illegal = -120;
 int expand(Engine& e, std::string& text, int size);
 
+// expand with every row worked on texts (the route expand takes for whatever
+// its term form does not cover); the same results, texts and messages.
+int expand_by_text(Engine& e, std::string& text, int size);
+
 // The lower-case call text of the function row k of an expanded table.
 // Returns its length, or fncname_failed when it does not fit a buffer of size
 // bytes (or k is no function row).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // expand must not change the value of an expression: random expressions are
 // evaluated as written and as expanded, both through the calculation entry.
+// Its term form must write what the text route writes, byte for byte, with
+// the same results and messages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/resolution_table.h"
 #include "random_expr.h"
 #include "support/fake_host.h"
 #include "symbolic/expand.h"
+#include "symbolic/expand_terms.h"
 #include "symbolic/term_form.h"
 
 namespace qv {
@@ -51,6 +55,186 @@ TEST_F(ExpandOracle, ExpansionKeepsTheValue) {
         ++compared;
     }
     EXPECT_GT(compared, 300);
+}
+
+// Products and sums of sums whose coefficients cross 2^53, reals that round
+// to 14 digits after every step, literals the term form leaves to the text
+// route, powers, calls, quotients, zeros and cancelling terms.
+struct ProductGen {
+    std::mt19937 rng;
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    std::string coefficient() {
+        static const char* const numbers[] = {"2",
+                                              "3",
+                                              "7",
+                                              "12",
+                                              "94906267",
+                                              "94906265",
+                                              "9007199254740991",
+                                              "4503599627370496",
+                                              "999999999999999",
+                                              "123456789012345",
+                                              "1.5",
+                                              "3E-1",
+                                              "1.1E-1",
+                                              "2.5E-3",
+                                              "1.3E1",
+                                              "7.77E2",
+                                              "1E20",
+                                              "9.999999999999E15",
+                                              "0",
+                                              "1"};
+        // written otherwise than expand writes them: the text route's
+        static const char* const others[] = {"0.5", "2.50", "1e3", "0.0"};
+        if (pick(40) == 0) return others[pick(static_cast<int>(std::size(others)))];
+        return numbers[pick(static_cast<int>(std::size(numbers)))];
+    }
+
+    std::string name() {
+        static const char* const names[] = {"a", "b", "x", "y2", "e", "E", "k_1", "a1e"};
+        return names[pick(static_cast<int>(std::size(names)))];
+    }
+
+    std::string term() {
+        std::string t;
+        const int k = pick(10);
+        if (k < 4) t = coefficient() + "*";
+        const int n = pick(3);
+        for (int i = 0; i < n; ++i)
+            t += name() + "*";
+        if (t.empty() || pick(4) == 0) t += name() + "*";
+        t.pop_back();
+        if (pick(80) == 0) t += "**2";
+        if (pick(80) == 0) t += "/" + name();
+        if (pick(80) == 0) t = "sin(" + t + ")";
+        return t;
+    }
+
+    std::string sum() {
+        const int n = 1 + pick(4);
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 || pick(5) == 0) s += pick(3) == 0 ? "-" : "+";
+            s += pick(6) == 0 ? coefficient() : term();
+        }
+        return s;
+    }
+
+    std::string expr(int depth) {
+        if (depth == 0) return "(" + sum() + ")";
+        const int k = pick(10);
+        if (k < 5) return expr(depth - 1) + "*" + expr(depth - 1);
+        if (k < 7) return expr(depth - 1) + (pick(2) ? "-" : "+") + expr(depth - 1);
+        if (k < 8) return "-" + expr(depth - 1);
+        if (k < 9) return "(" + expr(depth - 1) + ")*" + coefficient();
+        return "(" + expr(depth - 1) + ")";
+    }
+};
+
+struct Route {
+    testing::FakeHost host;
+    Engine e{host};
+    int code = 0;
+    std::string text;
+    std::vector<std::string> seen;
+
+    void run(const std::string& input, int size, bool by_terms) {
+        host.clear();
+        text = input;
+        code = by_terms ? expand(e, text, size) : expand_by_text(e, text, size);
+        seen.clear();
+        for (const auto& x : host.effects)
+            seen.push_back(std::to_string(x.kind) + ":" + x.text + ":" + x.caption);
+    }
+};
+
+struct ExpandRoutes : ::testing::Test {
+    Route terms, texts;
+
+    // Whether the term form takes the input at all (with room enough).
+    bool by_terms(const std::string& input) {
+        ResolutionTable table(terms.e.settings.sol_siz, 1 << 20);
+        const int rows = solved(terms.e, input, table);
+        std::string out;
+        return rows > 0 && expand_terms(table, rows, {1 << 20, 1 << 20, 1 << 20}, out);
+    }
+
+    void compare(const std::string& input, int size) {
+        terms.run(input, size, true);
+        texts.run(input, size, false);
+        ASSERT_EQ(terms.code, texts.code) << input;
+        ASSERT_EQ(terms.text, texts.text) << input;
+        ASSERT_EQ(terms.seen, texts.seen) << input;
+    }
+};
+
+TEST_F(ExpandRoutes, RandomProductsWriteWhatTheTextRouteWrites) {
+    ProductGen g{std::mt19937(20261224u)};
+    int covered = 0;
+    const int rounds = 3000;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string input = g.expr(g.pick(4));
+        // Mostly room enough; sometimes a buffer the result or a step overruns.
+        const int sizes[] = {1 << 20, 1 << 20, 1 << 20, 4096, 300, 40};
+        compare(input, sizes[g.pick(6)]);
+        if (HasFatalFailure()) return;
+        covered += by_terms(input);
+    }
+    // Both routes must have had their share of the inputs.
+    EXPECT_GT(covered, rounds / 4);
+    EXPECT_LT(covered, rounds * 3 / 4);
+}
+
+TEST_F(ExpandRoutes, EdgesOfTheCoefficientRules) {
+    // sums of integers past 2^53 and past 64 bits, reals that round to
+    // integers, products past the exact range, cancelling pairs, unit factors
+    std::string many;
+    for (int i = 0; i < 1100; ++i)
+        many += "+9007199254740991*x";
+    const std::vector<std::string> inputs = {
+        "(" + many + ")*(x+1)",
+        "(" + many + ")*(x+1)*(x-1)",
+        "(" + many.substr(0, 20 * 600) + ")*(x+1)*2",
+        "(94906267*x+94906265*y)*(94906267*x-94906265*y)",
+        "(4503599627370496*x+1)*(x+1)*2",
+        "(3E-1*x+1)*(3*x+3)*(3E-1*x-3E-1)",
+        "(1.1E-1*x+2.2E-1*x)*(x+1E-1)*(x+2E-1)",
+        "(9.999999999999E15*x+1)*(x+1)",
+        "(1.3E1*x+13*x)*(x+1)-(1.3E1*x*x)",
+        "(a+b)*(a-b)+(a-b)*(a+b)-(a*a-b*b)",
+        "(x-1)*(x+1)*(-1)*(1)*(x*1)",
+        "1*(x+y)-(-1)*(x+y)",
+        "(2*x+3)*(2*x-3)-(4*x*x-9)",
+        "(x+2+3-2-3)*(x-2+2)",
+        "a+b*0",
+        "0*a+0-b+b",
+        "(a+b)/(c-c)",
+        "a/0",
+        "x**2*(x+1)",
+        "(x+1)^2",
+        "-x*(-y)",
+        "-(x-y)*(y-x)",
+        "(1E200*x+1)*(1E200*x+1)",
+        "(1E-200*x+1)*(1E-200*x+1)",
+        "2*3*x+2.5*4*y-10*y",
+    };
+    for (const auto& input : inputs) {
+        for (int size : {1 << 22, 64 * 1024, 500}) {
+            compare(input, size);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(ExpandRoutes, PowersOfASumAsRepeatedProducts) {
+    std::string p = "(x+y+z+1)";
+    for (int k = 2; k <= 24; ++k) {
+        p += "*(x+y+z+1)";
+        compare(p, 1 << 26);
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace

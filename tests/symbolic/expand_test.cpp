@@ -128,10 +128,10 @@ TEST_F(Expand, ZeroExponentsAreNoZeroFactors) {
         {"a*1e+0+b", "+a+b"},
         {"a*10", "+10*a"},
         // real zeros still annihilate their products
-        {"a*0e+3+b", "+0+b"},  // a zero summand stays, as a*0+b does
+        {"a*0e+3+b", "+b"},  // the zero the product leaves goes too
         {"a*0.0*b", "0"},
         {"a*0", "0"},
-        {"0*a+b*00", "+0"},
+        {"0*a+b*00", "0"},
     };
     for (const auto& c : cases) {
         std::string t = c.text;
@@ -151,6 +151,11 @@ TEST_F(Expand, ReportsItsFailuresAndKeepsTheText) {
         {"a^b", big, -3, "Illegal Operator:expand"},
         {"2^3", big, -120, "Illegal Operator:expand"},
         {"1/0", big, -120, "0 DIVIDE ERROR : expand"},
+        // a divisor that expands to zero is a division by zero, not a text
+        {"(a+b)/(c-c)", big, -120, "0 DIVIDE ERROR : expand"},
+        {"a/0", big, -120, "0 DIVIDE ERROR : expand"},
+        {"a/(0.0*b+c*0)", big, -120, "0 DIVIDE ERROR : expand"},
+        {"x*(a+b)/(2*c-c-c)", big, -120, "0 DIVIDE ERROR : expand"},
         {"a+", big, -110, "不正な式です"},
         {"(a+b)*(c+d)", 10, -10, "leng over : expand"},
         {"(a+b+c+d)*(a+b+c+d)+(a-b-c-d)*(a-b-c-d)", 10, -2, "sol_leng over:expand"},
@@ -163,6 +168,28 @@ TEST_F(Expand, ReportsItsFailuresAndKeepsTheText) {
         EXPECT_EQ(t, c.text);
         EXPECT_EQ(boxes(), std::vector<std::string>{c.box}) << c.text;
     }
+}
+
+// A zero term goes wherever it comes from: a zero summand, a product with a
+// zero factor, coefficients that cancel; a quotient of zero stays zero.
+TEST_F(Expand, ZeroTermsGo) {
+    struct Case {
+        const char* text;
+        const char* seq;
+    } cases[] = {
+        {"a+b*0", "+a"},   {"a+0", "+a"},
+        {"0+a-0.0", "+a"}, {"a-b*0+c", "+a+c"},
+        {"0-a", "-a"},     {"(x+0)*(y-0)", "+x*y"},
+        {"a+(b-b)", "+a"}, {"a*(2*b-b-b)+c", "+c"},
+        {"0*a+0", "0"},    {"(a+0)/b", "+a/b"},
+        {"0/(a+b)", "0"},  {"x+2*3-5+0", "+x+6-5"},  // constants are not combined
+    };
+    for (const auto& c : cases) {
+        std::string t = c.text;
+        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(t, c.seq) << c.text;
+    }
+    EXPECT_TRUE(host.boxes().empty());
 }
 
 // The term array follows the caller's buffer, so a larger buffer lets an

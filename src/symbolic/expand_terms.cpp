@@ -1,0 +1,621 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// expand on terms instead of texts: every term is an exponent vector of the
+// names and a coefficient kept as its text would read back, so that a product
+// costs one addition and one hash lookup per pair of terms, and the seq is
+// written once at the end. Each rule below is the text route's rule for the
+// texts it would have written (srtfac, canctrm, comtrm, del1fac and the zero
+// terms of expand's normalisation).
+#include "symbolic/expand_terms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "core/exact_round.h"
+#include "core/number_parse.h"
+#include "core/numdchk.h"
+#include "core/text_util.h"
+#include "symbolic/coef_arith.h"
+
+namespace qv {
+
+namespace {
+
+// Up to 16 names, each with an exponent of up to 255 in one byte lane.
+using Mono = unsigned __int128;
+constexpr size_t max_names = 16;
+constexpr int lane_bits = 8;
+constexpr int max_degree = 255;
+
+constexpr double exact_most = 9007199254740992.0;       // 2^53
+constexpr uint64_t lone_most = 1000000000000000000ULL;  // a lone integer is read up to 18 digits
+constexpr uint64_t factor_most = 1000000000000000ULL;   // a factor of a product up to 15
+// Reals near the ends of the exponent range are left to the text route.
+constexpr double real_low = 1e-250;
+constexpr double real_high = 1e250;
+// The longest coefficient text with its sign and '*': -1.2345678901234E-250*.
+constexpr size_t coef_text_most = 24;
+
+// A coefficient as its text reads back: an integer written in decimal, or a
+// real written in the 14-digit exponent form (13 as a real is "1.3E1").
+struct Coef {
+    bool real = false;
+    long long i = 0;
+    double r = 0.0;
+
+    double value() const { return real ? r : static_cast<double>(i); }
+    bool negative() const { return real ? r < 0 : i < 0; }
+};
+
+Coef integer(long long i) {
+    Coef c;
+    c.i = i;
+    return c;
+}
+
+uint64_t magnitude(long long i) {
+    return i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+}
+
+// What coef_text(v) reads back as. False for what the text route would fail
+// on (no text) or what is left to it.
+bool from_value(double v, Coef& c) {
+    if (!std::isfinite(v)) return false;
+    if (v == std::trunc(v) && std::fabs(v) < exact_most) {
+        c = integer(static_cast<long long>(v));
+        return true;
+    }
+    const double r = round_digits(v, coef_digits);
+    const double m = std::fabs(r);
+    if (!(m >= real_low && m <= real_high)) return false;
+    // The exponent form of 1 ... 9 has neither point nor exponent: an integer.
+    if (m < 10 && r == std::trunc(r)) {
+        c = integer(static_cast<long long>(r));
+        return true;
+    }
+    c.real = true;
+    c.r = r;
+    return true;
+}
+
+// A lone coefficient as getcnum reads it: an integer of up to 18 digits
+// exactly, a longer one as a real (not rounded), a real as it stands.
+Coef read_lone(const Coef& c) {
+    if (c.real || magnitude(c.i) < lone_most) return c;
+    Coef d;
+    d.real = true;
+    d.r = static_cast<double>(c.i);
+    return d;
+}
+
+// Two numeric factors as coef_md computes them: exact integers while each has
+// at most 15 digits and the product stays below 2^53, else the product of the
+// doubles through coef_text.
+bool read_pair(const Coef& a, const Coef& b, Coef& out) {
+    if (!a.real && !b.real && magnitude(a.i) < factor_most && magnitude(b.i) < factor_most) {
+        long long p = 0;
+        if (!__builtin_mul_overflow(a.i, b.i, &p) && magnitude(p) < (1ULL << 53)) {
+            out = integer(p);
+            return true;
+        }
+    }
+    return from_value(a.value() * b.value(), out);
+}
+
+struct Term {
+    Mono m = 0;
+    uint16_t deg = 0;  // the number of name factors
+    Coef c;
+
+    bool constant() const { return deg == 0; }
+    // A term of names whose coefficient is 1 or -1 is written with its sign alone.
+    bool has_number() const { return constant() || c.real || magnitude(c.i) != 1; }
+};
+
+struct Poly {
+    std::vector<Term> t;
+    bool blank = false;  // the empty left operand of a leading minus
+    uint16_t maxdeg = 0;
+    bool pos = false, neg = false;
+    size_t bound = 0;  // at least the length of its text
+    size_t name_most = 0;
+
+    void push(const Term& x) {
+        t.push_back(x);
+        maxdeg = std::max(maxdeg, x.deg);
+        (x.c.negative() ? neg : pos) = true;
+        bound += 1 + coef_text_most + x.deg * (name_most + 1);
+    }
+    // "0", a single constant or a literal: the numeric case takes it.
+    bool is_number() const { return !blank && (t.empty() || (t.size() == 1 && t[0].constant())); }
+    bool is_single(long long v) const {
+        return t.size() == 1 && t[0].constant() && !t[0].c.real && t[0].c.i == v;
+    }
+    size_t text_bound() const { return blank ? 0 : std::max<size_t>(bound, 1); }
+};
+
+// A product or summand as the text route has it before normalising: its sign
+// (that of the coefficient), its names, and the numeric factors its text holds.
+struct Raw {
+    Mono m;
+    uint16_t deg;
+    const Coef* a;  // nullptr: no numeric factor
+    const Coef* b;
+    bool negative;
+};
+
+// The text of a numeric factor, as an identity: equal keys, equal texts.
+uint64_t factor_key(const Coef* c) {
+    if (!c) return 0;
+    if (!c->real) return magnitude(c->i);
+    uint64_t bits;
+    const double m = std::fabs(c->r);
+    std::memcpy(&bits, &m, sizeof bits);
+    return bits | (1ULL << 63);
+}
+
+struct Body {
+    Mono m;
+    uint64_t k1, k2;
+    bool operator==(const Body&) const = default;
+};
+
+struct BodyHash {
+    size_t operator()(const Body& b) const {
+        const uint64_t lo = static_cast<uint64_t>(b.m), hi = static_cast<uint64_t>(b.m >> 64);
+        uint64_t h = lo * 0x9E3779B97F4A7C15ULL ^ hi * 0xC2B2AE3D27D4EB4FULL;
+        h ^= b.k1 * 0x165667B19E3779F9ULL;
+        h ^= b.k2 * 0x27D4EB2F165667C5ULL;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+uint64_t mono_hash(Mono m) {
+    const uint64_t lo = static_cast<uint64_t>(m), hi = static_cast<uint64_t>(m >> 64);
+    uint64_t h = lo * 0x9E3779B97F4A7C15ULL ^ hi * 0xC2B2AE3D27D4EB4FULL;
+    return h ^ (h >> 31);
+}
+
+// canctrm, comtrm and the zero terms, on raw terms given in order.
+class Combiner {
+  public:
+    void begin(bool may_cancel, size_t name_most) {
+        may_cancel_ = may_cancel;
+        name_most_ = name_most;
+        entries_.clear();
+        raws_.clear();
+        ++stamp_;
+        used_ = 0;
+        if (slots_.empty()) resize(1024);
+    }
+
+    // False when the text route may fail here.
+    bool add(const Raw& r) {
+        if (may_cancel_) {
+            raws_.push_back(r);
+            return true;
+        }
+        return combine(r);
+    }
+
+    bool finish(Poly& out) {
+        if (may_cancel_ && !cancel()) return false;
+        out = Poly{};
+        out.name_most = name_most_;
+        out.t.reserve(entries_.size());
+        for (const Entry& x : entries_) {
+            Term t;
+            t.m = x.m;
+            t.deg = x.deg;
+            if (x.deg == 0) {
+                t.c = x.c;
+            } else if (x.dsum != 0.0) {
+                if (!from_value(x.dsum + static_cast<double>(x.isum), t.c)) return false;
+            } else if (x.isum == 0) {
+                continue;
+            } else {
+                t.c = integer(x.isum);
+            }
+            // A zero coefficient or constant left by the sums goes.
+            if (!t.c.real && t.c.i == 0) continue;
+            if (!t.c.real && t.c.i == INT64_MIN) return false;
+            out.push(t);
+        }
+        return true;
+    }
+
+  private:
+    struct Entry {
+        Mono m;
+        uint16_t deg;
+        Coef c;  // a constant's value
+        long long isum;
+        double dsum;
+    };
+
+    // Equal bodies of opposite sign cancel pairwise, earliest first: each term
+    // meets the earliest term of its body still waiting, if that one has the
+    // other sign.
+    bool cancel() {
+        std::unordered_map<Body, std::vector<uint32_t>, BodyHash> waiting;
+        std::vector<char> gone(raws_.size(), 0);
+        std::unordered_map<Body, size_t, BodyHash> head;
+        for (uint32_t j = 0; j < raws_.size(); ++j) {
+            const Raw& r = raws_[j];
+            uint64_t k1 = factor_key(r.a), k2 = factor_key(r.b);
+            if (k1 > k2) std::swap(k1, k2);
+            auto& q = waiting[Body{r.m, k1, k2}];
+            size_t& h = head[Body{r.m, k1, k2}];
+            if (h < q.size() && raws_[q[h]].negative != r.negative) {
+                gone[q[h]] = gone[j] = 1;
+                ++h;
+            } else {
+                q.push_back(j);
+            }
+        }
+        for (size_t j = 0; j < raws_.size(); ++j)
+            if (!gone[j] && !combine(raws_[j])) return false;
+        return true;
+    }
+
+    bool combine(const Raw& r) {
+        Coef v;
+        if (r.a && r.b) {
+            if (!read_pair(*r.a, *r.b, v)) return false;
+        } else if (r.a || r.b) {
+            // The sign of the product stands in front of its one number.
+            v = *(r.a ? r.a : r.b);
+            if (v.negative() != r.negative) {
+                if (v.real) {
+                    v.r = -v.r;
+                } else {
+                    v.i = -v.i;
+                }
+            }
+            if (r.deg != 0) v = read_lone(v);
+        } else {
+            v = integer(r.negative ? -1 : 1);
+        }
+        if (r.deg == 0) {
+            // Constants are computed but never combined.
+            entries_.push_back({r.m, 0, v, 0, 0.0});
+            return true;
+        }
+        const uint32_t at = find(r.m);
+        if (at == none) {
+            insert(r.m, static_cast<uint32_t>(entries_.size()));
+            entries_.push_back({r.m, r.deg, Coef{}, v.real ? 0 : v.i, v.real ? v.r : 0.0});
+            return true;
+        }
+        Entry& acc = entries_[at];
+        if (v.real) {
+            acc.dsum += v.r;
+        } else if (long long sum = 0; __builtin_add_overflow(acc.isum, v.i, &sum)) {
+            acc.dsum += static_cast<double>(v.i);
+        } else {
+            acc.isum = sum;
+        }
+        return true;
+    }
+
+    static constexpr uint32_t none = UINT32_MAX;
+
+    uint32_t find(Mono m) const {
+        for (size_t s = mono_hash(m) & mask_;; s = (s + 1) & mask_) {
+            if (stamps_[s] != stamp_) return none;
+            if (keys_[s] == m) return slots_[s];
+        }
+    }
+
+    void insert(Mono m, uint32_t index) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(m, index);
+    }
+
+    void place(Mono m, uint32_t index) {
+        size_t s = mono_hash(m) & mask_;
+        while (stamps_[s] == stamp_)
+            s = (s + 1) & mask_;
+        stamps_[s] = stamp_;
+        keys_[s] = m;
+        slots_[s] = index;
+        ++used_;
+    }
+
+    void resize(size_t n) {
+        slots_.assign(n, 0);
+        keys_.assign(n, 0);
+        stamps_.assign(n, 0);
+        mask_ = n - 1;
+        used_ = 0;
+    }
+
+    void grow() {
+        resize(slots_.size() * 2);
+        ++stamp_;
+        for (uint32_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].deg != 0) place(entries_[i].m, i);
+    }
+
+    bool may_cancel_ = false;
+    size_t name_most_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<Raw> raws_;
+    std::vector<uint32_t> slots_;
+    std::vector<Mono> keys_;
+    std::vector<uint32_t> stamps_;
+    uint32_t stamp_ = 0;
+    size_t mask_ = 0;
+    size_t used_ = 0;
+};
+
+bool is_identifier(std::string_view t) {
+    if (t.empty() || !(is_alpha(t[0]) || t[0] == '_')) return false;
+    for (char c : t)
+        if (!(is_alnum(c) || c == '_')) return false;
+    // A name that reads as a number would join a coefficient's run.
+    return numdchk(t) <= 0;
+}
+
+// A literal that stands as the text route writes it: a decimal integer
+// without leading zeros or a real in the 14-digit exponent form.
+bool literal(std::string_view t, Coef& c) {
+    const int cls = numdchk(t);
+    if (cls != num_integer && cls != num_real) return false;
+    if (t.empty() || !is_digit(t[0])) return false;
+    if (!from_value(atof(t), c)) return false;
+    return c.real ? coef_real_text(c.r) == t : std::to_string(c.i) == t;
+}
+
+class TermExpander {
+  public:
+    TermExpander(const ResolutionTable& table, int rows, const ExpandLimits& limits)
+        : table_(table), rows_(rows), limits_(limits) {}
+
+    bool run(std::string& out);
+
+  private:
+    bool collect_names();
+    bool leaf(std::string_view text, char type, Poly& p) const;
+    bool evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r);
+    bool product(const Poly& a, const Poly& b, Poly& r);
+    bool concat(const Poly& a, const Poly& b, bool negate_b, Poly& r);
+    void write(const Poly& p, std::string& out) const;
+
+    const ResolutionTable& table_;
+    const int rows_;
+    const ExpandLimits limits_;
+    std::vector<std::string> names_;
+    size_t name_most_ = 0;
+    Combiner comb_;
+};
+
+const std::string& left_of(const ResolutionTable& t, int k) {
+    return t.left[static_cast<size_t>(k)];
+}
+const std::string& right_of(const ResolutionTable& t, int k) {
+    return t.right[static_cast<size_t>(k)];
+}
+
+bool TermExpander::collect_names() {
+    for (int k = 0; k < rows_; ++k) {
+        for (const std::string* slot : {&left_of(table_, k), &right_of(table_, k)}) {
+            const std::string_view t = slot_text(*slot);
+            if (is_identifier(t)) names_.emplace_back(t);
+        }
+    }
+    std::sort(names_.begin(), names_.end());
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+    if (names_.size() > max_names) return false;
+    for (const auto& n : names_)
+        name_most_ = std::max(name_most_, n.size());
+    return true;
+}
+
+bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
+    p = Poly{};
+    p.name_most = name_most_;
+    if (text.empty()) {
+        // solved types the empty operand either way
+        p.blank = true;
+        return type == '#' || type == '!';
+    }
+    if (type == '#') {
+        if (!is_identifier(text)) return false;
+        const size_t id = static_cast<size_t>(std::lower_bound(names_.begin(), names_.end(), text) -
+                                              names_.begin());
+        Term t;
+        t.m = Mono{1} << (lane_bits * id);
+        t.deg = 1;
+        t.c = integer(1);
+        p.push(t);
+        return true;
+    }
+    if (type != '!') return false;
+    Term t;
+    if (!literal(text, t.c)) return false;
+    // A zero literal adds nothing and annihilates every product.
+    if (!t.c.real && t.c.i == 0) return true;
+    p.push(t);
+    return true;
+}
+
+bool TermExpander::product(const Poly& a, const Poly& b, Poly& r) {
+    if (a.maxdeg + b.maxdeg > max_degree) return false;
+    // The raw product's text, its terms and their factors must stay within
+    // the bounds the text route checks.
+    const size_t na = a.t.size(), nb = b.t.size();
+    const size_t raw_bound = na * b.bound + nb * a.bound + 2;
+    if (raw_bound + 64 >= limits_.slot) return false;
+    if (na * nb + 2 >= limits_.nterms) return false;
+    if (static_cast<size_t>(a.maxdeg + b.maxdeg) + 4 >= limits_.nterms) return false;
+
+    comb_.begin((a.pos && a.neg) || (b.pos && b.neg), name_most_);
+    for (const Term& x : a.t) {
+        const Coef* cx = x.has_number() ? &x.c : nullptr;
+        const bool xn = x.c.negative();
+        for (const Term& y : b.t) {
+            const Coef* cy = y.has_number() ? &y.c : nullptr;
+            if (!comb_.add({x.m + y.m, static_cast<uint16_t>(x.deg + y.deg), cx, cy,
+                            xn != y.c.negative()}))
+                return false;
+        }
+    }
+    return comb_.finish(r);
+}
+
+// a followed by b (negated for a difference), normalised.
+bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) {
+    if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
+    if (a.t.size() + b.t.size() + 2 >= limits_.nterms) return false;
+    const bool bpos = negate_b ? b.neg : b.pos, bneg = negate_b ? b.pos : b.neg;
+    comb_.begin((a.pos || bpos) && (a.neg || bneg), name_most_);
+    std::vector<Term> flipped;
+    const std::vector<Term>* bt = &b.t;
+    if (negate_b) {
+        flipped = b.t;
+        for (Term& t : flipped) {
+            if (t.c.real) {
+                t.c.r = -t.c.r;
+            } else {
+                if (t.c.i == INT64_MIN) return false;
+                t.c.i = -t.c.i;
+            }
+        }
+        bt = &flipped;
+    }
+    for (const std::vector<Term>* side : {&a.t, bt}) {
+        for (const Term& x : *side) {
+            if (!comb_.add({x.m, x.deg, x.has_number() ? &x.c : nullptr, nullptr, x.c.negative()}))
+                return false;
+        }
+    }
+    return comb_.finish(r);
+}
+
+bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
+    if (b.blank) return false;
+    if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
+    if (numeric && a.is_number() && b.is_number()) {
+        const double x = a.t.empty() ? 0.0 : a.t[0].c.value();
+        const double y = b.t.empty() ? 0.0 : b.t[0].c.value();
+        double v = 0.0;
+        switch (op) {
+            case '*':
+                v = x * y;
+                break;
+            case '+':
+                v = x + y;
+                break;
+            default:
+                v = x - y;
+                break;
+        }
+        Term t;
+        if (!from_value(v, t.c)) return false;
+        r = Poly{};
+        r.name_most = name_most_;
+        if (t.c.real || t.c.i != 0) r.push(t);
+        return true;
+    }
+    if (a.blank && op != '-') return false;
+    switch (op) {
+        case '*':
+            if (a.is_single(-1)) return concat(Poly{}, b, true, r);
+            if (b.is_single(-1)) return concat(Poly{}, a, true, r);
+            if (a.is_single(1)) return concat(Poly{}, b, false, r);
+            if (b.is_single(1)) return concat(Poly{}, a, false, r);
+            return product(a, b, r);
+        case '+':
+            return concat(a, b, false, r);
+        default:
+            return concat(a, b, true, r);
+    }
+}
+
+void TermExpander::write(const Poly& p, std::string& out) const {
+    out.clear();
+    if (p.t.empty()) {
+        out.push_back('0');
+        return;
+    }
+    for (const Term& t : p.t) {
+        const bool number = t.has_number();
+        if (number) {
+            std::string c = t.c.real ? coef_real_text(t.c.r) : std::to_string(t.c.i);
+            if (c[0] != '-') out += '+';
+            out += c;
+        } else {
+            out += t.c.negative() ? '-' : '+';
+        }
+        bool first = !number;
+        for (size_t id = 0; id < names_.size(); ++id) {
+            const unsigned n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
+            for (unsigned j = 0; j < n; ++j) {
+                if (!first) out += '*';
+                out += names_[id];
+                first = false;
+            }
+        }
+    }
+}
+
+bool TermExpander::run(std::string& out) {
+    if (rows_ < 1 || rows_ > table_.capacity()) return false;
+    if (!collect_names()) return false;
+
+    // Which slots receive a row's value; every other slot is a leaf.
+    std::vector<char> left_in(static_cast<size_t>(rows_), 0), right_in(left_in);
+    for (int k = 0; k < rows_; ++k) {
+        const std::string& ls = left_of(table_, k);
+        const std::string& rs = right_of(table_, k);
+        const int p = parent_link(ls);
+        if ((k == 0) != (p < 0) || p >= k) return false;
+        if (k > 0) {
+            const char side = slot_byte(ls, 2);
+            if (side != '0' && side != '1') return false;
+            (side == '0' ? left_in : right_in)[static_cast<size_t>(p)] = 1;
+        }
+        const char op = slot_byte(rs, 2);
+        if (slot_byte(rs, 0) == '\0' || (op != '*' && op != '+' && op != '-')) return false;
+    }
+    for (int k = 0; k < rows_; ++k) {
+        const char lt = slot_byte(left_of(table_, k), 0);
+        const char rt = slot_byte(right_of(table_, k), 1);
+        if (!left_in[static_cast<size_t>(k)] && lt != '!' && lt != '#') return false;
+        if (!right_in[static_cast<size_t>(k)] && rt != '!' && rt != '#') return false;
+    }
+
+    std::vector<Poly> lv(static_cast<size_t>(rows_)), rv(lv);
+    Poly r;
+    for (int k = rows_ - 1; k >= 0; --k) {
+        const size_t row = static_cast<size_t>(k);
+        const std::string& ls = left_of(table_, k);
+        const std::string& rs = right_of(table_, k);
+        const bool lin = left_in[row], rin = right_in[row];
+        if (!lin && !leaf(slot_text(ls), slot_byte(ls, 0), lv[row])) return false;
+        if (!rin && !leaf(slot_text(rs), slot_byte(rs, 1), rv[row])) return false;
+        const bool numeric = (lin || slot_byte(ls, 0) == '!') && (rin || slot_byte(rs, 1) == '!');
+        if (!evaluate(slot_byte(rs, 2), lv[row], rv[row], numeric, r)) return false;
+        lv[row] = Poly{};
+        rv[row] = Poly{};
+        if (k == 0) break;
+        const size_t parent = static_cast<size_t>(parent_link(ls));
+        (slot_byte(ls, 2) == '0' ? lv : rv)[parent] = std::move(r);
+    }
+    write(r, out);
+    return out.size() < limits_.buf;
+}
+
+}  // namespace
+
+bool expand_terms(const ResolutionTable& table, int rows, const ExpandLimits& limits,
+                  std::string& out) {
+    TermExpander x(table, rows, limits);
+    return x.run(out);
+}
+
+}  // namespace qv
