@@ -38,6 +38,8 @@ constexpr double real_low = 1e-250;
 constexpr double real_high = 1e250;
 // The longest coefficient text with its sign and '*': -1.2345678901234E-250*.
 constexpr size_t coef_text_most = 24;
+// The most places of a dense table of monomials (8 bytes each).
+constexpr size_t dense_most = size_t{1} << 20;
 
 // A coefficient as its text reads back: an integer written in decimal, or a
 // real written in the 14-digit exponent form (13 as a real is "1.3E1").
@@ -53,6 +55,13 @@ struct Coef {
 Coef integer(long long i) {
     Coef c;
     c.i = i;
+    return c;
+}
+
+Coef real(double r) {
+    Coef c;
+    c.real = true;
+    c.r = r;
     return c;
 }
 
@@ -107,7 +116,8 @@ bool read_pair(const Coef& a, const Coef& b, Coef& out) {
 
 struct Term {
     Mono m = 0;
-    uint16_t deg = 0;  // the number of name factors
+    uint32_t place = 0;  // its index in a dense table of all monomials, when there is one
+    uint16_t deg = 0;    // the number of name factors
     Coef c;
 
     bool constant() const { return deg == 0; }
@@ -141,6 +151,7 @@ struct Poly {
 // (that of the coefficient), its names, and the numeric factors its text holds.
 struct Raw {
     Mono m;
+    uint32_t place;
     uint16_t deg;
     const Coef* a;  // nullptr: no numeric factor
     const Coef* b;
@@ -182,10 +193,14 @@ uint64_t mono_hash(Mono m) {
 // canctrm, comtrm and the zero terms, on raw terms given in order.
 class Combiner {
   public:
-    void begin(bool may_cancel, size_t name_most) {
+    // dense: the number of places of a table indexed by monomial, 0 for a hash table.
+    void begin(bool may_cancel, size_t name_most, size_t dense, size_t raws) {
         may_cancel_ = may_cancel;
         name_most_ = name_most;
+        if (dense != 0 && dense_.size() != dense) dense_.assign(dense, 0);
+        use_dense_ = dense != 0;
         entries_.clear();
+        entries_.reserve(dense != 0 ? std::min(raws, dense) : raws);
         raws_.clear();
         ++stamp_;
         used_ = 0;
@@ -209,9 +224,10 @@ class Combiner {
         for (const Entry& x : entries_) {
             Term t;
             t.m = x.m;
+            t.place = x.place;
             t.deg = x.deg;
             if (x.deg == 0) {
-                t.c = x.c;
+                t.c = x.real_constant ? real(x.dsum) : integer(x.isum);
             } else if (x.dsum != 0.0) {
                 if (!from_value(x.dsum + static_cast<double>(x.isum), t.c)) return false;
             } else if (x.isum == 0) {
@@ -230,8 +246,9 @@ class Combiner {
   private:
     struct Entry {
         Mono m;
+        uint32_t place;
         uint16_t deg;
-        Coef c;  // a constant's value
+        bool real_constant;  // a constant's value is dsum, else isum
         long long isum;
         double dsum;
     };
@@ -281,13 +298,18 @@ class Combiner {
         }
         if (r.deg == 0) {
             // Constants are computed but never combined.
-            entries_.push_back({r.m, 0, v, 0, 0.0});
+            entries_.push_back({r.m, r.place, 0, v.real, v.real ? 0 : v.i, v.real ? v.r : 0.0});
             return true;
         }
-        const uint32_t at = find(r.m);
+        const uint32_t at = use_dense_ ? find_dense(r.place) : find(r.m);
         if (at == none) {
-            insert(r.m, static_cast<uint32_t>(entries_.size()));
-            entries_.push_back({r.m, r.deg, Coef{}, v.real ? 0 : v.i, v.real ? v.r : 0.0});
+            const auto index = static_cast<uint32_t>(entries_.size());
+            if (use_dense_) {
+                dense_[r.place] = (static_cast<uint64_t>(stamp_) << 32) | index;
+            } else {
+                insert(r.m, index);
+            }
+            entries_.push_back({r.m, r.place, r.deg, false, v.real ? 0 : v.i, v.real ? v.r : 0.0});
             return true;
         }
         Entry& acc = entries_[at];
@@ -303,10 +325,16 @@ class Combiner {
 
     static constexpr uint32_t none = UINT32_MAX;
 
+    uint32_t find_dense(uint32_t place) const {
+        const uint64_t x = dense_[place];
+        return (x >> 32) == stamp_ ? static_cast<uint32_t>(x) : none;
+    }
+
     uint32_t find(Mono m) const {
         for (size_t s = mono_hash(m) & mask_;; s = (s + 1) & mask_) {
-            if (stamps_[s] != stamp_) return none;
-            if (keys_[s] == m) return slots_[s];
+            const Slot& x = slots_[s];
+            if (x.stamp != stamp_) return none;
+            if (x.key == m) return x.index;
         }
     }
 
@@ -317,18 +345,14 @@ class Combiner {
 
     void place(Mono m, uint32_t index) {
         size_t s = mono_hash(m) & mask_;
-        while (stamps_[s] == stamp_)
+        while (slots_[s].stamp == stamp_)
             s = (s + 1) & mask_;
-        stamps_[s] = stamp_;
-        keys_[s] = m;
-        slots_[s] = index;
+        slots_[s] = {m, stamp_, index};
         ++used_;
     }
 
     void resize(size_t n) {
-        slots_.assign(n, 0);
-        keys_.assign(n, 0);
-        stamps_.assign(n, 0);
+        slots_.assign(n, Slot{});
         mask_ = n - 1;
         used_ = 0;
     }
@@ -344,9 +368,17 @@ class Combiner {
     size_t name_most_ = 0;
     std::vector<Entry> entries_;
     std::vector<Raw> raws_;
-    std::vector<uint32_t> slots_;
-    std::vector<Mono> keys_;
-    std::vector<uint32_t> stamps_;
+    // One probe reads one line: the key, the step that wrote it, the entry.
+    struct Slot {
+        Mono key = 0;
+        uint32_t stamp = 0;
+        uint32_t index = 0;
+    };
+    std::vector<Slot> slots_;
+    // With few enough monomials possible, a table with a place for each:
+    // the step that wrote it above, the entry below.
+    std::vector<uint64_t> dense_;
+    bool use_dense_ = false;
     uint32_t stamp_ = 0;
     size_t mask_ = 0;
     size_t used_ = 0;
@@ -391,6 +423,10 @@ class TermExpander {
     std::vector<std::string> names_;
     size_t name_most_ = 0;
     Combiner comb_;
+    // A name's exponent never exceeds the number of its leaves, so the
+    // monomials have places of mixed radix when their product is small.
+    std::vector<uint32_t> stride_;
+    size_t dense_ = 0;
 };
 
 const std::string& left_of(const ResolutionTable& t, int k) {
@@ -412,6 +448,27 @@ bool TermExpander::collect_names() {
     if (names_.size() > max_names) return false;
     for (const auto& n : names_)
         name_most_ = std::max(name_most_, n.size());
+
+    std::vector<size_t> leaves(names_.size(), 0);
+    for (int k = 0; k < rows_; ++k) {
+        for (const std::string* slot : {&left_of(table_, k), &right_of(table_, k)}) {
+            const std::string_view t = slot_text(*slot);
+            const auto at = std::lower_bound(names_.begin(), names_.end(), t);
+            if (at != names_.end() && *at == t) ++leaves[static_cast<size_t>(at - names_.begin())];
+        }
+    }
+    size_t places = 1;
+    for (size_t n : leaves) {
+        stride_.push_back(static_cast<uint32_t>(places));
+        places *= n + 1;
+        if (places > dense_most) {
+            places = 0;
+            break;
+        }
+    }
+    dense_ = places;
+    stride_.resize(names_.size(), 0);
+    if (dense_ == 0) std::fill(stride_.begin(), stride_.end(), 0);
     return true;
 }
 
@@ -429,6 +486,7 @@ bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
                                               names_.begin());
         Term t;
         t.m = Mono{1} << (lane_bits * id);
+        t.place = stride_[id];
         t.deg = 1;
         t.c = integer(1);
         p.push(t);
@@ -453,14 +511,14 @@ bool TermExpander::product(const Poly& a, const Poly& b, Poly& r) {
     if (na * nb + 2 >= limits_.nterms) return false;
     if (static_cast<size_t>(a.maxdeg + b.maxdeg) + 4 >= limits_.nterms) return false;
 
-    comb_.begin((a.pos && a.neg) || (b.pos && b.neg), name_most_);
+    comb_.begin((a.pos && a.neg) || (b.pos && b.neg), name_most_, dense_, na * nb);
     for (const Term& x : a.t) {
         const Coef* cx = x.has_number() ? &x.c : nullptr;
         const bool xn = x.c.negative();
         for (const Term& y : b.t) {
             const Coef* cy = y.has_number() ? &y.c : nullptr;
-            if (!comb_.add({x.m + y.m, static_cast<uint16_t>(x.deg + y.deg), cx, cy,
-                            xn != y.c.negative()}))
+            if (!comb_.add({x.m + y.m, x.place + y.place, static_cast<uint16_t>(x.deg + y.deg), cx,
+                            cy, xn != y.c.negative()}))
                 return false;
         }
     }
@@ -472,7 +530,7 @@ bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) 
     if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
     if (a.t.size() + b.t.size() + 2 >= limits_.nterms) return false;
     const bool bpos = negate_b ? b.neg : b.pos, bneg = negate_b ? b.pos : b.neg;
-    comb_.begin((a.pos || bpos) && (a.neg || bneg), name_most_);
+    comb_.begin((a.pos || bpos) && (a.neg || bneg), name_most_, dense_, a.t.size() + b.t.size());
     std::vector<Term> flipped;
     const std::vector<Term>* bt = &b.t;
     if (negate_b) {
@@ -489,7 +547,8 @@ bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) 
     }
     for (const std::vector<Term>* side : {&a.t, bt}) {
         for (const Term& x : *side) {
-            if (!comb_.add({x.m, x.deg, x.has_number() ? &x.c : nullptr, nullptr, x.c.negative()}))
+            if (!comb_.add({x.m, x.place, x.deg, x.has_number() ? &x.c : nullptr, nullptr,
+                            x.c.negative()}))
                 return false;
         }
     }
@@ -542,21 +601,26 @@ void TermExpander::write(const Poly& p, std::string& out) const {
         out.push_back('0');
         return;
     }
+    out.reserve(p.bound);
+    std::vector<std::string> starred;
+    for (const auto& n : names_)
+        starred.push_back('*' + n);
+    std::string c;
     for (const Term& t : p.t) {
         const bool number = t.has_number();
         if (number) {
-            std::string c = t.c.real ? coef_real_text(t.c.r) : std::to_string(t.c.i);
-            if (c[0] != '-') out += '+';
-            out += c;
+            c = t.c.real ? coef_real_text(t.c.r) : std::to_string(t.c.i);
+            if (c[0] != '-') out.push_back('+');
+            out.append(c);
         } else {
-            out += t.c.negative() ? '-' : '+';
+            out.push_back(t.c.negative() ? '-' : '+');
         }
         bool first = !number;
         for (size_t id = 0; id < names_.size(); ++id) {
             const unsigned n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
             for (unsigned j = 0; j < n; ++j) {
-                if (!first) out += '*';
-                out += names_[id];
+                // The first factor of a term without a number has no '*'.
+                out.append(starred[id], first ? 1 : 0);
                 first = false;
             }
         }

@@ -219,6 +219,12 @@ TEST_F(ExpandRoutes, EdgesOfTheCoefficientRules) {
         "(1E200*x+1)*(1E200*x+1)",
         "(1E-200*x+1)*(1E-200*x+1)",
         "2*3*x+2.5*4*y-10*y",
+        // names enough that the monomials go through the hash table
+        "(a+b+c+d+e+f+g+h+i+j+k+l)*(a-b+c-d+e-f+g-h+i-j+k-l)*(a+b+c+d+e+f+g+h+i+j+k+l)-"
+        "(a-b+c-d+e-f+g-h+i-j+k-l)*(a+b+c+d+e+f+g+h+i+j+k+l)*(a+b+c+d+e+f+g+h+i+j+k+l)",
+        "(a+2*b+3*c+d+e+f+g+h+i+j+k+l+m+n+o+p)*(a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p)*(p-a)",
+        // more names than lanes, and exponents past a lane
+        "(a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q)*(a+q)",
     };
     for (const auto& input : inputs) {
         for (int size : {1 << 22, 64 * 1024, 500}) {
@@ -235,6 +241,17 @@ TEST_F(ExpandRoutes, PowersOfASumAsRepeatedProducts) {
         compare(p, 1 << 26);
         if (HasFatalFailure()) return;
     }
+    // past 2^53 the coefficients are reals rounded after every step
+    std::string q = "(x-y+2)";
+    for (int k = 2; k <= 30; ++k)
+        q += "*(x-y+2)";
+    compare(q, 1 << 26);
+    EXPECT_NE(terms.text.find('E'), std::string::npos);
+    std::string deep = "x";
+    for (int k = 0; k < 300; ++k)
+        deep += "*x";
+    terms.e.settings.sol_siz = texts.e.settings.sol_siz = 400;
+    compare(deep, 1 << 20);
 }
 
 }  // namespace
