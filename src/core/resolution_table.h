@@ -24,7 +24,8 @@ namespace qv {
 //      the root of a table of rows, ' ' (also negative) in a one-operand table
 //   2  side: '0' when the row's value is its parent's left operand, '1' when
 //      it is the right one; ' ' in a one-operand table
-//   3  ' ', read by none
+//   3  the rest of a parent link past one byte, ' ' + its multiples of 256:
+//      ' ' in every table of up to 209 rows (see parent_link)
 // Right slot header:
 //   0  state: ' ' waiting to be split, '%' taken up, NUL never written (the
 //      root of a one-operand table)
@@ -65,6 +66,7 @@ inline constexpr size_t slot_header = 4;
 inline constexpr size_t left_type_at = 0;
 inline constexpr size_t left_parent_at = 1;
 inline constexpr size_t left_side_at = 2;
+inline constexpr size_t left_parent_high_at = 3;
 inline constexpr size_t right_state_at = 0;
 inline constexpr size_t right_type_at = 1;
 inline constexpr size_t right_op_at = 2;
@@ -112,10 +114,25 @@ inline void set_slot_text(std::string& slot, std::string_view text) {
     slot.append(text);
 }
 
-// The parent row a slot's byte 1 names; negative for the root.
+// A parent link is '0' + the parent row in byte 1 of a left header (the
+// root's is '0' - 1). A link past one byte carries the rest in byte 3 as
+// ' ' + the multiples of 256, so that a table of up to 209 rows keeps the
+// header bytes it always had (a blank byte 3) and a larger one still links.
+inline constexpr int link_byte_base = slot_blank;
+inline constexpr int max_linked_rows = (255 - link_byte_base) * 256 + 255 - index_zero + 2;
+
+inline char link_low_byte(int parent) {
+    return static_cast<char>(static_cast<unsigned char>((parent + index_zero) & 0xFF));
+}
+inline char link_high_byte(int parent) {
+    return static_cast<char>(link_byte_base + ((parent + index_zero) >> 8));
+}
+
+// The parent row a slot's bytes 1 and 3 name; negative for the root.
 inline int parent_link(const std::string& left_slot) {
-    return static_cast<int>(static_cast<unsigned char>(slot_byte(left_slot, left_parent_at))) -
-           index_zero;
+    const int low = static_cast<unsigned char>(slot_byte(left_slot, left_parent_at));
+    const int high = static_cast<unsigned char>(slot_byte(left_slot, left_parent_high_at));
+    return low + (high > link_byte_base ? (high - link_byte_base) * 256 : 0) - index_zero;
 }
 
 // Hands the value of row k to the row its parent link names: as that row's

@@ -13,10 +13,6 @@ namespace qv {
 
 namespace {
 
-// A parent link is '0' + row index in one byte, so no table may grow past the
-// rows whose index still fits.
-constexpr int max_linked_rows = 255 - index_zero + 2;
-
 std::string left_header(char type, char link, char side) {
     return {type, link, side, slot_blank};
 }
@@ -24,8 +20,9 @@ std::string right_header(char state, char type, char op) {
     return {state, type, op, slot_blank};
 }
 
-char link_byte(int parent) {
-    return static_cast<char>(static_cast<unsigned char>(index_zero + parent));
+// The left header of a row linked to its parent row.
+std::string linked_header(char type, int parent, char side) {
+    return {type, link_low_byte(parent), side, link_high_byte(parent)};
 }
 
 class TableBuilder {
@@ -92,7 +89,7 @@ int TableBuilder::build(std::string a) {
         if (r < 0) return clear_and_report(solved_invalid, "不正な式です");
 
         if (r == split_binary) {
-            if (!put_row(left_header(slot_open, link_byte(parent), side) + left,
+            if (!put_row(linked_header(slot_open, parent, side) + left,
                          right_header(slot_waiting, slot_open, static_cast<char>(op)) + right,
                          full_binary))
                 return solved_full;
@@ -103,19 +100,19 @@ int TableBuilder::build(std::string a) {
         }
         if (r == split_function) {
             const int function_row = k_;
-            if (!put_row(left_header(slot_call, link_byte(parent), side) + left,
+            if (!put_row(linked_header(slot_call, parent, side) + left,
                          right_header(slot_taken, slot_call, static_cast<char>(op)) + right,
                          full_function))
                 return solved_full;
             size_t from = 0;
             int position = 0;
             for (size_t comma : argument_commas(left)) {
-                if (!put_row(left_header(slot_link, link_byte(function_row), side_left) +
-                                 left.substr(comma + 1),
-                             right_header(slot_waiting, slot_link,
-                                          static_cast<char>(index_zero + position)) +
-                                 left.substr(from, comma - from),
-                             full_link))
+                if (!put_row(
+                        linked_header(slot_link, function_row, side_left) + left.substr(comma + 1),
+                        right_header(slot_waiting, slot_link,
+                                     static_cast<char>(index_zero + position)) +
+                            left.substr(from, comma - from),
+                        full_link))
                     return solved_full;
                 from = comma + 1;
                 ++position;

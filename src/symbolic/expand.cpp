@@ -222,7 +222,17 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
         // the caller's buffer as well as from the input, so that a larger
         // buffer lets an expansion with more terms through.
         const int nterms = term_count_for(std::max(len, buf));
-        ResolutionTable table(e.settings.sol_siz, slot);
+        // The table has the rows the text can need, sol_siz at least: a row
+        // per operator, per argument separator and per bracket (a "-(" gains a
+        // product), and the root.
+        const size_t need =
+            2 + static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+                return seqtext::one_of(c, "+-*/^%&|<>~,(");
+            }));
+        const int table_rows = static_cast<int>(
+            std::min<size_t>(std::max(need, static_cast<size_t>(std::max(e.settings.sol_siz, 1))),
+                             static_cast<size_t>(max_linked_rows)));
+        ResolutionTable table(table_rows, slot);
         TermArray strm;
 
         const int rows = solved(e, text, table);

@@ -234,5 +234,20 @@ TEST_F(Solved, ParentLinksAreUnsignedBytes) {
     }
 }
 
+// Past the rows one byte names, the rest of a link goes to byte 3, which stays
+// blank below; the root's link is the same either way.
+TEST_F(Solved, ParentLinksPastOneByteUseTheFourthByte) {
+    std::string text = "a";
+    for (int i = 0; i < 400; ++i)
+        text += "*a";
+    ASSERT_EQ(build(text, 1000), 400);
+    EXPECT_EQ(parent_link(table.left[0]), -1);
+    EXPECT_EQ(table.left[0].substr(0, 4), std::string(" /0 "));
+    for (int k = 1; k < 400; ++k) {
+        EXPECT_EQ(parent_link(table.left[k]), k - 1) << k;
+        EXPECT_EQ(table.left[k][3] != ' ', k - 1 + '0' > 255) << k;
+    }
+}
+
 }  // namespace
 }  // namespace qv

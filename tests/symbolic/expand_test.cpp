@@ -2,6 +2,7 @@
 // expand, product, divid, sinvrt and del0trm on seqs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,39 @@ TEST_F(Expand, TermArrayGrowsWithTheBuffer) {
     EXPECT_EQ(expand(e, t, 4096), 0);
     // ((a+c+f)^2 - (b+d)^2) * (x+y+z): nine terms times three
     EXPECT_EQ(std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-'), 27);
+}
+
+// The table has the rows the text needs whatever sol_siz says, also past the
+// rows one link byte can name, on both routes.
+TEST_F(Expand, TableRowsFollowTheText) {
+    ASSERT_EQ(e.settings.sol_siz, 128);
+    std::string power = "(x+y+z+1)";
+    for (int i = 1; i < 60; ++i)
+        power += "*(x+y+z+1)";
+    std::string t = power;
+    ASSERT_EQ(expand(e, t, 1 << 26), 0) << boxes().front();
+    EXPECT_EQ(std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-'),
+              61 * 62 * 63 / 6);
+    std::string x60 = "+x";
+    for (int i = 1; i < 60; ++i)
+        x60 += "*x";
+    EXPECT_EQ(t.substr(0, x60.size() + 1), x60 + "+");
+    EXPECT_EQ(t.substr(t.size() - 2), "+1");
+
+    // 390 rows of a product of calls and names, which only the text route takes
+    std::string calls = "sin(a)", want = "+b";
+    for (int i = 1; i < 90; ++i)
+        calls += "*sin(a)";
+    for (int i = 0; i < 210; ++i)
+        calls += "*b";
+    for (int i = 1; i < 210; ++i)
+        want += "*b";
+    for (int i = 0; i < 90; ++i)
+        want += "*sin(a)";
+    t = calls;
+    ASSERT_EQ(expand(e, t, 1 << 20), 0) << boxes().front();
+    EXPECT_EQ(t, want);
+    EXPECT_TRUE(host.boxes().empty());
 }
 
 TEST_F(Expand, DeepNestingAndHugeInputsEnd) {
