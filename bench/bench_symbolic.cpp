@@ -47,7 +47,7 @@ BENCHMARK(BM_expand_5x5x3);
 void BM_expand_power(benchmark::State& state) {
     FakeHost host;
     Engine e(host);
-    e.settings.sol_siz = 206;  // more than 31 factors need more rows
+    // (no sol_siz: expand gives its table the rows the product needs)
     std::string power = "(x+y+z+1)";
     for (int i = 1; i < state.range(0); ++i)
         power += "*(x+y+z+1)";

@@ -5,7 +5,8 @@
 # ginsh expanding it factor by factor as quenvor-cli does. Every result is
 # checked first: its number of terms, C(k+3, 3), and for quenvor-cli its value
 # at a random rational point against (x+y+z+1)**k exactly. Ends with the fitted
-# growth exponent of each program's time in the number of terms.
+# growth exponent of each program's time in the number of terms. "quenvor-cli
+# net" is quenvor-cli's time less that of `quenvor-cli expand a`, its start-up.
 #   bench/peers_power.sh [build-dir] [k ...]
 set -euo pipefail
 source "$(dirname "$0")/peer_common.sh"
@@ -45,13 +46,12 @@ ok = abs(total - want) <= Fraction(1, 10**12) * want if real else total == want
 print(len(terms) if ok else f"wrong value {float(total)} != {float(want)}")
 PY
 
-printf '%-4s %7s  %-16s %12s %10s %8s\n' k terms program "mean ms" "+- ms" ratio
+printf '%-4s %7s  %-16s %12s %10s %8s\n' k terms program "median ms" "+- ms" ratio
 for k in "${sizes[@]}"; do
   expr=$(printf '(x+y+z+1)%.0s*' $(seq "$k"))
   expr=${expr%\*}
   terms=$(( (k + 1) * (k + 2) * (k + 3) / 6 ))
-  # a product of more than 31 factors needs more rows than the default table
-  qv=("$cli" --set sol_siz=206 expand "$expr")
+  qv=("$cli" expand "$expr")
   printf 'a=expand(%s):\nnops(a);\n' "$expr" >"$tmp/power$k.ginsh"
   { echo 'a=x+y+z+1:'
     for ((i = 1; i < k; ++i)); do echo 'a=expand(a*(x+y+z+1)):'; done
@@ -70,10 +70,13 @@ for k in "${sizes[@]}"; do
     [[ "$g" == "$terms" ]] || { echo "k=$k: a result has $g terms, not $terms" >&2; exit 1; }
   done
 
-  runs=10
-  (( k >= 25 )) && runs=3
+  # small jobs are within the noise of a shared machine: many runs, medians
+  runs=40
+  (( k >= 20 )) && runs=10
+  (( k >= 30 )) && runs=3
   hyperfine -N --warmup 1 --min-runs "$runs" --export-json "$tmp/power$k.json" \
-    -n quenvor-cli "'$cli' --set sol_siz=206 expand '$expr'" \
+    -n quenvor-cli "'$cli' expand '$expr'" \
+    -n "quenvor-cli start" "'$cli' expand a" \
     -n ginsh "ginsh '$tmp/power$k.ginsh'" \
     -n "ginsh stepwise" "ginsh '$tmp/steps$k.ginsh'" \
     -n maxima "maxima --very-quiet '--batch-string=$maxima_cmd'" \
@@ -81,10 +84,15 @@ for k in "${sizes[@]}"; do
   python3 - "$tmp/power$k.json" "$k" "$terms" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["results"]
-base = runs[0]["mean"]
+base = runs[0]["median"]
 for r in runs:
-    print(f'{sys.argv[2]:<4} {sys.argv[3]:>7}  {r["command"]:<16} {r["mean"] * 1000:12.2f}'
-          f' {r["stddev"] * 1000:10.2f} {r["mean"] / base:8.2f}')
+    print(f'{sys.argv[2]:<4} {sys.argv[3]:>7}  {r["command"]:<16} {r["median"] * 1000:12.2f}'
+          f' {r["stddev"] * 1000:10.2f} {r["median"] / base:8.2f}')
+# quenvor-cli less its start-up (the same command on a lone name), and each
+# program's time as a multiple of that
+net = base - runs[1]["median"]
+print(f'{sys.argv[2]:<4} {sys.argv[3]:>7}  {"quenvor-cli net":<16} {net * 1000:12.2f}'
+      f' {"":>10} ' + " ".join(f'{r["command"]}={r["median"] / net:.1f}' for r in runs[2:]))
 PY
 done
 
@@ -95,9 +103,14 @@ tmp, sizes = sys.argv[1], [int(k) for k in sys.argv[2:]]
 series = {}
 for k in sizes:
     terms = (k + 1) * (k + 2) * (k + 3) // 6
-    for r in json.load(open(f"{tmp}/power{k}.json"))["results"]:
-        if terms >= 800:
-            series.setdefault(r["command"], []).append((math.log(terms), math.log(r["mean"])))
+    runs = json.load(open(f"{tmp}/power{k}.json"))["results"]
+    if terms < 800:
+        continue
+    for r in runs:
+        series.setdefault(r["command"], []).append((math.log(terms), math.log(r["median"])))
+    net = runs[0]["median"] - runs[1]["median"]
+    if net > 0:
+        series.setdefault("quenvor-cli net", []).append((math.log(terms), math.log(net)))
 print("growth exponent (time ~ terms^alpha, sizes of 800 terms and more):")
 for name, pts in series.items():
     if len(pts) < 2:

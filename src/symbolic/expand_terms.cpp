@@ -116,13 +116,19 @@ bool read_pair(const Coef& a, const Coef& b, Coef& out) {
 
 struct Term {
     Mono m = 0;
-    uint32_t place = 0;  // its index in a dense table of all monomials, when there is one
-    uint16_t deg = 0;    // the number of name factors
+    uint32_t place = 0;   // its index in a dense table of all monomials, when there is one
+    uint16_t deg = 0;     // the number of name factors
+    bool neg = false;     // the coefficient's sign
+    bool number = false;  // the text holds the coefficient (see mark)
     Coef c;
 
     bool constant() const { return deg == 0; }
+    bool has_number() const { return number; }
     // A term of names whose coefficient is 1 or -1 is written with its sign alone.
-    bool has_number() const { return constant() || c.real || magnitude(c.i) != 1; }
+    void mark() {
+        neg = c.negative();
+        number = constant() || c.real || magnitude(c.i) != 1;
+    }
 };
 
 struct Poly {
@@ -133,10 +139,12 @@ struct Poly {
     size_t bound = 0;  // at least the length of its text
     size_t name_most = 0;
 
-    void push(const Term& x) {
-        t.push_back(x);
+    void push(const Term& term) {
+        t.push_back(term);
+        Term& x = t.back();
+        x.mark();
         maxdeg = std::max(maxdeg, x.deg);
-        (x.c.negative() ? neg : pos) = true;
+        (x.neg ? neg : pos) = true;
         bound += 1 + coef_text_most + x.deg * (name_most + 1);
     }
     // "0", a single constant or a literal: the numeric case takes it.
@@ -208,7 +216,7 @@ class Combiner {
     }
 
     // False when the text route may fail here.
-    bool add(const Raw& r) {
+    [[gnu::always_inline]] bool add(const Raw& r) {
         if (may_cancel_) {
             raws_.push_back(r);
             return true;
@@ -278,7 +286,7 @@ class Combiner {
         return true;
     }
 
-    bool combine(const Raw& r) {
+    [[gnu::always_inline]] bool combine(const Raw& r) {
         Coef v;
         if (r.a && r.b) {
             if (!read_pair(*r.a, *r.b, v)) return false;
@@ -514,11 +522,11 @@ bool TermExpander::product(const Poly& a, const Poly& b, Poly& r) {
     comb_.begin((a.pos && a.neg) || (b.pos && b.neg), name_most_, dense_, na * nb);
     for (const Term& x : a.t) {
         const Coef* cx = x.has_number() ? &x.c : nullptr;
-        const bool xn = x.c.negative();
+        const bool xn = x.neg;
         for (const Term& y : b.t) {
             const Coef* cy = y.has_number() ? &y.c : nullptr;
             if (!comb_.add({x.m + y.m, x.place + y.place, static_cast<uint16_t>(x.deg + y.deg), cx,
-                            cy, xn != y.c.negative()}))
+                            cy, xn != y.neg}))
                 return false;
         }
     }
@@ -542,13 +550,13 @@ bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) 
                 if (t.c.i == INT64_MIN) return false;
                 t.c.i = -t.c.i;
             }
+            t.neg = !t.neg;
         }
         bt = &flipped;
     }
     for (const std::vector<Term>* side : {&a.t, bt}) {
         for (const Term& x : *side) {
-            if (!comb_.add({x.m, x.place, x.deg, x.has_number() ? &x.c : nullptr, nullptr,
-                            x.c.negative()}))
+            if (!comb_.add({x.m, x.place, x.deg, x.has_number() ? &x.c : nullptr, nullptr, x.neg}))
                 return false;
         }
     }
@@ -613,7 +621,7 @@ void TermExpander::write(const Poly& p, std::string& out) const {
             if (c[0] != '-') out.push_back('+');
             out.append(c);
         } else {
-            out.push_back(t.c.negative() ? '-' : '+');
+            out.push_back(t.neg ? '-' : '+');
         }
         bool first = !number;
         for (size_t id = 0; id < names_.size(); ++id) {
