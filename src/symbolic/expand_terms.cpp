@@ -208,7 +208,8 @@ class Combiner {
         if (dense != 0 && dense_.size() != dense) dense_.assign(dense, 0);
         use_dense_ = dense != 0;
         entries_.clear();
-        entries_.reserve(dense != 0 ? std::min(raws, dense) : raws);
+        const size_t need = dense != 0 ? std::min(raws, dense) : raws;
+        if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
         ++stamp_;
         used_ = 0;
@@ -224,10 +225,12 @@ class Combiner {
         return combine(r);
     }
 
+    // Writes the terms into out, in storage an earlier step gave back.
     bool finish(Poly& out) {
         if (may_cancel_ && !cancel()) return false;
         out = Poly{};
         out.name_most = name_most_;
+        out.t = take_spare();
         out.t.reserve(entries_.size());
         for (const Entry& x : entries_) {
             Term t;
@@ -251,7 +254,32 @@ class Combiner {
         return true;
     }
 
+    // The term vectors of operands used up: a fresh process pays a page
+    // fault for every page of a new vector, so the largest ones are reused.
+    void give_back(std::vector<Term>&& t) {
+        if (t.capacity() == 0) return;
+        t.clear();
+        spare_.push_back(std::move(t));
+        if (spare_.size() > 4) {
+            std::sort(spare_.begin(), spare_.end(),
+                      [](const auto& a, const auto& b) { return a.capacity() > b.capacity(); });
+            spare_.resize(4);
+        }
+    }
+
   private:
+    std::vector<Term> take_spare() {
+        if (spare_.empty()) return {};
+        auto most = std::max_element(
+            spare_.begin(), spare_.end(),
+            [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        std::vector<Term> t = std::move(*most);
+        spare_.erase(most);
+        return t;
+    }
+
+    std::vector<std::vector<Term>> spare_;
+
     struct Entry {
         Mono m;
         uint32_t place;
@@ -672,6 +700,8 @@ bool TermExpander::run(std::string& out) {
         if (!rin && !leaf(slot_text(rs), slot_byte(rs, 1), rv[row])) return false;
         const bool numeric = (lin || slot_byte(ls, 0) == '!') && (rin || slot_byte(rs, 1) == '!');
         if (!evaluate(slot_byte(rs, 2), lv[row], rv[row], numeric, r)) return false;
+        comb_.give_back(std::move(lv[row].t));
+        comb_.give_back(std::move(rv[row].t));
         lv[row] = Poly{};
         rv[row] = Poly{};
         if (k == 0) break;
