@@ -213,7 +213,7 @@ class Combiner {
         raws_.clear();
         ++stamp_;
         used_ = 0;
-        if (slots_.empty()) resize(1024);
+        if (slots_.empty()) resize(64);
     }
 
     // False when the text route may fail here.
