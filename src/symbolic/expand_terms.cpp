@@ -514,9 +514,9 @@ bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
     if (text.empty()) {
         // solved types the empty operand either way
         p.blank = true;
-        return type == '#' || type == '!';
+        return type == slot_name || type == slot_number;
     }
-    if (type == '#') {
+    if (type == slot_name) {
         if (!is_identifier(text)) return false;
         const size_t id = static_cast<size_t>(std::lower_bound(names_.begin(), names_.end(), text) -
                                               names_.begin());
@@ -528,7 +528,7 @@ bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
         p.push(t);
         return true;
     }
-    if (type != '!') return false;
+    if (type != slot_number) return false;
     Term t;
     if (!literal(text, t.c)) return false;
     // A zero literal adds nothing and annihilates every product.
@@ -675,18 +675,20 @@ bool TermExpander::run(std::string& out) {
         const int p = parent_link(ls);
         if ((k == 0) != (p < 0) || p >= k) return false;
         if (k > 0) {
-            const char side = slot_byte(ls, 2);
-            if (side != '0' && side != '1') return false;
-            (side == '0' ? left_in : right_in)[static_cast<size_t>(p)] = 1;
+            const char side = slot_byte(ls, left_side_at);
+            if (side != side_left && side != side_right) return false;
+            (side == side_left ? left_in : right_in)[static_cast<size_t>(p)] = 1;
         }
-        const char op = slot_byte(rs, 2);
-        if (slot_byte(rs, 0) == '\0' || (op != '*' && op != '+' && op != '-')) return false;
+        const char op = slot_byte(rs, right_op_at);
+        if (slot_byte(rs, right_state_at) == slot_unwritten ||
+            (op != '*' && op != '+' && op != '-'))
+            return false;
     }
     for (int k = 0; k < rows_; ++k) {
-        const char lt = slot_byte(left_of(table_, k), 0);
-        const char rt = slot_byte(right_of(table_, k), 1);
-        if (!left_in[static_cast<size_t>(k)] && lt != '!' && lt != '#') return false;
-        if (!right_in[static_cast<size_t>(k)] && rt != '!' && rt != '#') return false;
+        const char lt = slot_byte(left_of(table_, k), left_type_at);
+        const char rt = slot_byte(right_of(table_, k), right_type_at);
+        if (!left_in[static_cast<size_t>(k)] && lt != slot_number && lt != slot_name) return false;
+        if (!right_in[static_cast<size_t>(k)] && rt != slot_number && rt != slot_name) return false;
     }
 
     std::vector<Poly> lv(static_cast<size_t>(rows_)), rv(lv);
@@ -696,17 +698,19 @@ bool TermExpander::run(std::string& out) {
         const std::string& ls = left_of(table_, k);
         const std::string& rs = right_of(table_, k);
         const bool lin = left_in[row], rin = right_in[row];
-        if (!lin && !leaf(slot_text(ls), slot_byte(ls, 0), lv[row])) return false;
-        if (!rin && !leaf(slot_text(rs), slot_byte(rs, 1), rv[row])) return false;
-        const bool numeric = (lin || slot_byte(ls, 0) == '!') && (rin || slot_byte(rs, 1) == '!');
-        if (!evaluate(slot_byte(rs, 2), lv[row], rv[row], numeric, r)) return false;
+        const char lt = slot_byte(ls, left_type_at), rt = slot_byte(rs, right_type_at);
+        if (!lin && !leaf(slot_text(ls), lt, lv[row])) return false;
+        if (!rin && !leaf(slot_text(rs), rt, rv[row])) return false;
+        // A delivered value is typed a number, as deliver_value does.
+        const bool numeric = (lin || lt == slot_number) && (rin || rt == slot_number);
+        if (!evaluate(slot_byte(rs, right_op_at), lv[row], rv[row], numeric, r)) return false;
         comb_.give_back(std::move(lv[row].t));
         comb_.give_back(std::move(rv[row].t));
         lv[row] = Poly{};
         rv[row] = Poly{};
         if (k == 0) break;
         const size_t parent = static_cast<size_t>(parent_link(ls));
-        (slot_byte(ls, 2) == '0' ? lv : rv)[parent] = std::move(r);
+        (slot_byte(ls, left_side_at) == side_left ? lv : rv)[parent] = std::move(r);
     }
     write(r, out);
     return out.size() < limits_.buf;
