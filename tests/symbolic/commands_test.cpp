@@ -156,7 +156,9 @@ TEST_F(Commands, FormingOffersNoRetryThatCannotHelp) {
     } cases[] = {
         // a fraction two levels deep in a denominator
         {"x/(y/(z/(w/(v/u)))) = 1;", {"FLATSEQ: DIVID タイムオーバー"}, 0},
-        {"y = 2*x;\nx = (a+b)/(c/d/0);", {"FLATSEQ: DIVID タイムオーバー"}, 3},
+        {"y = 2*x;\nx = (a+b)/(c/(d/e));", {"FLATSEQ: DIVID タイムオーバー"}, 3},
+        // a divisor that is zero is a division by zero, reported by expand
+        {"y = 2*x;\nx = (a+b)/(c/d/0);", {"ＱＶエラーメッセージ: 0 DIVIDE ERROR : expand"}, 3},
         {"x = 1/0;", {"ＱＶエラーメッセージ: 0 DIVIDE ERROR : expand"}, 0},
     };
     for (const auto& c : cases) {
