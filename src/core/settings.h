@@ -77,10 +77,6 @@ int32_t size_setting_max(std::string_view name);
 // The record with its defaults; path is the current directory at start-up.
 Settings default_settings();
 
-}  // namespace qv
-
-namespace qv {
-
 // A numeric field of the record by its name ("digit", "sol_siz", ...); nullptr
 // for an unknown name and for path.
 int32_t* settings_field(Settings& s, std::string_view name);

@@ -12,10 +12,6 @@ QLabel* make_label(const char* name, const QString& text, QWidget* parent) {
     return l;
 }
 
-}  // namespace qv
-
-namespace qv {
-
 QString plain_html(const QString& text) {
     QString html = text.toHtmlEscaped();
     html.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));

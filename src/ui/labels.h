@@ -12,10 +12,6 @@ namespace qv {
 // never be taken for rich text. Every label of the program is made here.
 QLabel* make_label(const char* name, const QString& text, QWidget* parent);
 
-}  // namespace qv
-
-namespace qv {
-
 // A text for a place that always renders HTML (a chart title): escaped, with
 // runs of blanks kept, so it shows exactly as given.
 QString plain_html(const QString& text);
