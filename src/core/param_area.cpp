@@ -2,21 +2,20 @@
 // ParamArea: the parameter lines with their name index, counters and lock.
 #include "core/param_area.h"
 
+#include "core/text_util.h"
+
 namespace qv {
 
 namespace {
-bool blank(char c) {
-    return c == ' ' || c == '\t';
-}
 // Whether two lines define the same name, as param_line_name would say,
 // without building either name: a value written over its own line is the
 // common case.
 bool same_line_name(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
     for (;;) {
-        while (i < a.size() && blank(a[i]))
+        while (i < a.size() && is_blank(a[i]))
             ++i;
-        while (j < b.size() && blank(b[j]))
+        while (j < b.size() && is_blank(b[j]))
             ++j;
         const bool a_end = i == a.size() || a[i] == '=';
         const bool b_end = j == b.size() || b[j] == '=';
@@ -32,7 +31,7 @@ std::string param_line_name(std::string_view line) {
     std::string name;
     for (char c : line) {
         if (c == '=') break;
-        if (!blank(c)) name += c;
+        if (!is_blank(c)) name += c;
     }
     return name;
 }
@@ -43,7 +42,7 @@ bool param_line_value(std::string_view line, std::string& value) {
     if (eq == std::string_view::npos) return false;
     value.reserve(line.size() - eq);
     for (char c : line.substr(eq + 1))
-        if (!blank(c)) value += c;
+        if (!is_blank(c)) value += c;
     return true;
 }
 

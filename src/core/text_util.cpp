@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text helpers shared by the parsers: blanks, searches, delimiters, brackets.
+// Text helpers shared by every layer: blanks, searches.
 #include "core/text_util.h"
 
 #include <algorithm>
@@ -7,8 +7,32 @@
 namespace qv {
 
 int delsp_f(std::string& text) {
-    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+    std::erase_if(text, is_blank);
     return static_cast<int>(text.size());
+}
+
+std::string without_blanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (!is_blank(c)) out += c;
+    return out;
+}
+
+int sqz_blank(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\t') c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    text = std::move(out);
+    return static_cast<int>(text.size());
+}
+
+void drop_line_ends(std::string& text) {
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
 }
 
 int srchstr(std::string_view buf, std::string_view pat) {

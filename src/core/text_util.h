@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text helpers shared by the parsers (delsp_f, srchstr, srch_delim, ...).
+// Text helpers shared by every layer: characters, blanks, searches, brackets.
 #pragma once
 
 #include <string>
@@ -7,8 +7,37 @@
 
 namespace qv {
 
+// --- Characters
+
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool is_alpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool is_alnum(char c) {
+    return is_digit(c) || is_alpha(c);
+}
+
+// --- Blanks and line ends
+
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // Removes every blank and tab in place; returns the new length.
 int delsp_f(std::string& text);
+
+// text without its blanks and tabs.
+std::string without_blanks(std::string_view text);
+
+// Tabs become blanks and every run of blanks one blank; returns the new length.
+int sqz_blank(std::string& text);
+
+// Removes every CR and LF in place: a selection of several lines as one text.
+void drop_line_ends(std::string& text);
+
+// --- Searches
 
 // Index of the first occurrence of pat in buf, or srch_none (also for an empty
 // pat).
@@ -23,19 +52,7 @@ int srch_delim(std::string_view text, std::string_view pat, std::string_view del
 
 void str_prepend(std::string& text, std::string_view front);
 
-inline bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-inline bool is_alpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-inline bool is_alnum(char c) {
-    return is_digit(c) || is_alpha(c);
-}
-
-}  // namespace qv
-
-namespace qv {
+// --- Brackets
 
 // Removes redundant round brackets in place; returns 0.
 int del_bracket(std::string& text);

@@ -158,7 +158,7 @@ int ln_solv(Engine& e, VariableDialog& dialog) {
         std::string sel = e.host.selected_text();
         const size_t length = sel.size();
         delsp_f(sel);
-        std::erase_if(sel, [](char c) { return c == '\n' || c == '\r'; });
+        drop_line_ends(sel);
         if (int r = split_equations(e, sel, n, eqs); r < 0) return r;
         if (int r = normalise_enlarging(e, eqs, names, length); r < 0) return r;
     } catch (const std::bad_alloc&) {

@@ -55,14 +55,6 @@ void blank_out(std::string& text, size_t from, size_t to) {
         text[i] = ' ';
 }
 
-std::string without_blanks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (!is_blank(c)) out += c;
-    return out;
-}
-
 size_t closing_quote(std::string_view text, size_t open) {
     for (size_t i = open + 1; i < text.size(); ++i) {
         if (text[i] == '\\') {

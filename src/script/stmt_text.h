@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_util.h"
+
 namespace qv {
 
 // Lengths of statement texts are limited in the units the expression data has
@@ -19,10 +21,6 @@ size_t text_units(std::string_view text);
 // statement, or one that holds a brace block (the blk of get_stmt and cut_stmt).
 inline constexpr int plain_stmt = 0;
 inline constexpr int block_stmt = 1;
-
-inline bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // The keyword rule of the statements: a keyword stands at the start of the
 // working text or right after a blank or a TAB.
@@ -38,9 +36,6 @@ size_t matching_bracket(std::string_view text, size_t open);
 
 // Overwrites text[from, to) with blanks: a parser consumes what it has read.
 void blank_out(std::string& text, size_t from, size_t to);
-
-// text without its blanks and TABs.
-std::string without_blanks(std::string_view text);
 
 // The index just past the '"' that closes the string opening at text[open],
 // or npos when the string is not closed. A backslash escapes the next byte,

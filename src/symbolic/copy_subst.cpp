@@ -13,10 +13,6 @@ namespace qv {
 
 namespace {
 
-void drop_line_ends(std::string& s) {
-    std::erase_if(s, [](char c) { return c == '\n' || c == '\r'; });
-}
-
 void box(Engine& e, const char* text, const char* caption) {
     e.host.message_box(text, caption, Buttons::Ok, Icon::Exclamation, Answer::Ok);
 }

@@ -16,10 +16,6 @@ namespace qv {
 
 namespace {
 
-void drop_line_ends(std::string& s, bool backspace) {
-    std::erase_if(s, [&](char c) { return c == '\n' || c == '\r' || (backspace && c == '\b'); });
-}
-
 Answer box(Engine& e, const char* text, const char* caption, Buttons buttons = Buttons::Ok) {
     return e.host.message_box(text, caption, buttons, Icon::Exclamation, Answer::Ok);
 }
@@ -52,7 +48,8 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
         }
         std::string text = selection;
         delsp_f(text);
-        drop_line_ends(text, true);
+        drop_line_ends(text);
+        std::erase(text, '\b');
 
         bool ok = true;
         {
@@ -126,7 +123,7 @@ int forming(Engine& e, VariableDialog& dialog) {
             std::string sel = e.host.selected_text();
             const int size = static_cast<int>(k < 40 ? std::min(most, base << k) : most);
             delsp_f(sel);
-            drop_line_ends(sel, false);
+            drop_line_ends(sel);
 
             // every ';' ends an equation "left = right"; text after the last is ignored
             if (sel.find(';') == std::string::npos) {

@@ -212,16 +212,4 @@ int delcolm(Engine& e, StringMatrix& m, int n, int c) {
     return 0;
 }
 
-int sqz_blank(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\t') c = ' ';
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out.push_back(c);
-    }
-    text = std::move(out);
-    return static_cast<int>(text.size());
-}
-
 }  // namespace qv

@@ -2,6 +2,8 @@
 // The shared text helpers.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/text_util.h"
 
 namespace qv {
@@ -13,6 +15,22 @@ TEST(TextUtil, DelspRemovesBlanksAndTabs) {
     EXPECT_EQ(t, "a+b");
     std::string empty;
     EXPECT_EQ(delsp_f(empty), 0);
+}
+
+TEST(TextUtil, WithoutBlanksKeepsEverythingElse) {
+    EXPECT_EQ(without_blanks(" a\t=\t1 + b "), "a=1+b");
+    EXPECT_EQ(without_blanks(" \t "), "");
+    EXPECT_EQ(without_blanks("\xE8\xA8\x88 \xE7\xAE\x97"), "\xE8\xA8\x88\xE7\xAE\x97");  // 計 算
+    EXPECT_FALSE(is_blank('\n'));  // a line end is no blank
+}
+
+TEST(TextUtil, DropLineEndsJoinsTheLines) {
+    std::string t = "a=1\r\nb=2\nc=3\r";
+    drop_line_ends(t);
+    EXPECT_EQ(t, "a=1b=2c=3");
+    std::string kept = " a\tb ";
+    drop_line_ends(kept);
+    EXPECT_EQ(kept, " a\tb ");
 }
 
 TEST(TextUtil, Srchstr) {
@@ -47,6 +65,12 @@ TEST(TextUtil, StrPrepend) {
     std::string t = "bc";
     str_prepend(t, "a");
     EXPECT_EQ(t, "abc");
+}
+
+TEST(TextUtil, SqzBlankLeavesSingleBlanks) {
+    std::string t = "\t a \t\tb  ";
+    EXPECT_EQ(sqz_blank(t), 4);
+    EXPECT_EQ(t, "a b ");
 }
 
 }  // namespace

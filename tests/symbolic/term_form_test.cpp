@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_util.h"
 #include "support/fake_host.h"
 #include "symbolic/term_form.h"
 
