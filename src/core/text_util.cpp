@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text helpers shared by every layer: blanks, searches.
+// Text helpers shared by every layer: blanks, searches, brackets.
 #include "core/text_util.h"
 
 #include <algorithm>
@@ -61,6 +61,30 @@ int srch_delim(std::string_view text, std::string_view pat, std::string_view del
 
 void str_prepend(std::string& text, std::string_view front) {
     text.insert(0, front);
+}
+
+size_t matching_close(std::string_view text, size_t open, SkipPiece skip) {
+    const bool square = open < text.size() && text[open] == '[';
+    const char o = square ? '[' : '(';
+    const char c = square ? ']' : ')';
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (skip) {
+            const size_t past = skip(text, i);
+            if (past == std::string_view::npos) {
+                skip = nullptr;
+            } else if (past != i) {
+                i = past - 1;
+                continue;
+            }
+        }
+        if (text[i] == o) {
+            ++depth;
+        } else if (text[i] == c && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace qv

@@ -54,6 +54,15 @@ void str_prepend(std::string& text, std::string_view front);
 
 // --- Brackets
 
+// The index of the bracket that closes the one at open: the ']' of a '['
+// there, else the ')' of the first '(' from open on. Nested brackets of that
+// kind are counted, the other kind is not. skip, when given, is asked at every
+// index: it returns the index past a piece that hides its brackets there, i
+// when no piece starts at i, npos when none starts at i or after it (it is not
+// asked again). npos when the bracket is never closed.
+using SkipPiece = size_t (*)(std::string_view text, size_t i);
+size_t matching_close(std::string_view text, size_t open, SkipPiece skip = nullptr);
+
 // Removes redundant round brackets in place; returns 0.
 int del_bracket(std::string& text);
 

@@ -185,7 +185,7 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
         for (const std::string& f : seqtext::split_factors(term)) {
             std::string part = f.substr(1);  // without its '*'
             if (part.size() >= 2 && part[0] == '(' &&
-                seqtext::matching_close(part, 0) == part.size() - 1) {
+                matching_close(part, 0) == part.size() - 1) {
                 part = part.substr(1, part.size() - 2);
             }
             // a lone name (a symbolic coefficient) is its own expansion

@@ -34,20 +34,12 @@ bool keyword_starts_word(std::string_view text, size_t pos) {
 }
 
 size_t matching_bracket(std::string_view text, size_t open) {
-    int depth = 0;
-    bool strings = true;  // see find_unquoted
-    for (size_t i = open; i < text.size(); ++i) {
-        if (strings && text[i] == '"') {
-            const size_t end = skip_quoted(text, i);
-            strings = end != i;
-            if (strings) i = end - 1;
-        } else if (text[i] == '(') {
-            ++depth;
-        } else if (text[i] == ')' && --depth == 0) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
+    // A quote that is never closed opens no string, and neither does any
+    // quote after it: from there on the text is plain (see find_unquoted).
+    return matching_close(text, open, [](std::string_view t, size_t i) {
+        if (t[i] != '"') return i;
+        return closing_quote(t, i);
+    });
 }
 
 void blank_out(std::string& text, size_t from, size_t to) {

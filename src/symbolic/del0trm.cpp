@@ -55,7 +55,7 @@ size_t factor_end(const std::string& t, size_t f, const Fail*& err) {
     size_t end = f;
     while (true) {
         if (end < t.size() && t[end] == '(') {
-            const size_t close = seqtext::matching_close(t, end);
+            const size_t close = matching_close(t, end);
             if (close == std::string::npos) {
                 err = &unpaired;
                 return 0;

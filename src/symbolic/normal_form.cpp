@@ -36,7 +36,7 @@ std::vector<std::string> divisor_entries(const std::string& dlist) {
 
 // (a+b) -> a+b; a bracket that does not enclose the whole text stays.
 std::string strip_brackets(const std::string& d) {
-    if (d.size() >= 2 && d[0] == '(' && seqtext::matching_close(d, 0) == d.size() - 1) {
+    if (d.size() >= 2 && d[0] == '(' && matching_close(d, 0) == d.size() - 1) {
         return d.substr(1, d.size() - 2);
     }
     return d;

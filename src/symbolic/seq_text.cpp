@@ -15,20 +15,6 @@ void drop_blanks(std::string& t) {
     }
 }
 
-size_t matching_close(std::string_view t, size_t open) {
-    const char o = t[open];
-    const char c = o == '(' ? ')' : ']';
-    int depth = 0;
-    for (size_t i = open; i < t.size(); ++i) {
-        if (t[i] == o) {
-            ++depth;
-        } else if (t[i] == c && --depth == 0) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
 bool is_exponent_sign(std::string_view t, size_t pos) {
     if (pos < 1 || (t[pos - 1] != 'e' && t[pos - 1] != 'E')) return false;
     size_t j = pos - 1;

@@ -16,10 +16,6 @@ inline bool one_of(char c, std::string_view set) {
     return c != '\0' && set.find(c) != std::string_view::npos;
 }
 
-// Index of the bracket closing the one opened at open ('(' or '['), counting
-// nested brackets of that kind; npos when it is never closed.
-size_t matching_close(std::string_view t, size_t open);
-
 // True when the sign at pos is the exponent sign of a number: an 'e' or 'E'
 // before it, and before that at least one digit that starts the text or
 // follows one of ( * + - . /.

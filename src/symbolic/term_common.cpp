@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/error_report.h"
+#include "core/text_util.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 
@@ -115,7 +116,7 @@ int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
             std::string m = term;
             for (size_t i = 1; i < m.size(); ++i) {
                 if (m[i] != '(' || one_of(term[i - 1], "+-*/")) continue;
-                const size_t close = seqtext::matching_close(term, i);
+                const size_t close = matching_close(term, i);
                 const size_t end = close == std::string::npos ? m.size() : close;
                 std::fill(m.begin() + static_cast<long>(i) + 1, m.begin() + static_cast<long>(end),
                           ' ');
@@ -130,7 +131,7 @@ int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
                 if (c != '/' || depth != 0) continue;
                 size_t end = i + 1;
                 if (end < m.size() && m[end] == '(') {
-                    const size_t close = seqtext::matching_close(term, end);
+                    const size_t close = matching_close(term, end);
                     end = close == std::string::npos ? m.size() : close + 1;
                 } else {
                     int d = 0;

@@ -67,6 +67,40 @@ TEST(TextUtil, StrPrepend) {
     EXPECT_EQ(t, "abc");
 }
 
+TEST(TextUtil, MatchingCloseCountsNestedBracketsOfItsKind) {
+    constexpr size_t none = std::string_view::npos;
+    struct Case {
+        std::string_view text;
+        size_t open, want;
+    } cases[] = {
+        {"(a+(b*c))", 0, 8}, {"(a+(b*c))", 3, 7}, {"f(x)+(y)", 1, 3},
+        {"a[b[1]]", 1, 6},   {"a[b[1]]", 3, 5},   {"(a[)]", 0, 3},  // the other kind is not counted
+        {"[(])", 0, 2},      {"(a+(b)", 0, none}, {"((a)", 1, 3},   // unbalanced
+        {"())", 0, 1},       {"(", 0, none},      {"", 0, none},
+        {"if (x)", 2, 5},  // a round bracket is the first '(' from open on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matching_close(c.text, c.open), c.want) << c.text << " @" << c.open;
+}
+
+// Brackets inside a piece that skip passes over do not count; a '{' that no
+// '}' follows opens no piece, and neither does any '{' after it.
+size_t skip_braces(std::string_view text, size_t i) {
+    if (text[i] != '{') return i;
+    const size_t end = text.find('}', i);
+    return end == std::string_view::npos ? end : end + 1;
+}
+
+TEST(TextUtil, MatchingCloseLeavesSkippedPiecesAlone) {
+    constexpr size_t none = std::string_view::npos;
+    EXPECT_EQ(matching_close("f({)}x)", 1, skip_braces), 6u);
+    EXPECT_EQ(matching_close("f({(})", 1, skip_braces), 5u);
+    EXPECT_EQ(matching_close("f({)", 1, skip_braces), 3u);  // an open piece hides nothing
+    EXPECT_EQ(matching_close("f({)})", 1, skip_braces), 5u);
+    EXPECT_EQ(matching_close("f({))", 1, skip_braces), 3u);
+    EXPECT_EQ(matching_close("f({)}", 1, skip_braces), none);
+}
+
 TEST(TextUtil, SqzBlankLeavesSingleBlanks) {
     std::string t = "\t a \t\tb  ";
     EXPECT_EQ(sqz_blank(t), 4);
