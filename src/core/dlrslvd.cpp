@@ -448,26 +448,8 @@ std::string describe_char(std::string_view text, size_t pos) {
     if (b >= 0x20 && b < 0x7F) return std::string(1, static_cast<char>(b));
     if (b < 0x80) return hex_byte(b);
     // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past U+10FFFF.
-    size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return hex_byte(b);
-    }
-    if (text.size() - pos < len) return hex_byte(b);
-    for (size_t i = 1; i < len; ++i) {
-        const unsigned char c = byte(pos + i);
-        if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return hex_byte(b);
-    }
+    const size_t len = utf8_char_length(text, pos);
+    if (len == 0) return hex_byte(b);
     // U+0080..U+009F are controls: as invisible as the ASCII ones.
     if (b == 0xC2 && byte(pos + 1) < 0xA0) return hex_byte(b) + hex_byte(byte(pos + 1));
     return std::string(text.substr(pos, len));

@@ -2,20 +2,9 @@
 // report_error and the message buffer with its character limits.
 #include "core/error_report.h"
 
-namespace qv {
+#include "core/text_util.h"
 
-std::string utf8_prefix(std::string_view text, size_t n) {
-    size_t i = 0;
-    size_t chars = 0;
-    while (i < text.size() && chars < n) {
-        ++i;
-        // continuation bytes belong to the character before them
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-        ++chars;
-    }
-    return std::string(text.substr(0, i));
-}
+namespace qv {
 
 void set_msg(Engine& e, std::string_view detail) {
     e.msg = utf8_prefix(detail, msg_keep);

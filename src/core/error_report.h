@@ -19,9 +19,6 @@ inline constexpr int report_kind_status = 2;  // a notice: the status box alone
 
 inline constexpr int code_alloc_failure = -100;
 
-// The first n characters of a UTF-8 text (a character is never cut in two).
-std::string utf8_prefix(std::string_view text, size_t n);
-
 // Fills the message buffer with the detail of a failure.
 void set_msg(Engine& e, std::string_view detail);
 void set_msg_name(Engine& e, std::string_view name);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text helpers shared by every layer: blanks, searches, brackets.
+// Text helpers shared by every layer: blanks, searches, brackets, UTF-8 characters.
 #include "core/text_util.h"
 
 #include <algorithm>
@@ -85,6 +85,53 @@ size_t matching_close(std::string_view text, size_t open, SkipPiece skip) {
         }
     }
     return std::string_view::npos;
+}
+
+size_t utf8_char_length(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return 0;
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char b = byte(pos);
+    if (b < 0x80) return 1;
+    // The range of the second byte excludes the overlong forms, the
+    // surrogates and what lies past U+10FFFF; later bytes are 80..BF.
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() - pos < len) return 0;
+    for (size_t i = 1; i < len; ++i) {
+        const unsigned char c = byte(pos + i);
+        if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return 0;
+    }
+    return len;
+}
+
+size_t utf8_char_count(std::string_view text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char b) { return !is_utf8_continuation(b); }));
+}
+
+std::string utf8_prefix(std::string_view text, size_t n) {
+    size_t i = 0;
+    size_t chars = 0;
+    while (i < text.size() && chars < n) {
+        ++i;
+        while (i < text.size() && is_utf8_continuation(text[i]))
+            ++i;
+        ++chars;
+    }
+    return std::string(text.substr(0, i));
 }
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text helpers shared by every layer: characters, blanks, searches, brackets.
+// Text helpers shared by every layer: blanks, searches, brackets, UTF-8 characters.
 #pragma once
 
 #include <string>
@@ -65,5 +65,24 @@ size_t matching_close(std::string_view text, size_t open, SkipPiece skip = nullp
 
 // Removes redundant round brackets in place; returns 0.
 int del_bracket(std::string& text);
+
+// --- UTF-8
+
+// A continuation byte belongs to the character its lead byte starts.
+inline bool is_utf8_continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The length in bytes of the well-formed UTF-8 character at pos (1 for ASCII),
+// or 0 when none starts there: a continuation byte, a byte that leads nothing,
+// an overlong form, a surrogate, a code point past U+10FFFF, a sequence cut
+// short, or pos at the end.
+size_t utf8_char_length(std::string_view text, size_t pos);
+
+// The number of characters of a UTF-8 text: its bytes other than continuation bytes.
+size_t utf8_char_count(std::string_view text);
+
+// The first n characters of a UTF-8 text (a character is never cut in two).
+std::string utf8_prefix(std::string_view text, size_t n);
 
 }  // namespace qv

@@ -12,7 +12,7 @@ int char_units(std::string_view text, size_t i) {
     };
     const unsigned c = b(i);
     if (c < 0x80) return 1;
-    if ((c & 0xC0) == 0x80) return 0;
+    if (is_utf8_continuation(text[i])) return 0;
     // Half-width katakana U+FF61..U+FF9F: EF BD A1..BF and EF BE 80..9F.
     if (c == 0xEF) {
         const unsigned c1 = b(i + 1), c2 = b(i + 2);

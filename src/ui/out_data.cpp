@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/text_util.h"
 #include "graph/plot_buffers.h"
 #include "script/data_file_io.h"
 #include "ui/labels.h"
@@ -325,8 +326,7 @@ void TOut_Data::show_table(OutputTable t, Widths widths) {
                 const std::string& text = line[cc];
                 if (text.size() > most_bytes->size()) most_bytes = &text;
                 if (text.size() <= chars) continue;  // cannot hold more characters
-                const size_t n = static_cast<size_t>(std::count_if(
-                    text.begin(), text.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+                const size_t n = utf8_char_count(text);
                 if (n > chars) chars = n, most_chars = &text;
             }
             int need = 0;

@@ -6,6 +6,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
+#include "core/text_util.h"
+
 namespace qv {
 
 namespace {
@@ -65,7 +67,7 @@ QList<QTextLayout::FormatRange> format_ranges(const std::string& utf8,
     for (size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         at[i] = u;
-        if ((c & 0xC0) != 0x80) u += c >= 0xF0 ? 2 : 1;
+        if (!is_utf8_continuation(utf8[i])) u += c >= 0xF0 ? 2 : 1;
     }
     at[utf8.size()] = u;
     QList<QTextLayout::FormatRange> out;
