@@ -8,6 +8,7 @@
 
 #include "support/fake_host.h"
 #include "symbolic/commands.h"
+#include "symbolic/del0trm.h"
 #include "symbolic/expand.h"
 
 namespace {

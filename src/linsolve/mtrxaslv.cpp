@@ -10,8 +10,10 @@
 #include "core/error_report.h"
 #include "core/text_util.h"
 #include "linsolve/linsolve.h"
+#include "symbolic/del0trm.h"
 #include "symbolic/expand.h"
 #include "symbolic/normal_form.h"
+#include "symbolic/seq_ops.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 
@@ -184,8 +186,7 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
         std::string acc = "+1";
         for (const std::string& f : seqtext::split_factors(term)) {
             std::string part = f.substr(1);  // without its '*'
-            if (part.size() >= 2 && part[0] == '(' &&
-                matching_close(part, 0) == part.size() - 1) {
+            if (part.size() >= 2 && part[0] == '(' && matching_close(part, 0) == part.size() - 1) {
                 part = part.substr(1, part.size() - 2);
             }
             // a lone name (a symbolic coefficient) is its own expansion

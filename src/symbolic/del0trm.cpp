@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zero removal on raw expression texts (the determinant texts of the linear
 // solver): zero factors, zero summands and the products they annihilate.
+#include "symbolic/del0trm.h"
+
 #include <algorithm>
 
 #include "core/dlrslvd.h"
 #include "core/error_report.h"
 #include "core/text_util.h"
-#include "symbolic/expand.h"
 #include "symbolic/seq_text.h"
 
 namespace qv {

@@ -15,6 +15,7 @@
 #include "symbolic/coef_arith.h"
 #include "symbolic/expand.h"
 #include "symbolic/expand_terms.h"
+#include "symbolic/seq_ops.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 

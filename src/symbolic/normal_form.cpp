@@ -10,6 +10,7 @@
 #include "core/error_report.h"
 #include "core/text_util.h"
 #include "symbolic/expand.h"
+#include "symbolic/seq_ops.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 

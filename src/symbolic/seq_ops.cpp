@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Products, quotients and negation of seqs.
+#include "symbolic/seq_ops.h"
+
 #include <algorithm>
 #include <new>
 
 #include "core/error_report.h"
 #include "core/text_util.h"
-#include "symbolic/expand.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
 

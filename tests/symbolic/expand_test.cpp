@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "support/fake_host.h"
+#include "symbolic/del0trm.h"
 #include "symbolic/expand.h"
+#include "symbolic/seq_ops.h"
 #include "symbolic/term_form.h"
 
 namespace qv {
