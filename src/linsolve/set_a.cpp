@@ -88,11 +88,8 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
             if (row.size() < un) row.resize(un);
 
         std::string text = left;
-        const size_t len = text.size();
-        const int term_buf =
-            static_cast<int>(std::max(len + 2, static_cast<size_t>(e.settings.algbf_lng)));
         TermArray terms;
-        const int count = getstrm(e, text, terms, term_count_for(len), term_buf);
+        const int count = split_seq(e, text, terms);
         if (count <= code_alloc_failure) return count;
         if (count == strm_too_many) return report_fail(e, seta_too_many, "STRM_SIZ Over : set_a");
         if (count < 0) return report_fail(e, seta_too_long, "SEQ_LNG Over : set_a");

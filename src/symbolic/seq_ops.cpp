@@ -21,12 +21,6 @@ bool negative(const std::string& term) {
     return !term.empty() && term[0] == '-';
 }
 
-// The terms of s, in a buffer of at least the symbolic buffer length.
-int split_terms(Engine& e, std::string& s, TermArray& t) {
-    const size_t bufsize = std::max(s.size() + 1, static_cast<size_t>(e.settings.algbf_lng));
-    return getstrm(e, s, t, term_count_for(s.size()), static_cast<int>(bufsize));
-}
-
 }  // namespace
 
 int product(Engine& e, std::string& a, const std::string& b, int size) {
@@ -34,9 +28,9 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
         const size_t limit = static_cast<size_t>(std::max(size, 0));
         std::string bb = b;
         TermArray ta, tb;
-        const int na = split_terms(e, a, ta);
+        const int na = split_seq(e, a, ta);
         if (na <= code_alloc_failure) return na;
-        const int nb = split_terms(e, bb, tb);
+        const int nb = split_seq(e, bb, tb);
         if (nb <= code_alloc_failure) return nb;
         if (na < 0 || nb < 0) return product_unsplit;
 
@@ -81,7 +75,7 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         const size_t limit = static_cast<size_t>(std::max(size, 0));
         std::string divisor = b;
         TermArray tb;
-        const int nb = split_terms(e, divisor, tb);
+        const int nb = split_seq(e, divisor, tb);
         if (nb <= code_alloc_failure) return nb;
         if (nb <= 0) return divid_unsplit;
 
@@ -99,7 +93,7 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         if (!simple) divisor = "(" + divisor + ")";
 
         TermArray ta;
-        const int na = split_terms(e, a, ta);
+        const int na = split_seq(e, a, ta);
         if (na <= code_alloc_failure) return na;
         if (na < 0) return divid_unsplit;
 

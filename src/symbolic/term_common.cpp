@@ -57,11 +57,8 @@ int getcmv(Engine& e, std::string& seq, std::string& out) {
     try {
         out.clear();
         if (seq.empty()) return 0;
-        const size_t len = seq.size();
-        const int s =
-            static_cast<int>(std::max(len + 2, static_cast<size_t>(e.settings.algbf_lng)));
         TermArray t;
-        const int n = getstrm(e, seq, t, term_count_for(len), s);
+        const int n = split_seq(e, seq, t);
         if (n <= code_alloc_failure) return n;
         if (n < 0) return cmv_unsplit;
         if (n == 0) return 0;
@@ -99,11 +96,8 @@ int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
     try {
         out.clear();
         if (seq.empty()) return 0;
-        const size_t len = seq.size();
-        const int s =
-            static_cast<int>(std::max(len + 1, static_cast<size_t>(e.settings.algbf_lng)));
         TermArray t;
-        const int n = getstrm(e, seq, t, term_count_for(len), s);
+        const int n = split_seq(e, seq, t);
         if (n <= code_alloc_failure) return n;
         if (n < 0) return dvd_failed;
 

@@ -36,6 +36,11 @@ inline constexpr int strm_too_many = -2;
 inline constexpr int strm_too_long = -3;
 int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s);
 
+// getstrm with the term buffers a seq of its length needs, each long enough
+// for any of its terms (and at least the symbolic buffer length): the split
+// fails only for a text that is no seq.
+int split_seq(Engine& e, std::string& seq, TermArray& strm);
+
 // The numeric coefficient of a term. Returns cnum_number when the whole term is
 // a number (term is replaced by its value), cnum_integer (ival), cnum_real
 // (dval); rest receives the term after the coefficient with its '*' or '/'

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting seqs into terms and terms into coefficient and rest.
+#include <algorithm>
 #include <new>
 
 #include "core/calcd.h"
@@ -195,6 +196,11 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "GETCNUM");
     }
+}
+
+int split_seq(Engine& e, std::string& seq, TermArray& strm) {
+    const size_t bufsize = std::max(seq.size() + 1, static_cast<size_t>(e.settings.algbf_lng));
+    return getstrm(e, seq, strm, term_count_for(seq.size()), static_cast<int>(bufsize));
 }
 
 int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n) {
