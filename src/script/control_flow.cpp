@@ -17,15 +17,10 @@
 
 namespace qv {
 
-namespace {
-
-// Computes an assignment of a for() header; false when it fails.
 bool assign(Engine& e, std::string_view text) {
     std::string out;
     return solv_calc(e, text, calc_silent, out) >= 0;
 }
-
-}  // namespace
 
 // goto -> "goto" blank+ name
 int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {

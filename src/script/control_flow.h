@@ -70,6 +70,10 @@ inline int if_holds(int op, double a, double b) {
     }
 }
 
+// Computes an assignment of a loop (the start of for(), the start and each
+// step of sigma()) without showing it; false when it fails.
+bool assign(Engine& e, std::string_view text);
+
 // "for(" initial ";" end ";" change ")" at pos, blanked. for_parsed,
 // anl_inside_word, or the failure.
 inline constexpr int for_parsed = 1;

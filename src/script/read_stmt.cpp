@@ -85,6 +85,14 @@ std::string take_output_name(std::string& text, size_t eq) {
     return name;
 }
 
+int output_param(Engine& e, const std::string& given, std::string& name, int bad_name) {
+    if (given.empty() || calc_para(e, given, name) != 0) {
+        set_msg_name(e, given);
+        return report_fail(e, bad_name, "出力パラメータ名が不正です");
+    }
+    return 0;
+}
+
 // read -> name "=" "read(" [file ","] column "," index ")"
 int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
@@ -92,12 +100,9 @@ int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     }
     const size_t eq = text.rfind('=', pos == 0 ? 0 : pos - 1);
     const bool has_eq = pos > 0 && eq != std::string::npos;
-    const size_t open = pos + 5;
-    const auto inner = split_top_level(std::string_view(text).substr(open), ')');
-    if (inner.size() < 2) return set_detail(e, read_unpaired, "UNPAIRED BRACKET");
-    const size_t close = open + inner[0].size();
-    const std::string arg(inner[0]);
-    blank_out(text, pos, close + 1);
+    std::string arg;
+    if (!take_call_args(text, pos, pos + 5, arg))
+        return set_detail(e, read_unpaired, "UNPAIRED BRACKET");
 
     args.name = has_eq ? take_output_name(text, eq) : std::string();
     const auto parts = split_top_level(arg, ',');
@@ -114,10 +119,7 @@ int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
 
 int exe_read(Engine& e, const ReadArgs& args) {
     std::string name;
-    if (args.name.empty() || calc_para(e, args.name, name) != 0) {
-        set_msg_name(e, args.name);
-        return report_fail(e, read_bad_name, "出力パラメータ名が不正です");
-    }
+    if (int r = output_param(e, args.name, name, read_bad_name); r < 0) return r;
     long column = 0, index = 0;
     if (!integer_arg(e, args.column, column)) {
         set_msg(e, args.column);

@@ -22,6 +22,11 @@ struct ReadArgs {
 // sigma() takes its name the same way.
 std::string take_output_name(std::string& text, size_t eq);
 
+// The parameter an output name stands for (its indices computed) into name.
+// 0, or bad_name after reporting "出力パラメータ名が不正です" for a missing or
+// bad name. sigma() checks its name the same way.
+int output_param(Engine& e, const std::string& given, std::string& name, int bad_name);
+
 // read -> name "=" "read(" [file ","] column "," index ")" at pos, blanked
 // with the "name =". read_parsed, or anl_inside_word, read_unpaired (no ")"),
 // read_no_index.

@@ -3,25 +3,14 @@
 #include "script/sigma_stmt.h"
 
 #include "core/error_report.h"
-#include "core/index_names.h"
 #include "core/number_format.h"
 #include "core/parameters.h"
-#include "core/solv_calc.h"
 #include "script/anlys_syn.h"
 #include "script/control_flow.h"
 #include "script/read_stmt.h"
 #include "script/stmt_text.h"
 
 namespace qv {
-
-namespace {
-
-bool assign(Engine& e, std::string_view text) {
-    std::string out;
-    return solv_calc(e, text, calc_silent, out) >= 0;
-}
-
-}  // namespace
 
 // sigma -> name "=" "sigma(" var "," init "," end "," step "," summand ")"
 int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
@@ -56,10 +45,7 @@ int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
 
 int exe_sigma(Engine& e, const SigmaArgs& args) {
     std::string name;
-    if (args.name.empty() || calc_para(e, args.name, name) != 0) {
-        set_msg_name(e, args.name);
-        return report_fail(e, sigma_bad_name, "出力パラメータ名が不正です");
-    }
+    if (int r = output_param(e, args.name, name, sigma_bad_name); r < 0) return r;
     if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
         set_msg(e, args.step);
         return report_fail(e, sigma_no_sign, "SIGMA関数の増分に符号がありません");

@@ -111,4 +111,12 @@ std::vector<std::string_view> split_top_level(std::string_view text, char sep) {
     return pieces;
 }
 
+bool take_call_args(std::string& text, size_t pos, size_t open, std::string& args) {
+    const auto inner = split_top_level(std::string_view(text).substr(open), ')');
+    if (inner.size() < 2) return false;
+    args.assign(inner[0]);
+    blank_out(text, pos, open + args.size() + 1);
+    return true;
+}
+
 }  // namespace qv

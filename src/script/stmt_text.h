@@ -65,4 +65,10 @@ bool holds_end_mark(std::string_view text);
 // text gives one empty piece.
 std::vector<std::string_view> split_top_level(std::string_view text, char sep);
 
+// The arguments of the call at pos whose '(' stands right before open: the text
+// up to the first ')' outside brackets and quoted strings (read() and write()
+// take theirs so). The call, from its keyword to that ')', is blanked in text.
+// False, with text as it was, when no ')' ends it.
+bool take_call_args(std::string& text, size_t pos, size_t open, std::string& args);
+
 }  // namespace qv

@@ -75,13 +75,9 @@ bool put_value(std::FILE* out, double v, int precision) {
 // write -> "write(" file "," "\"" text "\"" {"," value} ")"
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
     if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID write()");
-    // The arguments end at the first ')' outside brackets and quoted texts.
-    const size_t open = pos + 6;
-    const auto inner = split_top_level(std::string_view(text).substr(open), ')');
-    if (inner.size() < 2) return set_detail(e, write_unpaired, "UNPAIRED BRACKET");
-    const size_t close = open + inner[0].size();
-    const std::string arg(inner[0]);
-    blank_out(text, pos, close + 1);
+    std::string arg;
+    if (!take_call_args(text, pos, pos + 6, arg))
+        return set_detail(e, write_unpaired, "UNPAIRED BRACKET");
 
     const size_t comma = arg.find(',');
     if (comma == std::string::npos) return set_detail(e, write_no_text, "INVALID STRING DATA");
