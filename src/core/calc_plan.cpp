@@ -21,10 +21,6 @@ constexpr int inner_digits = 14;
 static_assert(inner_digits == 14, "FlatPlan::run rounds with round_digits_14");
 constexpr int max_arguments = 5;
 
-bool is_numeric_class(int c) {
-    return c == num_integer || c == num_real;
-}
-
 // One operation of a row on finite operands: false where calcd would report
 // (a division by zero, an unknown operator, a result that is not finite).
 [[gnu::always_inline]] inline bool operate(char op, double a, double b, double& v) {

@@ -28,10 +28,6 @@ int bad_number(Engine& e, const std::string& name, const std::string& value) {
     return calc_error(e, calcd_bad_operand);
 }
 
-bool is_numeric_class(int c) {
-    return c == num_integer || c == num_real;
-}
-
 }  // namespace
 
 int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
