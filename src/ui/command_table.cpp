@@ -11,15 +11,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ui/labels.h"
 #include "ui/tool_icon.h"
 
 namespace qv {
 
 namespace {
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The rows that have a place, in slot order, with a separator wherever the
 // slot's tens change.

@@ -15,28 +15,18 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "graph/plot_buffers.h"
 #include "ui/gaxis_set.h"
 #include "ui/graph_chart.h"
 #include "ui/labels.h"
+#include "ui/own_window.h"
 #include "ui/qt_host.h"
 
 namespace qv {
 
 namespace {
-
-QString u8(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-QAction* item(QMenu* menu, const char* name, const char* text) {
-    QAction* a = menu->addAction(u8(text));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
 
 QAction* bar_item(QMenuBar* bar, const char* name, const char* text) {
     QAction* a = bar->addAction(u8(text));
@@ -67,15 +57,9 @@ int GraphWindows::run_dialog(QDialog& d) {
 void GraphWindows::Draw() {
     if (!graph_) {
         graph_ = new TDraw_Graph(*this, main_);
-        if (QScreen* screen = graph_->screen()) {
-            QRect frame = graph_->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            graph_->move(frame.topLeft());
-        }
+        center_on_screen(graph_);
     }
-    graph_->show();
-    graph_->raise();
-    graph_->activateWindow();
+    bring_to_front(graph_);
 }
 
 void GraphWindows::DGSet() {
@@ -101,8 +85,8 @@ TDraw_Graph::TDraw_Graph(GraphWindows& owner, QWidget* parent)
     ReDraw = bar_item(bar, "ReDraw", "再描画");
     Grf_Print = bar->addMenu(u8("印刷"));
     Grf_Print->setObjectName(QStringLiteral("Grf_Print"));
-    Prtset = item(Grf_Print, "Prtset", "設定");
-    Print = item(Grf_Print, "Print", "印刷");
+    Prtset = menu_item(Grf_Print, "Prtset", "設定");
+    Print = menu_item(Grf_Print, "Print", "印刷");
     Grf_Save = bar_item(bar, "Grf_Save", "画像保存");
     Grf_Exit = bar_item(bar, "Grf_Exit", "終了");
     // The menu bar's captions carry no mnemonics; these keys reach the

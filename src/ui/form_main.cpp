@@ -33,10 +33,6 @@ namespace qv {
 
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QLabel* label(const char* name, const char* text, QWidget* parent) {
     return make_label(name, u8(text), parent);
 }

@@ -16,6 +16,7 @@
 #include "ui/draw_graph.h"
 #include "ui/form_main.h"
 #include "ui/help_window.h"
+#include "ui/own_window.h"
 #include "ui/para_sort.h"
 #include "ui/qv_setting.h"
 
@@ -235,9 +236,7 @@ bool TForm_Main::show_help(const QString& page) {
         help_window_ = std::make_unique<THelp_Window>(dir);
     }
     help_window_->show_page(page);
-    help_window_->show();
-    help_window_->raise();
-    help_window_->activateWindow();
+    bring_to_front(help_window_.get());
     return true;
 }
 

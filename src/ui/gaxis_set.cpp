@@ -24,16 +24,6 @@ namespace qv {
 
 namespace {
 
-QString u8(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-QRadioButton* radio(const QString& name, const char* text, QWidget* parent) {
-    auto* b = new QRadioButton(u8(text), parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QLineEdit* edit(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -75,10 +65,10 @@ QWidget* TGAxis_Set::axis_group(AxisId id, const char* title, const char* names)
                    ? QStringLiteral("%1x%2").arg(QLatin1String(prefix), QLatin1String(stem))
                    : QStringLiteral("%1y%2%3").arg(QLatin1String(prefix), QLatin1String(stem), num);
     };
-    auto* lin = radio(ctl("RB_", "lin"), "リニア", this);
-    auto* log = radio(ctl("RB_", "log"), "対数", this);
-    auto* ra = radio(ctl("RB_", "ra"), "自動設定", this);
-    auto* rm = radio(ctl("RB_", "rm"), "手動設定", this);
+    auto* lin = radio_button(ctl("RB_", "lin"), "リニア", this);
+    auto* log = radio_button(ctl("RB_", "log"), "対数", this);
+    auto* ra = radio_button(ctl("RB_", "ra"), "自動設定", this);
+    auto* rm = radio_button(ctl("RB_", "rm"), "手動設定", this);
     auto* emax = edit(ctl("Edit_", "max"), this);
     auto* emin = edit(ctl("Edit_", "min"), this);
     auto* label = new QLineEdit(this);

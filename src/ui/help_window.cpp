@@ -29,10 +29,6 @@ namespace qv {
 
 namespace {
 
-QString u8(const char* t) {
-    return QString::fromUtf8(t);
-}
-
 QString read_utf8(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Labels that always show plain text.
+// The program's texts on screen: plain-text labels, named radio buttons and menu items.
 #include "ui/labels.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
 
 namespace qv {
 
@@ -16,6 +20,18 @@ QString plain_html(const QString& text) {
     QString html = text.toHtmlEscaped();
     html.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
     return html;
+}
+
+QRadioButton* radio_button(const QString& name, const char* text, QWidget* parent) {
+    auto* b = new QRadioButton(u8(text), parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QAction* menu_item(QMenu* menu, const char* name, const char* text) {
+    QAction* a = menu->addAction(u8(text));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
 }
 
 }  // namespace qv

@@ -25,7 +25,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
@@ -36,24 +35,12 @@
 #include "graph/plot_buffers.h"
 #include "script/data_file_io.h"
 #include "ui/labels.h"
+#include "ui/own_window.h"
 #include "ui/qt_host.h"
 
 namespace qv {
 
 namespace {
-
-QString u8(const char* t) {
-    return QString::fromUtf8(t);
-}
-QString u8(const std::string& t) {
-    return QString::fromStdString(t);
-}
-
-QAction* item(QMenu* menu, const char* name, const char* text) {
-    QAction* a = menu->addAction(u8(text));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
 
 QMenu* bar_menu(QMenuBar* bar, const char* name, const char* text) {
     QMenu* m = bar->addMenu(u8(text));
@@ -154,15 +141,9 @@ int OutDataWindows::run_dialog(QDialog& d) {
 void OutDataWindows::Data1Click() {
     if (!window_) {
         window_ = new TOut_Data(*this, main_);
-        if (QScreen* screen = window_->screen()) {
-            QRect frame = window_->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            window_->move(frame.topLeft());
-        }
+        center_on_screen(window_);
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    bring_to_front(window_);
 }
 
 // --- TOut_Data
@@ -175,17 +156,17 @@ TOut_Data::TOut_Data(OutDataWindows& owner, QWidget* parent)
 
     QMenuBar* bar = menuBar();
     File1 = bar_menu(bar, "File1", "ファイル");
-    Open1 = item(File1, "Open1", "開く");
-    Save1 = item(File1, "Save1", "保存");
-    read = item(File1, "read", "更新");
+    Open1 = menu_item(File1, "Open1", "開く");
+    Save1 = menu_item(File1, "Save1", "保存");
+    read = menu_item(File1, "read", "更新");
     File1->addSeparator();
-    Exit1 = item(File1, "Exit1", "終了");
+    Exit1 = menu_item(File1, "Exit1", "終了");
     Edit1 = bar_menu(bar, "Edit1", "編集");
-    Copy1 = item(Edit1, "Copy1", "コピー");
+    Copy1 = menu_item(Edit1, "Copy1", "コピー");
     Copy1->setShortcut(QKeySequence::Copy);
     Print1 = bar_menu(bar, "Print1", "印刷");
-    printtset = item(Print1, "printtset", "印刷設定");
-    Print2 = item(Print1, "Print2", "印刷");
+    printtset = menu_item(Print1, "printtset", "印刷設定");
+    Print2 = menu_item(Print1, "Print2", "印刷");
     Open1->setShortcut(QKeySequence::Open);
     Save1->setShortcut(QKeySequence::Save);
     read->setShortcut(QKeySequence::Refresh);

@@ -11,16 +11,11 @@
 
 #include "core/parameters.h"
 #include "ui/fit_caption.h"
+#include "ui/labels.h"
 
 namespace qv {
 
 namespace {
-
-QRadioButton* radio(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QRadioButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // A group of two radio buttons storing 0 or 1 into `field` as soon as one is chosen.
 QGroupBox* choice(const char* title, QRadioButton* zero, QRadioButton* one, int& field,
@@ -45,10 +40,10 @@ TPara_sort::TPara_sort(Engine& engine, QWidget* parent) : QDialog(parent), e_(en
     setObjectName(QStringLiteral("Para_sort"));
     setWindowTitle(QString::fromUtf8("パラメータソート"));
 
-    RB_name = radio("RB_name", "名前", this);
-    RB_val = radio("RB_val", "値", this);
-    RB_up = radio("RB_up", "昇順", this);
-    RB_dn = radio("RB_dn", "降順", this);
+    RB_name = radio_button("RB_name", "名前", this);
+    RB_val = radio_button("RB_val", "値", this);
+    RB_up = radio_button("RB_up", "昇順", this);
+    RB_dn = radio_button("RB_dn", "降順", this);
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(choice("キー", RB_name, RB_val, e_.sort_key, this));

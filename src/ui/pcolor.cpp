@@ -19,20 +19,11 @@
 
 #include "core/host.h"
 #include "graph/graph_model.h"
+#include "ui/labels.h"
 
 namespace qv {
 
 namespace {
-
-QString u8(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-QRadioButton* radio(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QRadioButton(u8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 enum class Access { ReadOnly, Editable };
 
@@ -93,12 +84,12 @@ TPColor::TPColor(ClickExchange& clk, Host& host, QWidget* parent)
     values->addRow(u8("Ｘ軸"), Edit_x);
     values->addRow(u8("Ｙ軸"), Edit_y);
 
-    RB_red = radio("RB_red", "赤", this);
-    RB_blk = radio("RB_blk", "黒", this);
-    RB_blue = radio("RB_blue", "青", this);
-    RB_grn = radio("RB_grn", "緑", this);
-    RB_ylw = radio("RB_ylw", "黄", this);
-    RB_purp = radio("RB_purp", "紫", this);
+    RB_red = radio_button("RB_red", "赤", this);
+    RB_blk = radio_button("RB_blk", "黒", this);
+    RB_blue = radio_button("RB_blue", "青", this);
+    RB_grn = radio_button("RB_grn", "緑", this);
+    RB_ylw = radio_button("RB_ylw", "黄", this);
+    RB_purp = radio_button("RB_purp", "紫", this);
     const std::array<QRadioButton*, color_count> colors = {RB_red, RB_blk, RB_blue,
                                                            RB_grn, RB_ylw, RB_purp};
     auto* color_box = new QGroupBox(u8("プロット色"), this);
@@ -110,8 +101,8 @@ TPColor::TPColor(ClickExchange& clk, Host& host, QWidget* parent)
     auto* size_box = new QGroupBox(u8("プロットサイズ"), this);
     (new QVBoxLayout(size_box))->addWidget(Edit_psiz);
 
-    RB_left = radio("RB_left", "左側", this);
-    RB_right = radio("RB_right", "右側", this);
+    RB_left = radio_button("RB_left", "左側", this);
+    RB_right = radio_button("RB_right", "右側", this);
     auto* axis_box = new QGroupBox(u8("軸選択"), this);
     auto* axis_lay = new QHBoxLayout(axis_box);
     axis_lay->addWidget(RB_left);

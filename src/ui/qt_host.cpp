@@ -18,14 +18,11 @@
 #include <QTimer>
 
 #include "ui/fit_caption.h"
+#include "ui/labels.h"
 
 namespace qv {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string s(const QString& t) {
     return t.toStdString();
@@ -83,8 +80,8 @@ QMessageBox::Icon message_icon(Icon i) {
 
 std::unique_ptr<QMessageBox> make_message_box(const BoxRequest& r, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(q(r.caption));
-    box->setText(q(r.text));
+    box->setWindowTitle(u8(r.caption));
+    box->setText(u8(r.text));
     box->setTextFormat(Qt::PlainText);
     box->setIcon(message_icon(r.icon));
 
@@ -166,7 +163,7 @@ auto QtHost::on_gui(F f) -> decltype(f()) {
 void QtHost::display(Display d, const std::string& text) {
     if (on_gui_thread()) {
         flush();  // an older text of the worker must not come after this one
-        show(d, q(text));
+        show(d, u8(text));
         // The detail of an error must be readable while its box is up.
         if (d == StatusText) w_.status_text->repaint();
         if (d == StatusLabel) w_.status_label->repaint();
@@ -206,7 +203,7 @@ void QtHost::flush() {
     since_flush_.start();
     // Status bar, then status label: the order an error report shows them in.
     for (int d = 0; d < display_count; ++d)
-        if (texts[d]) show(static_cast<Display>(d), q(*texts[d]));
+        if (texts[d]) show(static_cast<Display>(d), u8(*texts[d]));
 }
 
 void QtHost::show(Display d, const QString& text) {
@@ -273,7 +270,7 @@ void QtHost::append_expression_line(const std::string& line) {
         c.movePosition(QTextCursor::End);
         // An empty document holds one empty block: the first line goes into it.
         if (!doc->isEmpty()) c.insertBlock();
-        c.insertText(q(line));
+        c.insertText(u8(line));
         if (user.anchor() != anchor || user.position() != position) {
             QTextCursor keep(doc);
             keep.setPosition(anchor);

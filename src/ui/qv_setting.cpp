@@ -66,20 +66,10 @@ enum FieldIndex {
     f_pbf_siz
 };
 
-QString u8(const char* t) {
-    return QString::fromUtf8(t);
-}
-
 bool is_enter(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int k = static_cast<QKeyEvent*>(event)->key();
     return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
-
-QRadioButton* radio(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QRadioButton(u8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 // A group of radio buttons, each storing its value into `field` when chosen.
@@ -153,7 +143,7 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
     for (auto [name, text, value] :
          {std::tuple{"RB_exponent", "指数形式", 0}, std::tuple{"RB_integer", "整数形式", 1},
           std::tuple{"RB_int_delimit", "整数（区切り）", 2}}) {
-        QRadioButton* b = radio(name, text, show);
+        QRadioButton* b = radio_button(name, text, show);
         b->setChecked(s.disp_form == value);
         connect(b, &QRadioButton::toggled, this, [&s, v = value](bool on) {
             if (on) s.disp_form = v;
@@ -176,20 +166,20 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
         Label11->setEnabled(s.after == 1);
         Edit_pbf_siz->setEnabled(s.after == 1);
     };
-    QRadioButton* respct = radio("RB_respct", "逐次表示", this);
-    QRadioButton* after = radio("RB_after", "計算後一括", this);
-    QRadioButton* conf = radio("RB_conf", "確認表示あり", this);
-    QRadioButton* noconf = radio("RB_noconf", "確認表示なし", this);
+    QRadioButton* respct = radio_button("RB_respct", "逐次表示", this);
+    QRadioButton* after = radio_button("RB_after", "計算後一括", this);
+    QRadioButton* conf = radio_button("RB_conf", "確認表示あり", this);
+    QRadioButton* noconf = radio_button("RB_noconf", "確認表示なし", this);
     auto* right = new QVBoxLayout;
-    right->addWidget(
-        choice("write文の出力",
-               {{radio("RB_ovwrite", "上書き", this), 1}, {radio("RB_append", "追加", this), 0}},
-               s.ovwrite, this));
+    right->addWidget(choice("write文の出力",
+                            {{radio_button("RB_ovwrite", "上書き", this), 1},
+                             {radio_button("RB_append", "追加", this), 0}},
+                            s.ovwrite, this));
     right->addWidget(choice("パラメータ表示", {{respct, 0}, {after, 1}}, s.after, this));
     right->addWidget(choice("確認表示", {{conf, 1}, {noconf, 0}}, s.conf, this));
     right->addWidget(choice("プロット方法",
-                            {{radio("RB_plt_init", "計算時初期化", this), 0},
-                             {radio("RB_plt_add", "追加・上書き（初期化なし）", this), 1}},
+                            {{radio_button("RB_plt_init", "計算時初期化", this), 0},
+                             {radio_button("RB_plt_add", "追加・上書き（初期化なし）", this), 1}},
                             s.plt_add, this));
     right->addStretch(1);
     connect(respct, &QRadioButton::toggled, this, pbf_enabled);
