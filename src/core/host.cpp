@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Box buttons and answers by name, scripted answers, and lines joined into one text.
+// Box buttons and answers by name, scripted answers, warning boxes, and lines
+// joined into one text.
 #include "core/host.h"
 
 namespace qv {
@@ -45,6 +46,11 @@ std::string join_lines(const std::vector<std::string>& lines) {
         all += lines[i];
     }
     return all;
+}
+
+Answer warning_box(Host& host, const std::string& text, const std::string& caption,
+                   Buttons buttons) {
+    return host.message_box(text, caption, buttons, Icon::Exclamation, Answer::Ok);
 }
 
 }  // namespace qv

@@ -52,4 +52,9 @@ class Host {
     virtual void set_expression_modified(bool modified) = 0;
 };
 
+// A box with the exclamation icon and OK as its default answer, as the
+// symbolic commands warn.
+Answer warning_box(Host& host, const std::string& text, const std::string& caption,
+                   Buttons buttons = Buttons::Ok);
+
 }  // namespace qv

@@ -21,7 +21,7 @@ namespace {
 constexpr int int_most = std::numeric_limits<int>::max();
 
 int box(Engine& e, const char* text) {
-    e.host.message_box(text, "式整理", Buttons::Ok, Icon::Exclamation, Answer::Ok);
+    warning_box(e.host, text, "式整理");
     return cmd_refused;
 }
 

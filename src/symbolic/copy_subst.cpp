@@ -13,17 +13,13 @@ namespace qv {
 
 namespace {
 
-void box(Engine& e, const char* text, const char* caption) {
-    e.host.message_box(text, caption, Buttons::Ok, Icon::Exclamation, Answer::Ok);
-}
-
 // The copy buffer is valid when the parser accepts it; an empty one is no
 // expression (it would leave the operators around a variable without an operand).
 void check_cpbuf(Engine& e) {
     std::string text = e.symbolic.cpbuf, left, right;
     int op = 0;
     if (text.empty() || dlrslvd(e, text, left, right, op) < 0) {
-        box(e, "不正な式です", "式コピー");
+        warning_box(e.host, "不正な式です", "式コピー");
         e.symbolic.cpbuf_state = cpbuf_invalid;
     } else {
         e.symbolic.cpbuf_state = cpbuf_valid;
@@ -122,7 +118,7 @@ int subst(Engine& e, VariableDialog& dialog) {
             delsp_f(text);
             drop_line_ends(text);
             if (text.empty() || text.back() != ';') {
-                box(e, "式が終了していません", "式代入");
+                warning_box(e.host, "式が終了していません", "式代入");
                 return cmd_refused;
             }
             text.pop_back();
@@ -166,7 +162,7 @@ int subst(Engine& e, VariableDialog& dialog) {
                 continue;
             }
             if (!found) {
-                box(e, "代入する変数がありません", "式代入");
+                warning_box(e.host, "代入する変数がありません", "式代入");
                 return cmd_refused;
             }
             e.host.append_expression_line(text);

@@ -16,10 +16,6 @@ namespace qv {
 
 namespace {
 
-Answer box(Engine& e, const char* text, const char* caption, Buttons buttons = Buttons::Ok) {
-    return e.host.message_box(text, caption, buttons, Icon::Exclamation, Answer::Ok);
-}
-
 // Restores the parameter mode and the batch store on every way out.
 struct BatchScope {
     Engine& e;
@@ -81,7 +77,7 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
         e.symbolic.cand_count = static_cast<int>(names.size());
         if (!ok) {
             names.clear();
-            box(e, "パラメータが取得できません", "パラメータ取得");
+            warning_box(e.host, "パラメータが取得できません", "パラメータ取得");
             e.symbolic.sel_state = sel_no_names;
             return cmd_refused;
         }
@@ -127,7 +123,7 @@ int forming(Engine& e, VariableDialog& dialog) {
 
             // every ';' ends an equation "left = right"; text after the last is ignored
             if (sel.find(';') == std::string::npos) {
-                box(e, "式が完結していません", "式整理");
+                warning_box(e.host, "式が完結していません", "式整理");
                 return cmd_refused;
             }
             std::vector<std::pair<std::string, std::string>> eqs;
@@ -136,7 +132,7 @@ int forming(Engine& e, VariableDialog& dialog) {
                 const std::string eq = sel.substr(start, p - start);
                 const size_t at = eq.find('=');
                 if (at == std::string::npos) {
-                    box(e, "等式ではありません", "式整理");
+                    warning_box(e.host, "等式ではありません", "式整理");
                     return cmd_refused;
                 }
                 eqs.emplace_back(eq.substr(0, at), eq.substr(at + 1));
@@ -171,8 +167,8 @@ int forming(Engine& e, VariableDialog& dialog) {
             // equation the engine can form, a declined question) is not
             // offered a retry; nor is one where no larger buffer is left.
             if (!e.symbolic.out_of_room || size >= most) return code;
-            if (box(e, "バッファーを拡大して再度計算しますか？", "式整理", Buttons::OkCancel) !=
-                Answer::Ok) {
+            if (warning_box(e.host, "バッファーを拡大して再度計算しますか？", "式整理",
+                            Buttons::OkCancel) != Answer::Ok) {
                 return code;
             }
         }
