@@ -40,4 +40,10 @@ int set_detail(Engine& e, int code, std::string_view detail);
 // upper-case name, and returns code_alloc_failure.
 int report_alloc_failure(Engine& e, const std::string& routine);
 
+// The code a caller gives up for a failure r of a routine it called: code,
+// but the memory failure (and the reported codes below it) as they are.
+inline int pass_as(int r, int code) {
+    return r <= code_alloc_failure ? r : code;
+}
+
 }  // namespace qv

@@ -23,7 +23,7 @@ namespace {
 
 // A memory failure keeps its code; every other failure of a step becomes
 // the step's code.
-int pass_as(int r, int code) {
+int pass_alloc_failure(int r, int code) {
     return r == code_alloc_failure ? r : code;
 }
 
@@ -77,7 +77,7 @@ int write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMes
         const int r = smtrix(e, m, n, det, l);
         if (r < 0) {
             full = r != code_alloc_failure;
-            return pass_as(r, mtrx_unwritten);
+            return pass_alloc_failure(r, mtrx_unwritten);
         }
     }
     return 0;
@@ -275,7 +275,7 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         // the text did not fit: a larger capacity may hold it
         auto expanded = [&](int r) {
             full = r == expand_too_long;
-            return pass_as(r, mtrx_unexpanded);
+            return pass_alloc_failure(r, mtrx_unexpanded);
         };
         for (size_t j = attempt.first; j < un; ++j) {
             attempt.failed = j;
@@ -288,9 +288,9 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
 
             // every variable starts from the same unreduced det(A)
             std::string d = reduced ? *reduced : den;
-            if (int r = clear_zeros(e, num); r < 0) return pass_as(r, mtrx_zeros_left);
+            if (int r = clear_zeros(e, num); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
             if (!reduced) {
-                if (int r = clear_zeros(e, d); r < 0) return pass_as(r, mtrx_zeros_left);
+                if (int r = clear_zeros(e, d); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
             }
             if (int r = expand_det(e, num, size, minors); r < 0) return expanded(r);
             if (!reduced) {
@@ -300,7 +300,7 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             if (d == "+0" || d == "0") {
                 return report_fail(e, mtrx_done, "式が足りません（独立でない式があります）");
             }
-            if (int r = delcomv(e, num, d); r < 0) return pass_as(r, mtrx_uncancelled);
+            if (int r = delcomv(e, num, d); r < 0) return pass_alloc_failure(r, mtrx_uncancelled);
             emit(j, num, d);
         }
         return mtrx_done;

@@ -25,11 +25,6 @@ using seqtext::is_sign;
 
 namespace {
 
-// Codes of the called routines become code; memory failures pass as they are.
-int pass_as(int r, int code) {
-    return r <= code_alloc_failure ? r : code;
-}
-
 // The term at depth 0 that starts at the sign at i ends at the next sign at
 // depth 0 that is not a number's exponent sign.
 size_t term_end(const std::string& a, size_t i) {

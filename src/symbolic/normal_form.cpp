@@ -20,10 +20,6 @@ using seqtext::is_sign;
 
 namespace {
 
-int pass_as(int r, int code) {
-    return r <= code_alloc_failure ? r : code;
-}
-
 std::vector<std::string> divisor_entries(const std::string& dlist) {
     std::vector<std::string> out;
     size_t start = 0;
