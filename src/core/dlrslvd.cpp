@@ -77,9 +77,6 @@ bool is_plain(const Unit& u, char c) {
 bool plain_digit(const Unit& u) {
     return u.kind == Kind::Plain && is_digit(u.c);
 }
-bool is_name_char(char c) {
-    return is_alnum(c) || c == '_';
-}
 
 class Splitter {
   public:

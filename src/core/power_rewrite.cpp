@@ -38,9 +38,6 @@ bool is_delimiter(char c) {
             return false;
     }
 }
-bool is_name_char(char c) {
-    return is_alpha(c) || c == '_';
-}
 
 // The text being rewritten, as a linked list: "POW(" goes in front of a base
 // in constant time, and the '(' of a base in brackets is known without a scan,

@@ -18,6 +18,9 @@ inline bool is_alpha(char c) {
 inline bool is_alnum(char c) {
     return is_digit(c) || is_alpha(c);
 }
+inline bool is_name_char(char c) {
+    return is_alnum(c) || c == '_';
+}
 
 // --- Blanks and line ends
 

@@ -56,22 +56,14 @@ std::vector<std::string> split_factors(std::string_view term) {
     return {views.begin(), views.end()};
 }
 
-namespace {
-
-bool name_char(char c) {
-    return is_alpha(c) || is_digit(c) || c == '_';
-}
-
-}  // namespace
-
 size_t find_name(std::string_view t, std::string_view name, size_t from) {
     if (name.empty()) return std::string_view::npos;
     for (size_t p = t.find(name, from); p != std::string_view::npos; p = t.find(name, p + 1)) {
         const size_t end = p + name.size();
-        if (p > 0 && (name_char(t[p - 1]) || t[p - 1] == '.')) continue;
+        if (p > 0 && (is_name_char(t[p - 1]) || t[p - 1] == '.')) continue;
         if (end < t.size()) {
             const char c = t[end];
-            if (name_char(c) || c == '(') continue;
+            if (is_name_char(c) || c == '(') continue;
             if (c == '[' && name.back() != ']') continue;
         }
         return p;
