@@ -165,12 +165,7 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
     if (ftoa_f(v, s, e.settings.digit, value_buf, form_exponent, digits_given) != ftoa_ok)
         return md_unwritable;
 
-    // Shorten: drop E0, trailing zeros of the fraction and a bare '.'.
-    const size_t epos = s.find('E');
-    std::string mant = s.substr(0, epos);
-    std::string expo = epos == std::string::npos ? "" : s.substr(epos);
-    if (expo == "E0") expo.clear();
-    del_zero(mant);
+    auto [mant, expo] = short_exponent_form(s);
     if (expo.empty()) {
         out = mant;
         return mant.find('.') == std::string::npos ? md_integer : md_fraction;

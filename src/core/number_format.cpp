@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ftoa_f and del_zero: a double written in the display forms from its rounded digits.
+// ftoa_f, del_zero and the short exponent form: doubles written as display texts.
 #include "core/number_format.h"
 
 #include <algorithm>
@@ -221,6 +221,14 @@ void del_zero(std::string& text) {
     const size_t last = text.find_last_not_of('0');
     text.erase(last == std::string::npos ? 0 : last + 1);
     if (!text.empty() && text.back() == '.') text.pop_back();
+}
+
+ShortNumber short_exponent_form(const std::string& text) {
+    const size_t epos = text.find('E');
+    ShortNumber n{text.substr(0, epos), epos == std::string::npos ? "" : text.substr(epos)};
+    if (n.exponent == "E0") n.exponent.clear();
+    del_zero(n.mantissa);
+    return n;
 }
 
 }  // namespace qv

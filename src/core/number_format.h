@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ftoa_f, del_zero and the display forms.
+// ftoa_f, del_zero, the short exponent form and the display forms.
 #pragma once
 
 #include <string>
@@ -29,5 +29,14 @@ int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, 
 
 // If text holds a '.', removes trailing zeros and then a '.' left last.
 void del_zero(std::string& text);
+
+// An exponent-form text of ftoa_f in its shortest form: the mantissa with
+// del_zero applied, and the exponent ("E-5"; empty for E0 and for a text
+// without one).
+struct ShortNumber {
+    std::string mantissa;
+    std::string exponent;
+};
+ShortNumber short_exponent_form(const std::string& text);
 
 }  // namespace qv

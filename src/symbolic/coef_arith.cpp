@@ -33,12 +33,8 @@ std::string coef_real_text(double v) {
     if (!std::isfinite(v)) return {};
     std::string s;
     if (ftoa_f(v, s, coef_digits, value_buf, form_exponent, digits_given) != ftoa_ok) return {};
-    const size_t epos = s.find('E');
-    std::string mant = s.substr(0, epos);
-    std::string expo = epos == std::string::npos ? "" : s.substr(epos);
-    if (expo == "E0") expo.clear();
-    del_zero(mant);
-    return mant + expo;
+    const ShortNumber n = short_exponent_form(s);
+    return n.mantissa + n.exponent;
 }
 
 int coef_md(Engine& e, std::string_view text, std::string& out) {

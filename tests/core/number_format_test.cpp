@@ -153,6 +153,36 @@ TEST(FtoaF, DelZero) {
     }
 }
 
+TEST(FtoaF, ShortExponentForm) {
+    struct Case {
+        const char* in;
+        const char* mantissa;
+        const char* exponent;
+    } cases[] = {
+        {"1.2300E-5", "1.23", "E-5"},
+        {"5.0000E0", "5", ""},
+        {"-1.0000E12", "-1", "E12"},
+        {"2.5000E-10", "2.5", "E-10"},
+        {"120.500", "120.5", ""},
+        {"7", "7", ""},
+        {"0.0", "0", ""},
+        {"1.0E10", "1", "E10"},  // only E0 goes
+    };
+    for (const auto& c : cases) {
+        const ShortNumber n = short_exponent_form(c.in);
+        EXPECT_EQ(n.mantissa, c.mantissa) << c.in;
+        EXPECT_EQ(n.exponent, c.exponent) << c.in;
+    }
+    // Written by ftoa_f itself: 1/3 with 5 digits, 1e5.
+    std::string t;
+    ASSERT_EQ(ftoa_f(1.0 / 3.0, t, 5, 32, form_exponent, 0), ftoa_ok);
+    const ShortNumber third = short_exponent_form(t);
+    EXPECT_EQ(third.mantissa + third.exponent, "3.3333E-1") << t;
+    ASSERT_EQ(ftoa_f(1e5, t, 5, 32, form_exponent, 0), ftoa_ok);
+    const ShortNumber big = short_exponent_form(t);
+    EXPECT_EQ(big.mantissa + big.exponent, "1E5") << t;
+}
+
 // Exponent-form texts read back close to the value with exactly 14 significant
 // digits, and the integer forms spell the same decimal.
 TEST(FtoaF, RandomValuesKeepFourteenDigits) {
