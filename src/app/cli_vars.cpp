@@ -4,17 +4,13 @@
 
 #include <algorithm>
 
+#include "core/text_util.h"
+
 namespace qv {
 
 std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t p = text.find(sep); p != std::string::npos; p = text.find(sep, start)) {
-        out.push_back(text.substr(start, p - start));
-        start = p + 1;
-    }
-    out.push_back(text.substr(start));
-    return out;
+    const auto pieces = split_at(text, sep);
+    return {pieces.begin(), pieces.end()};
 }
 
 std::optional<std::vector<std::string>> CheckedNames::choose(const std::vector<std::string>& c) {

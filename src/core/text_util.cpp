@@ -63,6 +63,16 @@ void str_prepend(std::string& text, std::string_view front) {
     text.insert(0, front);
 }
 
+std::vector<std::string_view> split_at(std::string_view text, char sep) {
+    std::vector<std::string_view> pieces;
+    while (true) {
+        const size_t at = text.find(sep);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return pieces;
+        text.remove_prefix(at + 1);
+    }
+}
+
 size_t matching_close(std::string_view text, size_t open, SkipPiece skip) {
     const bool square = open < text.size() && text[open] == '[';
     const char o = square ? '[' : '(';

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -54,6 +55,10 @@ int srchstr_at(std::string_view buf, size_t start, std::string_view pat);
 int srch_delim(std::string_view text, std::string_view pat, std::string_view delims);
 
 void str_prepend(std::string& text, std::string_view front);
+
+// The pieces of text between its seps: "a,,b" gives "a", "" and "b"; a text
+// without sep is one piece, an empty text one empty piece.
+std::vector<std::string_view> split_at(std::string_view text, char sep);
 
 // --- Brackets
 

@@ -7,6 +7,7 @@
 
 #include "core/number_parse.h"
 #include "core/numdchk.h"
+#include "core/text_util.h"
 
 namespace qv {
 
@@ -36,16 +37,6 @@ AxisFields axis_fields(AxisSettings& s, AxisId a) {
 
 namespace {
 
-std::vector<std::string_view> split_commas(std::string_view s) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const size_t c = s.find(',');
-        parts.push_back(s.substr(0, c));
-        if (c == std::string_view::npos) return parts;
-        s.remove_prefix(c + 1);
-    }
-}
-
 bool read_number(std::string_view text, double& out) {
     if (text.empty() || numdchk(text) < num_integer) return false;
     out = atof(text);
@@ -69,7 +60,7 @@ std::string apply_axis_option(AxisSettings& s, std::string_view option) {
     } else {
         return "--axis takes x, y1 or y2: " + whole;
     }
-    const auto parts = split_commas(option.substr(eq + 1));
+    const auto parts = split_at(option.substr(eq + 1), ',');
     if (parts.size() != 1 && parts.size() != 3) {
         return "--axis needs NAME=SCALE or NAME=SCALE,MIN,MAX: " + whole;
     }

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "core/number_parse.h"
+#include "core/text_util.h"
 #include "graph/plot_buffers.h"
 
 namespace qv {
@@ -15,25 +16,10 @@ namespace {
 // Blank separation: TABs are blanks, runs of blanks one blank, none at either
 // end (a trailing blank would add an empty field).
 std::string squeeze_blanks(std::string_view line) {
-    std::string out;
-    for (char c : line) {
-        if (c == '\t') c = ' ';
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
-    }
+    std::string out(line);
+    sqz_blank(out);
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
-}
-
-std::vector<std::string> fields(std::string_view line, char sep) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (true) {
-        const size_t at = line.find(sep, from);
-        out.emplace_back(line.substr(from, at == std::string_view::npos ? at : at - from));
-        if (at == std::string_view::npos) return out;
-        from = at + 1;
-    }
 }
 
 bool empty_field(std::string_view f) {
@@ -86,8 +72,13 @@ DataCheck parse_data_file(std::string_view bytes, DataSep sep, int redfnc_bf, Da
         if (line.size() > longest) return DataCheck::TooLong;
         if (const size_t cr = line.find('\r'); cr != std::string_view::npos)
             line = line.substr(0, cr);
-        std::vector<std::string> f =
-            sep == DataSep::Blank ? fields(squeeze_blanks(line), ' ') : fields(line, sep_char);
+        std::string squeezed;
+        if (sep == DataSep::Blank) {
+            squeezed = squeeze_blanks(line);
+            line = squeezed;
+        }
+        const auto pieces = split_at(line, sep == DataSep::Blank ? ' ' : sep_char);
+        std::vector<std::string> f(pieces.begin(), pieces.end());
         if (out.lines.empty()) {
             n = f.size();
         } else if (f.size() != n) {

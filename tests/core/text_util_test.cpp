@@ -63,6 +63,15 @@ TEST(TextUtil, SrchDelimSkipsOccurrencesFollowedByOtherCharacters) {
     EXPECT_EQ(srch_delim("", "for", "("), srch_none);
 }
 
+TEST(TextUtil, SplitAtKeepsEmptyPieces) {
+    using Pieces = std::vector<std::string_view>;
+    EXPECT_EQ(split_at("a,,b", ','), (Pieces{"a", "", "b"}));
+    EXPECT_EQ(split_at(",a,", ','), (Pieces{"", "a", ""}));
+    EXPECT_EQ(split_at("abc", ','), (Pieces{"abc"}));
+    EXPECT_EQ(split_at("", ','), (Pieces{""}));
+    EXPECT_EQ(split_at("\xE8\xA8\x88 \xE7\xAE\x97", ' '), (Pieces{"\xE8\xA8\x88", "\xE7\xAE\x97"}));
+}
+
 TEST(TextUtil, StrPrepend) {
     std::string t = "bc";
     str_prepend(t, "a");
