@@ -51,17 +51,22 @@ Factor* meet(std::vector<Factor>& u, const Factor& f) {
     return nullptr;
 }
 
+// The terms of seq for getcmv and getdvd: their number, 0 for an empty seq,
+// unsplit when it is no seq (or the memory failure).
+int terms_of(Engine& e, std::string& seq, TermArray& t, int unsplit) {
+    if (seq.empty()) return 0;
+    const int n = split_seq(e, seq, t);
+    return n < 0 ? pass_as(n, unsplit) : n;
+}
+
 }  // namespace
 
 int getcmv(Engine& e, std::string& seq, std::string& out) {
     try {
         out.clear();
-        if (seq.empty()) return 0;
         TermArray t;
-        const int n = split_seq(e, seq, t);
-        if (n <= code_alloc_failure) return n;
-        if (n < 0) return cmv_unsplit;
-        if (n == 0) return 0;
+        const int n = terms_of(e, seq, t, cmv_unsplit);
+        if (n <= 0) return n;
 
         std::vector<std::vector<Factor>> terms;
         terms.reserve(t.size());
@@ -95,11 +100,9 @@ int getcmv(Engine& e, std::string& seq, std::string& out) {
 int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
     try {
         out.clear();
-        if (seq.empty()) return 0;
         TermArray t;
-        const int n = split_seq(e, seq, t);
-        if (n <= code_alloc_failure) return n;
-        if (n < 0) return dvd_failed;
+        const int n = terms_of(e, seq, t, dvd_failed);
+        if (n < 0) return n;
 
         std::vector<std::string> list;
         std::vector<char> marked;
