@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/arith.h"
 #include "core/exact_round.h"
 #include "core/functions.h"
 #include "core/number_parse.h"
@@ -24,36 +25,7 @@ constexpr int max_arguments = 5;
 // One operation of a row on finite operands: false where calcd would report
 // (a division by zero, an unknown operator, a result that is not finite).
 [[gnu::always_inline]] inline bool operate(char op, double a, double b, double& v) {
-    switch (op) {
-        case '+':
-            v = a + b;
-            break;
-        case '-':
-            v = a - b;
-            break;
-        case '*':
-            v = a * b;
-            break;
-        case '/':
-            if (b == 0.0) return false;
-            v = a / b;
-            break;
-        case '%':
-            // Integers below 2^53 have the remainder of their integer
-            // division, exactly what fmod gives (a zero's sign goes in the
-            // rounding).
-            if (b != 0.0 && std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 &&
-                a == static_cast<double>(static_cast<int64_t>(a)) &&
-                b == static_cast<double>(static_cast<int64_t>(b))) {
-                v = static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
-            } else {
-                v = std::fmod(a, b);
-            }
-            break;
-        default:
-            return false;
-    }
-    return std::isfinite(v);
+    return apply_arith(op, a, b, v) == ArithResult::ok && std::isfinite(v);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "core/calcd.h"
 
 #include <cmath>
+#include <string_view>
 
+#include "core/arith.h"
 #include "core/error_report.h"
 #include "core/functions.h"
 #include "core/number_format.h"
@@ -83,35 +85,17 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             if (!std::isfinite(b)) return bad_number(e, rname, rval);
             if (!std::isfinite(a)) return bad_number(e, lname, lval);
             double v = 0.0;
-            switch (slot_byte(rs, right_op_at)) {
-                case '+':
-                    v = a + b;
+            const char op = slot_byte(rs, right_op_at);
+            switch (apply_arith(op, a, b, v)) {
+                case ArithResult::ok:
                     break;
-                case '-':
-                    v = a - b;
-                    break;
-                case '*':
-                    v = a * b;
-                    break;
-                case '/':
-                    if (b == 0.0) {
-                        return set_detail(e, calcd_zero_divide, "0 DIVIDE ERROR");
-                    }
-                    v = a / b;
-                    break;
-                case '%':
-                    v = std::fmod(a, b);
-                    break;
-                case '^':
-                case '<':
-                case '>':
-                case '|':
-                case '~':
-                case '&':
-                    set_msg(e, "INVALID OPERATOR");
-                    return calc_error(e, calcd_bad_operand);
-                default:
-                    set_msg(e, "Illegal Operator");
+                case ArithResult::zero_divide:
+                    return set_detail(e, calcd_zero_divide, "0 DIVIDE ERROR");
+                case ArithResult::unknown_operator:
+                    // The bit operators are known but have no meaning on values.
+                    set_msg(e, std::string_view("^<>|~&").find(op) != std::string_view::npos
+                                   ? "INVALID OPERATOR"
+                                   : "Illegal Operator");
                     return calc_error(e, calcd_bad_operand);
             }
             e.msg.clear();

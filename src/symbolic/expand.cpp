@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/arith.h"
 #include "core/error_report.h"
 #include "core/function_table.h"
 #include "core/number_format.h"
@@ -119,21 +120,13 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
     const double x = atof(a);
     const double y = atof(b);
     double v = 0.0;
-    switch (op) {
-        case '*':
-            v = x * y;
+    // A remainder is no operation of the term form.
+    switch (op == '%' ? ArithResult::unknown_operator : apply_arith(op, x, y, v)) {
+        case ArithResult::ok:
             break;
-        case '+':
-            v = x + y;
-            break;
-        case '-':
-            v = x - y;
-            break;
-        case '/':
-            if (y == 0.0) return report_fail(e, expand_illegal, "0 DIVIDE ERROR : expand");
-            v = x / y;
-            break;
-        default:
+        case ArithResult::zero_divide:
+            return report_fail(e, expand_illegal, "0 DIVIDE ERROR : expand");
+        case ArithResult::unknown_operator:
             return report_fail(e, expand_illegal, "Illegal Operator:expand");
     }
     if (!std::isfinite(v)) return report_fail(e, expand_illegal, "NUMERIC OVERFLOW : expand");

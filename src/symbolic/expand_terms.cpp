@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/arith.h"
 #include "core/exact_round.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
@@ -598,17 +599,7 @@ bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
         const double x = a.t.empty() ? 0.0 : a.t[0].c.value();
         const double y = b.t.empty() ? 0.0 : b.t[0].c.value();
         double v = 0.0;
-        switch (op) {
-            case '*':
-                v = x * y;
-                break;
-            case '+':
-                v = x + y;
-                break;
-            default:
-                v = x - y;
-                break;
-        }
+        apply_arith(op, x, y, v);  // only + - * come here (see the table check)
         Term t;
         if (!from_value(v, t.c)) return false;
         r = Poly{};
