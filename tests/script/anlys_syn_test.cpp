@@ -198,7 +198,9 @@ TEST_F(AnlysSyn, AnUnterminatedLastStatementOfABlockIsReported) {
         e.params.set_lines({"a = 1"});
         EXPECT_EQ(analyse(c.stmt, 1), c.code) << c.stmt;
         EXPECT_EQ(first_box(), c.box) << c.stmt;
-        if (c.code != 0) EXPECT_EQ(seen()[0].status, "UNTERMINATED STATEMENT IN BLOCK") << c.stmt;
+        if (c.code != 0) {
+            EXPECT_EQ(seen()[0].status, "UNTERMINATED STATEMENT IN BLOCK") << c.stmt;
+        }
         EXPECT_EQ(e.params.lines(), c.params) << c.stmt;
     }
 }

@@ -402,7 +402,9 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
         const int code = rc.wait();
         EXPECT_EQ(code, *st.label == '\xe7' ? 0 : 1) << st.shown;
         EXPECT_EQ(host.results.size(), before + (*st.shown ? 1 : 0)) << st.shown;
-        if (*st.shown && host.results.size() > before) EXPECT_EQ(host.results.back(), st.shown);
+        if (*st.shown && host.results.size() > before) {
+            EXPECT_EQ(host.results.back(), st.shown);
+        }
         EXPECT_EQ(host.status, st.status) << st.shown;
         EXPECT_EQ(host.label, st.label) << st.shown;
     }

@@ -79,7 +79,9 @@ TEST_F(SumSolve, SigmaRefusals) {
         EXPECT_THAT(boxes(), Contains("sigma \t関数内の引数が正しくありません")) << c.stmt;
         ASSERT_FALSE(boxes().empty());
         EXPECT_EQ(boxes()[0], c.box) << c.stmt;
-        if (*c.status) EXPECT_EQ(first_status(), c.status) << c.stmt;
+        if (*c.status) {
+            EXPECT_EQ(first_status(), c.status) << c.stmt;
+        }
         EXPECT_EQ(value("s"), "-") << c.stmt;
         EXPECT_EQ(value("x"), "-") << c.stmt;
     }

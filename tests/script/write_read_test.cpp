@@ -187,7 +187,9 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
         const auto b =
             std::find_if(s.begin(), s.end(), [&](const auto& x) { return x.text == c.box; });
         ASSERT_NE(b, s.end()) << c.stmt;
-        if (*c.status) EXPECT_EQ(b->status, c.status) << c.stmt;
+        if (*c.status) {
+            EXPECT_EQ(b->status, c.status) << c.stmt;
+        }
         EXPECT_EQ(e.params.lines(), before) << c.stmt;
     }
     host.clear();
