@@ -59,7 +59,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
         std::string text = c.expr;
         const int r = expand(e, text, expand_size);
         s.codes.push_back(r);
-        s.results.push_back(r == 0 ? text : std::string());
+        s.results.push_back(r == 0 ? std::optional<std::string>(text) : std::nullopt);
         if (r == 0 && echo) s.host.print_line(text);
         // Some failures (a product that does not fit) have no box of their
         // own; they are shown in expand's words for a result too long.
