@@ -187,6 +187,8 @@ static int cli_main(int argc, char** argv) {
     app.add_option("--timeout", timeout_text,
                    "run: cancel the run after SECONDS as F8 does (exit status 1)")
         ->type_name("SECONDS");
+    bool no_params = false;
+    app.add_flag("--no-params", no_params, "run: leave out the parameter lines after the status");
     app.add_option("--data", opt.data, "a data file loaded into the output-data table first")
         ->type_name("FILE")
         ->allow_extra_args(false);
@@ -213,8 +215,7 @@ static int cli_main(int argc, char** argv) {
         "run", "read FILE as expression data, run it (F5), print the status and the parameters");
     run->add_option("FILE", file, "an expression-data file (.SEQ); - reads standard input")
         ->required();
-    bool no_params = false;
-    run->add_flag("--no-params", no_params, "leave out the parameter lines after the status");
+
     run->fallthrough();
 
     try {
