@@ -71,6 +71,7 @@ Exit status:
 
 Examples:
   quenvor-cli calc "x = 2*SIN(0.5)" "x*2"
+  printf '2*3\nx = 4\nx*x\n' | quenvor-cli
   printf 'n = 10;\ns = n*(n + 1)/2;\n' | quenvor-cli run -
 
 See quenvor-cli(1) for the settings fields, the JSON transcript and more examples.)text";
