@@ -53,11 +53,11 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
             continue;
         }
         int32_t* field = settings_field(s, name);
-        if (!field) return "unknown settings field: " + name;
+        if (!field) return "--set: " + name + " is no settings field (quenvor-cli(1) lists them)";
         int32_t v = 0;
         const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
         if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
-            return "not an integer: " + item;
+            return "--set " + item + ": the value must be a whole number";
         }
         if (const auto range = range_of(name); range && (v < range->min || v > range->max)) {
             return name + " must be from " + std::to_string(range->min) +

@@ -41,7 +41,7 @@ TEST(CliLines, PipeGivesOneResultALine) {
         {{}, "y+1\n:params\n", "y = \n", 1, "パラメータの値が定義されていません"},
         {{"--param", "r = 4.7k"}, "r*2\n:params\n:clear\n:params\n", "9.4000E3\nr = 4.7k\n", 0, ""},
         {{}, ":set digit=8\n2/3\n", "6.6666667E-1\n", 0, ""},
-        {{}, ":set digit=x\n", "", 1, "not an integer"},
+        {{}, ":set digit=x\n", "", 1, "--set digit=x: the value must be a whole number"},
         {{}, ":expand (a+b)*(a-b)\n", "+a*a-b*b\n", 0, ""},
         {{}, ":frob\n1\n", "1.0000E0\n", 1, ":frob is no command"},
         {{}, "1\n:quit\n2\n", "1.0000E0\n", 0, ""},
