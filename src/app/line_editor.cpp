@@ -93,9 +93,8 @@ struct LineEditor::Readline {
                load(lib, "rl_catch_signals", catch_signals) &&
                load(lib, "rl_readline_name", readline_name);
     }
-    ~Readline() {
-        if (lib) ::dlclose(lib);
-    }
+    // The library stays loaded to the end of the process: its keymaps and
+    // history live in memory that only its own globals point to.
 };
 
 namespace {
