@@ -203,7 +203,7 @@ static int cli_main(int argc, char** argv) {
     std::vector<std::string> exprs;
     auto* calc = app.add_subcommand(
         "calc", "compute each EXPR as a single calculation (F3); without EXPR, read lines");
-    calc->add_option("EXPR", exprs, "an expression or assignment");
+    calc->add_option("EXPR", exprs, "an expression or assignment")->type_name("");
     calc->fallthrough();
     qv::SymbolicCommands symbolic;
     qv::add_symbolic_commands(app, symbolic);
@@ -214,6 +214,7 @@ static int cli_main(int argc, char** argv) {
     auto* run = app.add_subcommand(
         "run", "read FILE as expression data, run it (F5), print the status and the parameters");
     run->add_option("FILE", file, "an expression-data file (.SEQ); - reads standard input")
+        ->type_name("")
         ->required();
 
     run->fallthrough();

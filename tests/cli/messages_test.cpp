@@ -122,6 +122,11 @@ TEST(CliMessages, HelpListsExitStatusesAndExamples) {
     // CLI11's type tags are no words for a user.
     for (const char* tag : {":POSITIVE", ":{comma,blank}"})
         EXPECT_EQ(r.out.find(tag), std::string::npos) << tag;
+    for (const char* sub : {"calc", "run", "expand", "forming", "subst", "lnsolv"}) {
+        const auto h = run_cli({sub, "--help"});
+        EXPECT_EQ(h.status, 0) << sub;
+        EXPECT_EQ(h.out.find(" TEXT"), std::string::npos) << sub << ": " << h.out;
+    }
 }
 
 // A standard output that cannot be written is a failure with a message.
