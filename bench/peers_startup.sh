@@ -34,6 +34,11 @@ done
 check a ginsh "$tmp/a.ginsh"
 check "" /usr/bin/python3 -c pass
 
+# The interactive session's readline, if it were linked: loaded into every
+# start (LD_PRELOAD maps and relocates it and libtinfo as a link would). Both
+# runs go through env, so they differ by the library alone.
+readline=$(ldconfig -p | sed -n 's/^\s*libreadline\.so\.8 .*=> //p' | head -n 1)
+
 # No shell in between: the programs run for a few milliseconds.
 runs=(-n "quenvor-cli calc 1" "'$cli' calc 1"
   -n "quenvor-cli run (one line)" "'$cli' run '$tmp/one.SEQ'"
@@ -41,6 +46,10 @@ runs=(-n "quenvor-cli calc 1" "'$cli' calc 1"
 if [[ -n $old_cli ]]; then
   runs+=(-n "older quenvor-cli calc 1" "'$old_cli' calc 1"
     -n "older quenvor-cli run" "'$old_cli' run '$tmp/one.SEQ'")
+fi
+if [[ -n $readline ]]; then
+  runs+=(-n "env quenvor-cli calc 1" "env '$cli' calc 1"
+    -n "env, readline loaded: calc 1" "env LD_PRELOAD=$readline '$cli' calc 1")
 fi
 runs+=(-n "python3 -c pass" "/usr/bin/python3 -c pass"
   -n "ginsh expand(a)" "ginsh '$tmp/a.ginsh'")
@@ -67,4 +76,9 @@ if command -v valgrind >/dev/null; then
       printf '%-40s %-22s %12s instructions\n' "$c" "${job/$tmp\//}" "$n"
     done
   done
+  if [[ -n $readline ]]; then
+    n=$(LD_PRELOAD=$readline valgrind --tool=callgrind --callgrind-out-file=/dev/null "$cli" calc 1 \
+      2>&1 >/dev/null | sed -n 's/.*Collected : //p')
+    printf '%-40s %-22s %12s instructions\n' "$cli" "calc 1, readline loaded" "$n"
+  fi
 fi

@@ -73,6 +73,10 @@ done
 if readelf -d "$prefix/bin/quenvor-cli" | grep -q 'Shared library: \[libQt'; then
   fail "quenvor-cli links Qt: $(readelf -d "$prefix/bin/quenvor-cli" | grep -o 'libQt[^]]*' | tr '\n' ' ')"
 fi
+# readline is loaded for the interactive session only.
+if readelf -d "$prefix/bin/quenvor-cli" | grep -q 'Shared library: \[libreadline'; then
+  fail "quenvor-cli links libreadline; it must load it for a terminal session only"
+fi
 pass "installed tree under a temporary prefix"
 
 # The programs run from the prefix.
@@ -82,6 +86,12 @@ out=$("$prefix/bin/quenvor-cli" --version)
 [[ $out == "quenvor-cli $version" ]] || fail "quenvor-cli --version printed '$out'"
 out=$("$prefix/bin/quenvor-cli" run "$prefix/share/doc/quenvor/examples/gauss_sum.SEQ") ||
   fail "the installed sample did not run: $out"
+out=$(printf 'a = 6\na*7\n' | "$prefix/bin/quenvor-cli") || fail "quenvor-cli from a pipe exited with $?"
+[[ $out == $'6.0000E0\n4.2000E1' ]] || fail "quenvor-cli from a pipe printed '$out'"
+# The window's --help and --version need no display.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/quenvor" --version) ||
+  fail "quenvor --version without a display exited with $?"
+[[ $out == "quenvor $version" ]] || fail "quenvor --version printed '$out'"
 # --plot-image through the installed drawing module.
 plot_image_ok() {
   local cli=$1 examples=$2 png=$work/plot-$RANDOM.png info
@@ -91,7 +101,7 @@ plot_image_ok() {
 }
 plot_image_ok "$prefix/bin/quenvor-cli" "$prefix/share/doc/quenvor/examples" ||
   fail "quenvor-cli --plot-image from the prefix made no picture"
-pass "quenvor-cli calc, --version, run and --plot-image"
+pass "quenvor-cli calc, --version, run, lines from a pipe and --plot-image; quenvor --version"
 
 # The help manual, when the sources have one: every page of docs/help installed.
 if [[ -d $src/docs/help ]]; then
@@ -176,7 +186,7 @@ completion=$prefix/share/bash-completion/completions/quenvor-cli
 
 # Every subcommand and option that --help lists is in the man page and the completion.
 cli=$prefix/bin/quenvor-cli
-subs=$("$cli" --help | sed -n '/^Subcommands:/,$p' | sed -n 's/^  \([a-z]\+\) .*/\1/p')
+subs=$("$cli" --help | sed -n '/^Subcommands:/,/^$/p' | sed -n 's/^  \([a-z]\+\) .*/\1/p')
 [[ -n $subs ]] || fail "quenvor-cli --help lists no subcommands"
 for sub in '' $subs; do
   if [[ -n $sub ]]; then
@@ -213,9 +223,14 @@ check_completion '' quenvor-cli calc --vars
 check_completion 'disp_form= ' quenvor-cli --set disp
 check_completion 'path= pbf_siz= plt_add= plt_siz= pn_buf= ' quenvor-cli --set p
 check_completion 'no ' quenvor-cli calc --answer n
+check_completion '--no-params ' quenvor-cli run --no
+check_completion '--no-params ' quenvor-cli --no
+check_completion '' quenvor-cli --timeout ''
+check_completion 'subst ' quenvor-cli --no-params su
 mkdir -p "$work/files/sub"
 touch "$work/files/a.SEQ" "$work/files/b.seq" "$work/files/c.txt"
 check_completion "$work/files/a.SEQ $work/files/b.seq $work/files/sub " quenvor-cli run "$work/files/"
+check_completion "$work/files/a.SEQ $work/files/b.seq $work/files/sub " quenvor-cli --no-params run "$work/files/"
 pass "bash completion"
 
 # The .deb: its files are the installed tree, its fields name the runtime.
@@ -231,7 +246,7 @@ else
   [[ $(field Recommends) == *fonts-noto-cjk* ]] || fail "Recommends: $(field Recommends)"
   depends=$(field Depends)
   dep_names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/[ (].*//')
-  for p in qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libqt6widgets6; do
+  for p in qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libqt6widgets6 libreadline8; do
     grep -qx "$p" <<<"$dep_names" || fail "Depends lacks $p: $depends"
   done
   # Every dependency is a real package (all of them are installed where this runs).

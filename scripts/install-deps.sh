@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
+  libreadline-dev  # quenvor-cli's interactive session loads libreadline8
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6
   fonts-noto-cjk xvfb x11-apps imagemagick
   clang libclang-rt-14-dev

@@ -3,6 +3,10 @@
 #include "app/cli_args.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace qv {
@@ -12,7 +16,7 @@ namespace {
 constexpr std::string_view with_value[] = {"--set",  "--param",    "--answer",     "--timeout",
                                            "--vars", "--copy",     "--plot-image", "--axis",
                                            "--data", "--data-sep", "--save-data"};
-constexpr std::string_view flags[] = {"--json", "--help", "-h", "--version"};
+constexpr std::string_view flags[] = {"--json", "--help", "-h", "--version", "--no-params"};
 constexpr std::string_view subcommands[] = {"calc", "run", "expand", "forming", "subst", "lnsolv"};
 
 bool one_of(std::string_view w, const auto& list) {
@@ -26,6 +30,38 @@ bool option_with_value(std::string_view w) {
 }
 
 }  // namespace
+
+std::string unknown_subcommand(const std::vector<std::string>& args) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& w = args[i];
+        if (w == "--") return "";
+        if (one_of(w, with_value)) {
+            ++i;
+            continue;
+        }
+        if (w.starts_with('-')) continue;
+        return one_of(w, subcommands) ? "" : w;
+    }
+    return "";
+}
+
+std::string parse_timeout(const std::string& text, double& seconds) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(begin, &end);
+    const bool number = end != begin && *end == '\0';
+    // A number too large for a double ("1e400") is as good as no limit.
+    if (number && errno == ERANGE && v > 0) {
+        seconds = std::numeric_limits<double>::max();
+        return "";
+    }
+    if (!number || !std::isfinite(v) || v <= 0) {
+        return "--timeout needs a number of seconds above 0, such as 10 or 0.5, not " + text;
+    }
+    seconds = v;
+    return "";
+}
 
 std::vector<std::string> operands_last(const std::vector<std::string>& args) {
     std::vector<std::string> out, operands;

@@ -15,4 +15,12 @@ namespace qv {
 // is the program name.
 std::vector<std::string> operands_last(const std::vector<std::string>& args);
 
+// The first word that stands where a subcommand would and is none (option
+// values skipped), or "" when there is none. args[0] is the program name.
+std::string unknown_subcommand(const std::vector<std::string>& args);
+
+// The seconds of --timeout: a finite number above 0 (a huge one is no
+// practical limit). An error text for anything else, else "".
+std::string parse_timeout(const std::string& text, double& seconds);
+
 }  // namespace qv

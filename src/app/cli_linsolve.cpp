@@ -19,6 +19,7 @@ void add_linsolve_command(CLI::App& app, LinsolveCommand& c) {
                      "they first occur)")
         ->type_name("x,y");
     c.app->add_option("SELECTION", c.selection, "n equations for n variables, each ended by ';'")
+        ->type_name("")
         ->required();
     c.app->fallthrough();
 }

@@ -11,9 +11,12 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 #include "app/cli_args.h"
+#include "app/cli_lines.h"
 #include "app/cli_linsolve.h"
+#include "app/cli_messages.h"
 #include "app/cli_plot.h"
 #include "app/cli_session.h"
 #include "app/cli_symbolic.h"
@@ -43,18 +46,21 @@ void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool ech
         s.host.set_expr_box(expr);
         const int r = qv::calc_cmd(s.engine, qv::calc_show);
         s.codes.push_back(r);
-        s.results.push_back(s.host.result);
+        s.results.push_back(r >= 0 ? std::optional<std::string>(s.host.result) : std::nullopt);
         if (echo && r >= 0) s.host.print_line(s.host.result);
     }
 }
 
 // FILE as expression data, as the read command loads it: its parameter lines
-// and settings replace the session's. An error text when it cannot be read.
+// and settings replace the session's; "-" is standard input. An error text
+// with the reason when it cannot be read.
 std::string load_seq(qv::CliSession& s, const std::string& file, bool& refused) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return "cannot read " + file + ": a directory";
     std::vector<std::string> lines;
-    if (!qv::read_text_file(file, lines)) return "cannot read " + file;
+    if (file == "-") {
+        if (auto err = qv::read_stdin_lines(lines); !err.empty()) return err;
+    } else if (!qv::read_text_file(file, lines)) {
+        return qv::read_failure(file);
+    }
     s.host.expression_lines = qv::split_seq_lines(s.engine, lines, false, &refused);
     return "";
 }
@@ -82,6 +88,7 @@ enum class Cut { none, interrupt, timeout };
 // or the time limit) or, when the worker does not stop, the end of the grace.
 Cut run_file(qv::CliSession& s, bool echo, double timeout) {
     s.engine.line_no = 0;
+    interrupted = 0;
 
     struct sigaction sa {};
     sa.sa_handler = on_interrupt;
@@ -90,10 +97,13 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
     struct sigaction old {};
     sigaction(SIGINT, &sa, &old);
 
+    // Elapsed time is compared in seconds as a double: a limit of any size
+    // (1e300 s) is no practical limit, never an overflow to a past time.
     const auto start = Clock::now();
-    const auto limit = timeout > 0 ? start + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(timeout))
-                                   : Clock::time_point::max();
+    auto over_time = [&] {
+        return timeout > 0 &&
+               std::chrono::duration<double>(Clock::now() - start).count() >= timeout;
+    };
     Cut cut = Cut::none;
     Clock::time_point cut_at{};
     // The worker's end wakes this thread at once; the wait is cut into ticks
@@ -112,7 +122,7 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
     run.exe();
     std::unique_lock lock(end_mutex);
     while (!ended && run.busy()) {
-        if (cut == Cut::none && (interrupted || Clock::now() >= limit)) {
+        if (cut == Cut::none && (interrupted || over_time())) {
             cut = interrupted ? Cut::interrupt : Cut::timeout;
             cut_at = Clock::now();
             lock.unlock();
@@ -135,6 +145,12 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
     return cut;
 }
 
+// What the window shows after a run besides the status: the parameter area.
+void print_params(const qv::CliSession& s) {
+    for (const auto& line : s.engine.params.lines())
+        s.host.print_line(line);
+}
+
 // 1 when an error was reported or a failure was shown in a box.
 int failure_status(const qv::CliSession& s) {
     return s.engine.error_reports > 0 || s.host.failure_boxes > 0 ? exit_reported : exit_ok;
@@ -142,15 +158,17 @@ int failure_status(const qv::CliSession& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int cli_main(int argc, char** argv) {
     CLI::App app{"Quenvor, a calculator for numeric and symbolic algebra", "quenvor-cli"};
     app.set_version_flag("--version", "quenvor-cli " QV_VERSION);
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
+    app.footer(qv::help_footer);
     qv::CliOptions opt;
     app.add_option("--set", opt.sets, "a settings field: FIELD=VALUE (digit, disp_form, ...)")
         ->type_name("FIELD=VALUE")
         ->allow_extra_args(false);
-    app.add_option("--param", opt.params, "a line appended to the parameter area")
+    app.add_option("--param", opt.params,
+                   "a parameter line; it replaces the line of the same name, or is appended")
         ->type_name("LINE")
         ->allow_extra_args(false);
     app.add_option("--answer", opt.answers, "answer for a box with a choice: ok|cancel|yes|no")
@@ -165,16 +183,17 @@ int main(int argc, char** argv) {
                    "an axis of the graph: x|y1|y2=lin|log[,MIN,MAX] (a manual range with MIN,MAX)")
         ->type_name("AXIS")
         ->allow_extra_args(false);
-    double timeout = 0;
-    app.add_option("--timeout", timeout,
+    std::string timeout_text;
+    app.add_option("--timeout", timeout_text,
                    "run: cancel the run after SECONDS as F8 does (exit status 1)")
-        ->type_name("SECONDS")
-        ->check(CLI::PositiveNumber);
+        ->type_name("SECONDS");
+    bool no_params = false;
+    app.add_flag("--no-params", no_params, "run: leave out the parameter lines after the status");
     app.add_option("--data", opt.data, "a data file loaded into the output-data table first")
         ->type_name("FILE")
         ->allow_extra_args(false);
     app.add_option("--data-sep", opt.data_sep, "the separator of the --data file")
-        ->check(CLI::IsMember({"comma", "blank"}))
+        ->check(CLI::IsMember({"comma", "blank"}).description(""))
         ->type_name("comma|blank")
         ->allow_extra_args(false);
     app.add_option("--save-data", opt.save_data, "save the output-data table after the command")
@@ -182,8 +201,9 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
 
     std::vector<std::string> exprs;
-    auto* calc = app.add_subcommand("calc", "compute each EXPR as a single calculation (F3)");
-    calc->add_option("EXPR", exprs, "an expression or assignment")->required();
+    auto* calc = app.add_subcommand(
+        "calc", "compute each EXPR as a single calculation (F3); without EXPR, read lines");
+    calc->add_option("EXPR", exprs, "an expression or assignment")->type_name("");
     calc->fallthrough();
     qv::SymbolicCommands symbolic;
     qv::add_symbolic_commands(app, symbolic);
@@ -191,13 +211,22 @@ int main(int argc, char** argv) {
     qv::add_linsolve_command(app, lnsolv);
 
     std::string file;
-    auto* run = app.add_subcommand("run", "read FILE as expression data and run it (F5)");
-    run->add_option("FILE", file, "an expression-data file (.SEQ)")->required();
+    auto* run = app.add_subcommand(
+        "run", "read FILE as expression data, run it (F5), print the status and the parameters");
+    run->add_option("FILE", file, "an expression-data file (.SEQ); - reads standard input")
+        ->type_name("")
+        ->required();
+
     run->fallthrough();
 
     try {
-        std::vector<std::string> words =
-            qv::operands_last(std::vector<std::string>(argv, argv + argc));
+        const std::vector<std::string> args(argv, argv + argc);
+        if (auto word = qv::unknown_subcommand(args); !word.empty()) {
+            return usage_error(word +
+                               " is no subcommand; the subcommands are calc, run, expand, "
+                               "forming, subst and lnsolv (quenvor-cli --help)");
+        }
+        std::vector<std::string> words = qv::operands_last(args);
         std::reverse(words.begin(), words.end());
         words.pop_back();  // the program name
         app.parse(words);
@@ -205,6 +234,14 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? exit_ok : exit_usage;
     }
 
+    double timeout = 0;
+    if (!timeout_text.empty()) {
+        if (auto err = qv::parse_timeout(timeout_text, timeout); !err.empty())
+            return usage_error(err);
+        // The other commands run on this thread, with no statement boundary
+        // to stop them at.
+        if (!run->parsed()) return usage_error("--timeout applies to run only");
+    }
     qv::CliSession s(opt);
     bool refused = false;
     if (run->parsed()) {
@@ -224,21 +261,18 @@ int main(int argc, char** argv) {
     if (!opt.plot_image.empty() && !qv::image_path_ok(opt.plot_image)) {
         return usage_error("--plot-image needs a .png or .svg file: " + opt.plot_image);
     }
-    // The other commands run on this thread, with no statement boundary to
-    // stop them at.
-    if (timeout > 0 && !run->parsed()) return usage_error("--timeout applies to run only");
     for (const auto& line : opt.params)
-        s.engine.params.append(line);
+        qv::set_param_line(s.engine.params, line);
 
     // The plot buffers with the sizes the file and --set left, then the data
     // file as the output-data window's open command loads it.
     qv::plt_alloc(s.engine);
     if (!opt.data.empty()) {
         if (!std::ifstream(opt.data, std::ios::binary))
-            return usage_error("cannot read " + opt.data);
+            return usage_error(qv::read_failure(opt.data));
         const auto sep = opt.data_sep == "blank" ? qv::DataSep::Blank : qv::DataSep::Comma;
         if (qv::open_data_file(s.engine, opt.data, sep) < 0) {
-            if (opt.json) std::cout << qv::transcript(s, false) << '\n';
+            if (opt.json) std::cout << qv::transcript(s) << '\n';
             return exit_reported;
         }
     }
@@ -248,6 +282,31 @@ int main(int argc, char** argv) {
             qv::save_data_file(s.engine, opt.save_data, qv::shown_table(s.engine));
     };
 
+    // No subcommand, or calc without EXPR: one calculation a line.
+    const bool no_subcommand =
+        !calc->parsed() && !run->parsed() && !symbolic.parsed() && !lnsolv.app->parsed();
+    if (no_subcommand || (calc->parsed() && exprs.empty())) {
+        qv::LineCalls calls;
+        calls.run_file = [&](const std::string& f) {
+            bool file_refused = false;
+            if (auto err = load_seq(s, f, file_refused); !err.empty()) {
+                std::cerr << "quenvor-cli: " << err << '\n';
+                return false;
+            }
+            if (file_refused) return false;
+            const int reports = s.engine.error_reports, boxes = s.host.failure_boxes;
+            const Cut c = run_file(s, !opt.json, 0);
+            if (!opt.json) print_params(s);
+            return c == Cut::none && s.engine.error_reports == reports &&
+                   s.host.failure_boxes == boxes;
+        };
+        const int status = qv::read_lines(s, calls, !opt.json);
+        const int reports = s.engine.error_reports, boxes = s.host.failure_boxes;
+        save();
+        if (opt.json) std::cout << qv::transcript(s) << '\n';
+        const bool saved = s.engine.error_reports == reports && s.host.failure_boxes == boxes;
+        return saved ? status : std::max(status, int{exit_reported});
+    }
     if (calc->parsed()) run_calc(s, exprs, !opt.json);
     Cut cut = Cut::none;
     if (run->parsed()) {
@@ -257,6 +316,7 @@ int main(int argc, char** argv) {
         } else {
             try {
                 cut = run_file(s, !opt.json, timeout);
+                if (!opt.json && !no_params) print_params(s);
             } catch (const std::bad_alloc&) {
                 qv::report_alloc_failure(s.engine, "quenvor-cli");
             }
@@ -267,7 +327,7 @@ int main(int argc, char** argv) {
         const int status = qv::run_symbolic(s, symbolic, !opt.json, usage);
         if (status == qv::usage_failed) return usage_error(usage);
         save();
-        if (opt.json) std::cout << qv::transcript(s, symbolic.expand->parsed()) << '\n';
+        if (opt.json) std::cout << qv::transcript(s) << '\n';
         return std::max(status, failure_status(s));
     }
     if (lnsolv.app->parsed()) {
@@ -278,7 +338,7 @@ int main(int argc, char** argv) {
         // that ran out and was enlarged is no failure); saving may add more
         const int reports = s.engine.error_reports, boxes = s.host.failure_boxes;
         save();
-        if (opt.json) std::cout << qv::transcript(s, false) << '\n';
+        if (opt.json) std::cout << qv::transcript(s) << '\n';
         const bool saved = s.engine.error_reports == reports && s.host.failure_boxes == boxes;
         return saved ? status : std::max(status, int{exit_reported});
     }
@@ -289,7 +349,11 @@ int main(int argc, char** argv) {
         }
     }
     save();
-    if (opt.json) std::cout << qv::transcript(s, calc->parsed()) << '\n';
+    if (opt.json) std::cout << qv::transcript(s) << '\n';
     // A run cut short from outside has not done its work.
     return cut != Cut::none ? exit_reported : failure_status(s);
+}
+
+int main(int argc, char** argv) {
+    return qv::finish_output(cli_main(argc, argv));
 }

@@ -10,6 +10,7 @@
 #include "app/cli_plot.h"
 #include "graph/data_file.h"
 #include "graph/plot_buffers.h"
+#include "quenvor/version.h"
 
 namespace qv {
 
@@ -52,11 +53,11 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
             continue;
         }
         int32_t* field = settings_field(s, name);
-        if (!field) return "unknown settings field: " + name;
+        if (!field) return "--set: " + name + " is no settings field (quenvor-cli(1) lists them)";
         int32_t v = 0;
         const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
         if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
-            return "not an integer: " + item;
+            return "--set " + item + ": the value must be a whole number";
         }
         if (const auto range = range_of(name); range && (v < range->min || v > range->max)) {
             return name + " must be from " + std::to_string(range->min) +
@@ -84,13 +85,15 @@ std::string parse_answers(const std::vector<std::string>& words, std::deque<Answ
     return "";
 }
 
-std::string transcript(CliSession& s, bool with_calc) {
+std::string transcript(CliSession& s) {
     using nlohmann::json;
     json t = json::object();
-    if (with_calc) {
-        t["results"] = s.results;
-        t["codes"] = s.codes;
-    }
+    t["version"] = QV_VERSION;
+    json results = json::array();
+    for (const auto& r : s.results)
+        results.push_back(r ? json(*r) : json(nullptr));
+    t["results"] = results;
+    t["codes"] = s.codes;
     json boxes = json::array();
     for (const auto& b : s.host.boxes) {
         boxes.push_back({{"caption", b.caption},
@@ -126,13 +129,22 @@ std::string transcript(CliSession& s, bool with_calc) {
     }
     t["plots"] = plots;
     t["graph"] = graph_json(cli_chart(s));
-    if (s.engine.plots) {
-        t["output_data"] = shown_table(s.engine).cells;
-        t["plot_source"] = s.engine.plots->plt_src;
-    }
-    if (s.candidates) t["candidates"] = *s.candidates;
+    t["output_data"] = s.engine.plots ? json(shown_table(s.engine).cells) : json::array();
+    t["plot_source"] = s.engine.plots ? s.engine.plots->plt_src : 0;
+    t["candidates"] = s.candidates ? json(*s.candidates) : json::array();
     // Texts from files may hold bytes that are not UTF-8: show them, don't fail.
     return t.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+void set_param_line(ParamArea& params, const std::string& line) {
+    const std::string name = param_line_name(line);
+    params.write([&](ParamTable& t) {
+        if (const int i = t.find(name); i >= 0) {
+            t.replace(static_cast<size_t>(i), line);
+        } else {
+            t.append(line);
+        }
+    });
 }
 
 }  // namespace qv

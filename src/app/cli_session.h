@@ -38,7 +38,8 @@ struct CliOptions {
 struct CliSession {
     ConsoleHost host;
     Engine engine;
-    std::vector<std::string> results;  // Edit_Val after each calculation
+    // Edit_Val after each calculation, none for one that failed.
+    std::vector<std::optional<std::string>> results;
     std::vector<int> codes;
     std::optional<std::vector<std::string>> candidates;  // names the variable dialog offered
     AxisSettings axes;  // what the graph window's axis dialog would hold
@@ -52,7 +53,12 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets);
 // Parses the --answer words; returns an error text for a bad one, else "".
 std::string parse_answers(const std::vector<std::string>& words, std::deque<Answer>& out);
 
-// The --json transcript of a finished session.
-std::string transcript(CliSession& s, bool with_calc);
+// The --json transcript of a finished session. Every subcommand gives the same
+// keys, empty where it has nothing to say, so that scripts can rely on them.
+std::string transcript(CliSession& s);
+
+// A --param line: it replaces the parameter line of the same name (the file's
+// own), or is appended when there is none.
+void set_param_line(ParamArea& params, const std::string& line);
 
 }  // namespace qv

@@ -34,13 +34,15 @@ bool SymbolicCommands::parsed() const {
 
 void add_symbolic_commands(CLI::App& app, SymbolicCommands& c) {
     c.expand = app.add_subcommand("expand", "expand EXPR into a sum of products");
-    c.expand->add_option("EXPR", c.expr, "an expression")->required();
+    c.expand->add_option("EXPR", c.expr, "an expression")->type_name("")->required();
     c.expand->fallthrough();
 
     c.forming = app.add_subcommand("forming", "bring the equations of SELECTION into normal form");
     c.forming->add_option("--vars", c.vars, "the chosen variables, comma-separated")
         ->type_name("x,y");
-    c.forming->add_option("SELECTION", c.selection, "equations, each ended by ';'")->required();
+    c.forming->add_option("SELECTION", c.selection, "equations, each ended by ';'")
+        ->type_name("")
+        ->required();
     c.forming->fallthrough();
 
     c.subst = app.add_subcommand("subst", "replace variables of SELECTION by the copied EXPR");
@@ -49,7 +51,9 @@ void add_symbolic_commands(CLI::App& app, SymbolicCommands& c) {
         ->required();
     c.subst->add_option("--vars", c.vars, "the variables to replace, comma-separated")
         ->type_name("x,y");
-    c.subst->add_option("SELECTION", c.selection, "the text to substitute in")->required();
+    c.subst->add_option("SELECTION", c.selection, "the text to substitute in")
+        ->type_name("")
+        ->required();
     c.subst->fallthrough();
 }
 
@@ -59,7 +63,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
         std::string text = c.expr;
         const int r = expand(e, text, expand_size);
         s.codes.push_back(r);
-        s.results.push_back(r == 0 ? text : std::string());
+        s.results.push_back(r == 0 ? std::optional<std::string>(text) : std::nullopt);
         if (r == 0 && echo) s.host.print_line(text);
         // Some failures (a product that does not fit) have no box of their
         // own; they are shown in expand's words for a result too long.

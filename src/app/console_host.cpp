@@ -13,7 +13,8 @@ Answer ConsoleHost::message_box(const std::string& text, const std::string& capt
         std::string line = "[" + caption + "] " + text;
         if (!status.empty()) line += " [" + status + "]";
         if (buttons != Buttons::Ok) line += std::string(" -> ") + answer_name(a);
-        print_line(line);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), box_out);
     }
     return a;
 }

@@ -50,6 +50,10 @@ class ConsoleHost : public Host {
 
     void print_line(const std::string& line) const;
 
+    // Where boxes are printed: stdout beside the results, or stderr when the
+    // results alone must fill stdout.
+    std::FILE* box_out = stdout;
+
   private:
     bool echo_;
 };

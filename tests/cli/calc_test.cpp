@@ -51,7 +51,9 @@ TEST(CliCalc, ReportedErrorsShowTheBoxAndDetail) {
     r = run_cli({"--json", "calc", "2", "y+1", "3"});
     EXPECT_EQ(r.status, 1);
     const json t = json::parse(r.out);
-    EXPECT_EQ(t["results"], json::array({"2.0000E0", "2.0000E0", "3.0000E0"}));
+    // The failed calculation has no result, though the result box still
+    // shows the one before.
+    EXPECT_EQ(t["results"], json::array({"2.0000E0", nullptr, "3.0000E0"}));
     EXPECT_EQ(t["codes"], json::array({1, -2, 1}));
     ASSERT_EQ(t["boxes"].size(), 1u);
     EXPECT_EQ(t["boxes"][0]["caption"], "ＱＶエラーメッセージ");
@@ -125,8 +127,6 @@ TEST(CliCalc, OperandsMayStartWithAMinus) {
 
 TEST(CliCalc, BadUsageExitsWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"calc"},
         {"frobnicate", "1"},
         {"--set", "nosuch=1", "calc", "1"},
         {"--set", "digit=x", "calc", "1"},
@@ -137,8 +137,8 @@ TEST(CliCalc, BadUsageExitsWithTwo) {
     };
     for (const auto& args : cases) {
         const auto r = run_cli(args);
-        EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]);
-        EXPECT_TRUE(r.out.empty() || args.empty());
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_TRUE(r.out.empty()) << args[0];
     }
 }
 

@@ -43,10 +43,17 @@ namespace {
 CliResult spawn(const CliCall& call, const std::vector<std::string>& args, int interrupt_ms) {
     char out_name[] = "/tmp/qvcli-out-XXXXXX";
     char err_name[] = "/tmp/qvcli-err-XXXXXX";
+    char in_name[] = "/tmp/qvcli-in-XXXXXX";
     const int out_fd = mkstemp(out_name);
     const int err_fd = mkstemp(err_name);
+    const int in_fd = mkstemp(in_name);
     CliResult r;
-    if (out_fd < 0 || err_fd < 0) return r;
+    if (out_fd < 0 || err_fd < 0 || in_fd < 0) return r;
+    if (::write(in_fd, call.input.data(), call.input.size()) !=
+        static_cast<ssize_t>(call.input.size()))
+        return r;
+    ::lseek(in_fd, 0, SEEK_SET);
+    unlink(in_name);
 
     std::vector<std::string> argv_s{call.program};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
@@ -57,6 +64,7 @@ CliResult spawn(const CliCall& call, const std::vector<std::string>& args, int i
 
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in_fd, 0);
     posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
     posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
     if (!call.dir.empty()) posix_spawn_file_actions_addchdir_np(&fa, call.dir.c_str());
@@ -83,6 +91,7 @@ CliResult spawn(const CliCall& call, const std::vector<std::string>& args, int i
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&fa);
+    close(in_fd);
     close(out_fd);
     close(err_fd);
     r.out = slurp(out_name);
@@ -99,6 +108,12 @@ CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
 }
 
 CliResult run_program(const CliCall& call, const std::vector<std::string>& args) {
+    return spawn(call, args, 0);
+}
+
+CliResult run_cli_input(const std::vector<std::string>& args, const std::string& input) {
+    CliCall call;
+    call.input = input;
     return spawn(call, args, 0);
 }
 

@@ -19,12 +19,17 @@ struct CliResult {
 CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms = 0);
 
 // Where and how a program is started: its file, the folder it starts in
-// ("" for the caller's) and NAME=VALUE lines added to the environment.
+// ("" for the caller's), NAME=VALUE lines added to the environment and what
+// it reads on stdin (a file, never the test's own terminal).
 struct CliCall {
     std::string program = QV_CLI_PATH;
     std::string dir;
+    std::string input;
     std::vector<std::string> env;
 };
 CliResult run_program(const CliCall& call, const std::vector<std::string>& args);
+
+// quenvor-cli reading input on stdin.
+CliResult run_cli_input(const std::vector<std::string>& args, const std::string& input);
 
 }  // namespace qv::testing

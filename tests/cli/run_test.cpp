@@ -58,8 +58,9 @@ TEST(CliRun, FixturesGiveTheirTranscripts) {
         EXPECT_EQ(r.status, want["exit"].get<int>()) << name << r.err;
         const json got = json::parse(r.out, nullptr, false);
         ASSERT_FALSE(got.is_discarded()) << name << r.out;
-        EXPECT_FALSE(got.contains("results")) << name;
-        EXPECT_FALSE(got.contains("codes")) << name;
+        // A run computes no single calculation: the keys are there, empty.
+        EXPECT_EQ(got["results"], json::array()) << name;
+        EXPECT_EQ(got["codes"], json::array()) << name;
         for (const auto& [key, value] : want["transcript"].items())
             EXPECT_EQ(got[key], value) << name << ": " << key;
         ++checked;
@@ -69,18 +70,18 @@ TEST(CliRun, FixturesGiveTheirTranscripts) {
 
 TEST(CliRun, PrintsBoxesAndTheFinalStatus) {
     const fs::path dir(QV_FIXTURES);
-    auto r = run_cli({"run", (dir / "for_sum.SEQ").string()});
+    auto r = run_cli({"run", (dir / "for_sum.SEQ").string(), "--no-params"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "[ステータス] 正常終了 [正常終了]\n正常終了\n");
 
-    r = run_cli({"run", (dir / "stop.SEQ").string(), "--answer", "yes"});
+    r = run_cli({"run", (dir / "stop.SEQ").string(), "--answer", "yes", "--no-params"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(
         r.out,
         "[中止しますか？] a is 1.0000E0 - 100% sure? [stop(2, \"a is %a% - 100%% sure?\");] -> "
         "yes\n中断しました\n");
 
-    r = run_cli({"run", (dir / "error.SEQ").string()});
+    r = run_cli({"--no-params", "run", (dir / "error.SEQ").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
               "[ＱＶエラーメッセージ] 式が計算できません [0 DIVIDE ERROR]\n"
@@ -142,7 +143,7 @@ TEST(CliRun, SizesOutsideTheirLimitsAreRefused) {
 // Ctrl-C cancels a run as F8 does; a run that would never end stops.
 TEST(CliRun, InterruptCancelsTheRun) {
     const std::string file = (fs::path(QV_FIXTURES) / "forever.SEQ").string();
-    auto r = run_cli({"run", file}, 100);
+    auto r = run_cli({"run", "--no-params", file}, 100);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "中断しました\n");
 
@@ -153,7 +154,7 @@ TEST(CliRun, InterruptCancelsTheRun) {
     EXPECT_EQ(t["label"], "終了");
     EXPECT_EQ(t["boxes"], json::array());
 
-    r = run_cli({"run", file, "--timeout", "0.2"});
+    r = run_cli({"run", file, "--timeout", "0.2", "--no-params"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "中断しました\n");
     EXPECT_NE(r.err.find("--timeout"), std::string::npos) << r.err;

@@ -26,7 +26,7 @@ TEST(CliSymbolic, ExpandPrintsTheSeq) {
     r = run_cli({"expand", "--json", "1/0"});
     EXPECT_EQ(r.status, 1);
     t = json::parse(r.out);
-    EXPECT_EQ(t["results"], json::array({""}));
+    EXPECT_EQ(t["results"], json::array({nullptr}));
     ASSERT_EQ(t["boxes"].size(), 1u);
     EXPECT_EQ(t["boxes"][0]["text"], "0 DIVIDE ERROR : expand");
 }
