@@ -194,10 +194,12 @@ std::FILE* open_entry(Engine& e, FileEntry& f, const std::string& name, FileMode
     return f.file.get();
 }
 
-bool put_bytes(Engine& e, const FileEntry& f, std::string_view bytes) {
+bool put_bytes(Engine& e, FileEntry& f, std::string_view bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f.file.get()) == bytes.size()) return true;
     record_write_failure(e, f.name, errno ? errno : EIO);
+    // Reported once: the file is given up for the run, as a refused one is.
+    f.file.reset();
     return false;
 }
 

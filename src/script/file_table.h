@@ -52,8 +52,9 @@ bool exists_beneath(const Engine& e, const std::string& name);
 std::FILE* open_entry(Engine& e, FileEntry& f, const std::string& name, FileMode mode);
 
 // Writes bytes to an entry's stream; false with "CANNOT WRITE FILE : ", the
-// name and the system's reason recorded.
-bool put_bytes(Engine& e, const FileEntry& f, std::string_view bytes);
+// name and the system's reason recorded, and the stream closed (the entry
+// refuses the file for the rest of the run).
+bool put_bytes(Engine& e, FileEntry& f, std::string_view bytes);
 
 // Writes out what the run's open files hold in their buffers, so that a file
 // of a paused run shows everything written so far. False when some file

@@ -52,13 +52,13 @@ FileEntry* write_entry(Engine& e, const std::string& file) {
     return open_entry(e, *f, file, mode) ? f : nullptr;
 }
 
-bool put(Engine& e, const FileEntry& out, std::string_view utf8) {
+bool put(Engine& e, FileEntry& out, std::string_view utf8) {
     std::string bytes;
     if (!utf8_to_cp932(utf8, bytes)) bytes = std::string(utf8);
     return put_bytes(e, out, bytes);
 }
 
-bool put_value(Engine& e, const FileEntry& out, double v, int precision) {
+bool put_value(Engine& e, FileEntry& out, double v, int precision) {
     char buf[160];
     const int n = std::snprintf(buf, sizeof buf, "%.*E", precision, v);
     return n > 0 && put_bytes(e, out, std::string_view(buf, static_cast<size_t>(n)));
@@ -101,9 +101,9 @@ int exe_write(Engine& e, const WriteArgs& args) {
             values.push_back(number_value(out));
         }
     }
-    const FileEntry* entry = write_entry(e, args.file);
+    FileEntry* entry = write_entry(e, args.file);
     if (!entry) return write_file_failed;
-    const FileEntry& out = *entry;
+    FileEntry& out = *entry;
 
     bool ok = true;
     const std::string& t = args.text;
