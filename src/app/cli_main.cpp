@@ -49,7 +49,8 @@ void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool ech
 }
 
 // FILE as expression data, as the read command loads it: its parameter lines
-// and settings replace the session's, path and ovwrite only with trust. An error text when it cannot be read.
+// and settings replace the session's, path and ovwrite only with trust. An error text when it
+// cannot be read.
 std::string load_seq(qv::CliSession& s, const std::string& file, bool trust, bool& refused) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) return "cannot read " + file + ": a directory";
@@ -219,7 +220,8 @@ int main(int argc, char** argv) {
     qv::CliSession s(opt);
     bool refused = false;
     if (run->parsed()) {
-        if (auto err = load_seq(s, file, opt.trust_file_settings, refused); !err.empty()) return usage_error(err);
+        if (auto err = load_seq(s, file, opt.trust_file_settings, refused); !err.empty())
+            return usage_error(err);
     }
     if (auto err = qv::apply_settings(s.engine.settings, opt.sets); !err.empty()) {
         return usage_error(err);

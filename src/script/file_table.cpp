@@ -59,9 +59,9 @@ std::vector<std::string> components(std::string_view name) {
     return out;
 }
 
-// Without openat2: each folder on the way is opened without following a
-// link, so no link (also none that stays inside) is passed.
-int open_walking(int folder, std::string_view name, int flags, mode_t mode) {
+}  // namespace
+
+int open_walking(int folder, std::string_view name, int flags, unsigned mode) {
     const std::vector<std::string> parts = components(name);
     if (parts.empty()) return -EISDIR;
     Fd at(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
@@ -76,6 +76,8 @@ int open_walking(int folder, std::string_view name, int flags, mode_t mode) {
     if (fd < 0) return errno == ELOOP ? -EXDEV : -errno;
     return fd;
 }
+
+namespace {
 
 // name opened beneath the data folder: a descriptor, or minus the error
 // (EXDEV: the name leads out of the folder).
@@ -208,7 +210,8 @@ bool flush_files(Engine& e) {
     for (auto& f : e.run.files) {
         if (!f.file || f.use != file_write) continue;
         errno = 0;
-        if (std::fflush(f.file.get()) != 0 || std::ferror(f.file.get())) out.fail(e, f.name, errno ? errno : EIO);
+        if (std::fflush(f.file.get()) != 0 || std::ferror(f.file.get()))
+            out.fail(e, f.name, errno ? errno : EIO);
     }
     return out.ok;
 }
@@ -221,7 +224,8 @@ bool finish_files(Engine& e) {
             errno = 0;
             const bool had_error = std::ferror(file) != 0;
             const bool closed = std::fclose(file) == 0;
-            if (f.use == file_write && (had_error || !closed)) out.fail(e, f.name, errno ? errno : EIO);
+            if (f.use == file_write && (had_error || !closed))
+                out.fail(e, f.name, errno ? errno : EIO);
         }
         f.name.clear();
         f.use = file_free;

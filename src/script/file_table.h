@@ -51,6 +51,12 @@ bool exists_beneath(const Engine& e, const std::string& name);
 // entry's name. The stream, or nullptr.
 std::FILE* open_entry(Engine& e, FileEntry& f, const std::string& name, FileMode mode);
 
+// The way open_entry opens where openat2 is missing: name (name_confined)
+// beneath the folder descriptor, every component opened without following a
+// link, so that no link is passed, also none that stays inside. A descriptor,
+// or minus the error (EXDEV for a link on the way).
+int open_walking(int folder, std::string_view name, int flags, unsigned mode);
+
 // Writes bytes to an entry's stream; false with "CANNOT WRITE FILE : ", the
 // name and the system's reason recorded, and the stream closed (the entry
 // refuses the file for the rest of the run).

@@ -116,7 +116,8 @@ FileResult write_file_bytes(const std::string& path, std::string_view bytes, std
     if (exists) {
         if (S_ISDIR(st.st_mode)) return fail(FileResult::CannotWrite, target, EISDIR);
         if (!S_ISREG(st.st_mode)) return fail(FileResult::CannotWrite, target, EINVAL);
-        if (const int err = write_denied(target, st)) return fail(FileResult::CannotWrite, target, err);
+        if (const int err = write_denied(target, st))
+            return fail(FileResult::CannotWrite, target, err);
     }
     struct stat dir_st {};
     if (::stat(folder.c_str(), &dir_st) != 0) return fail(FileResult::CannotOpen, folder, errno);
@@ -136,7 +137,8 @@ FileResult write_file_bytes(const std::string& path, std::string_view bytes, std
     if (exists) {
         // The group is kept where the owner may give it; a file of another
         // owner keeps what it can.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -29,8 +29,7 @@ const char* ovwrite_word(int32_t v) {
 // when they change nothing.
 std::string trusted_change(const Settings& before, const Settings& file) {
     std::string out;
-    if (file.path != before.path)
-        out += "パス名：" + before.path + " → " + file.path;
+    if (file.path != before.path) out += "パス名：" + before.path + " → " + file.path;
     if (file.ovwrite != before.ovwrite) {
         if (!out.empty()) out += "\n";
         out += std::string("write の書込み：") + ovwrite_word(before.ovwrite) + " → " +
@@ -102,8 +101,8 @@ void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
 
 }  // namespace
 
-bool read_text_file(const std::string& path, std::vector<std::string>& lines,
-                    TextEncoding* read_as, std::optional<TextEncoding> prefer) {
+bool read_text_file(const std::string& path, std::vector<std::string>& lines, TextEncoding* read_as,
+                    std::optional<TextEncoding> prefer) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
     // A read error (EISDIR, EIO) surfaces as an exception from the stream buffer.
@@ -170,7 +169,8 @@ bool fits_cp932(const std::vector<std::string>& lines) {
 FileResult write_text_file(const std::string& path, const std::vector<std::string>& lines,
                            TextEncoding encoding, std::string* reason) {
     const std::string text = joined_crlf(lines);
-    if (encoding == TextEncoding::utf8) return write_file_bytes(path, std::string(utf8_bom) + text, reason);
+    if (encoding == TextEncoding::utf8)
+        return write_file_bytes(path, std::string(utf8_bom) + text, reason);
     std::string bytes;
     if (!utf8_to_cp932(text, bytes)) {
         if (reason) *reason = path + ": some characters have no code page 932 form";
@@ -198,10 +198,10 @@ std::optional<TextEncoding> save_encoding(Engine& e, const std::string& path,
 
 bool agree_to_utf8(Engine& e, const std::string& file) {
     if (known_encoding(e, file) == TextEncoding::utf8) return true;
-    const bool yes = e.host.message_box("コードページ932で表せない文字があります\n" + file +
-                                  " を UTF-8 で保存しますか？",
-                                         "文字コードの確認", Buttons::YesNo, Icon::Exclamation,
-                                         Answer::Yes) == Answer::Yes;
+    const bool yes =
+        e.host.message_box(
+            "コードページ932で表せない文字があります\n" + file + " を UTF-8 で保存しますか？",
+            "文字コードの確認", Buttons::YesNo, Icon::Exclamation, Answer::Yes) == Answer::Yes;
     if (yes) note_encoding(e, file, TextEncoding::utf8);
     return yes;
 }
@@ -284,7 +284,8 @@ std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string
 
 void report_save_failure(Engine& e, FileResult r, const std::string& reason) {
     if (r == FileResult::Ok) return;
-    std::string text = r == FileResult::CannotOpen ? "ファイルが開けません" : "ファイルに書込めません";
+    std::string text =
+        r == FileResult::CannotOpen ? "ファイルが開けません" : "ファイルに書込めません";
     if (!reason.empty()) text += "\n" + reason;
     e.host.message_box(text, "ＱＶエラー", Buttons::Ok, Icon::Exclamation, Answer::Ok);
 }

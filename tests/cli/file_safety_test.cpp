@@ -36,10 +36,9 @@ struct CliFiles : ::testing::Test {
     // A .SEQ whose settings name folder as path, with ovwrite.
     void seq(const std::string& name, const std::string& body, const std::string& folder,
              int ovwrite) const {
-        put(name, body + "\r\n---END-OF-SEQ---\r\n---END-OF-PARA---\r\n0\r\n" +
-                      std::to_string(ovwrite) +
-                      "\r\n0\r\n5\r\n300\r\n128\r\n17\r\n100\r\n100\r\n100\r\n32\r\n" + folder +
-                      "\r\n");
+        put(name,
+            body + "\r\n---END-OF-SEQ---\r\n---END-OF-PARA---\r\n0\r\n" + std::to_string(ovwrite) +
+                "\r\n0\r\n5\r\n300\r\n128\r\n17\r\n100\r\n100\r\n100\r\n32\r\n" + folder + "\r\n");
     }
 };
 
@@ -112,8 +111,8 @@ TEST_F(CliFiles, SaveDataKeepsPermissionsAndLinks) {
 
     put("home/real.csv", "old\n");
     fs::create_symlink(path("home/real.csv"), dir / "work" / "link.csv");
-    r = run_cli({"--data", path("home/real.csv"), "--save-data", path("work/link.csv"), "calc",
-                 "1"});
+    r = run_cli(
+        {"--data", path("home/real.csv"), "--save-data", path("work/link.csv"), "calc", "1"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::is_symlink(dir / "work" / "link.csv"));
     EXPECT_EQ(slurp("home/real.csv"), "old\n");  // the table read back, written through

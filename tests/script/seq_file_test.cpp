@@ -282,9 +282,21 @@ TEST_F(SeqFile, SettingsAreMadeValid) {
 // path and ovwrite decide where write() writes: a file's own values are taken
 // only with consent, asked once for both, in the window's words.
 TEST_F(SeqFile, FilePathAndOvwriteNeedConsent) {
-    const Lines lines{"x;",  "---END-OF-SEQ---", "---END-OF-PARA---", "0", "1", "0", "9",
-                      "300", "128",              "17",                "100", "100", "100",
-                      "32",  "/home/u"};
+    const Lines lines{"x;",
+                      "---END-OF-SEQ---",
+                      "---END-OF-PARA---",
+                      "0",
+                      "1",
+                      "0",
+                      "9",
+                      "300",
+                      "128",
+                      "17",
+                      "100",
+                      "100",
+                      "100",
+                      "32",
+                      "/home/u"};
     struct Case {
         std::deque<Answer> answers;
         std::string path;

@@ -323,11 +323,10 @@ class FileCommandsTest : public QObject {
         boxes->answers.push_back(answer);
         files.push_back(at("given.SEQ"));
         run_command(cmd::Read_Seq);
-        QCOMPARE(box_texts(),
-                 QStringList{QString::fromUtf8(
-                     "ファイルの設定: ファイルの設定が現在の設定と異なります\n"
-                     "パス名：/tmp → /home/someone\nwrite の書込み：追加 → 上書き\n"
-                     "ファイルの設定を使いますか？")});
+        QCOMPARE(box_texts(), QStringList{QString::fromUtf8(
+                                  "ファイルの設定: ファイルの設定が現在の設定と異なります\n"
+                                  "パス名：/tmp → /home/someone\nwrite の書込み：追加 → 上書き\n"
+                                  "ファイルの設定を使いますか？")});
         QCOMPARE(boxes->shown[0].request.buttons, Buttons::YesNo);
         QCOMPARE(boxes->shown[0].request.default_answer, Answer::No);
         const qv::Settings& s = form->engine().settings;
