@@ -82,6 +82,7 @@ namespace {
 // name opened beneath the data folder: a descriptor, or minus the error
 // (EXDEV: the name leads out of the folder).
 int open_beneath(const Engine& e, std::string_view name, int flags, mode_t mode) {
+    if (name.empty()) return -ENOENT;
     if (!name_confined(name)) return -EXDEV;
     Fd folder(::open(folder_of(e).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return -errno;
