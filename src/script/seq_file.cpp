@@ -25,11 +25,19 @@ const char* ovwrite_word(int32_t v) {
     return v == 1 ? "上書き" : "追加";
 }
 
+// Two spellings of one folder (".", the current folder by its name) are no
+// change.
+bool same_folder(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
 // What the file's path and ovwrite change from before, one line each; empty
 // when they change nothing.
 std::string trusted_change(const Settings& before, const Settings& file) {
     std::string out;
-    if (file.path != before.path) out += "パス名：" + before.path + " → " + file.path;
+    if (!same_folder(file.path, before.path)) out += "パス名：" + before.path + " → " + file.path;
     if (file.ovwrite != before.ovwrite) {
         if (!out.empty()) out += "\n";
         out += std::string("write の書込み：") + ovwrite_word(before.ovwrite) + " → " +

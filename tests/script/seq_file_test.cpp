@@ -333,6 +333,13 @@ TEST_F(SeqFile, FilePathAndOvwriteNeedConsent) {
     same.settings.ovwrite = 1;
     split_seq_lines(same, lines);
     EXPECT_TRUE(h.boxes().empty());
+    // nor when the file names the same folder another way
+    Lines dot = lines;
+    dot.back() = ".";
+    same.settings.path = fs::current_path().string();
+    split_seq_lines(same, dot);
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(same.settings.path, ".");
     std::string said;
     Engine cli(h);
     cli.settings.path = "/work";
