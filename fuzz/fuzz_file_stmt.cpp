@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Input: expression data with write() and read() statements, run in a folder
 // of its own. The first byte picks ovwrite and the answers of the boxes.
-// Inputs that could leave the folder ("/") or loop (for, goto, sigma) are
-// skipped, so every input writes a bounded amount.
+// Names with "/" and ".." are run too: the file table keeps them in the
+// folder. Inputs that could loop (for, goto, sigma) are skipped, so every
+// input writes a bounded amount.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ const std::filesystem::path& folder() {
 }
 
 bool skipped(std::string_view text) {
-    for (std::string_view word : {"/", "for", "FOR", "goto", "GOTO", "sigma", "SIGMA"})
+    for (std::string_view word : {"for", "FOR", "goto", "GOTO", "sigma", "SIGMA"})
         if (text.find(word) != std::string_view::npos) return true;
     return false;
 }

@@ -7,7 +7,7 @@ _quenvor_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
 
     local subcommands="calc run expand forming subst lnsolv"
-    local global="--set --param --answer --plot-image --axis --timeout --data --data-sep --save-data --json --no-params --help --version"
+    local global="--set --param --answer --plot-image --axis --timeout --data --data-sep --save-data --trust-file-settings --json --no-params --help --version"
     local fields="digit disp_form dgt_auto after ovwrite plt_add rd_buf sol_siz pn_buf
         grf_cnt redfnc_bf algbf_lng plt_siz pbf_siz path conf"
 

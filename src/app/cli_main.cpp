@@ -52,16 +52,25 @@ void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool ech
 }
 
 // FILE as expression data, as the read command loads it: its parameter lines
-// and settings replace the session's; "-" is standard input. An error text
-// with the reason when it cannot be read.
-std::string load_seq(qv::CliSession& s, const std::string& file, bool& refused) {
+// and settings replace the session's, path and ovwrite only with trust; "-" is
+// standard input. An error text with the reason when it cannot be read.
+std::string load_seq(qv::CliSession& s, const std::string& file, bool trust, bool& refused) {
     std::vector<std::string> lines;
     if (file == "-") {
         if (auto err = qv::read_stdin_lines(lines); !err.empty()) return err;
     } else if (!qv::read_text_file(file, lines)) {
         return qv::read_failure(file);
     }
-    s.host.expression_lines = qv::split_seq_lines(s.engine, lines, false, &refused);
+    // The session's own folder and write() mode stay unless the user says the
+    // file may choose them; what the file asked for is said on stderr.
+    auto consent = [&](const std::string& change) {
+        if (trust) return true;
+        std::cerr << "quenvor-cli: " << file << " asks for other file settings, kept as they are"
+                  << " (--trust-file-settings takes them):\n"
+                  << change << '\n';
+        return false;
+    };
+    s.host.expression_lines = qv::split_seq_lines(s.engine, lines, false, &refused, consent);
     return "";
 }
 
@@ -199,6 +208,8 @@ static int cli_main(int argc, char** argv) {
     app.add_option("--save-data", opt.save_data, "save the output-data table after the command")
         ->type_name("FILE")
         ->allow_extra_args(false);
+    app.add_flag("--trust-file-settings", opt.trust_file_settings,
+                 "run: take the path and ovwrite settings of FILE (kept otherwise)");
 
     std::vector<std::string> exprs;
     auto* calc = app.add_subcommand(
@@ -245,7 +256,8 @@ static int cli_main(int argc, char** argv) {
     qv::CliSession s(opt);
     bool refused = false;
     if (run->parsed()) {
-        if (auto err = load_seq(s, file, refused); !err.empty()) return usage_error(err);
+        if (auto err = load_seq(s, file, opt.trust_file_settings, refused); !err.empty())
+            return usage_error(err);
     }
     if (auto err = qv::apply_settings(s.engine.settings, opt.sets); !err.empty()) {
         return usage_error(err);
@@ -277,9 +289,16 @@ static int cli_main(int argc, char** argv) {
         }
     }
     // The window's save command once the command is done (a failure is reported).
+    // A table that code page 932 cannot hold is saved in UTF-8, and said so.
     auto save = [&] {
-        if (!opt.save_data.empty())
-            qv::save_data_file(s.engine, opt.save_data, qv::shown_table(s.engine));
+        if (opt.save_data.empty()) return;
+        const qv::OutputTable& table = qv::shown_table(s.engine);
+        if (std::string bytes; !qv::utf8_to_cp932(qv::data_file_text(table), bytes)) {
+            std::cerr << "quenvor-cli: " << opt.save_data
+                      << " is saved in UTF-8: some characters have no code page 932 form\n";
+            qv::note_encoding(s.engine, opt.save_data, qv::TextEncoding::utf8);
+        }
+        qv::save_data_file(s.engine, opt.save_data, table);
     };
 
     // No subcommand, or calc without EXPR: one calculation a line.
@@ -289,7 +308,7 @@ static int cli_main(int argc, char** argv) {
         qv::LineCalls calls;
         calls.run_file = [&](const std::string& f) {
             bool file_refused = false;
-            if (auto err = load_seq(s, f, file_refused); !err.empty()) {
+            if (auto err = load_seq(s, f, opt.trust_file_settings, file_refused); !err.empty()) {
                 std::cerr << "quenvor-cli: " << err << '\n';
                 return false;
             }

@@ -29,9 +29,10 @@ struct CliOptions {
     std::vector<std::string> axes;     // NAME=SCALE[,MIN,MAX]
     std::string plot_image;            // FILE.png or FILE.svg
     bool json = false;
-    std::string data;                // a data file loaded into the table before the command
-    std::string data_sep = "comma";  // comma | blank
-    std::string save_data;           // where the table is saved after the command
+    std::string data;                  // a data file loaded into the table before the command
+    std::string data_sep = "comma";    // comma | blank
+    std::string save_data;             // where the table is saved after the command
+    bool trust_file_settings = false;  // run: the file's path and ovwrite are taken
 };
 
 // One engine over a console host, set up from the options.

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,11 @@ class Engine {
     std::string msg;
     int line_no = 0;
     int error_reports = 0;  // report_kind_error reports so far (the command line's exit status)
+
+    // The text files read or saved in this session, by path: true for UTF-8,
+    // false for code page 932. A file is read again in its encoding, and a
+    // user who agreed to UTF-8 for a file is not asked again.
+    std::map<std::string, bool> utf8_files;
 
     // The parameter area, and the batch store that stands in for it during a
     // run in after-calculation mode (present only while such a run is active).

@@ -57,26 +57,33 @@ int open_data_file(Engine& e, const std::string& path, DataSep sep) {
     const DataCheck c = parse_data_file(bytes, sep, e.settings.redfnc_bf, f);
     if (c == DataCheck::Empty) return data_empty;
     if (c != DataCheck::Ok) return report_fail(e, data_refused, data_check_message(c));
-    // One decision for the whole file: UTF-8 when all of it is, else code page 932.
-    if (!is_valid_utf8(bytes)) {
+    // One decision for the whole file, the encoding it was read in before first.
+    const TextEncoding encoding = reading_encoding(bytes, known_encoding(e, path));
+    if (encoding == TextEncoding::cp932) {
         for (auto& line : f.lines)
             for (auto& field : line)
-                field = file_text_to_utf8(field);
+                field = file_text_to_utf8(field, TextEncoding::cp932);
     }
     const DataCheck l = load_data_file(e, f, file_name_part(path));
     if (l != DataCheck::Ok && l != DataCheck::Empty)
         return report_fail(e, data_refused, data_check_message(l));
+    note_encoding(e, path, encoding);
     return data_loaded;
 }
 
 int save_data_file(Engine& e, const std::string& path, const OutputTable& t) {
     const std::string text = data_file_text(t);
     std::string bytes;
-    if (!utf8_to_cp932(text, bytes)) bytes = text;
-    const FileResult r = write_file_bytes(path, bytes);
-    if (r == FileResult::CannotOpen) return report_fail(e, data_unopened, "ファイルが開けません");
+    if (!utf8_to_cp932(text, bytes)) {
+        if (!agree_to_utf8(e, path)) return data_declined;
+        bytes = text;
+    }
+    std::string reason;
+    const FileResult r = write_file_bytes(path, bytes, &reason);
+    if (r == FileResult::CannotOpen)
+        return report_fail(e, data_unopened, "ファイルが開けません\n" + reason);
     if (r == FileResult::CannotWrite)
-        return report_fail(e, data_unwritten, "ファイルに書込めません");
+        return report_fail(e, data_unwritten, "ファイルに書込めません\n" + reason);
     PlotBuffers& p = plot_buffers(e);
     const PlotLock held(p.lock);
     if (const std::string name = file_name_part(path); !name.empty()) p.dat_fname = name;

@@ -35,14 +35,17 @@ inline constexpr int data_unreadable = -1;
 inline constexpr int data_refused = -2;
 int open_data_file(Engine& e, const std::string& path, DataSep sep);
 
-// 保存: writes the table to path (code page 932, LF line ends) through a
-// temporary file, so a failure keeps the old file. data_saved; data_unopened
-// ("ファイルが開けません"), data_unwritten: a write or the close failed
-// ("ファイルに書込めません"), both reported. On success dat_fname becomes the
-// file's name.
+// 保存: writes the table to path (code page 932, LF line ends) with
+// write_file_bytes, so a failure keeps the old file. A table with characters
+// that code page 932 lacks is saved in UTF-8 only when agree_to_utf8 agrees
+// (data_declined: nothing is written). data_saved; data_unopened
+// ("ファイルが開けません"), data_unwritten: refused or a write failed
+// ("ファイルに書込めません"), both reported with the reason on a second line.
+// On success dat_fname becomes the file's name.
 inline constexpr int data_saved = 0;
 inline constexpr int data_unopened = -1;
 inline constexpr int data_unwritten = -2;
+inline constexpr int data_declined = -3;
 int save_data_file(Engine& e, const std::string& path, const OutputTable& t);
 
 }  // namespace qv

@@ -76,6 +76,30 @@ void show_end(Engine& e, int code) {
     }
 }
 
+// The run's files written out before its end is shown: a step or a pause
+// flushes them, any other end closes them. Output that could not be written
+// fails a run that would have ended well ("ｗｒｉｔｅ文が実行できません" with the
+// file and the reason); a run that failed otherwise shows its own failure and
+// then this one.
+int settle_files(Engine& e, int code) {
+    const bool kept_open = code == seq_stepped;
+    const bool written = kept_open ? flush_files(e) : finish_files(e);
+    if (written) {
+        show_end(e, code);
+        return code;
+    }
+    if (kept_open) close_files(e);
+    if (code >= 0 || code == stmt_interrupted) {
+        show_end(e, stmt_write_failed);
+        return stmt_write_failed;
+    }
+    const std::string detail = std::exchange(e.msg, std::string());
+    show_end(e, code);
+    set_msg(e, detail);
+    report_error(e, report_kind_error, stmt_message(stmt_write_failed));
+    return code;
+}
+
 }  // namespace
 
 int run_seq(Engine& e) {
@@ -110,7 +134,7 @@ int run_seq(Engine& e) {
         if (ready) {
             code = run_loop(e, held.get());
             if (code == stmt_interrupted && r.run_mode == run_step) code = seq_stepped;
-            show_end(e, code);
+            code = settle_files(e, code);
         }
     } catch (const std::bad_alloc&) {
         code = report_alloc_failure(e, "RUN_SEQ");
@@ -133,11 +157,7 @@ int run_seq(Engine& e) {
     // A step or a pause keeps the run's files open: a write() file is emptied
     // (and asked about) once per run, not once per worker.
     r.under_way = code == 1;
-    if (r.under_way) {
-        flush_files(e);
-    } else {
-        close_files(e);
-    }
+    if (!r.under_way) close_files(e);
     return code;
 }
 

@@ -33,13 +33,14 @@ bool integer_arg(Engine& e, const std::string& text, long& out) {
     return true;
 }
 
-std::FILE* read_stream(Engine& e, const std::string& name) {
+std::FILE* read_stream(Engine& e, const std::string& file) {
+    const std::string name = entry_name(e, file);
     // What write() has written to this file in the run is read back.
     if (FileEntry* w = find_file(e, file_write, name); w && w->file) std::fflush(w->file.get());
     bool fresh = false;
     FileEntry* f = claim_file(e, file_read, name, fresh);
     if (!f) return nullptr;
-    return fresh ? open_entry(e, *f, "rb") : f->file.get();
+    return fresh ? open_entry(e, *f, file, FileMode::read) : f->file.get();
 }
 
 constexpr const char* no_such_row = "存在しないインデックス値です";
@@ -144,8 +145,7 @@ int exe_read(Engine& e, const ReadArgs& args) {
             found = true;
         }
     } else {
-        const std::string full = path_join(e.settings.path, args.file);
-        std::FILE* in = read_stream(e, full);
+        std::FILE* in = read_stream(e, args.file);
         if (!in) return read_file_unopened;
         if (index < 0) return report_fail(e, read_no_row, no_such_row);
         std::string line;

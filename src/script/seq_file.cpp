@@ -2,11 +2,6 @@
 // .SEQ and .PAR files read and decoded, and saved through a temporary file.
 #include "script/seq_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +19,32 @@ namespace {
 
 const char* const seq_end_marker = "---END-OF-SEQ---";
 const char* const para_end_marker = "---END-OF-PARA---";
+constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
+
+const char* ovwrite_word(int32_t v) {
+    return v == 1 ? "上書き" : "追加";
+}
+
+// Two spellings of one folder (".", the current folder by its name) are no
+// change.
+bool same_folder(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+// What the file's path and ovwrite change from before, one line each; empty
+// when they change nothing.
+std::string trusted_change(const Settings& before, const Settings& file) {
+    std::string out;
+    if (!same_folder(file.path, before.path)) out += "パス名：" + before.path + " → " + file.path;
+    if (file.ovwrite != before.ovwrite) {
+        if (!out.empty()) out += "\n";
+        out += std::string("write の書込み：") + ovwrite_word(before.ovwrite) + " → " +
+               ovwrite_word(file.ovwrite);
+    }
+    return out;
+}
 
 // A marker is meant only outside quoted strings and outside a "#" comment: a
 // message or a comment that speaks of "end-of-seq" must not cut the
@@ -88,7 +109,8 @@ void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
 
 }  // namespace
 
-bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
+bool read_text_file(const std::string& path, std::vector<std::string>& lines, TextEncoding* read_as,
+                    std::optional<TextEncoding> prefer) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
     // A read error (EISDIR, EIO) surfaces as an exception from the stream buffer.
@@ -102,17 +124,24 @@ bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
             bytes.append(buf, static_cast<size_t>(in.gcount()));
         }
         if (in.bad()) return false;
-        lines = text_lines(bytes);
+        lines = text_lines(bytes, read_as, prefer);
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-std::vector<std::string> text_lines(std::string_view bytes) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
-    const std::string text = file_text_to_utf8(bytes);
+std::vector<std::string> text_lines(std::string_view bytes, TextEncoding* read_as,
+                                    std::optional<TextEncoding> prefer) {
+    TextEncoding encoding = TextEncoding::utf8;
+    if (bytes.starts_with(utf8_bom)) {
+        bytes.remove_prefix(utf8_bom.size());
+        if (!is_valid_utf8(bytes)) encoding = TextEncoding::cp932;
+    } else {
+        encoding = reading_encoding(bytes, prefer);
+    }
+    if (read_as) *read_as = encoding;
+    const std::string text = file_text_to_utf8(bytes, encoding);
     std::vector<std::string> lines;
     size_t start = 0;
     // LF, CR LF and a lone CR each end a line.
@@ -127,48 +156,74 @@ std::vector<std::string> text_lines(std::string_view bytes) {
     return lines;
 }
 
-FileResult write_text_file(const std::string& path, const std::vector<std::string>& lines) {
+namespace {
+
+std::string joined_crlf(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) {
         text += l;
         text += "\r\n";
     }
-    std::string bytes;
-    if (!utf8_to_cp932(text, bytes)) bytes = text;
-    return write_file_bytes(path, bytes);
+    return text;
 }
 
-FileResult write_file_bytes(const std::string& path, std::string_view bytes) {
-    // A temporary file beside the target, renamed over it once it is complete.
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return FileResult::CannotOpen;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    // A new file gets the permissions a plain create would give it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat st {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
-    ok = ::fchmod(fd, mode) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
+}  // namespace
+
+bool fits_cp932(const std::vector<std::string>& lines) {
+    std::string bytes;
+    return utf8_to_cp932(joined_crlf(lines), bytes);
+}
+
+FileResult write_text_file(const std::string& path, const std::vector<std::string>& lines,
+                           TextEncoding encoding, std::string* reason) {
+    const std::string text = joined_crlf(lines);
+    if (encoding == TextEncoding::utf8)
+        return write_file_bytes(path, std::string(utf8_bom) + text, reason);
+    std::string bytes;
+    if (!utf8_to_cp932(text, bytes)) {
+        if (reason) *reason = path + ": some characters have no code page 932 form";
         return FileResult::CannotWrite;
     }
-    return FileResult::Ok;
+    return write_file_bytes(path, bytes, reason);
+}
+
+std::optional<TextEncoding> known_encoding(const Engine& e, const std::string& path) {
+    const auto it = e.utf8_files.find(path);
+    if (it == e.utf8_files.end()) return std::nullopt;
+    return it->second ? TextEncoding::utf8 : TextEncoding::cp932;
+}
+
+void note_encoding(Engine& e, const std::string& path, TextEncoding encoding) {
+    e.utf8_files[path] = encoding == TextEncoding::utf8;
+}
+
+std::optional<TextEncoding> save_encoding(Engine& e, const std::string& path,
+                                          const std::vector<std::string>& lines) {
+    if (fits_cp932(lines)) return TextEncoding::cp932;
+    if (!agree_to_utf8(e, path)) return std::nullopt;
+    return TextEncoding::utf8;
+}
+
+bool agree_to_utf8(Engine& e, const std::string& file) {
+    if (known_encoding(e, file) == TextEncoding::utf8) return true;
+    const bool yes =
+        e.host.message_box(
+            "コードページ932で表せない文字があります\n" + file + " を UTF-8 で保存しますか？",
+            "文字コードの確認", Buttons::YesNo, Icon::Exclamation, Answer::Yes) == Answer::Yes;
+    if (yes) note_encoding(e, file, TextEncoding::utf8);
+    return yes;
+}
+
+bool ask_file_settings(Engine& e, const std::string& change) {
+    return e.host.message_box("ファイルの設定が現在の設定と異なります\n" + change +
+                                  "\nファイルの設定を使いますか？",
+                              "ファイルの設定", Buttons::YesNo, Icon::Exclamation,
+                              Answer::No) == Answer::Yes;
 }
 
 std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::string>& lines,
-                                         bool plot_data, bool* refused) {
+                                         bool plot_data, bool* refused,
+                                         const SettingsConsent& consent) {
     const size_t end_seq = seq_marker_line(lines);
     std::vector<std::string> params;
     size_t i = end_seq + 1;
@@ -189,6 +244,7 @@ std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::strin
 
     if (para_ended) {
         const int32_t old_grf_cnt = e.settings.grf_cnt;
+        const Settings kept = e.settings;
         size_t k = 0;
         // A size beyond what the program can hold keeps the old setting.
         std::string too_large;
@@ -206,6 +262,13 @@ std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::strin
         }
         if (k == std::size(file_fields) && i < lines.size()) e.settings.path = lines[i];
         make_valid(e.settings, plot_data, old_grf_cnt);
+        // Where write() writes, and whether it empties its files, stay the
+        // user's: a file from elsewhere must not choose them unasked.
+        const std::string change = trusted_change(kept, e.settings);
+        if (!change.empty() && !(consent ? consent(change) : ask_file_settings(e, change))) {
+            e.settings.path = kept.path;
+            e.settings.ovwrite = kept.ovwrite;
+        }
         if (!too_large.empty()) {
             e.host.message_box("設定値が上限を超えています" + too_large, "ＱＶエラー", Buttons::Ok,
                                Icon::Exclamation, Answer::Ok);
@@ -227,11 +290,12 @@ std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string
     return out;
 }
 
-void report_save_failure(Engine& e, FileResult r) {
+void report_save_failure(Engine& e, FileResult r, const std::string& reason) {
     if (r == FileResult::Ok) return;
-    e.host.message_box(
-        r == FileResult::CannotOpen ? "ファイルが開けません" : "ファイルに書込めません",
-        "ＱＶエラー", Buttons::Ok, Icon::Exclamation, Answer::Ok);
+    std::string text =
+        r == FileResult::CannotOpen ? "ファイルが開けません" : "ファイルに書込めません";
+    if (!reason.empty()) text += "\n" + reason;
+    e.host.message_box(text, "ＱＶエラー", Buttons::Ok, Icon::Exclamation, Answer::Ok);
 }
 
 void report_load_failure(Engine& e) {

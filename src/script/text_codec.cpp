@@ -13,6 +13,10 @@ namespace qv {
 
 namespace {
 
+// The single bytes of code page 932 that are half-width katakana.
+constexpr unsigned char half_width_kana_first = 0xA1;
+constexpr unsigned char half_width_kana_last = 0xDF;
+
 struct IconvCloser {
     void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
@@ -63,8 +67,30 @@ bool is_valid_utf8(std::string_view s) {
     return true;
 }
 
-std::string file_text_to_utf8(std::string_view bytes) {
-    if (is_valid_utf8(bytes)) return std::string(bytes);
+TextEncoding detect_encoding(std::string_view bytes) {
+    if (!is_valid_utf8(bytes)) return TextEncoding::cp932;
+    bool above_ascii = false;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) continue;
+        if (c < half_width_kana_first || c > half_width_kana_last) return TextEncoding::utf8;
+        above_ascii = true;
+    }
+    return above_ascii ? TextEncoding::cp932 : TextEncoding::utf8;
+}
+
+TextEncoding reading_encoding(std::string_view bytes, std::optional<TextEncoding> prefer) {
+    if (prefer == TextEncoding::utf8 && is_valid_utf8(bytes)) return TextEncoding::utf8;
+    if (prefer == TextEncoding::cp932) {
+        std::string out;
+        Converter cd = open_converter("UTF-8", "CP932");
+        if (cd && convert(cd.get(), bytes, out, nullptr, 0)) return TextEncoding::cp932;
+    }
+    return detect_encoding(bytes);
+}
+
+std::string file_text_to_utf8(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::utf8) return std::string(bytes);
     std::string out;
     Converter cd = open_converter("UTF-8", "CP932");
     if (!cd || !convert(cd.get(), bytes, out, "\xEF\xBF\xBD", 1)) {
@@ -74,6 +100,10 @@ std::string file_text_to_utf8(std::string_view bytes) {
             out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
     }
     return out;
+}
+
+std::string file_text_to_utf8(std::string_view bytes) {
+    return file_text_to_utf8(bytes, detect_encoding(bytes));
 }
 
 bool utf8_to_cp932(std::string_view text, std::string& out) {

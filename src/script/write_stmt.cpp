@@ -2,8 +2,6 @@
 // write(): parsing its arguments, and writing the text and values to the file.
 #include "script/write_stmt.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -34,40 +32,36 @@ std::string resolve_escapes(std::string_view raw) {
     return out;
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-// The write() stream of name, opened at its first use in the run; nullptr
+// The write() stream of file, opened at its first use in the run; nullptr
 // (with the message) when it cannot be had.
-std::FILE* write_stream(Engine& e, const std::string& name) {
+FileEntry* write_entry(Engine& e, const std::string& file) {
     bool fresh = false;
-    FileEntry* f = claim_file(e, file_write, name, fresh);
-    if (!f || !fresh) return f ? f->file.get() : nullptr;
-    const char* mode = "ab";
+    FileEntry* f = claim_file(e, file_write, entry_name(e, file), fresh);
+    if (!f || !fresh) return f && f->file ? f : nullptr;
+    FileMode mode = FileMode::append;
     if (e.settings.ovwrite == 1) {
-        if (exists(name) &&
+        // A name that leads out of the folder is refused before anything is asked.
+        if (name_confined(file) && exists_beneath(e, file) &&
             e.host.message_box("上書きしますか？", "ファイルが存在します ( WRITE 関数 )",
                                Buttons::YesNo, Icon::Exclamation, Answer::No) != Answer::Yes) {
-            set_msg(e, "CANNOT OPEN FILE : " + name);
+            set_msg(e, "CANNOT OPEN FILE : " + f->name);
             return nullptr;  // the entry stays, refusing the file for the run
         }
-        mode = "wb";
+        mode = FileMode::empty;
     }
-    return open_entry(e, *f, mode);
+    return open_entry(e, *f, file, mode) ? f : nullptr;
 }
 
-bool put(std::FILE* out, std::string_view utf8) {
+bool put(Engine& e, FileEntry& out, std::string_view utf8) {
     std::string bytes;
     if (!utf8_to_cp932(utf8, bytes)) bytes = std::string(utf8);
-    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return put_bytes(e, out, bytes);
 }
 
-bool put_value(std::FILE* out, double v, int precision) {
+bool put_value(Engine& e, FileEntry& out, double v, int precision) {
     char buf[160];
     const int n = std::snprintf(buf, sizeof buf, "%.*E", precision, v);
-    return n > 0 && std::fwrite(buf, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
+    return n > 0 && put_bytes(e, out, std::string_view(buf, static_cast<size_t>(n)));
 }
 
 }  // namespace
@@ -107,23 +101,23 @@ int exe_write(Engine& e, const WriteArgs& args) {
             values.push_back(number_value(out));
         }
     }
-    const std::string name = path_join(e.settings.path, args.file);
-    std::FILE* out = write_stream(e, name);
-    if (!out) return write_file_failed;
+    FileEntry* entry = write_entry(e, args.file);
+    if (!entry) return write_file_failed;
+    FileEntry& out = *entry;
 
     bool ok = true;
     const std::string& t = args.text;
     if (values.empty()) {
-        ok = put(out, t);
+        ok = put(e, out, t);
     } else {
         size_t next = 0, from = 0;
         while (ok) {
             const size_t pct = t.find('%', from);
             if (pct == std::string::npos) {
-                ok = put(out, std::string_view(t).substr(from));
+                ok = put(e, out, std::string_view(t).substr(from));
                 break;
             }
-            ok = put(out, std::string_view(t).substr(from, pct - from));
+            ok = put(e, out, std::string_view(t).substr(from, pct - from));
             int precision = 8;
             size_t resume = pct + 2;  // the "%" and the character after it
             if (pct + 2 < t.size() && t[pct + 1] == '.' && t[pct + 2] >= '0' && t[pct + 2] <= '9') {
@@ -133,13 +127,12 @@ int exe_write(Engine& e, const WriteArgs& args) {
                     precision = std::min(precision * 10 + (t[d] - '0'), write_precision_max);
                 resume = d;
             }
-            if (next < values.size() && ok) ok = put_value(out, values[next++], precision);
+            if (next < values.size() && ok) ok = put_value(e, out, values[next++], precision);
             if (resume >= t.size()) break;
             from = resume;
         }
     }
-    if (!ok) return set_detail(e, write_file_failed, "CANNOT WRITE FILE : " + name);
-    return write_done;
+    return ok ? write_done : write_file_failed;
 }
 
 }  // namespace qv

@@ -225,6 +225,8 @@ class TForm_Main : public QMainWindow {
     QString ask_file(FileRequest::Kind kind, FileKind file, const QString& start);
     // Writes the expression-data file; false after a failure (reported).
     bool write_seq_file();
+    bool read_lines(const QString& path, std::vector<std::string>& lines);
+    bool save_lines(const QString& path, const std::vector<std::string>& lines);
     std::vector<std::string> seq_lines() const;
 
     bool Edit_SeqKeyPress(QKeyEvent* key);

@@ -96,12 +96,36 @@ std::vector<std::string> TForm_Main::seq_lines() const {
     return lines;
 }
 
-bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
-    std::vector<std::string> lines;
-    if (!read_text_file(path_of(path), lines)) {
+// A text file read in the encoding it was read or saved in before; the
+// encoding it was read in is kept for its saves.
+bool TForm_Main::read_lines(const QString& path, std::vector<std::string>& lines) {
+    const std::string file = path_of(QFileInfo(path).absoluteFilePath());
+    TextEncoding read_as = TextEncoding::cp932;
+    if (!read_text_file(path_of(path), lines, &read_as, known_encoding(*engine_, file))) {
         report_load_failure(*engine_);
         return false;
     }
+    note_encoding(*engine_, file, read_as);
+    return true;
+}
+
+// Saved in code page 932, or in UTF-8 once the user agreed for this file.
+bool TForm_Main::save_lines(const QString& path, const std::vector<std::string>& lines) {
+    const std::string file = path_of(QFileInfo(path).absoluteFilePath());
+    const std::optional<TextEncoding> encoding = save_encoding(*engine_, file, lines);
+    if (!encoding) return false;
+    std::string reason;
+    const FileResult r = write_text_file(path_of(path), lines, *encoding, &reason);
+    if (r != FileResult::Ok) {
+        report_save_failure(*engine_, r, reason);
+        return false;
+    }
+    return true;
+}
+
+bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
+    std::vector<std::string> lines;
+    if (!read_lines(path, lines)) return false;
     PlotBuffers& plots = plot_buffers(*engine_);
     const bool held = plots.plt_data != 0;
     const std::vector<std::string> expression = split_seq_lines(*engine_, lines, held, refused);
@@ -140,10 +164,7 @@ void TForm_Main::open_start_file(const QStringList& args) {
 
 bool TForm_Main::load_par_file(const QString& path) {
     std::vector<std::string> lines;
-    if (!read_text_file(path_of(path), lines)) {
-        report_load_failure(*engine_);
-        return false;
-    }
+    if (!read_lines(path, lines)) return false;
     engine_->params.set_lines(std::move(lines));
     L_PF_Name->setText(shown_name(path));
     mark_saved(Areas::Params);
@@ -177,12 +198,7 @@ void TForm_Main::Rd_ExeClick() {
 }
 
 bool TForm_Main::write_seq_file() {
-    const FileResult r =
-        write_text_file(path_of(current_file_), seq_file_lines(*engine_, seq_lines()));
-    if (r != FileResult::Ok) {
-        report_save_failure(*engine_, r);
-        return false;
-    }
+    if (!save_lines(current_file_, seq_file_lines(*engine_, seq_lines()))) return false;
     L_File_Name->setText(shown_name(current_file_));
     mark_saved(Areas::SeqAndParams);
     return true;
@@ -220,11 +236,7 @@ void TForm_Main::Save_ParaClick() {
     const QString path = ask_file(FileRequest::Save, FileKind::Par, QString());
     if (path.isEmpty()) return;
     param_view_->refresh();
-    const FileResult r = write_text_file(path_of(path), engine_->params.lines());
-    if (r != FileResult::Ok) {
-        report_save_failure(*engine_, r);
-        return;
-    }
+    if (!save_lines(path, engine_->params.lines())) return;
     L_PF_Name->setText(shown_name(path));
     mark_saved(Areas::Params);
 }

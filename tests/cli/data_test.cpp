@@ -61,7 +61,8 @@ TEST_F(CliData, RefusedAndUnreadableFiles) {
     // A table that cannot be saved is reported and fails the command.
     r = run_cli({"--json", "--save-data", path("no/dir/out.csv"), "calc", "1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(json::parse(r.out)["boxes"][0]["text"], "ファイルが開けません");
+    EXPECT_EQ(json::parse(r.out)["boxes"][0]["text"],
+              "ファイルが開けません\n" + path("no/dir") + ": No such file or directory");
 }
 
 TEST_F(CliData, WriteAppendsByDefaultAndOverwritesWhenAnswered) {

@@ -4,6 +4,7 @@
 
 #include "file_stmt_fixture.h"
 #include "graph/plot_buffers.h"
+#include "script/seq_file.h"
 
 namespace qv {
 namespace {
@@ -51,14 +52,16 @@ TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
     const OutputTable t = refresh_table(e);
     host.clear();
     EXPECT_EQ(save_data_file(e, file("no/dir/x.csv"), t), data_unopened);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"ファイルが開けません"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"ファイルが開けません\n" + file("no/dir") +
+                                                 ": No such file or directory"}));
 
-    // The rename over a directory fails after the data were written: the
-    // target is left as it was and no temporary file stays.
+    // A directory is no file to replace: it is left as it was and no
+    // temporary file stays.
     std::filesystem::create_directory(dir / "busy.csv");
     host.clear();
     EXPECT_EQ(save_data_file(e, file("busy.csv"), t), data_unwritten);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"ファイルに書込めません"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"ファイルに書込めません\n" + file("busy.csv") +
+                                                 ": Is a directory"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.csv"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                             std::filesystem::directory_iterator()),
@@ -92,6 +95,33 @@ TEST_F(DataFileIo, AskedBeforeLoadingOverPlotData) {
     EXPECT_EQ(b[0].text, "プロットデータが上書きされます");
     EXPECT_EQ(b[0].caption, "よろしいですか？");
     EXPECT_EQ(b[0].buttons, Buttons::OkCancel);
+}
+
+// A name code page 932 lacks: saved in UTF-8 only when the user agrees, and
+// not asked again for that file.
+TEST_F(DataFileIo, Utf8IsAskedForOncePerFile) {
+    OutputTable t;
+    t.cells = {{"", "t", "😀"}, {"1", "1", "2"}};
+    host.answers = {Answer::No};
+    EXPECT_EQ(save_data_file(e, file("u.csv"), t), data_declined);
+    EXPECT_FALSE(std::filesystem::exists(dir / "u.csv"));
+    host.answers = {Answer::Yes};
+    ASSERT_EQ(save_data_file(e, file("u.csv"), t), data_saved);
+    ASSERT_EQ(save_data_file(e, file("u.csv"), t), data_saved);
+    EXPECT_EQ(slurp("u.csv"), "t,😀\n1,2\n");
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(host.boxes()[0].caption, "文字コードの確認");
+}
+
+// Half-width kana in code page 932 that are valid UTF-8 too are read as
+// code page 932; a file read in UTF-8 before is read so again.
+TEST_F(DataFileIo, HalfWidthKanaNamesAreCodePage932) {
+    put("k.csv", "t,\xC3\xBD\xC4\xB1\n1,2\n");  // t,ﾃｽﾄｱ
+    ASSERT_EQ(open_data_file(e, file("k.csv"), DataSep::Comma), data_loaded);
+    EXPECT_EQ(p().plt_yname[0], "ﾃｽﾄｱ");
+    note_encoding(e, file("k.csv"), TextEncoding::utf8);
+    ASSERT_EQ(open_data_file(e, file("k.csv"), DataSep::Comma), data_loaded);
+    EXPECT_EQ(p().plt_yname[0], "ýı");
 }
 
 TEST_F(DataFileIo, ColumnWidthsCountCodePage932Bytes) {

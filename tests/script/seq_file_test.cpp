@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,7 @@ TEST_F(SeqFile, SavedFileReadsBackTheSame) {
     ASSERT_EQ(write_text_file(file, seq_file_lines(e, expression)), FileResult::Ok);
 
     testing::FakeHost host2;
+    host2.answers = {Answer::Yes};  // the file's path is taken
     Engine back(host2);
     Lines lines;
     ASSERT_TRUE(read_text_file(file, lines));
@@ -76,13 +78,67 @@ TEST_F(SeqFile, WrittenAsCodePage932WithCrLf) {
     EXPECT_EQ(slurp(file), "\x95\x5C = 1\r\nx\r\n");
 }
 
-TEST_F(SeqFile, CharactersOutsideCodePage932KeepTheFileInUtf8) {
+// Code page 932 lacks 😀: the file is saved in UTF-8 only when the user
+// agrees, once per file, and then with a byte-order mark.
+TEST_F(SeqFile, CharactersOutsideCodePage932AreSavedInUtf8OnlyWhenAgreed) {
     const fs::path file = dir / "c.SEQ";
-    ASSERT_EQ(write_text_file(file, {"# 😀 表"}), FileResult::Ok);
-    EXPECT_EQ(slurp(file), "# 😀 表\r\n");
+    const Lines text{"# 😀 表"};
+    EXPECT_FALSE(fits_cp932(text));
+    EXPECT_TRUE(fits_cp932({"# 表 ﾃｽﾄ"}));
+    EXPECT_EQ(write_text_file(file, text), FileResult::CannotWrite);
+    EXPECT_FALSE(fs::exists(file));
+
+    host.answers = {Answer::No};
+    EXPECT_EQ(save_encoding(e, file, text), std::nullopt);
+    host.answers = {Answer::Yes};
+    EXPECT_EQ(save_encoding(e, file, text), TextEncoding::utf8);
+    EXPECT_EQ(save_encoding(e, file, text), TextEncoding::utf8);  // not asked again
+    EXPECT_EQ(save_encoding(e, dir / "other.SEQ", text), std::nullopt);
+    EXPECT_EQ(save_encoding(e, file, {"表"}), TextEncoding::cp932);
+    const auto boxes = host.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].caption, "文字コードの確認");
+    EXPECT_NE(boxes[0].text.find("コードページ932で表せない文字があります"), std::string::npos);
+    EXPECT_NE(boxes[0].text.find(file.string()), std::string::npos);
+    EXPECT_EQ(boxes[0].buttons, Buttons::YesNo);
+
+    ASSERT_EQ(write_text_file(file, text, TextEncoding::utf8), FileResult::Ok);
+    EXPECT_EQ(slurp(file), "\xEF\xBB\xBF# 😀 表\r\n");
     Lines lines;
-    ASSERT_TRUE(read_text_file(file, lines));
-    EXPECT_EQ(lines, Lines{"# 😀 表"});
+    TextEncoding read_as = TextEncoding::cp932;
+    ASSERT_TRUE(read_text_file(file, lines, &read_as));
+    EXPECT_EQ(lines, text);
+    EXPECT_EQ(read_as, TextEncoding::utf8);
+}
+
+// Half-width kana in code page 932 are often valid UTF-8 as well: ﾃｽﾄｱ is
+// C3 BD C4 B1, which UTF-8 reads as ýı. Such text is taken for code page 932
+// unless the file was read in UTF-8 before; a byte-order mark means UTF-8.
+TEST_F(SeqFile, HalfWidthKanaAreReadAsCodePage932) {
+    struct Case {
+        std::string bytes;
+        std::optional<TextEncoding> prefer;
+        std::string line;
+        TextEncoding read_as;
+    } cases[] = {
+        {"; \xC3\xBD\xC4\xB1", std::nullopt, "; ﾃｽﾄｱ", TextEncoding::cp932},
+        {"\xB1\xB2\xB3 = 1", std::nullopt, "ｱｲｳ = 1", TextEncoding::cp932},
+        {"; \xC3\xBD\xC4\xB1", TextEncoding::cp932, "; ﾃｽﾄｱ", TextEncoding::cp932},
+        {"; \xC3\xBD\xC4\xB1", TextEncoding::utf8, "; ýı", TextEncoding::utf8},
+        {"\xEF\xBB\xBF; \xC3\xBD\xC4\xB1", std::nullopt, "; ýı", TextEncoding::utf8},
+        // half-width kana in UTF-8 are three bytes, beyond the range
+        {"; ﾃｽﾄｱ", std::nullopt, "; ﾃｽﾄｱ", TextEncoding::utf8},
+        {"; ﾃｽﾄｱ", TextEncoding::cp932, "; ﾃｽﾄｱ", TextEncoding::utf8},
+        {"; 表示 ý", std::nullopt, "; 表示 ý", TextEncoding::utf8},
+        {"; ascii", std::nullopt, "; ascii", TextEncoding::utf8},
+        // code page 932 that is not UTF-8
+        {"; \x95\x5C", TextEncoding::utf8, "; 表", TextEncoding::cp932},
+    };
+    for (const auto& c : cases) {
+        TextEncoding read_as{};
+        EXPECT_EQ(text_lines(c.bytes, &read_as, c.prefer), Lines{c.line}) << c.bytes;
+        EXPECT_EQ(read_as, c.read_as) << c.bytes;
+    }
 }
 
 TEST_F(SeqFile, ReadsCodePage932AndUtf8) {
@@ -205,7 +261,7 @@ TEST_F(SeqFile, SettingsAreMadeValid) {
         Engine fresh(h);
         Lines lines = head;
         lines.insert(lines.end(), c.settings.begin(), c.settings.end());
-        split_seq_lines(fresh, lines);
+        split_seq_lines(fresh, lines, false, nullptr, [](const std::string&) { return true; });
         const Settings& s = fresh.settings;
         const std::string what = c.settings[0] + "...";
         EXPECT_EQ(s.disp_form, c.want.disp_form) << what;
@@ -221,6 +277,80 @@ TEST_F(SeqFile, SettingsAreMadeValid) {
         EXPECT_EQ(s.algbf_lng, c.want.algbf_lng) << what;
         EXPECT_EQ(s.path, c.want.path) << what;
     }
+}
+
+// path and ovwrite decide where write() writes: a file's own values are taken
+// only with consent, asked once for both, in the window's words.
+TEST_F(SeqFile, FilePathAndOvwriteNeedConsent) {
+    const Lines lines{"x;",
+                      "---END-OF-SEQ---",
+                      "---END-OF-PARA---",
+                      "0",
+                      "1",
+                      "0",
+                      "9",
+                      "300",
+                      "128",
+                      "17",
+                      "100",
+                      "100",
+                      "100",
+                      "32",
+                      "/home/u"};
+    struct Case {
+        std::deque<Answer> answers;
+        std::string path;
+        int32_t ovwrite;
+        size_t boxes;
+    } cases[] = {
+        {{Answer::Yes}, "/home/u", 1, 1},
+        {{Answer::No}, "/work", 0, 1},
+        {{}, "/work", 0, 1},  // no answer: the default, No
+    };
+    for (const auto& c : cases) {
+        testing::FakeHost h;
+        h.answers = c.answers;
+        Engine fresh(h);
+        fresh.settings.path = "/work";
+        fresh.settings.ovwrite = 0;
+        EXPECT_EQ(split_seq_lines(fresh, lines), Lines{"x;"});
+        EXPECT_EQ(fresh.settings.path, c.path);
+        EXPECT_EQ(fresh.settings.ovwrite, c.ovwrite);
+        EXPECT_EQ(fresh.settings.digit, 9);  // the other settings are the file's
+        const auto boxes = h.boxes();
+        ASSERT_EQ(boxes.size(), c.boxes);
+        EXPECT_EQ(boxes[0].caption, "ファイルの設定");
+        EXPECT_EQ(boxes[0].text,
+                  "ファイルの設定が現在の設定と異なります\nパス名：/work → /home/u\n"
+                  "write の書込み：追加 → 上書き\nファイルの設定を使いますか？");
+        EXPECT_EQ(boxes[0].buttons, Buttons::YesNo);
+    }
+    // Nothing to ask when the file's values are the current ones; a consent
+    // function stands in for the question.
+    testing::FakeHost h;
+    Engine same(h);
+    same.settings.path = "/home/u";
+    same.settings.ovwrite = 1;
+    split_seq_lines(same, lines);
+    EXPECT_TRUE(h.boxes().empty());
+    // nor when the file names the same folder another way
+    Lines dot = lines;
+    dot.back() = ".";
+    same.settings.path = fs::current_path().string();
+    split_seq_lines(same, dot);
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(same.settings.path, ".");
+    std::string said;
+    Engine cli(h);
+    cli.settings.path = "/work";
+    cli.settings.ovwrite = 1;
+    split_seq_lines(cli, lines, false, nullptr, [&](const std::string& change) {
+        said = change;
+        return false;
+    });
+    EXPECT_EQ(said, "パス名：/work → /home/u");
+    EXPECT_EQ(cli.settings.path, "/work");
+    EXPECT_TRUE(h.boxes().empty());
 }
 
 // A size above its limit keeps the old setting and is named in one box; the

@@ -3,6 +3,9 @@
 #include "script/read_stmt.h"
 #include "script/write_stmt.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "file_stmt_fixture.h"
@@ -139,13 +142,136 @@ TEST_F(WriteRead, FileTableAndOpenFailures) {
     host.clear();
     EXPECT_EQ(run({R"(write(v.txt, "%v", 1/0);)"}), stmt_write_failed);
     EXPECT_FALSE(std::filesystem::exists(dir / "v.txt"));
+}
 
-    // An absolute name is used as it is.
+// A file from someone else names where write() writes: nothing it names may
+// lead out of the data folder, by "/", by "..", or by a link on the way.
+TEST_F(WriteRead, NamesStayInTheDataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = dir / "data";
+    const fs::path outside = dir / "outside";
+    fs::create_directories(folder / "sub");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.txt", std::ios::binary) << "mine";
+    fs::create_symlink(outside / "victim.txt", folder / "link.txt");
+    fs::create_symlink(outside, folder / "away");
+    fs::create_symlink("../../outside", folder / "sub" / "up");
+    e.settings.path = folder.string();
+
+    const std::string victim = (outside / "victim.txt").string();
+    const std::string names[] = {
+        victim,        "../outside/victim.txt", "sub/../../outside/victim.txt",
+        "link.txt",    "away/victim.txt",       "sub/up/victim.txt",
+        "away/new.txt"};
+    for (int ovwrite : {0, 1}) {
+        e.settings.ovwrite = ovwrite;
+        for (const std::string& name : names) {
+            host.clear();
+            host.answers = {Answer::Yes, Answer::Yes};
+            EXPECT_EQ(run({"write(" + name + ", \"echo owned\\n\");"}), stmt_write_failed) << name;
+            const auto s = seen();
+            ASSERT_FALSE(s.empty()) << name;
+            EXPECT_EQ(s[0].text, "ｗｒｉｔｅ文が実行できません");  // nothing asked: refused first
+            EXPECT_EQ(s[0].status, "OUTSIDE THE DATA FOLDER : " + name);
+
+            host.clear();
+            EXPECT_EQ(run({"x = read(" + name + ", 1, 0);"}), stmt_read_failed) << name;
+            ASSERT_FALSE(seen().empty());
+            EXPECT_EQ(seen()[0].text, "read 文が実行できません");
+            EXPECT_EQ(seen()[0].status, "OUTSIDE THE DATA FOLDER : " + name);
+        }
+    }
+    EXPECT_EQ(slurp("outside/victim.txt"), "mine");
+    EXPECT_FALSE(fs::exists(outside / "new.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+
+    // Inside the folder, subfolders and links that stay inside are fine.
+    fs::create_symlink("sub/in.txt", folder / "near.txt");
+    e.settings.ovwrite = 0;
     host.clear();
-    const std::string abs = (dir / "abs.txt").string();
-    e.settings.path = "/nonexistent";
-    EXPECT_EQ(run({"write(" + abs + ", \"z\");"}), 0);
-    EXPECT_EQ(slurp("abs.txt"), "z");
+    ASSERT_EQ(run({R"(write(sub/in.txt, "1,2\n");)", "x = read(sub/in.txt, 2, 0);",
+                   R"(write(./near.txt, "3,4\n");)"}),
+              0);
+    EXPECT_EQ(slurp("data/sub/in.txt"), "1,2\r\n3,4\r\n");
+    EXPECT_EQ(value("x"), "2");
+}
+
+// Without openat2 every component is opened without following a link: links
+// out of the folder are refused as with it, and so are those that stay inside.
+TEST_F(WriteRead, WithoutOpenat2NoLinkIsPassed) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "sub");
+    fs::create_directories(dir / "outside");
+    fs::create_symlink(dir / "outside", dir / "away");
+    fs::create_symlink("sub/in.txt", dir / "near.txt");
+    std::ofstream(dir / "sub" / "in.txt") << "x";
+    const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    struct Case {
+        const char* name;
+        int flags;
+        int result;  // minus the error, or 0 for a descriptor
+    } cases[] = {
+        {"sub/in.txt", O_RDONLY, 0},
+        {"./sub//made.txt", O_WRONLY | O_CREAT, 0},
+        {"away/new.txt", O_WRONLY | O_CREAT, -EXDEV},
+        {"near.txt", O_RDONLY, -EXDEV},
+        {"nosub/x.txt", O_RDONLY, -ENOENT},
+    };
+    for (const auto& c : cases) {
+        const int fd = open_walking(folder, c.name, c.flags, 0644);
+        EXPECT_EQ(fd >= 0 ? 0 : fd, c.result) << c.name;
+        if (fd >= 0) ::close(fd);
+    }
+    ::close(folder);
+    EXPECT_TRUE(fs::exists(dir / "sub" / "made.txt"));
+    EXPECT_FALSE(fs::exists(dir / "outside" / "new.txt"));
+}
+
+// Output the file system cannot take fails the run, whether it fails at a
+// write (a large text) or only when the buffer is written out at the end.
+TEST_F(WriteRead, OutputThatCannotBeWrittenFailsTheRun) {
+    e.settings.path = "/dev";
+    struct Case {
+        Lines lines;
+        int code;
+        std::string first;  // the first box; the write failure comes last
+    } cases[] = {
+        {{R"(write(full, "small");)"}, stmt_write_failed, "ｗｒｉｔｅ文が実行できません"},
+        // more than a buffer: the write itself fails, and the loop with it
+        {{R"(for(i=0; i<2000; i=i+1){ write(full, "0123456789"); })"},
+         stmt_for_failed,
+         "ｗｒｉｔｅ文が実行できません"},
+        {{R"(for(i=0; i<3; i=i+1){ write(full, "%.2v,", i); })"},
+         stmt_write_failed,
+         "ｗｒｉｔｅ文が実行できません"},
+        // A run that fails otherwise shows its own failure, then this one.
+        {{R"(write(full, "small");)", "y = 1/0;"}, stmt_calc_failed, "式が計算できません"},
+    };
+    for (const auto& c : cases) {
+        host.clear();
+        EXPECT_EQ(run(c.lines), c.code) << c.lines[0].substr(0, 30);
+        const auto s = seen();
+        ASSERT_FALSE(s.empty());
+        EXPECT_EQ(s.front().text, c.first);
+        const auto write_box = std::find_if(s.begin(), s.end(), [](const Seen& b) {
+            return b.text == "ｗｒｉｔｅ文が実行できません";
+        });
+        ASSERT_NE(write_box, s.end());
+        // one failure is reported once, with its first reason
+        EXPECT_EQ(write_box->status, "CANNOT WRITE FILE : /dev/full (No space left on device)");
+        EXPECT_EQ(
+            std::count_if(s.begin(), s.end(),
+                          [](const Seen& b) { return b.text == "ｗｒｉｔｅ文が実行できません"; }),
+            1);
+        for (const auto& b : s)
+            EXPECT_NE(b.text, "正常終了");
+    }
+    // A step keeps its files open, written out: a failure ends the run there.
+    host.clear();
+    EXPECT_EQ(run({R"(write(full, "a");)", R"(write(full, "b");)"}, run_step), stmt_write_failed);
+    EXPECT_FALSE(e.run.under_way);
+    EXPECT_EQ(find_file(e, file_write, "/dev/full"), nullptr);
 }
 
 TEST_F(WriteRead, ReadFieldsOfAFile) {

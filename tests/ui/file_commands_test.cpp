@@ -96,6 +96,8 @@ class FileCommandsTest : public QObject {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         form = std::make_unique<TForm_Main>();
+        // The folder of sample_seq: reading it changes no setting write() uses.
+        form->engine().settings.path = "/tmp";
         boxes = std::make_unique<BoxRecorder>(*form);
         files.clear();
         asked.clear();
@@ -216,7 +218,10 @@ class FileCommandsTest : public QObject {
 
         TForm_Main back;
         BoxRecorder back_boxes(back);
+        back.engine().settings.path = "/elsewhere";
+        back_boxes.answers.push_back(Answer::Yes);  // the file's folder is taken
         QVERIFY(back.load_seq_file(at("out.SEQ")));
+        QCOMPARE(back_boxes.shown.size(), size_t{1});
         QCOMPARE(back.rich_edit_seq()->toPlainText(), seq());
         QCOMPARE(back.memo_para()->toPlainText(), QString("r=4"));  // without blanks
         QCOMPARE(back.engine().settings.disp_form, 2);
@@ -281,9 +286,92 @@ class FileCommandsTest : public QObject {
         type_seq("a;");
         files.push_back(at("no/such/dir/x.SEQ"));
         run_command(cmd::Save_Seq);
-        QCOMPARE(box_texts(), QStringList{"ＱＶエラー: ファイルが開けません"});
+        QCOMPARE(box_texts(), QStringList{QString::fromUtf8("ＱＶエラー: ファイルが開けません\n") +
+                                          at("no/such/dir") + ": No such file or directory"});
         QVERIFY(form->rich_edit_seq()->document()->isModified());
         QVERIFY(form->l_file_name()->text().isEmpty());
+
+        // A read-only file is refused with its reason and keeps its contents.
+        boxes->shown.clear();
+        spit(at("ro.SEQ"), "old\r\n");
+        QFile::setPermissions(at("ro.SEQ"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        boxes->answers.push_back(Answer::Ok);  // replace the existing file
+        files.push_back(at("ro.SEQ"));
+        run_command(cmd::Save_Seq);
+        QCOMPARE(box_texts(),
+                 (QStringList{QString::fromUtf8("ファイルが存在します: 上書きしますか？"),
+                              QString::fromUtf8("ＱＶエラー: ファイルに書込めません\n") +
+                                  at("ro.SEQ") + ": Permission denied"}));
+        QCOMPARE(slurp(at("ro.SEQ")), QByteArray("old\r\n"));
+        QVERIFY(form->rich_edit_seq()->document()->isModified());
+    }
+
+    // A file from elsewhere that names another folder, or asks write() to
+    // empty its files: one question when it is read, No keeps the settings.
+    void file_settings_are_asked_about_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes takes them") << Answer::Yes;
+        QTest::newRow("No keeps them") << Answer::No;
+    }
+    void file_settings_are_asked_about() {
+        QFETCH(Answer, answer);
+        QByteArray bytes = sample_seq;
+        bytes.replace("\r\n1\r\n0\r\n1\r\n7", "\r\n1\r\n1\r\n1\r\n7");  // ovwrite 1
+        bytes.replace("/tmp\r\n", "/home/someone\r\n");
+        spit(at("given.SEQ"), bytes);
+        form->engine().settings.ovwrite = 0;
+        boxes->answers.push_back(answer);
+        files.push_back(at("given.SEQ"));
+        run_command(cmd::Read_Seq);
+        QCOMPARE(box_texts(), QStringList{QString::fromUtf8(
+                                  "ファイルの設定: ファイルの設定が現在の設定と異なります\n"
+                                  "パス名：/tmp → /home/someone\nwrite の書込み：追加 → 上書き\n"
+                                  "ファイルの設定を使いますか？")});
+        QCOMPARE(boxes->shown[0].request.buttons, Buttons::YesNo);
+        QCOMPARE(boxes->shown[0].request.default_answer, Answer::No);
+        const qv::Settings& s = form->engine().settings;
+        const bool taken = answer == Answer::Yes;
+        QCOMPARE(s.path, std::string(taken ? "/home/someone" : "/tmp"));
+        QCOMPARE(s.ovwrite, taken ? 1 : 0);
+        QCOMPARE(s.digit, 7);  // the rest is the file's either way
+        QCOMPARE(seq(), QString::fromUtf8("# 式\nx = 2*r;"));
+    }
+
+    // A character code page 932 lacks: asked before the file is saved in
+    // UTF-8, once for that file; half-width kana stay code page 932.
+    void encodings_on_save() {
+        type_seq("# 😀");
+        boxes->answers.push_back(Answer::No);
+        files.push_back(at("u.SEQ"));
+        run_command(cmd::Save_Seq);
+        QCOMPARE(boxes->shown.size(), size_t{1});
+        QCOMPARE(QString::fromStdString(boxes->shown[0].request.caption),
+                 QString::fromUtf8("文字コードの確認"));
+        QVERIFY(!QFile::exists(at("u.SEQ")));
+        QVERIFY(form->rich_edit_seq()->document()->isModified());
+
+        boxes->shown.clear();
+        boxes->answers.push_back(Answer::Yes);
+        files.push_back(at("u.SEQ"));
+        run_command(cmd::Save_Seq);
+        QCOMPARE(boxes->shown.size(), size_t{1});
+        QVERIFY(slurp(at("u.SEQ")).startsWith("\xEF\xBB\xBF# \xF0\x9F\x98\x80\r\n"));
+        boxes->shown.clear();
+        type_seq("\n# more");
+        run_command(cmd::Save_ovr);
+        QVERIFY(boxes->shown.empty());  // agreed for this file
+        QVERIFY(slurp(at("u.SEQ")).startsWith("\xEF\xBB\xBF# \xF0\x9F\x98\x80\r\n# more\r\n"));
+
+        // ﾃｽﾄｱ in code page 932 is valid UTF-8 as well; read as what it is.
+        const QByteArray kana = "; \xC3\xBD\xC4\xB1\r\n";
+        spit(at("k.SEQ"), kana);
+        files.push_back(at("k.SEQ"));
+        boxes->shown.clear();
+        boxes->answers = {Answer::Ok};  // the edits are dropped
+        run_command(cmd::Read_Seq);
+        QCOMPARE(seq(), QString::fromUtf8("; ﾃｽﾄｱ"));
+        run_command(cmd::Save_ovr);
+        QVERIFY(slurp(at("k.SEQ")).startsWith(kana));
     }
 
     void parameter_files() {

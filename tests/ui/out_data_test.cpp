@@ -325,7 +325,9 @@ class OutDataTest : public QObject {
 
         answer_file(0, dir.filePath("no/such/dir/x.csv"));
         w->Save1->trigger();
-        QCOMPARE(box_texts(), QStringList{"ファイルが開けません"});
+        QCOMPARE(box_texts(),
+                 QStringList{QString::fromUtf8("ファイルが開けません\n") +
+                             dir.filePath("no/such/dir") + ": No such file or directory"});
         QCOMPARE(w->L_File_Name->text(), QString("out.CSV"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.CSV"});
 
