@@ -10,6 +10,7 @@
 #include "ui/ui_fonts.h"
 
 int main(int argc, char** argv) {
+    qv::use_japanese_locale();
     QApplication app(argc, argv);
     // Qt has set the user's locale; the engine's number texts must not follow it.
     std::setlocale(LC_NUMERIC, "C");
