@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         return exit_usage;
     }
 
+    qv::use_japanese_locale();
     QApplication app(argc, argv);
     // Qt has set the user's locale; the engine's number texts must not follow it.
     std::setlocale(LC_NUMERIC, "C");

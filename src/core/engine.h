@@ -135,6 +135,10 @@ class Engine {
         double last_value = 0.0;  // the value of the statement computed last
         int row_count = 0;
         int name_count = 0;  // parameter operands of the last statement
+        // The names of those operands, kept only while collect_names is set
+        // (the expression box asks; runs do not pay for the list).
+        bool collect_names = false;
+        std::vector<std::string> names;
         // Resolution tables already built, by statement text (made on first use).
         std::unique_ptr<TableCache, void (*)(TableCache*)> tables{nullptr, nullptr};
     } calc;

@@ -234,6 +234,10 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
 
 int reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
+    // An index expression registers its own names on the way: the list is
+    // this statement's once the loop is done.
+    const bool collect = e.calc.collect_names;
+    std::vector<std::string> found;
     auto reg = [&](std::string_view name) {
         if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
             return report_fail_name(e, reg_name_too_long, name, "パラメータ名が長すぎます");
@@ -251,6 +255,7 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         }
         const int r = add_para(e, key, "");
         if (r < 0) return r;
+        if (collect) found.emplace_back(key);
         ++count;
         return 0;
     };
@@ -267,6 +272,7 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
             if (c < 0) return c;
         }
     }
+    if (collect) e.calc.names = std::move(found);
     return count;
 }
 

@@ -219,7 +219,8 @@ int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode mode
     const int rows = en.rows;
     e.calc.row_count = rows;
     const uint64_t layout = param_layout(e);
-    int names = en.plan->registered(layout);
+    // Names asked for by the expression box come from a registration.
+    int names = (mode == calc_build && e.calc.collect_names) ? -1 : en.plan->registered(layout);
     if (names < 0) {
         names = reg_para(e, *en.plain, rows);
         if (names < 0) return names;
@@ -395,10 +396,33 @@ int calc_cmd(Engine& e, CalcMode mode) {
     return r;
 }
 
-bool expr_box_enter(Engine& e) {
+bool expr_box_open_names(Engine& e, std::vector<std::string>& open) {
+    open.clear();
     e.calc.name_count = 0;
-    if (calc_cmd(e, calc_build) < 0) return false;
-    if (e.calc.name_count != 0) return false;
+    e.calc.names.clear();
+    e.calc.collect_names = true;
+    const int r = calc_cmd(e, calc_build);
+    e.calc.collect_names = false;
+    if (r < 0) return false;
+    const std::vector<std::string> names = std::move(e.calc.names);
+    e.calc.names.clear();
+    e.params.read([&](const ParamTable& t) {
+        for (size_t i = 0; i < t.size(); ++i) {
+            const std::string& line = t.line(i);
+            const std::string name = param_line_name(line);
+            if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+            if (std::find(open.begin(), open.end(), name) != open.end()) continue;
+            std::string value;
+            if (!param_line_value(line, value) || value.empty()) open.push_back(name);
+        }
+        return 0;
+    });
+    return true;
+}
+
+bool expr_box_enter(Engine& e) {
+    std::vector<std::string> open;
+    if (!expr_box_open_names(e, open) || !open.empty()) return false;
     calc_cmd(e, calc_show);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/engine.h"
@@ -57,9 +58,14 @@ bool calc_plan_of(Engine& e, std::string_view statement, StmtCalc& calc);
 // The calculation command: computes the text of Edit_Seq up to its first ';'.
 int calc_cmd(Engine& e, CalcMode mode);
 
-// Enter in Edit_Seq: registers the names first; an expression without names is
-// computed at once. Returns true when the focus goes back to Edit_Seq, false
-// when it stays in the parameter area for the user to fill in values.
+// Registers the names of Edit_Seq's expression and lists those whose line in
+// the parameter area has no value yet, in the area's order; false when the
+// expression cannot be built (reported).
+bool expr_box_open_names(Engine& e, std::vector<std::string>& open);
+
+// Enter in Edit_Seq: registers the names first; an expression whose names all
+// have values is computed at once. Returns true when it was computed, false
+// when the user goes on in the parameter area to fill in values.
 bool expr_box_enter(Engine& e);
 
 // After the settings dialog: the last result again in the current display form.

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "quenvor/version.h"
+#include "ui/calc_history.h"
 #include "ui/draw_graph.h"
 #include "ui/help_window.h"
 #include "ui/labels.h"
@@ -99,6 +100,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
     auto* data = new OutDataWindows(*engine_, *host_, this);
     data->set_run_active([this] { return run_->busy(); });
     commands_->connect(cmd::Data1, [data] { data->Data1Click(); });
+    history_ = std::make_unique<CalcHistory>(CalcHistory::default_file());
     dialogs_ = standard_dialogs(this);
     dialogs_.help = [this](const QString& page) { show_help(page); };
     setAcceptDrops(true);
@@ -184,6 +186,7 @@ void TForm_Main::build_client() {
     setCentralWidget(central);
 
     Edit_Seq->installEventFilter(this);
+    RichEdit_seq->installEventFilter(this);
     Memo_para->installEventFilter(this);
 }
 

@@ -29,6 +29,7 @@ class QToolBar;
 
 namespace qv {
 
+class CalcHistory;
 class GraphWindows;
 class THelp_Window;
 class RunView;
@@ -71,6 +72,11 @@ enum : int {
     Pop1_sqcpoy,
     Pop1_cb_disp,
     Pop1_lnsolv,
+    History1,
+    Hist_Clr,
+    Focus_Seq,
+    Focus_Data,
+    Focus_Para,
     count
 };
 }  // namespace cmd
@@ -92,6 +98,7 @@ class TForm_Main : public QMainWindow {
     RunControl& run_control() { return *run_; }
     CommandSet& commands() { return *commands_; }
     QString status_text() const;  // the simple text of StatusBar1
+    CalcHistory& history() { return *history_; }
 
     // A command's controls (null where it has none).
     QAction* item(int command) const { return (*commands_)[command].item; }
@@ -168,6 +175,14 @@ class TForm_Main : public QMainWindow {
     void SettingClick();
     void Help1Click();  // the manual's contents
 
+    // The calculation history: its list, and emptying it.
+    void History1Click();
+    void Hist_ClrClick();
+    // The focus keys: 式, 式データ, パラメータ.
+    void Focus_SeqClick();
+    void Focus_DataClick();
+    void Focus_ParaClick();
+
     // The run of the expression data: F4, F5, F6, F7, F8.
     void StepClick();
     void ExeClick();
@@ -229,6 +244,13 @@ class TForm_Main : public QMainWindow {
     bool save_lines(const QString& path, const std::vector<std::string>& lines);
     std::vector<std::string> seq_lines() const;
 
+    // The calculation command; a result goes into the history.
+    void compute_expression();
+    void add_to_history(const QString& expr, const QString& result);
+    // Up and Down in Edit_Seq; true when the key was taken.
+    bool history_key(QKeyEvent* key);
+    // Ctrl+Tab and Ctrl+Shift+Tab in the three edit areas; true when taken.
+    bool focus_key(QObject* watched, QKeyEvent* key);
     bool Edit_SeqKeyPress(QKeyEvent* key);
     bool Memo_paraKeyPress(QKeyEvent* key);
     void show_results();
@@ -263,6 +285,7 @@ class TForm_Main : public QMainWindow {
     std::unique_ptr<QPrinter> printer_;  // made on first use, kept for its setup
     QString current_file_;
     std::unique_ptr<THelp_Window> help_window_;
+    std::unique_ptr<CalcHistory> history_;
 };
 
 }  // namespace qv

@@ -52,8 +52,15 @@ void TForm_Main::show_results() {
 }
 
 void TForm_Main::CalcClick() {
-    calc_cmd(*engine_, calc_show);
+    compute_expression();
+}
+
+// The calculation command; a result goes into the history with its expression.
+void TForm_Main::compute_expression() {
+    const QString expr = Edit_Seq->text();
+    const int r = calc_cmd(*engine_, calc_show);
     show_results();
+    if (r >= 0) add_to_history(expr, Edit_Val->text());
 }
 
 void TForm_Main::TB_calcClick() {
@@ -86,31 +93,36 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (focus_key(watched, key)) return true;
         if (watched == Edit_Seq) return Edit_SeqKeyPress(key);
         if (watched == Memo_para) return Memo_paraKeyPress(key);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Enter in the expression box: an expression without parameters is computed at
-// once; otherwise its names are registered and the user goes on in the
-// parameter area, at the first name still waiting for a value.
+// Enter in the expression box: an expression whose parameters all have values
+// is computed at once; otherwise its names are registered and the user goes on
+// in the parameter area, behind "= " of the first name still without a value.
 bool TForm_Main::Edit_SeqKeyPress(QKeyEvent* key) {
+    if (history_key(key)) return true;
     if (enter_key(key) != EnterKey::Plain) return false;
     if (run_->busy()) return true;  // the engine is the run's until it ends
-    Memo_para->setFocus();
-    const bool back = expr_box_enter(*engine_);
+    std::vector<std::string> open;
+    const bool built = expr_box_open_names(*engine_, open);
     show_results();
-    if (back) {
-        Edit_Seq->setFocus();
-    } else if (engine_->calc.name_count > 0) {
-        param_view_->cursor_to_open_value();
+    if (!built) return true;  // reported; the expression is to be mended
+    if (open.empty()) {
+        compute_expression();
+        return true;
     }
+    Memo_para->setFocus();
+    param_view_->cursor_to_open_value(open);
     return true;
 }
 
-// Enter in the parameter area computes the expression box with the values just
-// typed; Shift+Enter opens a new line.
+// Enter on a value line goes on to the next name of the expression still
+// without a value, and computes the expression box when none is left;
+// Shift+Enter opens a new line.
 bool TForm_Main::Memo_paraKeyPress(QKeyEvent* key) {
     switch (enter_key(key)) {
         case EnterKey::None:
@@ -121,7 +133,7 @@ bool TForm_Main::Memo_paraKeyPress(QKeyEvent* key) {
             Memo_para->setTextCursor(c);
             return true;
         }
-        case EnterKey::Plain:
+        case EnterKey::Plain: {
             // Without an expression to compute, Enter is a line break: values
             // are being typed.
             if (Edit_Seq->text().trimmed().isEmpty()) {
@@ -131,9 +143,20 @@ bool TForm_Main::Memo_paraKeyPress(QKeyEvent* key) {
                 return true;
             }
             if (run_->busy()) return true;
-            calc_cmd(*engine_, calc_show);
+            std::vector<std::string> open;
+            const int here = Memo_para->textCursor().blockNumber();
+            if (!expr_box_open_names(*engine_, open)) {
+                show_results();
+                return true;
+            }
             show_results();
+            if (!open.empty()) {
+                param_view_->cursor_to_open_value(open, here);
+                return true;
+            }
+            compute_expression();
             return true;
+        }
     }
     return false;
 }

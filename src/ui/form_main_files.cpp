@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's file commands: expression-data and parameter files, read
 // and run, the saves, printing, the font, and files dropped on the window.
+#include <algorithm>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,6 +19,7 @@
 #include "script/file_table.h"
 #include "script/seq_file.h"
 #include "ui/form_main.h"
+#include "ui/load_failure.h"
 #include "ui/param_area_view.h"
 
 namespace qv {
@@ -31,16 +34,22 @@ QString shown_name(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-enum class DropKind { None, Seq, Par };
+// Other: local files the window does not read (another kind, several at
+// once), refused rather than pasted as their addresses. None: no file at all,
+// such as text dragged from another program.
+enum class DropKind { None, Seq, Par, Other };
 
 DropKind drop_kind(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1) return DropKind::None;
-    const QUrl url = data->urls().first();
-    if (!url.isLocalFile()) return DropKind::None;
-    const QString suffix = QFileInfo(url.toLocalFile()).suffix().toUpper();
+    if (!data || !data->hasUrls()) return DropKind::None;
+    const QList<QUrl> urls = data->urls();
+    const bool files =
+        std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+    if (!files) return DropKind::None;
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return DropKind::Other;
+    const QString suffix = QFileInfo(urls.first().toLocalFile()).suffix().toUpper();
     if (suffix == QLatin1String("SEQ")) return DropKind::Seq;
     if (suffix == QLatin1String("PAR")) return DropKind::Par;
-    return DropKind::None;
+    return DropKind::Other;
 }
 
 }  // namespace
@@ -102,6 +111,7 @@ bool TForm_Main::read_lines(const QString& path, std::vector<std::string>& lines
     const std::string file = path_of(QFileInfo(path).absoluteFilePath());
     TextEncoding read_as = TextEncoding::cp932;
     if (!read_text_file(path_of(path), lines, &read_as, known_encoding(*engine_, file))) {
+        host_->set_status_text(load_failure_detail(path).toStdString());
         report_load_failure(*engine_);
         return false;
     }
@@ -267,17 +277,25 @@ void TForm_Main::Font1Click() {
     Memo_para->setFont(*f);
 }
 
+// Files are taken by the window even during a run, which reads none of them:
+// the text areas would paste their addresses.
 void TForm_Main::dragEnterEvent(QDragEnterEvent* event) {
-    if (!run_->busy() && drop_kind(event->mimeData()) != DropKind::None)
-        event->acceptProposedAction();
+    if (drop_kind(event->mimeData()) != DropKind::None) event->acceptProposedAction();
 }
 
 // A dropped file is read as its read command would, with the same question.
 void TForm_Main::dropEvent(QDropEvent* event) {
     const DropKind kind = drop_kind(event->mimeData());
-    if (run_->busy() || kind == DropKind::None) return;
-    const QString path = event->mimeData()->urls().first().toLocalFile();
+    if (kind == DropKind::None) return;
     event->acceptProposedAction();
+    if (run_->busy()) return;
+    const QString path = event->mimeData()->urls().first().toLocalFile();
+    if (kind == DropKind::Other) {
+        host_->set_status_text(
+            "読み込めるのは式データ（.SEQ）とパラメータ（.PAR）のファイル一つです: " +
+            QFileInfo(path).fileName().toStdString());
+        return;
+    }
     if (kind == DropKind::Seq) {
         if (confirm_discard(Areas::SeqAndParams, "編集を破棄しますか？")) load_seq_file(path);
     } else if (confirm_discard(Areas::Params, "編集を破棄しますか？")) {

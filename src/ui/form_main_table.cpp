@@ -249,6 +249,27 @@ const Def table[] = {
      {"Pop1_lnsolv", "線形解放", seq_popup, 11},
      &F::Pop1_lnsolvClick,
      lock_popup},
+
+    // The calculation history puts texts into Edit_Seq, which a run writes.
+    {cmd::History1,
+     {"History1", "計算履歴(&I)...", Calc1, 11, "Ctrl+H"},
+     {},
+     {},
+     &F::History1Click,
+     lock_item},
+    {cmd::Hist_Clr, {"Hist_Clr", "計算履歴消去", Calc1, 12}, {}, {}, &F::Hist_ClrClick, lock_item},
+    // Keys to the edit areas, which stay usable during a run.
+    {cmd::Focus_Seq, {"Focus_Seq", "式へ移動", Edit1, 40, "Ctrl+1"}, {}, {}, &F::Focus_SeqClick},
+    {cmd::Focus_Data,
+     {"Focus_Data", "式データへ移動", Edit1, 41, "Ctrl+2"},
+     {},
+     {},
+     &F::Focus_DataClick},
+    {cmd::Focus_Para,
+     {"Focus_Para", "パラメータへ移動", Edit1, 42, "Ctrl+3"},
+     {},
+     {},
+     &F::Focus_ParaClick},
 };
 
 static_assert(std::size(table) == cmd::count, "one row per command");

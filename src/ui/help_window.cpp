@@ -82,6 +82,11 @@ THelp_Window::THelp_Window(const QString& dir, QWidget* parent) : QMainWindow(pa
     search_->setClearButtonEnabled(true);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("Help_Contents"));
+    // Long titles wrap within the pane rather than scroll sideways.
+    list_->setWordWrap(true);
+    list_->setTextElideMode(Qt::ElideNone);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* left = new QWidget(this);
     auto* lv = new QVBoxLayout(left);
@@ -131,7 +136,9 @@ THelp_Window::THelp_Window(const QString& dir, QWidget* parent) : QMainWindow(pa
     });
     connect(list_, &QListWidget::itemActivated, this, &THelp_Window::open_item);
     connect(list_, &QListWidget::itemClicked, this, &THelp_Window::open_item);
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    // The signal comes before source() has changed.
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        mark_current(url.fileName());
         if (!found_.isEmpty()) highlight(found_);
     });
 
@@ -147,10 +154,35 @@ void THelp_Window::show_contents() {
         item->setData(page_role, pages_[i]);
     }
     browser_->setExtraSelections({});
+    mark_current(current_page());
+}
+
+QString THelp_Window::current_page() const {
+    return browser_->source().fileName();
+}
+
+// The page shown is the selected entry of the list, wherever it was opened
+// from (a link, back and forward, a dialog's F1).
+void THelp_Window::mark_current(const QString& page) {
+    const QSignalBlocker quiet(list_);
+    for (int i = 0; i < list_->count(); ++i) {
+        QListWidgetItem* item = list_->item(i);
+        if (item->data(page_role).toString() == page) {
+            list_->setCurrentItem(item);
+            list_->scrollToItem(item);
+            return;
+        }
+    }
+    list_->clearSelection();
+    list_->setCurrentItem(nullptr);
 }
 
 void THelp_Window::show_page(const QString& page) {
-    browser_->setSource(QUrl::fromLocalFile(dir_ + QLatin1Char('/') + page));
+    // A place on the page ("settings.html#digits") is no part of the file's name.
+    const qsizetype hash = page.indexOf(QLatin1Char('#'));
+    QUrl url = QUrl::fromLocalFile(dir_ + QLatin1Char('/') + page.left(hash));
+    if (hash >= 0) url.setFragment(page.mid(hash + 1));
+    browser_->setSource(url);
 }
 
 void THelp_Window::open_item(QListWidgetItem* item) {

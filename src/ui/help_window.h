@@ -42,11 +42,14 @@ class THelp_Window : public QMainWindow {
     const QStringList& pages() const { return pages_; }
     // The plain text of a page.
     QString page_text(const QString& page) const;
+    // The file name of the page shown ("run.html"), marked in the list.
+    QString current_page() const;
 
   private:
     void show_contents();
     void open_item(QListWidgetItem* item);
     void highlight(const QString& text);
+    void mark_current(const QString& page);
 
     QString dir_;
     QStringList pages_;

@@ -127,17 +127,21 @@ void ParamAreaView::show_model() {
     }
 }
 
-bool ParamAreaView::cursor_to_open_value() {
+bool ParamAreaView::cursor_to_open_value(const std::vector<std::string>& names, int after) {
     refresh();
-    for (QTextBlock b = view_->document()->begin(); b.isValid(); b = b.next()) {
+    const QTextDocument* doc = view_->document();
+    const int n = doc->blockCount();
+    for (int k = 1; k <= n; ++k) {
+        const QTextBlock b = doc->findBlockByNumber(((after + k) % n + n) % n);
         const std::string line = b.text().toStdString();
+        const std::string name = param_line_name(line);
         std::string value;
-        if (!param_line_name(line).empty() && param_line_value(line, value) && value.empty()) {
-            QTextCursor c(b);
-            c.movePosition(QTextCursor::EndOfBlock);
-            view_->setTextCursor(c);
-            return true;
-        }
+        if (name.empty() || !param_line_value(line, value) || !value.empty()) continue;
+        if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
+        QTextCursor c(b);
+        c.movePosition(QTextCursor::EndOfBlock);
+        view_->setTextCursor(c);
+        return true;
     }
     return false;
 }

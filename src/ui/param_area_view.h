@@ -34,8 +34,9 @@ class ParamAreaView : public QObject {
     void refresh();
 
     // Puts the text cursor at the end of the first line that has a name and
-    // "=" but no value yet; false when there is none.
-    bool cursor_to_open_value();
+    // "=" but no value yet; false when there is none. With names, only their
+    // lines count; the search starts after the line `after` and wraps around.
+    bool cursor_to_open_value(const std::vector<std::string>& names = {}, int after = -1);
 
   private:
     void user_edited();

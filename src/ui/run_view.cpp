@@ -86,7 +86,12 @@ void RunView::ended() {
         seq_->mark_line(box_line_ - 1, SeqEditor::Mark::error);
     } else if (code == seq_stepped) {
         const int line = next_statement_line();
-        if (line >= 0) seq_->mark_line(line, SeqEditor::Mark::next);
+        if (line >= 0) {
+            seq_->mark_line(line, SeqEditor::Mark::next);
+            // The label names the marked line, the one the next step runs,
+            // rather than the last line read.
+            e_.host.set_status_label("行番号: " + std::to_string(line + 1));
+        }
     }
 }
 

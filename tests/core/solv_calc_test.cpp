@@ -221,6 +221,34 @@ TEST_F(SolvCalc, EnterInExpressionBox) {
     EXPECT_FALSE(expr_box_enter(e));
 }
 
+// Names that already have values do not send the user to the parameter area;
+// those still open are listed in the area's order, each once.
+TEST_F(SolvCalc, EnterComputesWhenEveryNameHasAValue) {
+    e.params.set_lines({"y = ", "x = 5", "k[2] = 7", "i = 2"});
+    const struct {
+        const char* expr;
+        bool computed;
+        std::vector<std::string> open;
+        const char* result;
+    } cases[] = {
+        {"x*2", true, {}, "1.0000E1"},
+        {"x*2", true, {}, "1.0000E1"},  // again, from the kept table
+        {"x*y + z*y", false, {"y", "z"}, ""},
+        {"k[i] + x", true, {}, "1.2000E1"},
+        {"w = x + 1", true, {}, "6.0000E0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        host.expr = c.expr;
+        host.result.clear();
+        std::vector<std::string> open;
+        ASSERT_TRUE(expr_box_open_names(e, open));
+        EXPECT_EQ(open, c.open);
+        EXPECT_EQ(expr_box_enter(e), c.computed);
+        EXPECT_EQ(host.result, c.result);
+    }
+}
+
 TEST_F(SolvCalc, SettingsClosedReformatsTheLastResult) {
     press_f3("2/3");
     e.settings.disp_form = 1;

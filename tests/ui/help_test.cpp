@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The manual and its window: found where the program looks for it, opened by
 // ヘルプ, its contents and search, and a manual that covers the program.
+#include <algorithm>
 #include <clocale>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -118,6 +120,40 @@ class HelpTest : public QObject {
         QCOMPARE(w->contents()->count(), 1);
         w->search_box()->clear();
         QCOMPARE(w->contents()->count(), w->pages().size());
+    }
+
+    // The page shown is the one marked in the contents, however it was
+    // reached; a long title wraps inside a narrow pane.
+    void the_contents_mark_the_page_shown() {
+        THelp_Window w(qv::help_dir());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto marked = [&w] {
+            const QListWidgetItem* item = w.contents()->currentItem();
+            return item && item->isSelected() ? item->data(Qt::UserRole).toString() : QString();
+        };
+        w.show_page("run.html");
+        QCOMPARE(marked(), QString("run.html"));
+        w.show_page("linsolve.html#lnsolv");
+        QCOMPARE(marked(), QString("linsolve.html"));
+        w.browser()->backward();
+        QCOMPARE(marked(), QString("run.html"));
+        QCOMPARE(w.search("sigma") > 0, true);
+        QCOMPARE(marked(), w.current_page());
+
+        QListWidget* list = w.contents();
+        w.search("");
+        list->resize(120, list->height());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+        QVERIFY(widest > list->viewport()->width());  // some title is too long for one line
+        const int line = list->fontMetrics().height();
+        bool wrapped = false;
+        for (int i = 0; i < list->count(); ++i)
+            wrapped = wrapped || list->visualItemRect(list->item(i)).height() >= 2 * line;
+        QVERIFY(wrapped);
     }
 
     // The manual is a window of its own: it must not keep the program alive

@@ -5,12 +5,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -60,6 +65,31 @@ class LookTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The print dialog's options, Japanese where Qt's catalogue has no word.
+    void print_dialog_is_japanese() {
+        QVERIFY(qv::install_qt_translations(*QCoreApplication::instance()));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QPrintDialog dialog(&printer);
+        QStringList texts;
+        for (const QComboBox* c : dialog.findChildren<QComboBox*>()) {
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        }
+        for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+            texts << b->text();
+        for (const QLabel* l : dialog.findChildren<QLabel*>())
+            texts << l->text();
+        for (const QGroupBox* g : dialog.findChildren<QGroupBox*>())
+            texts << g->title();
+        const QString all = texts.join('|');
+        for (const char* ja :
+             {"長辺綴じ", "短辺綴じ", "オフ", "ページ指定", "両面印刷", "印刷範囲"})
+            QVERIFY2(all.contains(QString::fromUtf8(ja)), qPrintable(all));
+        for (const char* en : {"Long side binding", "Double Sided Printing", "|Pages|", "|Off|"})
+            QVERIFY2(!('|' + all + '|').contains(QString::fromUtf8(en)), qPrintable(all));
+    }
+
     void qt_texts_are_japanese() {
         QVERIFY(qv::install_qt_translations(*QCoreApplication::instance()));
         QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

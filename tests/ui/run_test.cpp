@@ -158,7 +158,7 @@ class RunTest : public QObject {
     void step_runs_one_statement_at_a_time() {
         load("a = 1;\n\nb = a + 1;\n");
         key(Qt::Key_F4)(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 1"), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 3"), wait_ms);
         QCOMPARE(status(), QString("ステップ実行"));
         QTRY_COMPARE(memo(), QString("a = 1.0000E0"));
 
@@ -181,7 +181,7 @@ class RunTest : public QObject {
         key(Qt::Key_F5)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
         key(Qt::Key_F4)(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 1"), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), QString("行番号: 2"), wait_ms);
         form->item(qv::cmd::Data1)->trigger();
         auto* data = form->findChild<qv::OutDataWindows*>();
         QVERIFY(data && data->window());
@@ -266,7 +266,7 @@ class RunTest : public QObject {
         key(Qt::Key_F6)(*form);
         QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
         QCOMPARE(status(), QString("ステップ実行"));
-        QCOMPARE(label(), QString("行番号: 3"));
+        QCOMPARE(label(), QString("行番号: 2"));
         QTRY_VERIFY(memo().startsWith("n = "));
         QVERIFY(!memo().contains("\nt = "));  // paused inside the loop
 
@@ -276,7 +276,7 @@ class RunTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!form->edit_seq()->text().isEmpty() && !running(), wait_ms);
         QVERIFY(form->edit_seq()->text().startsWith(" "));  // a statement of the body
         QCOMPARE(status(), QString("ステップ実行"));
-        QCOMPARE(label(), QString("行番号: 3"));
+        QCOMPARE(label(), QString("行番号: 2"));
         QVERIFY(!memo().contains("\nt = "));
 
         key(Qt::Key_F7)(*form);
