@@ -164,6 +164,13 @@ int exe_read(Engine& e, const ReadArgs& args) {
         }
     }
     if (!found) return report_fail(e, read_no_column, "存在しないカラム値です");
+    // An empty field is no number either (numdchk takes it for an integer);
+    // without this the variable would keep its old value unnoticed.
+    if (field.empty()) {
+        return set_detail(e, read_not_number,
+                          "EMPTY DATA : index " + std::to_string(index) + ", column " +
+                              std::to_string(column));
+    }
     const int kind = numdchk(field);
     if (kind != num_integer && kind != num_real)
         return set_detail(e, read_not_number, "INVALID DATA : " + field);

@@ -151,6 +151,8 @@ TEST_F(WriteRead, FileTableAndOpenFailures) {
 TEST_F(WriteRead, ReadFieldsOfAFile) {
     // LF, CR LF and a last line without a line end, blanks ignored.
     put("d.csv", "t,a\n 1 , 2.5\r\n2,-3e2\n3,7");
+    // An empty field, a blank-only one, and an empty last one after a comma.
+    put("e.csv", "-4,,6\r\n1, \t ,2\r\n7,\r\n");
     ASSERT_EQ(run({"x = read(d.csv, 2, 1);", "y = read(d.csv, 1, 3);", "k = 2;",
                    "z[k] = read(d.csv, k, k);", "w = read(d.csv, 1.9, 3);"}),
               0);
@@ -171,6 +173,9 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
         {"x = read(d.csv, 1, 1E30);", "存在しないインデックス値です", ""},
         {"x = read(d.csv, -1E30, 1);", "存在しないカラム値です", ""},
         {"x = read(d.csv, 1, 0);", "read 文が実行できません", "INVALID DATA : t"},
+        {"x = read(e.csv, 2, 0);", "read 文が実行できません", "EMPTY DATA : index 0, column 2"},
+        {"x = read(e.csv, 2, 1);", "read 文が実行できません", "EMPTY DATA : index 1, column 2"},
+        {"x = read(e.csv, 2, 2);", "read 文が実行できません", "EMPTY DATA : index 2, column 2"},
         {"x = read(none.csv, 1, 0);", "read 文が実行できません", ""},
         {"x = read(d.csv, 1/0, 0);", "カラム指定が不正です", "1/0"},
         {"x = read(d.csv, 1, q+);", "インデックス指定が不正です", ""},
@@ -257,6 +262,19 @@ TEST_F(WriteRead, ReadsTheGrid) {
     host.clear();
     EXPECT_EQ(run({"x = read(1, 0);"}), stmt_read_failed);  // the name row holds no number
     EXPECT_EQ(first_box().second, "INVALID DATA : t");
+
+    // A column shorter than the others leaves empty cells: reading one fails
+    // and the variable keeps its value.
+    put("h.csv", "t,a,b\n0.5,10,1\n1.5,,2\n");
+    ASSERT_EQ(open_data_file(e, (dir / "h.csv").string(), DataSep::Comma), data_loaded);
+    ASSERT_EQ(run({"x = 9;", "x = read(3, 2);"}), 0);
+    EXPECT_EQ(value("x"), "2");
+    host.clear();
+    EXPECT_EQ(run({"x = read(2, 2);", "after = 1;"}), stmt_read_failed);
+    EXPECT_EQ(first_box(), (std::pair<std::string, std::string>{"read 文が実行できません",
+                                                                "EMPTY DATA : index 2, column 2"}));
+    EXPECT_EQ(value("x"), "2");
+    EXPECT_EQ(value("after"), "-");
 }
 
 }  // namespace
