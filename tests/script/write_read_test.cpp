@@ -40,10 +40,13 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
         {R"(write(o.txt, "100%");)", "100%"},
         {R"(write(o.txt, "v=%v.", a);)", "v=3.00000000E+00."},
         {R"(write(o.txt, "%.3|%.0|", a, a);)", "3.000E+00|3E+00|"},
-        // The precision is bounded; the digits are consumed all the same.
-        {R"(write(o.txt, "%.1234|", 1);)",
+        // The largest precision; one over it is refused (below), but not
+        // where no value comes or the text is written as it stands.
+        {R"(write(o.txt, "%.99|", 1);)",
          "1.000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000E+00|"},
+        {R"(write(o.txt, "%v|%.100|", 1);)", "1.00000000E+00||"},
+        {R"(write(o.txt, "%.100");)", "%.100"},
         // Commas inside brackets stay with their value.
         {R"(write(o.txt, "%v %v", POW(a,2), 1);)", "9.00000000E+00 1.00000000E+00"},
         // A value stored on parameter line 0 is a value like any other.
@@ -139,6 +142,18 @@ TEST_F(WriteRead, FileTableAndOpenFailures) {
     host.clear();
     EXPECT_EQ(run({R"(write(v.txt, "%v", 1/0);)"}), stmt_write_failed);
     EXPECT_FALSE(std::filesystem::exists(dir / "v.txt"));
+
+    // A precision over the cap writes nothing, not even the text before it.
+    std::ofstream(dir / "p.txt") << "kept";
+    for (const char* stmt : {R"(write(p.txt, "a %.100 b", 1);)",
+                             R"(write(p.txt, "%v %.000000001234|", 1, 2);)"}) {
+        host.clear();
+        EXPECT_EQ(run({stmt}), stmt_write_failed) << stmt;
+        EXPECT_EQ(first_box().first, "ｗｒｉｔｅ文が実行できません") << stmt;
+        EXPECT_EQ(first_box().second.rfind("PRECISION OVER 99 : %.", 0), 0u) << stmt;
+        EXPECT_EQ(slurp("p.txt"), "kept") << stmt;
+    }
+    EXPECT_EQ(first_box().second, "PRECISION OVER 99 : %.000000001234");
 
     // An absolute name is used as it is.
     host.clear();
