@@ -67,7 +67,7 @@ stop_load
 
 failed=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of .*/\1/p' "$log")
 grep -E '\*\*\*Failed|Timeout|Exception' "$log" || true
-tail -n 3 "$log"
+grep -E 'tests passed|Total Test time' "$log" || true
 rm -f "$log"
 echo "stress: $tests tests, each up to $runs runs beside $cores busy processes:" \
   "${failed:-?} failed; $seconds s"
