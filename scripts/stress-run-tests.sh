@@ -5,7 +5,8 @@
 #   scripts/stress-run-tests.sh [--tsan] [BUILD_DIR] [RUNS]
 # BUILD_DIR defaults to build (built first if needed), RUNS to 200. With
 # --tsan only the run-control tests run, built under ThreadSanitizer in
-# build-tsan. Prints the tests, their runs, the failures and the time.
+# build-tsan. JOBS bounds the build's jobs (default: the cores). Prints the
+# tests, their runs, the failures and the time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,19 +17,20 @@ if [[ ${1:-} == --tsan ]]; then
 fi
 runs=${2:-200}
 cores=$(nproc)
+jobs=${JOBS:-$cores}
 
 if [[ $tsan -eq 1 ]]; then
   build=${1:-build-tsan}
   cmake -S . -B "$build" -G Ninja -DQV_ENGINE_ONLY=ON -DQV_SANITIZE=thread \
     -DCMAKE_BUILD_TYPE=Debug >/dev/null
-  ninja -C "$build" run_control_tests
+  ninja -C "$build" -j "$jobs" run_control_tests
   select=(-L '^run_control_tests$')
   export TSAN_OPTIONS=halt_on_error=1
 else
   build=${1:-build}
   [[ -f $build/build.ninja ]] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  ninja -C "$build" run_control_tests ui_run_test ui_seq_editor_test ui_out_data_test \
+  ninja -C "$build" -j "$jobs" run_control_tests ui_run_test ui_seq_editor_test ui_out_data_test \
     ui_file_commands_test ui_symbolic_test
   # The engine's run control on its worker, and the window tests that pause,
   # step or cancel a run.
