@@ -167,7 +167,7 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
     // LF, CR LF and a last line without a line end, blanks ignored.
     put("d.csv", "t,a\n 1 , 2.5\r\n2,-3e2\n3,7");
     // An empty field, a blank-only one, and an empty last one after a comma.
-    put("e.csv", "-4,,6\r\n1, \t ,2\r\n7,\r\n");
+    put("e.csv", "-4,,6\r\n1, \t ,2\r\n7,\r\n1e999,-1.7977E308\r\n");
     ASSERT_EQ(run({"x = read(d.csv, 2, 1);", "y = read(d.csv, 1, 3);", "k = 2;",
                    "z[k] = read(d.csv, k, k);", "w = read(d.csv, 1.9, 3);"}),
               0);
@@ -191,6 +191,8 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
         {"x = read(e.csv, 2, 0);", "read 文が実行できません", "EMPTY DATA : index 0, column 2"},
         {"x = read(e.csv, 2, 1);", "read 文が実行できません", "EMPTY DATA : index 1, column 2"},
         {"x = read(e.csv, 2, 2);", "read 文が実行できません", "EMPTY DATA : index 2, column 2"},
+        {"x = read(e.csv, 1, 3);", "read 文が実行できません", "INVALID DATA : 1e999"},
+        {"x = read(e.csv, 2, 3);", "read 文が実行できません", "INVALID DATA : -1.7977E308"},
         {"x = read(none.csv, 1, 0);", "read 文が実行できません", ""},
         {"x = read(d.csv, 1/0, 0);", "カラム指定が不正です", "1/0"},
         {"x = read(d.csv, 1, q+);", "インデックス指定が不正です", ""},
