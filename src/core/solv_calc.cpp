@@ -189,7 +189,8 @@ int finish(Engine& e, double value, CalcMode mode, int has_name, const std::stri
     // A value whose text at the user's digits lies past the largest double
     // (1.7977E308 at five digits) would read back as no number: refused as
     // an infinite value is, instead of being shown and stored.
-    if (std::fabs(value) > 1.0e308 && !std::isfinite(round_digits(value, shown_digits(e.settings)))) {
+    if (std::fabs(value) > 1.0e308 &&
+        !std::isfinite(round_digits(value, shown_digits(e.settings)))) {
         set_msg(e, "NUMBER OVER RANGE : " + format_result(e, value));
         return report_fail(e, calcd_not_text, "計算エラー");
     }

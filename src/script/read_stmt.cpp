@@ -168,9 +168,9 @@ int exe_read(Engine& e, const ReadArgs& args) {
     // An empty field is no number either (numdchk takes it for an integer);
     // without this the variable would keep its old value unnoticed.
     if (field.empty()) {
-        return set_detail(e, read_not_number,
-                          "EMPTY DATA : index " + std::to_string(index) + ", column " +
-                              std::to_string(column));
+        return set_detail(
+            e, read_not_number,
+            "EMPTY DATA : index " + std::to_string(index) + ", column " + std::to_string(column));
     }
     const int kind = numdchk(field);
     // A literal past the largest double (1e999) would be stored as no number.

@@ -37,10 +37,10 @@ inline constexpr int write_bad_precision = -20;
 inline constexpr int write_file_failed = -50;
 //
 // The text is written up to each "%"; there the next value is written as
-// "%.8E", or with N digits after the point for "%.N", and the "%" with the character after it (or with
-// ".N") is consumed. A placeholder without a value left writes nothing; a "%"
-// as the last character writes its value and ends the text. Without values the
-// text is written as it stands.
+// "%.8E", or with N digits after the point for "%.N", and the "%" with the
+// character after it (or with ".N") is consumed. A placeholder without a value
+// left writes nothing; a "%" as the last character writes its value and ends
+// the text. Without values the text is written as it stands.
 //
 // Files are named relative to the path setting (a name starting with "/" as it
 // is). With ovwrite 0 (追加) the first write() of a run appends to the file;

@@ -145,8 +145,8 @@ TEST_F(WriteRead, FileTableAndOpenFailures) {
 
     // A precision over the cap writes nothing, not even the text before it.
     std::ofstream(dir / "p.txt") << "kept";
-    for (const char* stmt : {R"(write(p.txt, "a %.100 b", 1);)",
-                             R"(write(p.txt, "%v %.000000001234|", 1, 2);)"}) {
+    for (const char* stmt :
+         {R"(write(p.txt, "a %.100 b", 1);)", R"(write(p.txt, "%v %.000000001234|", 1, 2);)"}) {
         host.clear();
         EXPECT_EQ(run({stmt}), stmt_write_failed) << stmt;
         EXPECT_EQ(first_box().first, "ｗｒｉｔｅ文が実行できません") << stmt;
