@@ -5,7 +5,8 @@
 # Installs into a temporary prefix and runs the programs from there, validates
 # the desktop entry, the AppStream metadata, the MIME package, the man pages and
 # the bash completion, then builds the .deb, checks its files and control
-# fields, runs lintian on it, and installs and removes it in a scratch dpkg root.
+# fields, runs lintian on it, checks that its programs are hardened, and
+# installs and removes it in a scratch dpkg root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -269,6 +270,25 @@ else
     fail "lintian: $(cat "$work/lintian.log")"
   [[ -s $work/lintian.log ]] && sed 's/^/check-install: lintian: /' "$work/lintian.log"
   pass "lintian"
+
+  # Hardened as Debian builds its packages: lintian names no hardening tag,
+  # and the programs and the drawing module are position-independent, with
+  # read-only relocations bound at start-up, the stack protector and checked
+  # string and memory calls.
+  if grep -q 'hardening-' "$work/lintian.log"; then
+    fail "lintian: $(grep 'hardening-' "$work/lintian.log")"
+  fi
+  dpkg-deb -x "$deb" "$work/unpacked"
+  for elf in usr/bin/quenvor usr/bin/quenvor-cli "usr/$plot_module"; do
+    f=$work/unpacked/$elf
+    readelf -hW "$f" | grep -qE 'Type: +DYN' || fail "$elf is not position-independent"
+    readelf -lW "$f" | grep -q GNU_RELRO || fail "$elf has no read-only relocations (RELRO)"
+    readelf -dW "$f" | grep -qE 'BIND_NOW|FLAGS.* NOW' || fail "$elf is not bound at start-up (BIND_NOW)"
+    syms=$(readelf --dyn-syms -W "$f")
+    grep -q '__stack_chk_fail' <<<"$syms" || fail "$elf has no stack protector"
+    grep -qE '__[a-z0-9_]+_chk(@|$)' <<<"$syms" || fail "$elf calls no checked (fortified) function"
+  done
+  pass "hardening: PIE, RELRO, BIND_NOW, stack protector, fortified calls"
 
   # Installs and removes cleanly in a scratch dpkg root (dependencies are those of this machine).
   root=$work/root

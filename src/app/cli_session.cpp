@@ -24,7 +24,7 @@ struct Range {
 // The choices of the radio buttons and the check box, and the digits. The
 // sizes take the ranges that expression-data files are read with.
 constexpr Range ranges[] = {
-    {"digit", SettingsLimits::digit_min, INT32_MAX},
+    {"digit", SettingsLimits::digit_min, SettingsLimits::digit_max},
     {"disp_form", 0, 2},
     {"dgt_auto", 0, 1},
     {"ovwrite", 0, 1},

@@ -29,10 +29,13 @@ struct Settings {
     int32_t plt_add = 0;      // 0 plot buffers cleared at run start, 1 kept
 };
 
-// Lower limits the settings dialog enforces (sol_siz also has an upper one:
-// a row index must fit one byte as '0' + index).
+// Limits the settings dialog enforces (sol_siz also has an upper one: a row
+// index must fit one byte as '0' + index).
 struct SettingsLimits {
+    // The one range of digit, for the dialog, the command line and the files
+    // (more than 14 digits show as 14).
     static constexpr int32_t digit_min = 2;
+    static constexpr int32_t digit_max = 16;
     static constexpr int32_t rd_buf_min = 40;
     static constexpr int32_t sol_siz_min = 20;
     static constexpr int32_t sol_siz_max = 206;

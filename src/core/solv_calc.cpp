@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -185,6 +186,14 @@ namespace {
 // exponent form with those digits.
 int finish(Engine& e, double value, CalcMode mode, int has_name, const std::string& name,
            std::string& out, int rows, double* shown, ParamSlot* where = nullptr) {
+    // A value whose text at the user's digits lies past the largest double
+    // (1.7977E308 at five digits) would read back as no number: refused as
+    // an infinite value is, instead of being shown and stored.
+    if (std::fabs(value) > 1.0e308 &&
+        !std::isfinite(round_digits(value, shown_digits(e.settings)))) {
+        set_msg(e, "NUMBER OVER RANGE : " + format_result(e, value));
+        return report_fail(e, calcd_not_text, "計算エラー");
+    }
     e.calc.last_value = value;
     if (shown && !has_name && mode != calc_show) {
         *shown = round_digits(value, shown_digits(e.settings));

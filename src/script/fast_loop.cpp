@@ -3,6 +3,7 @@
 #include "script/fast_loop.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "core/exact_round.h"
@@ -284,7 +285,8 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
 bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
     const bool ok =
         c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
-    if (!ok) return false;
+    // A value that rounds past the largest double is refused by the statement path.
+    if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
     e.calc.row_count = c.rows;
     e.calc.name_count = c.names;
     e.calc.last_value = v;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "core/error_report.h"
@@ -164,8 +165,16 @@ int exe_read(Engine& e, const ReadArgs& args) {
         }
     }
     if (!found) return report_fail(e, read_no_column, "存在しないカラム値です");
+    // An empty field is no number either (numdchk takes it for an integer);
+    // without this the variable would keep its old value unnoticed.
+    if (field.empty()) {
+        return set_detail(
+            e, read_not_number,
+            "EMPTY DATA : index " + std::to_string(index) + ", column " + std::to_string(column));
+    }
     const int kind = numdchk(field);
-    if (kind != num_integer && kind != num_real)
+    // A literal past the largest double (1e999) would be stored as no number.
+    if ((kind != num_integer && kind != num_real) || !std::isfinite(number_value(field)))
         return set_detail(e, read_not_number, "INVALID DATA : " + field);
     return add_para(e, name, field) < 0 ? read_store_failed : read_done;
 }

@@ -96,7 +96,7 @@ void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
     within(s.disp_form, 0, 2, 0);
     within(s.ovwrite, 0, 1, 0);
     within(s.after, 0, 1, 0);
-    within(s.digit, 2, 16, 5);
+    within(s.digit, SettingsLimits::digit_min, SettingsLimits::digit_max, Settings{}.digit);
     // Held points keep the buffers they were made with.
     if (plot_data) s.grf_cnt = old_grf_cnt;
     for (size_t k = 0; k < std::size(file_fields); ++k) {

@@ -2,8 +2,11 @@
 // sigma(): parsing its arguments and summing over its loop.
 #include "script/sigma_stmt.h"
 
+#include <cmath>
+
 #include "core/error_report.h"
 #include "core/number_format.h"
+#include "core/number_parse.h"
 #include "core/parameters.h"
 #include "script/anlys_syn.h"
 #include "script/control_flow.h"
@@ -81,6 +84,12 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
         ftoa_ok) {
         e.calc.last_result = "NaN";
         return sigma_unformatted;
+    }
+    // A sum whose text lies past the largest double (1.7977E308 at five
+    // digits) would be stored as no number.
+    if (!std::isfinite(number_value(text))) {
+        e.calc.last_result = "NaN";
+        return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
     }
     e.calc.last_result = text;
     e.calc.last_value = sum;

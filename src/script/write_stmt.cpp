@@ -64,6 +64,38 @@ bool put_value(Engine& e, FileEntry& out, double v, int precision) {
     return n > 0 && put_bytes(e, out, std::string_view(buf, static_cast<size_t>(n)));
 }
 
+// The placeholder at pct: its precision (write_precision_max + 1 for any
+// larger one) and where the text resumes after it.
+struct Placeholder {
+    int precision = 8;
+    size_t resume = 0;
+};
+Placeholder placeholder_at(std::string_view t, size_t pct) {
+    Placeholder p{8, pct + 2};  // the "%" and the character after it
+    if (pct + 2 < t.size() && t[pct + 1] == '.' && t[pct + 2] >= '0' && t[pct + 2] <= '9') {
+        p.precision = 0;
+        size_t d = pct + 2;
+        for (; d < t.size() && t[d] >= '0' && t[d] <= '9'; ++d)
+            p.precision = std::min(p.precision * 10 + (t[d] - '0'), write_precision_max + 1);
+        p.resume = d;
+    }
+    return p;
+}
+
+// The first placeholder given a value whose precision is over the cap, as
+// written in the text ("" when there is none).
+std::string precision_over_cap(std::string_view t, size_t values) {
+    size_t from = 0;
+    for (size_t n = 0; n < values; ++n) {
+        const size_t pct = t.find('%', from);
+        if (pct == std::string_view::npos) break;
+        const Placeholder p = placeholder_at(t, pct);
+        if (p.precision > write_precision_max) return std::string(t.substr(pct, p.resume - pct));
+        from = p.resume;
+    }
+    return {};
+}
+
 }  // namespace
 
 // write -> "write(" file "," "\"" text "\"" {"," value} ")"
@@ -101,6 +133,11 @@ int exe_write(Engine& e, const WriteArgs& args) {
             values.push_back(number_value(out));
         }
     }
+    // Checked before the file is touched: such a write() writes nothing.
+    if (const std::string over = precision_over_cap(args.text, values.size()); !over.empty()) {
+        return set_detail(e, write_bad_precision,
+                          "PRECISION OVER " + std::to_string(write_precision_max) + " : " + over);
+    }
     FileEntry* entry = write_entry(e, args.file);
     if (!entry) return write_file_failed;
     FileEntry& out = *entry;
@@ -118,15 +155,7 @@ int exe_write(Engine& e, const WriteArgs& args) {
                 break;
             }
             ok = put(e, out, std::string_view(t).substr(from, pct - from));
-            int precision = 8;
-            size_t resume = pct + 2;  // the "%" and the character after it
-            if (pct + 2 < t.size() && t[pct + 1] == '.' && t[pct + 2] >= '0' && t[pct + 2] <= '9') {
-                precision = 0;
-                size_t d = pct + 2;
-                for (; d < t.size() && t[d] >= '0' && t[d] <= '9'; ++d)
-                    precision = std::min(precision * 10 + (t[d] - '0'), write_precision_max);
-                resume = d;
-            }
+            const auto [precision, resume] = placeholder_at(t, pct);
             if (next < values.size() && ok) ok = put_value(e, out, values[next++], precision);
             if (resume >= t.size()) break;
             from = resume;

@@ -8,7 +8,8 @@
 
 namespace qv {
 
-// The longest precision a "%.N" placeholder asks for; more digits are cut to it.
+// The longest precision a "%.N" placeholder may ask for; a larger one refuses
+// the statement.
 inline constexpr int write_precision_max = 99;
 
 // What write() was given, after parsing.
@@ -27,18 +28,19 @@ inline constexpr int write_no_text = -30;
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args);
 
 // Computes the values and writes the text with them into the file. write_done,
-// or write_uncomputed (a value cannot be computed) / write_file_failed (the
-// file cannot be had or written).
+// or write_uncomputed (a value cannot be computed) / write_bad_precision (a
+// placeholder with a value asks for more than write_precision_max digits;
+// nothing is written) / write_file_failed (the file cannot be had or written).
 inline constexpr int write_done = 2;
 inline constexpr int write_uncomputed = -10;
+inline constexpr int write_bad_precision = -20;
 inline constexpr int write_file_failed = -50;
 //
 // The text is written up to each "%"; there the next value is written as
-// "%.8E", or with N digits after the point for "%.N" (N at most
-// write_precision_max), and the "%" with the character after it (or with
-// ".N") is consumed. A placeholder without a value left writes nothing; a "%"
-// as the last character writes its value and ends the text. Without values the
-// text is written as it stands.
+// "%.8E", or with N digits after the point for "%.N", and the "%" with the
+// character after it (or with ".N") is consumed. A placeholder without a value
+// left writes nothing; a "%" as the last character writes its value and ends
+// the text. Without values the text is written as it stands.
 //
 // Files are named relative to the path setting (a name starting with "/" as it
 // is). With ovwrite 0 (追加) the first write() of a run appends to the file;

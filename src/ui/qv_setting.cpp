@@ -35,7 +35,7 @@ namespace {
 using L = SettingsLimits;
 
 constexpr SettingField fields[] = {
-    {"Edit_digit", "有効桁数", "digit", &Settings::digit, L::digit_min, INT32_MAX},
+    {"Edit_digit", "有効桁数", "digit", &Settings::digit, L::digit_min, L::digit_max},
     {"Edit_rd_buf", "読込バッファー最大長", "rd_buf", &Settings::rd_buf, L::rd_buf_min,
      L::rd_buf_max},
     {"Edit_sol_siz", "解析バッファー深さ", "sol_siz", &Settings::sol_siz, L::sol_siz_min,

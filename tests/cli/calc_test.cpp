@@ -142,5 +142,17 @@ TEST(CliCalc, BadUsageExitsWithTwo) {
     }
 }
 
+// --set digit takes the range of the settings dialog and of the files.
+TEST(CliCalc, DigitsTakeTheOneRange) {
+    for (const char* v : {"1", "17", "99", "-5"}) {
+        const auto r = run_cli({"--set", std::string("digit=") + v, "calc", "2/3"});
+        EXPECT_EQ(r.status, 2) << v;
+        EXPECT_NE(r.err.find("digit must be from 2 to 16"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << v;
+    }
+    EXPECT_EQ(run_cli({"--set", "digit=2", "calc", "2/3"}).out, "6.7E-1\n");
+    EXPECT_EQ(run_cli({"--set", "digit=16", "calc", "2/3"}).out, "6.6666666666667E-1\n");
+}
+
 }  // namespace
 }  // namespace qv::testing

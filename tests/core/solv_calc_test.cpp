@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
 #include "core/calcd.h"
+#include "core/number_parse.h"
 #include "core/resolution_table.h"
 #include "support/fake_host.h"
 
@@ -157,6 +163,55 @@ TEST_F(SolvCalc, FailuresAreReportedOnceAndChangeNothing) {
         EXPECT_EQ(e.params.lines()[0], "x = 5") << c.expr;
         EXPECT_TRUE(e.msg.empty()) << c.expr;
     }
+}
+
+// A value near the largest double whose text at the user's digits would lie
+// past it is refused at the assignment, as an infinite value is; one that
+// rounds below it is stored and reads back. glibc's printf, which rounds the
+// exact binary value, is the oracle.
+TEST_F(SolvCalc, ValuesRoundingPastTheLargestDoubleAreRefused) {
+    const double largest = std::numeric_limits<double>::max();
+    const double values[] = {largest, -largest, std::nextafter(largest, 0.0), 1.79769e308,
+                             1.7976e308};
+    int refused = 0, stored = 0;
+    for (double v : values) {
+        char literal[40];
+        std::snprintf(literal, sizeof literal, "%.17g", v);
+        for (int digits = 2; digits <= 14; ++digits) {
+            e.settings.digit = digits;
+            char rounded[40];
+            std::snprintf(rounded, sizeof rounded, "%.*e", digits - 1, v);
+            const bool past = !std::isfinite(std::strtod(rounded, nullptr));
+            const std::string what = std::string(literal) + " at " + std::to_string(digits);
+            host.clear();
+            e.params.set_lines({"x = 5"});
+            const int r = press_f3(std::string("x = ") + literal);
+            if (past) {
+                ++refused;
+                EXPECT_EQ(r, calcd_not_text) << what;
+                ASSERT_EQ(host.boxes().size(), 1u) << what;
+                EXPECT_EQ(host.boxes()[0].text, "計算エラー") << what;
+                EXPECT_EQ(host.status.rfind("NUMBER OVER RANGE : ", 0), 0u) << what;
+                EXPECT_EQ(e.params.lines(), std::vector<std::string>{"x = 5"}) << what;
+                // Nor is it shown, or given to a statement that uses it.
+                host.clear();
+                EXPECT_EQ(press_f3(literal), calcd_not_text) << what;
+                double shown = 0;
+                EXPECT_EQ(solv_calc_value(e, literal, shown), calcd_not_text) << what;
+            } else {
+                ++stored;
+                EXPECT_EQ(r, 0) << what;
+                EXPECT_TRUE(host.boxes().empty()) << what;
+                const std::string line = e.params.lines().at(0);
+                EXPECT_EQ(number_value(line.substr(4)), std::strtod(rounded, nullptr))
+                    << what << ": " << line;
+                // The next statement reads it.
+                EXPECT_EQ(press_f3("y = x"), 1) << what;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(stored, 0);
 }
 
 TEST_F(SolvCalc, UnknownNameIsRegisteredThenReported) {

@@ -123,6 +123,9 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<30; i=i+1){ if(i == 12){ write(\"x\") } c = c + 1; }"},
         {"for(i=0; i<30; i=i+1){ if(i > 3){ if(i < 9){ c = c + 1; } s = s + 1; } }"},
         {"for(i=0; i<30; i=i+1){ if(i > 25){ c = c + 1; } s = s + i; }"},
+        // A value that rounds past the largest double at the digits (at i = 3
+        // with five digits, at once with three).
+        {"for(i=0; i<5; i=i+1){ s = 1.7976e308 + i*2e303; }"},
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},

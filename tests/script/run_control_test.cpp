@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -494,6 +495,32 @@ TEST_F(PausedRuns, CancelOrRestartFromAPauseInsideALoop) {
               (Lines{"a = 6.0000E0", "i = 4.0000E0", "b = 6.0000E1", "c = 6.0000E0"}));
 }
 
+// The worker waits at a chosen point until the test thread lets it go, so
+// that a command from the test thread lands exactly there.
+class Gate {
+  public:
+    void arrive_and_wait() {  // on the worker
+        std::unique_lock lock(m_);
+        const int mine = ++arrivals_;
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return releases_ >= mine; });
+    }
+    void wait_arrival(int n) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return arrivals_ >= n; });
+    }
+    void release() {
+        std::lock_guard lock(m_);
+        ++releases_;
+        cv_.notify_all();
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    int arrivals_ = 0, releases_ = 0;
+};
+
 // A host that the worker and the test thread may both touch: it counts the
 // results shown, so the test knows the loop is running without any timing.
 class SharedHost : public Host {
@@ -501,6 +528,8 @@ class SharedHost : public Host {
     std::atomic<int> results{0};
     std::atomic<int> exprs{0};
     bool last_texts = false;  // set before a run starts
+    // Called on the worker with the count of results shown so far.
+    std::function<void(int)> on_result;
 
     void set_status_text(const std::string& t) override { put(status_, t); }
     void set_status_label(const std::string& t) override { put(label_, t); }
@@ -511,7 +540,10 @@ class SharedHost : public Host {
     }
     void set_expr_box(const std::string&) override { ++exprs; }
     std::string expr_box() override { return ""; }
-    void set_result_box(const std::string&) override { ++results; }
+    void set_result_box(const std::string&) override {
+        const int n = ++results;
+        if (on_result) on_result(n);
+    }
     bool shows_last_texts() const override { return last_texts; }
     std::string expression_text() override { return get(text_); }
     void append_expression_line(const std::string&) override {}
@@ -547,28 +579,37 @@ TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
             std::this_thread::yield();
     };
 
-    // Paused from this thread wherever the worker is, then resumed, until the
-    // loop is done: every pass ran once.
-    // Long enough that the worker is still in the loop when this thread looks.
-    host.set_text("s = 0;\nfor(i = 0; i < 30000; i = i + 1){ x = i; s = s + 1; }\ny = s;");
+    // Paused from this thread while the worker waits at chosen results inside
+    // the loop, then resumed: the pause lands at the next boundary, and every
+    // pass runs once.
+    const std::string loop = "s = 0;\nfor(i = 0; i < 3000; i = i + 1){ x = i; s = s + 1; }\ny = s;";
+    const Lines done{"s = 3.0000E3", "i = 3.0000E3", "x = 2.9990E3", "y = 3.0000E3"};
+    // Results 2 + 2k and 3 + 2k are pass k's: after the first line, inside a
+    // pass, at its end, and at the end of the last pass but one.
+    const int stops[] = {1, 2000, 2001, 5999};
+    Gate gate;
+    host.on_result = [&](int n) {
+        for (int at : stops)
+            if (n == at) gate.arrive_and_wait();
+    };
+    host.set_text(loop);
     ASSERT_TRUE(rc.exe());
     int pauses = 0;
-    while (true) {
-        const int target = host.results + 500;
-        spin_until([&] { return host.results >= target || !rc.busy(); });
+    for (int at : stops) {
+        gate.wait_arrival(++pauses);
         rc.pause();
-        const int code = rc.wait();
-        if (code == 0) break;
-        ASSERT_EQ(code, 1);
-        ++pauses;
+        gate.release();
+        ASSERT_EQ(rc.wait(), seq_stepped) << at;
+        EXPECT_EQ(host.results, at);  // nothing ran after the boundary
         EXPECT_EQ(host.status(), "ステップ実行");
-        EXPECT_EQ(host.label().rfind("行番号: ", 0), 0u);
+        EXPECT_EQ(host.label(), at == 1 ? "行番号: 1" : "行番号: 2") << at;
         ASSERT_TRUE(rc.restart());
     }
-    EXPECT_GE(pauses, 1);
+    EXPECT_EQ(rc.wait(), seq_done);
+    EXPECT_EQ(host.results, 6002);
     EXPECT_EQ(host.last_box(), "正常終了");
-    EXPECT_EQ(e.params.lines(),
-              (Lines{"s = 3.0000E4", "i = 3.0000E4", "x = 2.9999E4", "y = 3.0000E4"}));
+    EXPECT_EQ(e.params.lines(), done);
+    host.on_result = nullptr;
 
     // Cancel, also of a loop whose body runs no statement.
     for (const char* text : {"for(i=0; ; i=1-i){ x = i; }", "for(;;);"}) {

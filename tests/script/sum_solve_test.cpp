@@ -68,6 +68,9 @@ TEST_F(SumSolve, SigmaRefusals) {
         {"s = sigma(k, 1, k<=4, +1, k);", "sigma \t関数内の引数が正しくありません",
          "INVALID INITIAL CONDITION"},
         {"s = sigma(k, k=1, k<=4, +1, 1/(k-3));", "式が計算できません", ""},
+        // A finite sum that rounds past the largest double at five digits.
+        {"s = sigma(k, k=1, k<=2, +1, 8.9884e307);", "sigma \t関数内の引数が正しくありません",
+         "NUMBER OVER RANGE : 1.7977E308"},
         // A block after sigma() would be lost: refused.
         {"s = sigma(k, k=1, k<=4, +1, k){x = 1;}", "sigma \t関数内の引数が正しくありません",
          "BLOCK AFTER SIGMA()"},

@@ -43,10 +43,13 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
         {R"(write(o.txt, "100%");)", "100%"},
         {R"(write(o.txt, "v=%v.", a);)", "v=3.00000000E+00."},
         {R"(write(o.txt, "%.3|%.0|", a, a);)", "3.000E+00|3E+00|"},
-        // The precision is bounded; the digits are consumed all the same.
-        {R"(write(o.txt, "%.1234|", 1);)",
+        // The largest precision; one over it is refused (below), but not
+        // where no value comes or the text is written as it stands.
+        {R"(write(o.txt, "%.99|", 1);)",
          "1.000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000E+00|"},
+        {R"(write(o.txt, "%v|%.100|", 1);)", "1.00000000E+00||"},
+        {R"(write(o.txt, "%.100");)", "%.100"},
         // Commas inside brackets stay with their value.
         {R"(write(o.txt, "%v %v", POW(a,2), 1);)", "9.00000000E+00 1.00000000E+00"},
         // A value stored on parameter line 0 is a value like any other.
@@ -142,6 +145,18 @@ TEST_F(WriteRead, FileTableAndOpenFailures) {
     host.clear();
     EXPECT_EQ(run({R"(write(v.txt, "%v", 1/0);)"}), stmt_write_failed);
     EXPECT_FALSE(std::filesystem::exists(dir / "v.txt"));
+
+    // A precision over the cap writes nothing, not even the text before it.
+    std::ofstream(dir / "p.txt") << "kept";
+    for (const char* stmt :
+         {R"(write(p.txt, "a %.100 b", 1);)", R"(write(p.txt, "%v %.000000001234|", 1, 2);)"}) {
+        host.clear();
+        EXPECT_EQ(run({stmt}), stmt_write_failed) << stmt;
+        EXPECT_EQ(first_box().first, "ｗｒｉｔｅ文が実行できません") << stmt;
+        EXPECT_EQ(first_box().second.rfind("PRECISION OVER 99 : %.", 0), 0u) << stmt;
+        EXPECT_EQ(slurp("p.txt"), "kept") << stmt;
+    }
+    EXPECT_EQ(first_box().second, "PRECISION OVER 99 : %.000000001234");
 }
 
 // A file from someone else names where write() writes: nothing it names may
@@ -277,6 +292,8 @@ TEST_F(WriteRead, OutputThatCannotBeWrittenFailsTheRun) {
 TEST_F(WriteRead, ReadFieldsOfAFile) {
     // LF, CR LF and a last line without a line end, blanks ignored.
     put("d.csv", "t,a\n 1 , 2.5\r\n2,-3e2\n3,7");
+    // An empty field, a blank-only one, and an empty last one after a comma.
+    put("e.csv", "-4,,6\r\n1, \t ,2\r\n7,\r\n1e999,-1.7977E308\r\n");
     ASSERT_EQ(run({"x = read(d.csv, 2, 1);", "y = read(d.csv, 1, 3);", "k = 2;",
                    "z[k] = read(d.csv, k, k);", "w = read(d.csv, 1.9, 3);"}),
               0);
@@ -297,6 +314,11 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
         {"x = read(d.csv, 1, 1E30);", "存在しないインデックス値です", ""},
         {"x = read(d.csv, -1E30, 1);", "存在しないカラム値です", ""},
         {"x = read(d.csv, 1, 0);", "read 文が実行できません", "INVALID DATA : t"},
+        {"x = read(e.csv, 2, 0);", "read 文が実行できません", "EMPTY DATA : index 0, column 2"},
+        {"x = read(e.csv, 2, 1);", "read 文が実行できません", "EMPTY DATA : index 1, column 2"},
+        {"x = read(e.csv, 2, 2);", "read 文が実行できません", "EMPTY DATA : index 2, column 2"},
+        {"x = read(e.csv, 1, 3);", "read 文が実行できません", "INVALID DATA : 1e999"},
+        {"x = read(e.csv, 2, 3);", "read 文が実行できません", "INVALID DATA : -1.7977E308"},
         {"x = read(none.csv, 1, 0);", "read 文が実行できません", ""},
         {"x = read(d.csv, 1/0, 0);", "カラム指定が不正です", "1/0"},
         {"x = read(d.csv, 1, q+);", "インデックス指定が不正です", ""},
@@ -383,6 +405,19 @@ TEST_F(WriteRead, ReadsTheGrid) {
     host.clear();
     EXPECT_EQ(run({"x = read(1, 0);"}), stmt_read_failed);  // the name row holds no number
     EXPECT_EQ(first_box().second, "INVALID DATA : t");
+
+    // A column shorter than the others leaves empty cells: reading one fails
+    // and the variable keeps its value.
+    put("h.csv", "t,a,b\n0.5,10,1\n1.5,,2\n");
+    ASSERT_EQ(open_data_file(e, (dir / "h.csv").string(), DataSep::Comma), data_loaded);
+    ASSERT_EQ(run({"x = 9;", "x = read(3, 2);"}), 0);
+    EXPECT_EQ(value("x"), "2");
+    host.clear();
+    EXPECT_EQ(run({"x = read(2, 2);", "after = 1;"}), stmt_read_failed);
+    EXPECT_EQ(first_box(), (std::pair<std::string, std::string>{"read 文が実行できません",
+                                                                "EMPTY DATA : index 2, column 2"}));
+    EXPECT_EQ(value("x"), "2");
+    EXPECT_EQ(value("after"), "-");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <QLabel>
@@ -28,6 +29,7 @@ class BoxRecorder {
     explicit BoxRecorder(TForm_Main& form) {
         form.host().set_box_presenter([this, &form](const BoxRequest& r) {
             shown.push_back({r, form.status_text(), form.label_sts()->text()});
+            if (before_answer) before_answer(r);
             if (answers.empty()) return r.default_answer;
             const Answer a = answers.front();
             answers.pop_front();
@@ -47,6 +49,9 @@ class BoxRecorder {
 
     std::vector<Shown> shown;
     std::deque<Answer> answers;
+    // Runs while the box is up, before the answer: a run's worker waits for
+    // it, so a command given here lands at a known statement.
+    std::function<void(const BoxRequest&)> before_answer;
 };
 
 }  // namespace qv::testing

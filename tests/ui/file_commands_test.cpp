@@ -655,8 +655,7 @@ class FileCommandsTest : public QObject {
         QCOMPARE(asked.size(), size_t{2});
         QCOMPARE(asked.back().kind, FileRequest::Save);
 
-        form->rich_edit_seq()->setPlainText(
-            "s = 0;\nfor(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n");
+        form->rich_edit_seq()->setPlainText("s = 0;\nfor(i = 0; i < 2; i = 1 - i){ s = s + 1; }\n");
         QTest::keyClick(form->edit_seq(), Qt::Key_F5);
         QVERIFY(form->run_control().busy());
         for (Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})

@@ -357,9 +357,10 @@ class OutDataTest : public QObject {
         QCOMPARE(box_texts(), QStringList{"実行中はデータファイルを開けません"});
         QCOMPARE(dialogs_run, 0);
 
-        int seen = 0;
-        for (int turn = 0; turn < 20; ++turn) {
-            QTest::qWait(10);
+        // Every refresh shows whole points only; the worker soon has stored
+        // some, and goes on storing while the window looks.
+        std::string torn;
+        auto refresh = [&] {
             w->read->trigger();
             const OutputTable& t = w->table();
             for (int r = 1; r < t.rows(); ++r) {
@@ -367,12 +368,15 @@ class OutDataTest : public QObject {
                 // Values go through the result display (five significant
                 // digits by default), so n stops growing at 1.0000E5.
                 const double x = std::stod(row[1]), y = std::stod(row[2]);
-                QVERIFY2(x >= 1 && std::abs(y - 2 * x) <= 2e-4 * x,
-                         (row[1] + " " + row[2]).c_str());
+                if (!(x >= 1 && std::abs(y - 2 * x) <= 2e-4 * x)) torn = row[1] + " " + row[2];
             }
-            seen = std::max(seen, t.rows() - 1);
-        }
-        QVERIFY(seen > 0);
+            return t.rows() - 1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(refresh() > 0, 10000);
+        for (int turn = 0; turn < 20; ++turn)
+            refresh();
+        QVERIFY2(torn.empty(), torn.c_str());
+        QVERIFY(form->run_control().busy());
         form->Exe_CancelClick();
         QTRY_VERIFY_WITH_TIMEOUT(!form->run_control().busy(), 10000);
         QTRY_VERIFY(form->item(cmd::Data1)->isEnabled());

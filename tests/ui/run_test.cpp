@@ -35,11 +35,13 @@ const char* const long_loop =
     "for(i = 0; i < 2; i = 1 - i){ s = s + 1; }\n"
     "t = 1;\n";
 
-// Nested loops that run for about a second.
+// Nested loops whose inner body shows a box half way (stop(1, ...) goes on
+// once it is answered).
 const char* const counting_loops =
     "n = 0;\n"
-    "for(i = 0; i < 1000; i = i + 1){ for(j = 0; j < 100; j = j + 1){\n"
-    "  n = n + 1; a = SQRT(n) * 2; b = a / 3; c = b * b; d = c - a; f = d + n; } }\n"
+    "for(i = 0; i < 10; i = i + 1){ for(j = 0; j < 100; j = j + 1){\n"
+    "  n = n + 1; if(n == 500) stop(1, \"half way\"); a = SQRT(n) * 2; b = a / 3; c = b * b;\n"
+    "  d = c - a; f = d + n; } }\n"
     "t = n + b;\n";
 
 using Trigger = std::function<void(TForm_Main&)>;
@@ -247,41 +249,46 @@ class RunTest : public QObject {
         QVERIFY(form->item(qv::cmd::Calc)->isEnabled());
     }
 
-    // Paused inside the inner loop, a step from the window, then F7: the same
-    // parameters as a run without a pause.
+    // Paused inside the inner loop (F6 while stop()'s box holds the worker
+    // there), a step from the window, then F7: the same parameters as a run
+    // without a pause.
     void resume_inside_a_loop() {
         load(counting_loops);
         key(Qt::Key_F5)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
+        const QStringList shown{"続行します: half way", "ステータス: 正常終了"};
+        QCOMPARE(box_texts(), shown);
         const QString uninterrupted = memo();
-        QVERIFY(uninterrupted.startsWith("n = 1.0000E5\ni = 1.0000E3\nj = 1.0000E2\n"));
-        QVERIFY(uninterrupted.endsWith("\nt = 1.0021E5"));
+        QVERIFY(uninterrupted.startsWith("n = 1.0000E3\ni = 1.0000E1\nj = 1.0000E2\n"));
+        QVERIFY(uninterrupted.endsWith("\nt = 1.0211E3"));
         form->memo_para()->clear();
         boxes->shown.clear();
 
-        form->edit_seq()->clear();
+        boxes->before_answer = [this](const qv::BoxRequest& r) {
+            if (r.caption == "続行します") key(Qt::Key_F6)(*form);
+        };
         key(Qt::Key_F5)(*form);
-        // A statement of a loop body (they are shown with their leading blank).
-        QTRY_VERIFY_WITH_TIMEOUT(form->edit_seq()->text().startsWith(" "), wait_ms);
-        key(Qt::Key_F6)(*form);
         QTRY_VERIFY_WITH_TIMEOUT(!running(), wait_ms);
+        boxes->before_answer = nullptr;
+        QCOMPARE(box_texts(), QStringList{shown[0]});
         QCOMPARE(status(), QString("ステップ実行"));
+        // The mark and the label name the loop the run goes on in.
         QCOMPARE(label(), QString("行番号: 2"));
-        QTRY_VERIFY(memo().startsWith("n = "));
+        QTRY_VERIFY(memo().startsWith("n = 5.0000E2\ni = 4.0000E0\nj = 9.9000E1\n"));
         QVERIFY(!memo().contains("\nt = "));  // paused inside the loop
 
         // F4 runs the next statement of the inner loop, and stops there.
         form->edit_seq()->clear();
         button(qv::cmd::Step)(*form);
         QTRY_VERIFY_WITH_TIMEOUT(!form->edit_seq()->text().isEmpty() && !running(), wait_ms);
-        QVERIFY(form->edit_seq()->text().startsWith(" "));  // a statement of the body
+        QCOMPARE(form->edit_seq()->text(), QString(" a = SQRT(n) * 2"));
         QCOMPARE(status(), QString("ステップ実行"));
         QCOMPARE(label(), QString("行番号: 2"));
         QVERIFY(!memo().contains("\nt = "));
 
         key(Qt::Key_F7)(*form);
         QTRY_COMPARE_WITH_TIMEOUT(label(), QString("終了"), wait_ms);
-        QCOMPARE(box_texts(), QStringList{"ステータス: 正常終了"});
+        QCOMPARE(box_texts(), shown);
         QTRY_COMPARE(memo(), uninterrupted);
     }
 

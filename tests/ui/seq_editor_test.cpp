@@ -323,7 +323,7 @@ class SeqEditorTest : public QObject {
         QLabel* running = form->findChild<QLabel*>("Label_run");
         QVERIFY(running);
         QVERIFY(!running->isVisible());
-        load("s = 0;\nfor(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n");
+        load("s = 0;\nfor(i = 0; i < 2; i = 1 - i){ s = s + 1; }\n");
         QSignalSpy ended(form.get(), &TForm_Main::run_ended);
         form->ExeClick();
         QVERIFY(running->isVisible());

@@ -123,7 +123,9 @@ class SettingsDialogTest : public QObject {
             {"Edit_sol_siz", "19", false},
             {"Edit_digit", "1", false},
             {"Edit_digit", "2", true},
-            {"Edit_digit", "20", true},
+            {"Edit_digit", "16", true},
+            {"Edit_digit", "17", false},
+            {"Edit_digit", "99", false},
             {"Edit_digit", "abc", false},
             {"Edit_digit", "", false},
             {"Edit_digit", "5.5", false},
@@ -169,19 +171,19 @@ class SettingsDialogTest : public QObject {
     }
 
     void ok_takes_the_fields() {
-        edit("Edit_digit")->setText("20");
+        edit("Edit_digit")->setText("16");
         edit("Edit_sol_siz")->setText("206");
         edit("Edit_grf_cnt")->setText("250");
         edit("Edit_plt_siz")->setText("6");
         ok();
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
-        QCOMPARE(settings().digit, 20);
+        QCOMPARE(settings().digit, 16);
         QCOMPARE(settings().sol_siz, 206);
         const qv::PlotBuffers& p = qv::plot_buffers(form->engine());
         QCOMPARE(p.kinds(), 6);
         QCOMPARE(p.points(), 250);
 
-        // 20 digits behave as 14.
+        // 16 digits behave as 14.
         form->edit_seq()->setText("2/3");
         form->CalcClick();
         QCOMPARE(form->edit_val()->text(), QString("6.6666666666667E-1"));

@@ -345,8 +345,7 @@ class SymbolicTest : public QObject {
     // A run disables the symbolic commands (they would swap the worker's
     // parameter snapshot); the text areas stay editable.
     void a_run_locks_the_symbolic_commands() {
-        form->rich_edit_seq()->setPlainText(
-            "s = 0;\nfor(i = 0; i < 100000000; i = i + 1){ s = s + 1; }\n");
+        form->rich_edit_seq()->setPlainText("s = 0;\nfor(i = 0; i < 2; i = 1 - i){ s = s + 1; }\n");
         const int symbolic[] = {qv::cmd::Pop1_Forming, qv::cmd::Pop1_lnsolv, qv::cmd::Pop1_sqcpoy,
                                 qv::cmd::Pop1_cb_disp, qv::cmd::Pop1_subst};
         for (int c : symbolic)
