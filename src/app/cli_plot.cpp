@@ -20,11 +20,16 @@ nlohmann::json graph_json(const ChartDesc& d) {
     json axes = json::array();
     for (AxisId id : all_axes) {
         const ChartAxis& a = d.axis(id);
+        json ticks = json::array();
+        for (const AxisTick& t : a.ticks)
+            ticks.push_back(t.label);
         axes.push_back({{"name", axis_name(id)},
                         {"log", a.log},
                         {"manual", a.manual},
+                        {"refused", a.refused},
                         {"min", a.min},
-                        {"max", a.max}});
+                        {"max", a.max},
+                        {"ticks", ticks}});
     }
     json series = json::array();
     for (const ChartSeries& s : d.series) {

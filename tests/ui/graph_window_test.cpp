@@ -8,13 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLogValueAxis>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QValueAxis>
 
 #include "box_recorder.h"
 #include "graph/plot_buffers.h"
@@ -87,6 +86,12 @@ class GraphWindowTest : public QObject {
     QScatterSeries* series(int s) {
         return graphs->graph()->Chart1->series_at(static_cast<size_t>(s));
     }
+    // The points series s draws now.
+    int drawn(int s) {
+        return static_cast<int>(
+            graphs->graph()->shown().series[static_cast<size_t>(s)].points.size());
+    }
+    const ChartAxis& shown_axis(AxisId id) { return graphs->graph()->shown().axis(id); }
     QAbstractAxis* attached_y(QScatterSeries* s) {
         for (QAbstractAxis* a : s->attachedAxes())
             if (a->orientation() == Qt::Vertical) return a;
@@ -200,8 +205,8 @@ class GraphWindowTest : public QObject {
         open_graph();
         QCOMPARE(box_texts(), QStringList{"プロットデータがバッファーサイズを越えました"});
         QCOMPARE(boxes->shown[0].request.caption, std::string("ＱＶエラーメッセージ"));
-        QCOMPARE(series(0)->count(), 2);
-        QCOMPARE(series(1)->count(), 1);
+        QCOMPARE(drawn(0), 2);
+        QCOMPARE(drawn(1), 1);
     }
 
     // A logarithmic x axis from 1 to 1000; points it cannot show are counted.
@@ -211,15 +216,17 @@ class GraphWindowTest : public QObject {
         a.xlog = 1, a.xrm = 1, a.xmin = 1, a.xmax = 1000;
         a.yrm0 = 1, a.ymin0 = -10, a.ymax0 = 10;
         TDraw_Graph* g = open_graph();
-        auto* x = qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x));
-        QVERIFY(x);
-        QCOMPARE(x->min(), 1.0);
-        QCOMPARE(x->max(), 1000.0);
-        auto* y = qobject_cast<QValueAxis*>(g->Chart1->axis_of(AxisId::y1));
-        QVERIFY(y);
-        QCOMPARE(y->min(), -10.0);
-        QCOMPARE(y->max(), 10.0);
-        QCOMPARE(series(0)->count(), 3);
+        QVERIFY(shown_axis(AxisId::x).log);
+        QCOMPARE(shown_axis(AxisId::x).min, 1.0);
+        QCOMPARE(shown_axis(AxisId::x).max, 1000.0);
+        QVERIFY(!shown_axis(AxisId::y1).log);
+        QCOMPARE(shown_axis(AxisId::y1).min, -10.0);
+        QCOMPARE(shown_axis(AxisId::y1).max, 10.0);
+        // The chart shows the model's ticks.
+        auto* labels = qobject_cast<QCategoryAxis*>(g->Chart1->axis_of(AxisId::x));
+        QVERIFY(labels);
+        QCOMPARE(labels->categoriesLabels(), (QStringList{"1", "10", "100", "1000"}));
+        QCOMPARE(drawn(0), 3);
         QVERIFY(g->L_left_out->text().contains("1"));
     }
 
@@ -250,8 +257,8 @@ class GraphWindowTest : public QObject {
         QCOMPARE(size, QString("3"));
         QCOMPARE(series(0)->color(), rgb(2));
         QCOMPARE(attached_y(series(0)), g->Chart1->axis_of(AxisId::y2));
-        QCOMPARE(series(0)->count(), 3);
-        QCOMPARE(series(1)->count(), 1);  // the kind sharing red keeps its points
+        QCOMPARE(drawn(0), 3);
+        QCOMPARE(drawn(1), 1);  // the kind sharing red keeps its points
         QCOMPARE(graphs->axes.yrm1, 0);
         const PlotSnapshot s = snapshot_plots(form->engine());
         QCOMPARE(s.kinds[0].color, 2);
@@ -357,7 +364,7 @@ class GraphWindowTest : public QObject {
         QCOMPARE(graphs->axes.xlog, 1);  // kept after Cancel
         QCOMPARE(graphs->axes.xrm, 1);
         // Redrawn afterwards with the choice; 0 cannot be drawn on a log axis.
-        QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+        QVERIFY(shown_axis(AxisId::x).log);
     }
 
     // Choosing 手動設定 after the dialog read the automatic ranges keeps the
@@ -388,11 +395,10 @@ class GraphWindowTest : public QObject {
             return d.result();
         };
         g->Gset->trigger();
-        auto* x = qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x));
-        QVERIFY(x);
-        QCOMPARE(x->min(), 1.0);
-        QCOMPARE(x->max(), 1000.0);
-        QCOMPARE(series(0)->count(), 3);
+        QVERIFY(shown_axis(AxisId::x).log);
+        QCOMPARE(shown_axis(AxisId::x).min, 1.0);
+        QCOMPARE(shown_axis(AxisId::x).max, 1000.0);
+        QCOMPARE(drawn(0), 3);
     }
 
     // The options dialog opens on red for a colour value outside the table,
@@ -462,9 +468,9 @@ class GraphWindowTest : public QObject {
             return d.result();
         };
         form->item(qv::cmd::DGSet)->trigger();
-        QVERIFY(qobject_cast<QValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+        QVERIFY(!shown_axis(AxisId::x).log);
         g->ReDraw->trigger();
-        QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+        QVERIFY(shown_axis(AxisId::x).log);
     }
 
     // 画像保存 as PNG and SVG; a failure is reported and leaves no file.
