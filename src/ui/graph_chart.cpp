@@ -14,6 +14,7 @@
 #include <QGraphicsItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRubberBand>
@@ -82,29 +83,27 @@ class PointsItem : public QGraphicsItem {
         const int w = static_cast<int>(std::ceil(area_.width())) + 1;
         const int h = static_cast<int>(std::ceil(area_.height())) + 1;
         std::vector<uint8_t> covered;
+        // A file of vectors gets one path of markers per series; a raster
+        // fills each marker itself, which needs no scan-converted path.
+        const bool vectors =
+            painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::SVG;
         const ChartAxis& x = d.axis(AxisId::x);
+        std::vector<QPoint> line;
         for (const ChartSeries& s : d.series) {
             const ChartAxis& y = y_of(d, s);
             const QColor col = plot_color(s.color);
             covered.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-            QPainterPath dots, line;
+            QPainterPath dots;
+            line.clear();
             const double half = s.point_size / 2.0;
-            QPoint last(-1, -1);
             for (const ChartPoint& p : s.points) {
                 const double ux = x.unit(p.x), uy = y.unit(p.y);
                 if (!std::isfinite(ux) || !std::isfinite(uy)) continue;
-                // Far outside the plot (a zoomed view): clamp for the line, skip the dot.
+                // Far outside the plot (a zoomed view): clamped for the line, no dot.
                 const double px = area_.left() + std::clamp(ux, -4.0, 5.0) * area_.width();
                 const double py = area_.bottom() - std::clamp(uy, -4.0, 5.0) * area_.height();
                 const QPoint at(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
-                if (d.lines && at != last) {
-                    if (line.isEmpty()) {
-                        line.moveTo(at);
-                    } else {
-                        line.lineTo(at);
-                    }
-                }
-                last = at;
+                if (d.lines && (line.empty() || line.back() != at)) line.push_back(at);
                 const int cx = at.x() - static_cast<int>(area_.left());
                 const int cy = at.y() - static_cast<int>(area_.top());
                 if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
@@ -112,15 +111,20 @@ class PointsItem : public QGraphicsItem {
                                      static_cast<size_t>(cx)];
                 if (c) continue;
                 c = 1;
-                dots.addRect(
-                    QRectF(at.x() + 0.5 - half, at.y() + 0.5 - half, s.point_size, s.point_size));
+                const QRectF marker(at.x() + 0.5 - half, at.y() + 0.5 - half, s.point_size,
+                                    s.point_size);
+                if (vectors) {
+                    dots.addRect(marker);
+                } else {
+                    painter->fillRect(marker, col);
+                }
             }
-            if (!line.isEmpty()) {
+            if (line.size() > 1) {
                 painter->setPen(QPen(col, 1));
                 painter->setBrush(Qt::NoBrush);
-                painter->drawPath(line);
+                painter->drawPolyline(line.data(), static_cast<int>(line.size()));
             }
-            painter->fillPath(dots, col);
+            if (vectors) painter->fillPath(dots, col);
         }
         painter->restore();
     }
@@ -150,8 +154,9 @@ GraphChartView::GraphChartView(QWidget* parent) : QChartView(parent) {
 
 GraphChartView::~GraphChartView() = default;
 
-void GraphChartView::show_chart(const ChartDesc& d, const AxisSettings& drawn) {
-    desc_ = d;
+void GraphChartView::show_chart(ChartDesc desc, const AxisSettings& drawn) {
+    desc_ = std::move(desc);
+    const ChartDesc& d = desc_;
     drawn_ = drawn;
     QChart* c = chart();
     c->removeAllSeries();
@@ -327,7 +332,7 @@ bool GraphChartView::zoom_units(double x0, double x1, double y0, double y1) {
     if (!zoom_axis(next, AxisId::x, x0, x1, drawn_)) return false;
     for (AxisId id : {AxisId::y1, AxisId::y2})
         if (!zoom_axis(next, id, y0, y1, drawn_)) return false;
-    show_chart(next, drawn_);
+    show_chart(std::move(next), drawn_);
     emit view_changed();
     return true;
 }
@@ -359,18 +364,15 @@ bool GraphChartView::zoom_about(QPoint pos, double factor) {
 void GraphChartView::reset_zoom() {
     ChartDesc next = desc_;
     reset_view(next, drawn_);
-    show_chart(next, drawn_);
+    show_chart(std::move(next), drawn_);
     emit view_changed();
 }
 
 void GraphChartView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        if (auto hit = point_at(pos)) {
-            emit point_clicked(static_cast<int>(hit->first), static_cast<int>(hit->second));
-            event->accept();
-            return;
-        }
+        // A press starts a rubber band; released where it began, it is a
+        // click on the point nearest to it (if any).
         if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
         band_origin_ = pos;
         band_->setGeometry(QRect(pos, QSize()));
@@ -406,7 +408,11 @@ void GraphChartView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && band_ && band_->isVisible()) {
         band_->hide();
         const QRect r = QRect(band_origin_, event->position().toPoint()).normalized();
-        if (r.width() >= band_least && r.height() >= band_least) zoom_to(r);
+        if (r.width() >= band_least && r.height() >= band_least) {
+            zoom_to(r);
+        } else if (auto hit = point_at(band_origin_)) {
+            emit point_clicked(static_cast<int>(hit->first), static_cast<int>(hit->second));
+        }
         event->accept();
         return;
     }

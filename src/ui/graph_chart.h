@@ -48,7 +48,7 @@ class GraphChartView : public QChartView {
 
     // Replaces the whole picture by the description; drawn are the settings
     // it was laid out under (zooming lays it out again).
-    void show_chart(const ChartDesc& d, const AxisSettings& drawn = AxisSettings{});
+    void show_chart(ChartDesc d, const AxisSettings& drawn = AxisSettings{});
     const ChartDesc& desc() const { return desc_; }
     const AxisSettings& drawn() const { return drawn_; }
 
