@@ -12,7 +12,11 @@
 namespace qv {
 
 ChartDesc cli_chart(CliSession& s) {
-    return build_chart(snapshot_plots(s.engine), s.axes, s.engine.settings.grf_cnt);
+    ChartDesc d = build_chart(snapshot_plots(s.engine), s.axes, s.engine.settings.grf_cnt);
+    d.image_width = s.plot_width;
+    d.image_height = s.plot_height;
+    d.image_dpi = s.plot_dpi;
+    return d;
 }
 
 nlohmann::json graph_json(const ChartDesc& d) {

@@ -49,14 +49,14 @@ std::string format(double v, LabelStyle style, int digits) {
     return tidy_exponent(buf);
 }
 
-// Plain decimals while every value lies within 1e-4 and 1e6 and needs at most
-// six decimals; otherwise mantissa and exponent.
+// Plain decimals while every value lies within 1e-4 and 1e6 (and needs at
+// most 15 decimals); otherwise mantissa and exponent.
 LabelStyle style_for(const std::vector<double>& values, int decimals) {
     for (double v : values) {
         const double a = std::fabs(v);
         if (a != 0.0 && (a < 1e-4 || a >= 1e6)) return LabelStyle::Exponent;
     }
-    return decimals <= 6 ? LabelStyle::Plain : LabelStyle::Exponent;
+    return decimals <= 15 ? LabelStyle::Plain : LabelStyle::Exponent;
 }
 
 // Labels of ticks whose spacing is step (linear ticks): as many digits as
@@ -89,10 +89,11 @@ std::vector<AxisTick> label_linear(const std::vector<double>& values, double ste
 std::vector<double> linear_values(double min, double max, int max_ticks, double& step) {
     std::vector<double> v;
     // A tick a rounding error beyond an end still counts as on it.
-    constexpr double on_end = 1e-9;
-    auto count = [&](double s) {
-        return std::floor(max / s + on_end) - std::ceil(min / s - on_end) + 1;
-    };
+    constexpr double on_end = 1e-12;
+    // In units of the step, a rounding error grows with the multiple.
+    auto up = [&](double q) { return std::ceil(q - std::max(1.0, std::fabs(q)) * on_end); };
+    auto down = [&](double q) { return std::floor(q + std::max(1.0, std::fabs(q)) * on_end); };
+    auto count = [&](double s) { return down(max / s) - up(min / s) + 1; };
     // The finest round step whose ticks fit: from a third of the even share
     // up through 1, 2, 5, 10, ... (a few steps at most).
     const double share = half_span(min, max) / (max_ticks / 2.0);
@@ -100,14 +101,20 @@ std::vector<double> linear_values(double min, double max, int max_ticks, double&
     for (int i = 0; i < 6 && !(count(step) <= max_ticks); ++i)
         step = nice_step(step * 1.5);
     if (!(count(step) <= max_ticks)) step = nice_step(share);
-    const double first = std::ceil(min / step - on_end);
-    const double last = std::floor(max / step + on_end);
+    const double first = up(min / step);
+    const double last = down(max / step);
     if (!std::isfinite(first) || !std::isfinite(last) || last < first) return v;
     // At most max_ticks + 1 by the choice of step; the bound holds even where
     // rounding says otherwise.
     for (double n = first; n <= last && static_cast<int>(v.size()) <= max_ticks; n += 1.0) {
         const double value = n * step;
-        if (value < min - step * on_end || value > max + step * on_end) continue;
+        // A tick a rounding error outside the range is the end's own.
+        constexpr double at_end = 1e-6;
+        // (and the last bits of the ends' own precision).
+        constexpr double ulps = 4 * std::numeric_limits<double>::epsilon();
+        if (value < min - step * at_end - std::fabs(min) * ulps ||
+            value > max + step * at_end + std::fabs(max) * ulps)
+            continue;
         if (!v.empty() && !(value > v.back())) break;  // n beyond double's integers
         v.push_back(value);
     }
