@@ -106,8 +106,10 @@ std::vector<double> linear_values(double min, double max, int max_ticks, double&
     if (!std::isfinite(first) || !std::isfinite(last) || last < first) return v;
     // At most max_ticks + 1 by the choice of step; the bound holds even where
     // rounding says otherwise.
-    for (double n = first; n <= last && static_cast<int>(v.size()) <= max_ticks; n += 1.0) {
-        const double value = n * step;
+    // A counted loop: past double's integers first + i stands still, and a
+    // loop on n itself would never end.
+    for (int i = 0; i <= max_ticks + 1 && first + i <= last; ++i) {
+        const double value = (first + i) * step;
         // A tick a rounding error outside the range is the end's own.
         constexpr double at_end = 1e-6;
         // (and the last bits of the ends' own precision).
