@@ -36,7 +36,23 @@ case_() {
 }
 
 for n in 1 10000 100000; do data "$n"; done
+# The same points from a run of plot() statements.
+run_case() {
+  local name=$1 n=$2 out=$3
+  printf 'for(i = 0; i < %d; i = i + 1){\r\n    plot(i, SIN(i/50));\r\n}\r\n' "$n" >"$work/p.SEQ"
+  /usr/bin/time -o "$work/time" -f '%e %M' timeout -s KILL 60 "$cli" --set grf_cnt="$((n > 100 ? n : 100))" \
+    --plot-image "$work/$out" run "$work/p.SEQ" >/dev/null 2>&1 || true
+  local size=- secs kb
+  [[ -f "$work/$out" ]] && size=$(stat -c %s "$work/$out")
+  read -r secs kb < <(tail -1 "$work/time")
+  printf '%-34s %8s s %8.1f MB %12s bytes\n' "$name" "$secs" "$(echo "$kb / 1024" | bc -l)" "$size"
+  rm -f "$work/$out"
+}
 printf '%-34s %10s %11s %18s\n' case time "max RSS" file
+for n in 1 10000 100000; do
+  run_case "run, png, $n points" "$n" g.png
+  run_case "run, svg, $n points" "$n" g.svg
+done
 for n in 1 10000 100000; do
   case_ "png, $n points" "$work/d$n.csv" g.png
   case_ "svg, $n points" "$work/d$n.csv" g.svg
