@@ -55,7 +55,7 @@ constexpr int band_least = 4;          // pixels a drag must cover to zoom
 constexpr double wheel_in = 0.8;       // share of the range one wheel step keeps
 constexpr double key_pan = 0.1;        // share of the plot area an arrow key moves
 constexpr int least_label_gap = 12;    // pixels between two x labels
-constexpr double y_label_pitch = 1.8;  // line heights per y label
+constexpr double y_label_pitch = 1.5;  // line heights per y label
 constexpr int x_first_guess = 60;      // pixels per x label before measuring
 
 }  // namespace
