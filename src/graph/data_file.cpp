@@ -268,7 +268,9 @@ OutputTable shown_table(Engine& e) {
 namespace {
 
 std::string csv_field(const std::string& cell) {
+    // A byte order mark at the start of the file would be dropped on reading.
     const bool plain = cell.find_first_of(",\"") == std::string::npos &&
+                       cell.rfind("\xEF\xBB\xBF", 0) != 0 &&
                        (cell.empty() || (cell.front() != ' ' && cell.back() != ' ' &&
                                          cell.front() != '\t' && cell.back() != '\t'));
     if (plain) return cell;
