@@ -28,9 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e.settings.redfnc_bf = 1 << 20;
         qv::DataFile again;
         const std::string text = qv::data_file_text(t);
-        if (qv::parse_data_file(text, qv::DataSep::Comma, e.settings.redfnc_bf, again) ==
-            qv::DataCheck::TooLong)
+        const qv::DataCheck c =
+            qv::parse_data_file(text, qv::DataSep::Comma, e.settings.redfnc_bf, again);
+        if (c == qv::DataCheck::TooLong) __builtin_trap();
+        // ... and gives the same cells: a saved table reads back as it was.
+        if (t.rows() < 2) continue;
+        qv::testing::FakeHost host2;
+        qv::Engine e2(host2);
+        e2.settings.redfnc_bf = e.settings.redfnc_bf;
+        if (c != qv::DataCheck::Ok ||
+            qv::load_data_file(e2, again, "again.csv") != qv::DataCheck::Ok)
             __builtin_trap();
+        auto cells = qv::shown_table(e2).cells;
+        cells[0][0] = t.cells[0][0];
+        if (cells != t.cells) __builtin_trap();
     }
     return 0;
 }

@@ -7,7 +7,7 @@ _quenvor_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
 
     local subcommands="calc run expand forming subst lnsolv"
-    local global="--set --param --answer --plot-image --axis --timeout --data --data-sep --save-data --trust-file-settings --json --no-params --help --version"
+    local global="--set --param --answer --plot-image --plot-size --axis --timeout --data --data-sep --save-data --trust-file-settings --json --no-params --help --version"
     local fields="digit disp_form dgt_auto after ovwrite plt_add rd_buf sol_siz pn_buf
         grf_cnt redfnc_bf algbf_lng plt_siz pbf_siz path conf"
 
@@ -69,7 +69,7 @@ _quenvor_cli() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            --set | --param | --answer | --vars | --copy | --plot-image | --axis | --timeout | --data | --data-sep | --save-data | =) ((i++)) ;;
+            --set | --param | --answer | --vars | --copy | --plot-image | --plot-size | --axis | --timeout | --data | --data-sep | --save-data | =) ((i++)) ;;
             --) break ;;
             -*) ;;
             *)

@@ -188,6 +188,10 @@ static int cli_main(int argc, char** argv) {
                    "after the command, draw the graph window's chart into FILE (.png or .svg)")
         ->type_name("FILE")
         ->allow_extra_args(false);
+    app.add_option("--plot-size", opt.plot_size,
+                   "the --plot-image picture's size in pixels and its resolution: WxH[@DPI]")
+        ->type_name("SIZE")
+        ->allow_extra_args(false);
     app.add_option("--axis", opt.axes,
                    "an axis of the graph: x|y1|y2=lin|log[,MIN,MAX] (a manual range with MIN,MAX)")
         ->type_name("AXIS")
@@ -272,6 +276,12 @@ static int cli_main(int argc, char** argv) {
     }
     if (!opt.plot_image.empty() && !qv::image_path_ok(opt.plot_image)) {
         return usage_error("--plot-image needs a .png or .svg file: " + opt.plot_image);
+    }
+    if (!opt.plot_size.empty() &&
+        !qv::parse_image_size(opt.plot_size, s.plot_width, s.plot_height, s.plot_dpi)) {
+        return usage_error(
+            "--plot-size needs WxH or WxH@DPI (50 to 10000 pixels, 30 to 2400 DPI): " +
+            opt.plot_size);
     }
     for (const auto& line : opt.params)
         qv::set_param_line(s.engine.params, line);

@@ -12,7 +12,11 @@
 namespace qv {
 
 ChartDesc cli_chart(CliSession& s) {
-    return build_chart(snapshot_plots(s.engine), s.axes, s.engine.settings.grf_cnt);
+    ChartDesc d = build_chart(snapshot_plots(s.engine), s.axes, s.engine.settings.grf_cnt);
+    d.image_width = s.plot_width;
+    d.image_height = s.plot_height;
+    d.image_dpi = s.plot_dpi;
+    return d;
 }
 
 nlohmann::json graph_json(const ChartDesc& d) {
@@ -20,11 +24,16 @@ nlohmann::json graph_json(const ChartDesc& d) {
     json axes = json::array();
     for (AxisId id : all_axes) {
         const ChartAxis& a = d.axis(id);
+        json ticks = json::array();
+        for (const AxisTick& t : a.ticks)
+            ticks.push_back(t.label);
         axes.push_back({{"name", axis_name(id)},
                         {"log", a.log},
                         {"manual", a.manual},
+                        {"refused", a.refused},
                         {"min", a.min},
-                        {"max", a.max}});
+                        {"max", a.max},
+                        {"ticks", ticks}});
     }
     json series = json::array();
     for (const ChartSeries& s : d.series) {

@@ -28,6 +28,7 @@ struct CliOptions {
     std::vector<std::string> answers;  // ok | cancel | yes | no
     std::vector<std::string> axes;     // NAME=SCALE[,MIN,MAX]
     std::string plot_image;            // FILE.png or FILE.svg
+    std::string plot_size;             // WxH or WxH@DPI
     bool json = false;
     std::string data;                  // a data file loaded into the table before the command
     std::string data_sep = "comma";    // comma | blank
@@ -44,6 +45,7 @@ struct CliSession {
     std::vector<int> codes;
     std::optional<std::vector<std::string>> candidates;  // names the variable dialog offered
     AxisSettings axes;  // what the graph window's axis dialog would hold
+    int plot_width = 0, plot_height = 0, plot_dpi = 0;  // --plot-size; 0 the window's
 
     explicit CliSession(const CliOptions& o) : host(!o.json), engine(host) {}
 };

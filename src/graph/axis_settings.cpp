@@ -2,6 +2,7 @@
 // The axis settings: access by axis and the command-line form.
 #include "graph/axis_settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +83,36 @@ std::string apply_axis_option(AxisSettings& s, std::string_view option) {
         f.max = hi;
     }
     return "";
+}
+
+namespace {
+
+bool whole(std::string_view t, int lo, int hi, int& out) {
+    int v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool parse_image_size(std::string_view text, int& width, int& height, int& dpi) {
+    int w = 0, h = 0, d = 0;
+    const size_t at = text.find('@');
+    if (at != std::string_view::npos) {
+        if (!whole(text.substr(at + 1), image_dpi_min, image_dpi_max, d)) return false;
+        text = text.substr(0, at);
+    }
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    if (!whole(text.substr(0, x), image_side_min, image_side_max, w) ||
+        !whole(text.substr(x + 1), image_side_min, image_side_max, h))
+        return false;
+    width = w;
+    height = h;
+    dpi = d;
+    return true;
 }
 
 }  // namespace qv

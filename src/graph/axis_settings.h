@@ -42,4 +42,14 @@ inline AxisFields axis_fields(const AxisSettings& s, AxisId a) {
 // "y2=lin"). Returns an error text, or "" when the option was applied.
 std::string apply_axis_option(AxisSettings& s, std::string_view option);
 
+// Limits of a saved picture's size in pixels and of its resolution.
+inline constexpr int image_side_min = 50;
+inline constexpr int image_side_max = 10000;
+inline constexpr int image_dpi_min = 30;
+inline constexpr int image_dpi_max = 2400;
+
+// One --plot-size option: "WxH" or "WxH@DPI" (800x600, 1600x1200@300) within
+// the limits above; dpi is 0 without "@". False for anything else.
+bool parse_image_size(std::string_view text, int& width, int& height, int& dpi);
+
 }  // namespace qv

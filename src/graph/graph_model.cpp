@@ -56,61 +56,86 @@ AxisId y_axis(int axis) {
     return axis == 1 ? AxisId::y2 : AxisId::y1;
 }
 
-// 1, 2 or 5 times a power of ten, the smallest not below raw.
-double nice_step(double raw) {
-    if (!(raw > 0.0) || !std::isfinite(raw)) return 1.0;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * p >= raw * (1.0 - 1e-12)) return m * p;
-    return 10.0 * p;
+constexpr double label_intervals = 5.0;
+constexpr double range_pad = 0.03;       // share of the data's span added on each side
+constexpr double several_decades = 2.0;  // log data this wide gets whole decades
+// Integers below this are exact in a double: a grid of 1/inv with such an inv
+// keeps its ends exact.
+constexpr double exact_integers = 1e15;
+
+double clamp_finite(double v) {
+    constexpr double big = std::numeric_limits<double>::max();
+    return std::clamp(v, -big, big);
 }
 
-constexpr double label_intervals = 5.0;
-constexpr double range_pad = 0.03;  // share of the data's span added on each side
+void automatic_log_range(ChartAxis& ax, double lo, double hi, bool any) {
+    if (!any) {
+        lo = 1.0;
+        hi = 10.0;
+    }
+    const double l0 = std::log10(lo), l1 = std::log10(hi);
+    const double span = l1 - l0;
+    if (span >= several_decades) {
+        ax.min = std::pow(10.0, std::floor(l0 - span * range_pad));
+        ax.max = std::pow(10.0, std::ceil(l1 + span * range_pad));
+    } else {
+        // Within a few decades the range follows the data, as a linear one does.
+        const double pad = std::max(span * range_pad, 0.02);
+        ax.min = std::pow(10.0, l0 - pad);
+        ax.max = std::pow(10.0, l1 + pad);
+    }
+    if (!(ax.min > 0.0)) ax.min = std::numeric_limits<double>::denorm_min();
+    if (!std::isfinite(ax.max)) ax.max = std::numeric_limits<double>::max();
+    if (!usable_axis_range(true, ax.min, ax.max)) {
+        ax.min = lo / 2;
+        ax.max = hi * 2;
+    }
+}
 
 // A range that holds lo..hi with a little room (linear), or whole decades (log).
 void automatic_range(ChartAxis& ax, double lo, double hi, bool any) {
     if (ax.log) {
-        if (!any) {
-            lo = 1.0;
-            hi = 10.0;
-        }
-        ax.min = std::pow(10.0, std::floor(std::log10(lo) - range_pad));
-        ax.max = std::pow(10.0, std::ceil(std::log10(hi) + range_pad));
-        if (!(ax.max > ax.min)) ax.max = ax.min * 10.0;
+        automatic_log_range(ax, lo, hi, any);
         return;
     }
     if (!any) {
         lo = 0.0;
         hi = 1.0;
     }
-    if (hi == lo) {
-        const double pad = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+    const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
+    if (!usable_axis_range(false, lo, hi)) {
+        // One value (or values closer than double can tell): a tenth of it around.
+        const double pad = magnitude == 0.0 ? 1.0 : magnitude * 0.1;
         lo -= pad;
         hi += pad;
     } else {
         // Points on the extremes keep their whole marker inside the plot.
-        const double pad = (hi - lo) * range_pad;
+        // Half of each end first: the span of extreme values would overflow.
+        const double pad = (hi / 2 - lo / 2) * 2 * range_pad;
         lo -= pad;
         hi += pad;
     }
-    const double step = nice_step((hi - lo) / label_intervals);
+    lo = clamp_finite(lo);
+    hi = clamp_finite(hi);
+    const double step = nice_step((hi / 2 - lo / 2) / (label_intervals / 2));
     ax.step = step;
     // The ends on a tenth of the label step: close to the points, yet round.
     // Below 1 it is divided by its whole inverse, so 4.1 stays 4.1.
     const double fine = step / 10.0;
-    const double inv = fine < 1.0 ? std::round(1.0 / fine) : 0.0;
+    const double inv = fine < 1.0 && 1.0 / fine < exact_integers ? std::round(1.0 / fine) : 0.0;
     auto on_grid = [&](double n) { return inv > 0.0 ? n / inv : n * fine; };
-    ax.min = on_grid(std::floor(inv > 0.0 ? lo * inv : lo / fine));
-    ax.max = on_grid(std::ceil(inv > 0.0 ? hi * inv : hi / fine));
-    if (!(ax.max > ax.min)) ax.max = ax.min + step;  // beyond double's resolution
+    ax.min = clamp_finite(on_grid(std::floor(inv > 0.0 ? lo * inv : lo / fine)));
+    ax.max = clamp_finite(on_grid(std::ceil(inv > 0.0 ? hi * inv : hi / fine)));
+    if (!usable_axis_range(false, ax.min, ax.max)) {
+        ax.min = lo;
+        ax.max = hi;
+    }
 }
 
 // A stored manual range the axis can show: finite, maximum above minimum, and
 // above 0 on a log axis. Another one is drawn as an automatic range.
 bool usable_range(const AxisFields& f) {
-    return std::isfinite(f.min) && std::isfinite(f.max) && f.max > f.min &&
-           (f.log == 0 || f.min > 0.0);
+    return usable_axis_range(f.log == 1, f.min, f.max);
 }
 
 bool drawable(double v, bool log) {
@@ -126,6 +151,7 @@ void lay_out(ChartDesc& d, const AxisSettings& a) {
         ax.id = id;
         ax.log = f.log == 1;
         ax.manual = f.manual == 1 && usable_range(f);
+        ax.refused = f.manual == 1 && !ax.manual;
         ax.used = id == AxisId::x;
     }
     const bool xlog = d.axis(AxisId::x).log;
@@ -155,15 +181,53 @@ void lay_out(ChartDesc& d, const AxisSettings& a) {
     for (AxisId id : all_axes) {
         ChartAxis& ax = d.axis(id);
         const size_t i = static_cast<size_t>(id);
-        if (ax.manual) {
+        const std::optional<ValueRange>& view = d.view[i];
+        ax.zoomed = view && usable_axis_range(ax.log, view->min, view->max);
+        if (ax.zoomed) {
+            ax.min = view->min;
+            ax.max = view->max;
+        } else if (ax.manual) {
             const AxisFields f = axis_fields(a, id);
             ax.min = f.min;
             ax.max = f.max;
-            ax.step = nice_step((ax.max - ax.min) / label_intervals);
         } else {
             automatic_range(ax, lo[i], hi[i], lo[i] <= hi[i]);
         }
+        ax.ticks = axis_ticks(ax.log, ax.min, ax.max, ax.room);
     }
+}
+
+std::string range_note(const ChartDesc& d) {
+    static const char* const names[] = {"Ｘ軸", "Ｙ１軸", "Ｙ２軸"};
+    std::string axes;
+    for (AxisId id : all_axes) {
+        if (!d.axis(id).refused) continue;
+        if (!axes.empty()) axes += "、";
+        axes += names[static_cast<size_t>(id)];
+    }
+    return axes.empty() ? "" : "手動範囲が不正なため自動設定で描きました: " + axes;
+}
+
+void set_tick_room(ChartDesc& d, AxisId id, int room) {
+    ChartAxis& ax = d.axis(id);
+    ax.room = std::clamp(room, 2, tick_limit);
+    ax.ticks = axis_ticks(ax.log, ax.min, ax.max, ax.room);
+}
+
+bool zoom_axis(ChartDesc& d, AxisId id, double u0, double u1, const AxisSettings& a) {
+    if (!std::isfinite(u0) || !std::isfinite(u1)) return false;
+    if (u1 < u0) std::swap(u0, u1);
+    const ChartAxis& ax = d.axis(id);
+    const ValueRange r{ax.value(u0), ax.value(u1)};
+    if (!usable_axis_range(ax.log, r.min, r.max)) return false;
+    d.view[static_cast<size_t>(id)] = r;
+    lay_out(d, a);
+    return true;
+}
+
+void reset_view(ChartDesc& d, const AxisSettings& a) {
+    d.view = {};
+    lay_out(d, a);
 }
 
 ChartDesc build_chart(const PlotSnapshot& s, const AxisSettings& a, int grf_cnt) {
@@ -208,7 +272,7 @@ void replot_series(ChartDesc& d, size_t s, const PlotKind& kind, int color, int 
 
 void store_right_range(const ChartDesc& d, AxisSettings& a) {
     const ChartAxis& right = d.axis(AxisId::y2);
-    if (right.manual) {
+    if (right.manual || right.zoomed) {
         a.yrm1 = 1;
         a.ymax1 = right.max;
         a.ymin1 = right.min;

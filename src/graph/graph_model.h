@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graph/axis_settings.h"
+#include "graph/axis_ticks.h"
 #include "graph/plot_buffers.h"
 
 namespace qv {
@@ -57,14 +58,30 @@ struct ChartSeries {
     int left_out = 0;                // kept points a log axis cannot show (0 or negative)
 };
 
-// An axis as drawn: its scale and the range it shows, with the spacing of its labels.
+// Ticks an axis gets when the window has not said how many fit.
+inline constexpr int default_tick_room = 8;
+
+// An axis as drawn: its scale and the range it shows, with its ticks.
 struct ChartAxis {
     AxisId id = AxisId::x;
     bool log = false;
-    bool manual = false;  // the stored manual range is applied
-    bool used = true;     // some series is attached to it (the x axis always is)
+    bool manual = false;   // the stored manual range is applied
+    bool refused = false;  // a manual range is set but cannot be drawn: automatic instead
+    bool zoomed = false;   // the range is the part of the picture the user zoomed to
+    bool used = true;      // some series is attached to it (the x axis always is)
     double min = 0.0, max = 1.0;
-    double step = 0.2;  // label spacing of a linear axis
+    double step = 0.2;             // rounding of an automatic linear range
+    int room = default_tick_room;  // the most ticks the axis has space for
+    std::vector<AxisTick> ticks;
+
+    // The place of v along the axis, 0 at min and 1 at max.
+    double unit(double v) const { return axis_unit(log, min, max, v); }
+    double value(double u) const { return axis_value(log, min, max, u); }
+};
+
+// A range of values of one axis.
+struct ValueRange {
+    double min = 0.0, max = 1.0;
 };
 
 struct ChartDesc {
@@ -72,8 +89,14 @@ struct ChartDesc {
     std::string dat_fname;
     std::array<ChartAxis, 3> axes;  // by AxisId
     std::vector<ChartSeries> series;
-    std::vector<int> overflow_kinds;  // kinds holding more than grf_cnt points
-    int left_out = 0;                 // over all series
+    std::vector<int> overflow_kinds;                // kinds holding more than grf_cnt points
+    int left_out = 0;                               // over all series
+    std::array<std::optional<ValueRange>, 3> view;  // a zoomed or panned axis, by AxisId
+    bool lines = false;                             // lines join each series' points in x order
+    bool legend = false;                            // a legend names the series
+    // The size of a picture saved to a file, in pixels (0: the window's), and
+    // the resolution recorded in it (0: the screen's).
+    int image_width = 0, image_height = 0, image_dpi = 0;
 
     ChartAxis& axis(AxisId a) { return axes[static_cast<size_t>(a)]; }
     const ChartAxis& axis(AxisId a) const { return axes[static_cast<size_t>(a)]; }
@@ -93,6 +116,21 @@ ChartDesc build_chart(const PlotSnapshot& s, const AxisSettings& a, int grf_cnt)
 // range of every axis (the manual ones from a, the others from the points).
 void lay_out(ChartDesc& d, const AxisSettings& a);
 
+// The panel's note on manual ranges the drawing could not apply
+// ("手動範囲が不正なため自動設定で描きました: Ｘ軸"), or "".
+std::string range_note(const ChartDesc& d);
+
+// Recomputes the ticks of axis id for room ticks at most.
+void set_tick_room(ChartDesc& d, AxisId id, int room);
+
+// Zoom and pan: axis id shows the part from place u0 to place u1 of what it
+// shows now (0 its minimum, 1 its maximum; beyond them pans). False, and
+// nothing changes, when that part is narrower than the axis can draw or
+// leaves the values it can show.
+bool zoom_axis(ChartDesc& d, AxisId id, double u0, double u1, const AxisSettings& a);
+// Back to the full drawing: no axis zoomed.
+void reset_view(ChartDesc& d, const AxisSettings& a);
+
 // The kind a click on series s of the drawing belongs to in the buffers now:
 // the series' own kind while it still holds that name, else the first kind of
 // that name; none when the buffers were emptied or refilled meanwhile.
@@ -103,8 +141,8 @@ std::optional<int> clicked_kind(const PlotSnapshot& now, const ChartSeries& s);
 void replot_series(ChartDesc& d, size_t s, const PlotKind& kind, int color, int axis,
                    int point_size, int grf_cnt, const AxisSettings& a);
 
-// After a click's re-plot: a right axis on a manual range stores its range
-// back (yrm1 1, ymax1, ymin1); otherwise yrm1 becomes 0.
+// After a click's re-plot: a right axis on a manual range (or zoomed) stores
+// its range back (yrm1 1, ymax1, ymin1); otherwise yrm1 becomes 0.
 void store_right_range(const ChartDesc& d, AxisSettings& a);
 
 // The ranges a drawing shows, automatic ones included, into the settings'

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "graph/data_file.h"
 #include "graph/graph_model.h"
 #include "graph/plot_buffers.h"
 
@@ -43,7 +44,15 @@ OutputTable fill_table(const PlotBuffers& p) {
     int rows = 0;
     for (int k = 0; k < p.plt_cnt; ++k)
         rows = std::max(rows, p.plt_dcnt[static_cast<size_t>(k)]);
-    const bool one_x = shared_x(p);
+    bool one_x = shared_x(p);
+    if (one_x) {
+        // Names that read as x y x y ... would load back as pairs: such a
+        // table is written in pairs from the start.
+        std::vector<std::string> names{p.plt_xname};
+        for (int k = 0; k < p.plt_cnt; ++k)
+            names.push_back(p.plt_yname[static_cast<size_t>(k)]);
+        one_x = !paired_names(names);
+    }
 
     // The points of kind k in one of the buffers plt_x and plt_y.
     auto column = [&](const std::string& name, int k,

@@ -41,7 +41,9 @@ struct OutputTable {
 // leaves empty cells below its last point. When the kinds' x values differ at
 // some index, one x column would pair points with the wrong x, so each kind
 // gets its own pair of columns (plt_xname, then the kind's name), again with
-// empty cells below a shorter kind. Nothing is dropped either way.
+// empty cells below a shorter kind. Nothing is dropped either way. Kinds
+// whose names would make a single-x header read as pairs (x, a, x, b) get
+// the pairs too, so that a saved table always loads back as it was.
 OutputTable fill_table(const PlotBuffers& p);
 
 // Statistics of grid column col (1 = the first value column): the name, the

@@ -54,9 +54,16 @@ int open_data_file(Engine& e, const std::string& path, DataSep sep) {
     if (in.bad()) return report_fail(e, data_unreadable, "ファイルが開けません");
 
     DataFile f;
+    // A refusal names the file's line (the status label's line number) and
+    // the reason (the detail).
+    auto refuse = [&](DataCheck c) {
+        e.line_no = static_cast<int>(f.bad_line);
+        set_msg(e, f.reason);
+        return report_fail(e, data_refused, data_check_message(c));
+    };
     const DataCheck c = parse_data_file(bytes, sep, e.settings.redfnc_bf, f);
     if (c == DataCheck::Empty) return data_empty;
-    if (c != DataCheck::Ok) return report_fail(e, data_refused, data_check_message(c));
+    if (c != DataCheck::Ok) return refuse(c);
     // One decision for the whole file, the encoding it was read in before first.
     const TextEncoding encoding = reading_encoding(bytes, known_encoding(e, path));
     if (encoding == TextEncoding::cp932) {
@@ -65,9 +72,14 @@ int open_data_file(Engine& e, const std::string& path, DataSep sep) {
                 field = file_text_to_utf8(field, TextEncoding::cp932);
     }
     const DataCheck l = load_data_file(e, f, file_name_part(path));
-    if (l != DataCheck::Ok && l != DataCheck::Empty)
-        return report_fail(e, data_refused, data_check_message(l));
+    if (l != DataCheck::Ok && l != DataCheck::Empty) return refuse(l);
     note_encoding(e, path, encoding);
+    // INF and NAN load (a saved table may hold them) but are never drawn: said once.
+    if (const NonFinite nf = non_finite_values(f); nf.count > 0) {
+        report_error(e, report_kind_status,
+                     "有限でない値が " + std::to_string(nf.count) + " 個あります（最初は " +
+                         std::to_string(nf.first_line) + " 行目）。グラフには描けません");
+    }
     return data_loaded;
 }
 

@@ -27,8 +27,10 @@ std::vector<int> column_widths(const OutputTable& t);
 
 // 開く: reads the file at path (code page 932 or UTF-8) into the plot
 // buffers. data_loaded, data_empty (nothing changes), data_unreadable
-// ("ファイルが開けません"), data_refused (a refused line, its message); failures
-// are reported (report_kind_error) and change nothing.
+// ("ファイルが開けません"), data_refused (a refused line, its message, with the
+// line as line_no and the reason as the detail); failures are reported
+// (report_kind_error) and change nothing. Values that are not finite load
+// and are reported in a status box, since the graph cannot draw them.
 inline constexpr int data_loaded = 1;
 inline constexpr int data_empty = 0;
 inline constexpr int data_unreadable = -1;

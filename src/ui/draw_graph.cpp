@@ -3,6 +3,9 @@
 // graph commands.
 #include "ui/draw_graph.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -15,11 +18,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "graph/plot_buffers.h"
 #include "ui/gaxis_set.h"
 #include "ui/graph_chart.h"
+#include "ui/image_size.h"
 #include "ui/labels.h"
 #include "ui/own_window.h"
 #include "ui/qt_host.h"
@@ -88,6 +94,19 @@ TDraw_Graph::TDraw_Graph(GraphWindows& owner, QWidget* parent)
     Prtset = menu_item(Grf_Print, "Prtset", "設定");
     Print = menu_item(Grf_Print, "Print", "印刷");
     Grf_Save = bar_item(bar, "Grf_Save", "画像保存");
+    Grf_View = bar->addMenu(u8("表示"));
+    Grf_View->setObjectName(QStringLiteral("Grf_View"));
+    View_Reset = menu_item(Grf_View, "View_Reset", "全体表示");
+    Grf_View->addSeparator();
+    auto toggle = [&](const char* name, const char* text, bool on) {
+        QAction* a = menu_item(Grf_View, name, text);
+        a->setCheckable(true);
+        a->setChecked(on);
+        return a;
+    };
+    View_Lines = toggle("View_Lines", "線で結ぶ", owner_.lines);
+    View_Legend = toggle("View_Legend", "凡例", owner_.legend);
+    View_Keep_Size = toggle("View_Keep_Size", "点サイズを保持", owner_.keep_sizes);
     Grf_Exit = bar_item(bar, "Grf_Exit", "終了");
     // The menu bar's captions carry no mnemonics; these keys reach the
     // commands from the keyboard (F5 as 更新 of the output-data window).
@@ -101,6 +120,19 @@ TDraw_Graph::TDraw_Graph(GraphWindows& owner, QWidget* parent)
     connect(Print, &QAction::triggered, this, &TDraw_Graph::PrintClick);
     connect(Grf_Save, &QAction::triggered, this, &TDraw_Graph::Grf_SaveClick);
     connect(Grf_Exit, &QAction::triggered, this, &TDraw_Graph::Grf_ExitClick);
+    connect(View_Reset, &QAction::triggered, this, [this] { Chart1->reset_zoom(); });
+    connect(View_Lines, &QAction::toggled, this, [this](bool on) {
+        owner_.lines = on;
+        draw();
+    });
+    connect(View_Legend, &QAction::toggled, this, [this](bool on) {
+        owner_.legend = on;
+        draw();
+    });
+    connect(View_Keep_Size, &QAction::toggled, this, [this](bool on) {
+        owner_.keep_sizes = on;
+        if (!on) owner_.kept_sizes.clear();
+    });
 
     auto* client = new QWidget(this);
     auto* lay = new QVBoxLayout(client);
@@ -115,15 +147,21 @@ TDraw_Graph::TDraw_Graph(GraphWindows& owner, QWidget* parent)
     panel_lay->addWidget(L_DF_Name, 1);
     L_left_out = make_label("L_left_out", QString(), panel);
     panel_lay->addWidget(L_left_out);
+    L_range = make_label("L_range", QString(), panel);
+    panel_lay->addWidget(L_range);
     lay->addWidget(panel);
     Chart1 = new GraphChartView(client);
     Chart1->setMinimumSize(200, 150);
     lay->addWidget(Chart1, 1);
     setCentralWidget(client);
     connect(Chart1, &GraphChartView::point_clicked, this, &TDraw_Graph::Chart1ClickSeries);
+    L_coord = make_label("L_coord", QString(), this);
+    statusBar()->addWidget(L_coord, 1);
+    connect(Chart1, &GraphChartView::coordinates_changed, L_coord, &QLabel::setText);
 
-    // The client area below the menu bar is 680 x 422.
-    resize(graph_client_width, graph_client_height + menuBar()->sizeHint().height());
+    // The client area between the menu bar and the status line is 680 x 422.
+    resize(graph_client_width,
+           graph_client_height + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     draw();
 }
 
@@ -138,21 +176,31 @@ void TDraw_Graph::draw() {
     const PlotSnapshot plots = snapshot_plots(e);
     L_DF_Name->setText(QString::fromStdString(plots.dat_fname));
     drawn_axes_ = owner_.axes;
-    const ChartDesc d = build_chart(plots, drawn_axes_, e.settings.grf_cnt);
+    ChartDesc d = build_chart(plots, drawn_axes_, e.settings.grf_cnt);
+    d.lines = owner_.lines;
+    d.legend = owner_.legend;
     owner_.clk.pnt_size = default_point_size;
+    if (owner_.keep_sizes) {
+        for (ChartSeries& s : d.series)
+            if (auto k = owner_.kept_sizes.find(s.name); k != owner_.kept_sizes.end())
+                s.point_size = k->second;
+    }
     for (size_t k = 0; k < d.overflow_kinds.size(); ++k) {
         owner_.host().message_box("プロットデータがバッファーサイズを越えました",
                                   "ＱＶエラーメッセージ", Buttons::Ok, Icon::None, Answer::Ok);
     }
-    Chart1->show_chart(d);
-    for (const ChartSeries& s : d.series) {
-        if (!s.kept.empty()) {
-            mark_plot_data(e);
-            break;
-        }
-    }
-    L_left_out->setText(d.left_out > 0 ? u8("対数軸に描けない点 %1 個を省きました").arg(d.left_out)
+    const bool any = std::any_of(d.series.begin(), d.series.end(),
+                                 [](const ChartSeries& s) { return !s.kept.empty(); });
+    Chart1->show_chart(std::move(d), drawn_axes_);
+    if (any) mark_plot_data(e);
+    show_notes();
+}
+
+void TDraw_Graph::show_notes() {
+    const ChartDesc& d = shown();
+    L_left_out->setText(d.left_out > 0 ? u8("描けない点 %1 個を省きました").arg(d.left_out)
                                        : QString());
+    L_range->setText(u8(range_note(d)));
 }
 
 void TDraw_Graph::GsetClick() {
@@ -191,9 +239,11 @@ void TDraw_Graph::Chart1ClickSeries(int s, int p) {
     ChartDesc next = d;
     replot_series(next, static_cast<size_t>(s), now.kinds[static_cast<size_t>(*kind)], color,
                   clk.clk_axis, clk.pnt_size, e.settings.grf_cnt, drawn_axes_);
-    Chart1->show_chart(next);
-    store_right_range(next, owner_.axes);
+    Chart1->show_chart(std::move(next), drawn_axes_);
+    store_right_range(shown(), owner_.axes);
     set_kind_style(e, *kind, clk.clk_name, color, clk.clk_axis);
+    if (owner_.keep_sizes) owner_.kept_sizes[clk.clk_name] = clk.pnt_size;
+    show_notes();
 }
 
 void TDraw_Graph::print_chart(QPrinter& printer) {
@@ -206,9 +256,9 @@ void TDraw_Graph::print_chart(QPrinter& printer) {
     Chart1->render(&painter, target, Chart1->viewport()->rect(), Qt::KeepAspectRatio);
 }
 
-bool TDraw_Graph::save_image(const QString& path) {
+bool TDraw_Graph::save_image(const QString& path, QSize size, int dpi) {
     QString why;
-    if (save_chart(*Chart1, path, why)) return true;
+    if (save_chart(*Chart1, path, why, size, dpi)) return true;
     owner_.host().message_box(u8("画像が保存できません: %1").arg(why).toStdString(),
                               "ＱＶエラーメッセージ", Buttons::Ok, Icon::Error, Answer::Ok);
     return false;
@@ -238,7 +288,11 @@ void TDraw_Graph::Grf_SaveClick() {
         !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         path += svg_filter ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
-    save_image(path);
+    const int screen_dpi =
+        screen() ? static_cast<int>(std::lround(screen()->logicalDotsPerInch())) : 96;
+    TImage_Size size(Chart1->size(), screen_dpi, this);
+    if (owner_.run_dialog(size) != QDialog::Accepted) return;
+    save_image(path, size.chosen_size(), size.chosen_dpi());
 }
 
 void TDraw_Graph::Grf_ExitClick() {

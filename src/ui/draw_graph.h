@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -42,6 +44,12 @@ class GraphWindows : public QObject {
     QtHost& host() { return host_; }
     AxisSettings axes;
     ClickExchange clk;
+    // Choices of the graph window's 表示 menu, kept while the session lasts;
+    // all off by default, as the window first draws.
+    bool lines = false;                     // lines join each kind's points in x order
+    bool legend = false;                    // a legend of the kinds
+    bool keep_sizes = false;                // point sizes chosen by a click stay for later drawings
+    std::map<std::string, int> kept_sizes;  // by the kind's name
 
     // Open graph window, or nullptr (grf_open 0).
     TDraw_Graph* graph() const { return graph_; }
@@ -71,10 +79,13 @@ class TDraw_Graph : public QMainWindow {
     TDraw_Graph(GraphWindows& owner, QWidget* parent = nullptr);
     ~TDraw_Graph() override;
 
-    QMenu* Grf_Print;
+    QMenu *Grf_Print, *Grf_View;
     QAction *Gset, *ReDraw, *Prtset, *Print, *Grf_Save, *Grf_Exit;
+    QAction *View_Reset, *View_Lines, *View_Legend, *View_Keep_Size;
     QLabel* L_DF_Name;
     QLabel* L_left_out;  // points a log axis cannot show
+    QLabel* L_range;     // manual ranges drawn automatic
+    QLabel* L_coord;     // the values under the mouse, in the status line
     GraphChartView* Chart1;
 
     // A full drawing from the plot buffers under the axis settings.
@@ -84,8 +95,9 @@ class TDraw_Graph : public QMainWindow {
 
     // Prints the chart on printer, within the page margins 15, 21, 15, 21 percent.
     void print_chart(QPrinter& printer);
-    // Saves the picture; reports a failure in a box. False when it failed.
-    bool save_image(const QString& path);
+    // Saves the picture (at size, when given, with dpi recorded); reports a
+    // failure in a box. False when it failed.
+    bool save_image(const QString& path, QSize size = {}, int dpi = 0);
 
   public slots:
     void GsetClick();
@@ -98,6 +110,8 @@ class TDraw_Graph : public QMainWindow {
     void Chart1ClickSeries(int s, int p);
 
   private:
+    void show_notes();
+
     GraphWindows& owner_;
     AxisSettings drawn_axes_;  // the settings of the last full drawing
     std::unique_ptr<QPrinter> printer_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,7 +125,9 @@ void QtHost::set_box_presenter(BoxPresenter presenter) {
         presenter_ = std::move(presenter);
     } else {
         QWidget* parent = w_.window;
-        presenter_ = [parent](const BoxRequest& r) { return exec_message_box(r, parent); };
+        presenter_ = [parent](const BoxRequest& r) {
+            return exec_message_box(r, r.owner ? r.owner : parent);
+        };
     }
 }
 
@@ -239,7 +242,11 @@ Answer QtHost::message_box(const std::string& text, const std::string& caption, 
     return on_gui([&] {
         if (closing_) return answer_of(QMessageBox::NoButton, buttons);
         if (before_box_) before_box_();
-        return presenter_(BoxRequest{text, caption, buttons, icon, default_answer});
+        // A box raised by a dialog stays over that dialog: with the main
+        // window as its parent it would bring the main window forward.
+        QWidget* owner = QApplication::activeModalWidget();
+        return presenter_(
+            BoxRequest{text, caption, buttons, icon, default_answer, owner ? owner : w_.window});
     });
 }
 

@@ -30,6 +30,9 @@ struct BoxRequest {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     Answer default_answer = Answer::Ok;
+    // The window the box belongs to: the dialog open at the time, else the
+    // main window.
+    QWidget* owner = nullptr;
 };
 
 // Shows a box and returns the user's answer. The window installs one over

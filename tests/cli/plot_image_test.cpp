@@ -12,6 +12,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <nlohmann/json.hpp>
+
 #include "cli_runner.h"
 
 namespace qv::testing {
@@ -98,6 +100,91 @@ TEST_F(PlotImage, AFailedWriteKeepsTheEarlierFile) {
     for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir))
         ++files;
     EXPECT_EQ(files, 1u);  // no temporary left behind
+}
+
+// --plot-size sets the picture's size and the resolution it records; other
+// forms are refused.
+TEST_F(PlotImage, PlotSizeSetsThePicturesSizeAndResolution) {
+    const std::string png = (dir / "sized.png").string();
+    auto r = run_cli({"run", seq(), "--plot-size", "900x500@300", "--plot-image", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QImage img(QString::fromStdString(png));
+    EXPECT_EQ(img.size(), QSize(900, 500));
+    EXPECT_EQ(img.dotsPerMeterX(), qRound(300 / 0.0254));
+    EXPECT_GE(count_pixels(img, QColor(255, 0, 0)), 9);
+    for (const char* bad : {"900", "900x", "x500", "10x10", "900x500@", "900x500@5", "9e2x500",
+                            "900x500x2", "-900x500"}) {
+        r = run_cli({"run", seq(), "--plot-size", bad, "--plot-image", png});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--plot-size"), std::string::npos) << bad;
+    }
+}
+
+// Manual ranges the axis option accepts, however narrow or wide, draw (the
+// process is capped in memory and processor time, so a runaway fails rather
+// than hangs) with readable labels.
+TEST_F(PlotImage, NarrowAndExtremeRangesDrawWithLabels) {
+    const fs::path data = dir / "tiny.csv";
+    std::ofstream(data) << "x,y\n0,1E-15\n1,1.5E-15\n2,2E-15\n";
+    const struct {
+        const char* axis;
+        size_t index;       // of the axis in the transcript
+        const char* first;  // its first tick label
+    } cases[] = {
+        {"y1=lin,1E-15,2E-15", 1, "1.0e-15"},         {"y1=lin,0,1E-15", 1, "0"},
+        {"y1=lin,1E-300,2E-300", 1, "1.0e-300"},      {"x=lin,1E-13,2E-13", 0, "1.0e-13"},
+        {"y1=lin,-1E308,1E308", 1, "-1.0e308"},       {"y1=log,1E-300,1E300", 1, "1e-300"},
+        {"x=lin,1,1.0000000001", 0, "1.00000000000"},
+    };
+    rlimit old_as{}, old_cpu{};
+    getrlimit(RLIMIT_AS, &old_as);
+    getrlimit(RLIMIT_CPU, &old_cpu);
+    rlimit as = old_as, cpu = old_cpu;
+    as.rlim_cur = 4ull << 30;
+    cpu.rlim_cur = 120;
+    setrlimit(RLIMIT_AS, &as);
+    setrlimit(RLIMIT_CPU, &cpu);
+    for (const auto& c : cases) {
+        const std::string png = (dir / "range.png").string();
+        const auto r = run_cli({"--json", "--data", data.string(), "--axis", c.axis, "--plot-image",
+                                png, "calc", "0"});
+        EXPECT_EQ(r.status, 0) << c.axis << r.err;
+        const auto t = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(t.is_discarded()) << c.axis;
+        const auto& axis = t["graph"]["axes"][c.index];
+        EXPECT_TRUE(axis["manual"].get<bool>()) << c.axis;
+        ASSERT_GE(axis["ticks"].size(), 2u) << c.axis;
+        EXPECT_EQ(axis["ticks"][0], c.first) << c.axis;
+        EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull()) << c.axis;
+    }
+    setrlimit(RLIMIT_AS, &old_as);
+    setrlimit(RLIMIT_CPU, &old_cpu);
+}
+
+// Many points make a small SVG: one path of markers per series, not an
+// element per point.
+TEST_F(PlotImage, ManyPointsMakeACompactSvg) {
+    const fs::path data = dir / "many.csv";
+    {
+        std::ofstream out(data);
+        out << "x,a,b\n";
+        for (int i = 0; i < 20000; ++i)
+            out << i << ',' << (i % 997) << ',' << -(i % 503) << '\n';
+    }
+    const std::string svg = (dir / "many.svg").string();
+    const auto r = run_cli({"--data", data.string(), "--plot-image", svg, "calc", "0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(svg);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_LT(text.size(), 3'000'000u);
+    size_t paths = 0;
+    for (size_t at = text.find("<path"); at != std::string::npos; at = text.find("<path", at + 1))
+        ++paths;
+    EXPECT_LT(paths, 40u);  // the frame, the grid and axes, and one per series
+    size_t rects = 0;
+    for (size_t at = text.find("<rect"); at != std::string::npos; at = text.find("<rect", at + 1))
+        ++rects;
+    EXPECT_LT(rects, 40u);
 }
 
 // The commands but --plot-image start without Qt: the loader's own record

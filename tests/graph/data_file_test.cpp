@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "graph/graph_model.h"
 #include "graph/plot_buffers.h"
 #include "support/fake_host.h"
 
@@ -171,6 +172,123 @@ TEST_F(DataFiles, TheSavedTextLoadsAsTheSameTable) {
     Rows loaded = p().dat_table->cells;
     loaded[0][0] = "";  // a loaded grid shows "0" there
     EXPECT_EQ(loaded, saved.cells);
+}
+
+// Every layout the table is written in loads back as the same cells and the
+// same points: one x column (kinds of equal or unequal length), pairs for
+// kinds with their own x, names a single-x header would misread as pairs,
+// names holding commas and quotes, and values that are not finite.
+TEST_F(DataFiles, EveryLayoutTheTableWritesLoadsBackAsTheSamePoints) {
+    struct Kind {
+        std::string name;
+        std::vector<double> x, y;
+    };
+    const double inf = INFINITY, nan = NAN;
+    const struct Case {
+        const char* what;
+        std::string xname;
+        std::vector<Kind> kinds;
+    } cases[] = {
+        {"shared x", "t", {{"a", {1, 2, 3}, {4, 5, 6}}, {"b", {1, 2, 3}, {7, 8, 9}}}},
+        {"a shorter kind", "t", {{"a", {1, 2, 3}, {4, 5, 6}}, {"b", {1}, {7}}}},
+        {"own x", "t", {{"a", {1, 2, 3}, {4, 5, 6}}, {"b", {10, 20}, {7, 8}}, {"c", {0.5}, {-1}}}},
+        {"names like pairs",
+         "t",
+         {{"a", {1, 2}, {3, 4}}, {"t", {1, 2}, {5, 6}}, {"b", {1, 2}, {7, 8}}}},
+        {"commas and quotes",
+         "f(x,y)",
+         {{"MAX(a,b)", {1, 2}, {3, 4}}, {"say \"hi\"", {1, 2}, {5, 6}}}},
+        {"blanks at the ends", " t", {{"a ", {1}, {2}}}},
+        {"one kind", "x", {{"y", {0.1, 0.2}, {1.0 / 3, 2e-300}}}},
+        {"not finite", "t", {{"a", {1, 2}, {inf, nan}}, {"b", {nan, 2}, {1, -inf}}}},
+    };
+    for (const Case& c : cases) {
+        PlotBuffers& b = p();
+        {
+            const PlotLock held(b.lock);
+            b.plt_xname = c.xname;
+            b.plt_cnt = static_cast<int>(c.kinds.size());
+            for (size_t k = 0; k < c.kinds.size(); ++k) {
+                b.plt_yname[k] = c.kinds[k].name;
+                b.plt_dcnt[k] = static_cast<int>(c.kinds[k].x.size());
+                for (size_t i = 0; i < c.kinds[k].x.size(); ++i) {
+                    b.plt_x[k][i] = c.kinds[k].x[i];
+                    b.plt_y[k][i] = c.kinds[k].y[i];
+                }
+            }
+        }
+        const OutputTable saved = refresh_table(e);
+        ASSERT_EQ(load(data_file_text(saved)), DataCheck::Ok) << c.what << "\n"
+                                                              << data_file_text(saved);
+        Rows loaded = p().dat_table->cells;
+        loaded[0][0] = "";
+        EXPECT_EQ(loaded, saved.cells) << c.what;
+        ASSERT_EQ(p().plt_cnt, static_cast<int>(c.kinds.size())) << c.what;
+        EXPECT_EQ(p().plt_xname, c.xname) << c.what;
+        for (size_t k = 0; k < c.kinds.size(); ++k) {
+            EXPECT_EQ(p().plt_yname[k], c.kinds[k].name) << c.what;
+            ASSERT_EQ(xs(k).size(), c.kinds[k].x.size()) << c.what << " kind " << k;
+            for (size_t i = 0; i < c.kinds[k].x.size(); ++i) {
+                // The cells' own precision: 15 significant digits.
+                EXPECT_EQ(float_to_str(xs(k)[i]), float_to_str(c.kinds[k].x[i])) << c.what;
+                EXPECT_EQ(float_to_str(ys(k)[i]), float_to_str(c.kinds[k].y[i])) << c.what;
+            }
+        }
+        // The table of the loaded buffers is the saved one again.
+        EXPECT_EQ(fill_table(p()).cells, saved.cells) << c.what;
+    }
+}
+
+// Files as spreadsheets write them: a byte order mark, quoted names and
+// values, a quoted comma.
+TEST_F(DataFiles, SpreadsheetCsvForms) {
+    ASSERT_EQ(load("\xEF\xBB\xBF\"t\",\"a b\",\"f(x,y)\"\r\n\"1\",2,\"3\"\r\n"), DataCheck::Ok);
+    EXPECT_EQ(p().plt_xname, "t");
+    EXPECT_EQ(p().plt_yname[0], "a b");
+    EXPECT_EQ(p().plt_yname[1], "f(x,y)");
+    EXPECT_EQ(xs(0), std::vector<double>{1});
+    EXPECT_EQ(ys(1), std::vector<double>{3});
+    ASSERT_EQ(load("\xEF\xBB\xBFv\n5\n"), DataCheck::Ok);
+    EXPECT_EQ(p().plt_yname[0], "v");
+    ASSERT_EQ(load("\"x\"\"1\" \"b\"\n1 2\n", DataSep::Blank), DataCheck::Ok);
+    EXPECT_EQ(p().plt_xname, "x\"1");
+    EXPECT_EQ(p().plt_yname[0], "b");
+}
+
+// A refusal names the line and the reason.
+TEST_F(DataFiles, RefusalsNameTheLineAndTheReason) {
+    e.settings.redfnc_bf = 20;
+    const struct {
+        std::string bytes;
+        DataCheck check;
+        size_t line;
+        std::string reason;
+    } cases[] = {
+        {"t,a\n1,2\n1,2,3\n", DataCheck::BadFormat, 3, "line 3: 3 fields, the names 2"},
+        {"t,a\n1,2x\n", DataCheck::BadFormat, 2, "line 2: field 2 is not a number: 2x"},
+        {"t,a\n1,2\n,5\n", DataCheck::BadFormat, 3, "line 3: a value beside an empty x"},
+        {"t,\"a\n1,2\n", DataCheck::BadFormat, 1, "line 1: a quote is not closed"},
+        {"t,a\n1," + std::string(20, '1') + "\n", DataCheck::TooLong, 2,
+         "line 2: over 18 bytes (READ buffer)"},
+        {"t,a,t,b\n1,2,,\n,,3,4\n1,,3,4\n", DataCheck::BadFormat, 4,
+         "line 4: field 1 has no partner"},
+    };
+    for (const auto& c : cases) {
+        DataFile f;
+        DataCheck got = parse_data_file(c.bytes, DataSep::Comma, e.settings.redfnc_bf, f);
+        if (got == DataCheck::Ok) got = load_data_file(e, f, "d.csv");
+        EXPECT_EQ(got, c.check) << c.bytes;
+        EXPECT_EQ(f.bad_line, c.line) << c.bytes;
+        EXPECT_EQ(f.reason, c.reason) << c.bytes;
+    }
+}
+
+TEST_F(DataFiles, NonFiniteValuesAreCounted) {
+    DataFile f;
+    ASSERT_EQ(parse_data_file("t,a\n1,2\n2,INF\n3,nan\n", DataSep::Comma, 100, f), DataCheck::Ok);
+    const NonFinite nf = non_finite_values(f);
+    EXPECT_EQ(nf.count, 2u);
+    EXPECT_EQ(nf.first_line, 3u);
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
     host.clear();
     EXPECT_EQ(open_data_file(e, file("bad.csv"), DataSep::Comma), data_refused);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"不正なフォーマットです"}));
+    // The file's line as the line number, the reason as the detail.
+    EXPECT_EQ(host.label, "行番号: 2");
+    EXPECT_EQ(host.status, "line 2: 1 fields, the names 2");
     put("empty.csv", "");
     host.clear();
     EXPECT_EQ(open_data_file(e, file("empty.csv"), DataSep::Comma), data_empty);
@@ -128,6 +131,17 @@ TEST_F(DataFileIo, ColumnWidthsCountCodePage932Bytes) {
     OutputTable t;
     t.cells = {{"", "t", "電圧値"}, {"1", "0.125", "2"}};
     EXPECT_EQ(column_widths(t), (std::vector<int>{21, 35, 42}));
+}
+
+// Values that are not finite load, and a status box says how many the graph
+// cannot draw.
+TEST_F(DataFileIo, NonFiniteValuesAreSaid) {
+    put("inf.csv", "t,a\n1,2\n2,INF\n3,NAN\n");
+    host.clear();
+    ASSERT_EQ(open_data_file(e, file("inf.csv"), DataSep::Comma), data_loaded);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{
+                           "有限でない値が 2 個あります（最初は 3 行目）。グラフには描けません"}));
+    EXPECT_EQ(p().plt_dcnt[0], 3);
 }
 
 }  // namespace

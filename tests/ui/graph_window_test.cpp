@@ -3,27 +3,30 @@
 // series, colours, axes), a click on a point with the plot-options dialog,
 // the axis dialog, printing and saving the picture.
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLogValueAxis>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QValueAxis>
+#include <QWheelEvent>
 
 #include "box_recorder.h"
 #include "graph/plot_buffers.h"
@@ -31,6 +34,7 @@
 #include "ui/form_main.h"
 #include "ui/gaxis_set.h"
 #include "ui/graph_chart.h"
+#include "ui/image_size.h"
 #include "ui/labels.h"
 #include "ui/pcolor.h"
 
@@ -87,6 +91,12 @@ class GraphWindowTest : public QObject {
     QScatterSeries* series(int s) {
         return graphs->graph()->Chart1->series_at(static_cast<size_t>(s));
     }
+    // The points series s draws now.
+    int drawn(int s) {
+        return static_cast<int>(
+            graphs->graph()->shown().series[static_cast<size_t>(s)].points.size());
+    }
+    const ChartAxis& shown_axis(AxisId id) { return graphs->graph()->shown().axis(id); }
     QAbstractAxis* attached_y(QScatterSeries* s) {
         for (QAbstractAxis* a : s->attachedAxes())
             if (a->orientation() == Qt::Vertical) return a;
@@ -98,6 +108,13 @@ class GraphWindowTest : public QObject {
                           view->position_of(static_cast<size_t>(s), static_cast<size_t>(p)));
     }
     QStringList box_texts() const { return boxes->texts(false); }
+    // A mouse event on the chart's viewport, with the buttons held.
+    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* vp = graphs->graph()->Chart1->viewport();
+        QMouseEvent ev(type, QPointF(pos), vp->mapToGlobal(QPointF(pos)), button, held,
+                       Qt::NoModifier);
+        QApplication::sendEvent(vp, &ev);
+    }
 
   private slots:
     void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
@@ -200,8 +217,8 @@ class GraphWindowTest : public QObject {
         open_graph();
         QCOMPARE(box_texts(), QStringList{"プロットデータがバッファーサイズを越えました"});
         QCOMPARE(boxes->shown[0].request.caption, std::string("ＱＶエラーメッセージ"));
-        QCOMPARE(series(0)->count(), 2);
-        QCOMPARE(series(1)->count(), 1);
+        QCOMPARE(drawn(0), 2);
+        QCOMPARE(drawn(1), 1);
     }
 
     // A logarithmic x axis from 1 to 1000; points it cannot show are counted.
@@ -211,15 +228,17 @@ class GraphWindowTest : public QObject {
         a.xlog = 1, a.xrm = 1, a.xmin = 1, a.xmax = 1000;
         a.yrm0 = 1, a.ymin0 = -10, a.ymax0 = 10;
         TDraw_Graph* g = open_graph();
-        auto* x = qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x));
-        QVERIFY(x);
-        QCOMPARE(x->min(), 1.0);
-        QCOMPARE(x->max(), 1000.0);
-        auto* y = qobject_cast<QValueAxis*>(g->Chart1->axis_of(AxisId::y1));
-        QVERIFY(y);
-        QCOMPARE(y->min(), -10.0);
-        QCOMPARE(y->max(), 10.0);
-        QCOMPARE(series(0)->count(), 3);
+        QVERIFY(shown_axis(AxisId::x).log);
+        QCOMPARE(shown_axis(AxisId::x).min, 1.0);
+        QCOMPARE(shown_axis(AxisId::x).max, 1000.0);
+        QVERIFY(!shown_axis(AxisId::y1).log);
+        QCOMPARE(shown_axis(AxisId::y1).min, -10.0);
+        QCOMPARE(shown_axis(AxisId::y1).max, 10.0);
+        // The chart shows the model's ticks.
+        auto* labels = qobject_cast<QCategoryAxis*>(g->Chart1->axis_of(AxisId::x));
+        QVERIFY(labels);
+        QCOMPARE(labels->categoriesLabels(), (QStringList{"1", "10", "100", "1000"}));
+        QCOMPARE(drawn(0), 3);
         QVERIFY(g->L_left_out->text().contains("1"));
     }
 
@@ -250,8 +269,8 @@ class GraphWindowTest : public QObject {
         QCOMPARE(size, QString("3"));
         QCOMPARE(series(0)->color(), rgb(2));
         QCOMPARE(attached_y(series(0)), g->Chart1->axis_of(AxisId::y2));
-        QCOMPARE(series(0)->count(), 3);
-        QCOMPARE(series(1)->count(), 1);  // the kind sharing red keeps its points
+        QCOMPARE(drawn(0), 3);
+        QCOMPARE(drawn(1), 1);  // the kind sharing red keeps its points
         QCOMPARE(graphs->axes.yrm1, 0);
         const PlotSnapshot s = snapshot_plots(form->engine());
         QCOMPARE(s.kinds[0].color, 2);
@@ -357,7 +376,7 @@ class GraphWindowTest : public QObject {
         QCOMPARE(graphs->axes.xlog, 1);  // kept after Cancel
         QCOMPARE(graphs->axes.xrm, 1);
         // Redrawn afterwards with the choice; 0 cannot be drawn on a log axis.
-        QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+        QVERIFY(shown_axis(AxisId::x).log);
     }
 
     // Choosing 手動設定 after the dialog read the automatic ranges keeps the
@@ -388,11 +407,10 @@ class GraphWindowTest : public QObject {
             return d.result();
         };
         g->Gset->trigger();
-        auto* x = qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x));
-        QVERIFY(x);
-        QCOMPARE(x->min(), 1.0);
-        QCOMPARE(x->max(), 1000.0);
-        QCOMPARE(series(0)->count(), 3);
+        QVERIFY(shown_axis(AxisId::x).log);
+        QCOMPARE(shown_axis(AxisId::x).min, 1.0);
+        QCOMPARE(shown_axis(AxisId::x).max, 1000.0);
+        QCOMPARE(drawn(0), 3);
     }
 
     // The options dialog opens on red for a colour value outside the table,
@@ -462,9 +480,9 @@ class GraphWindowTest : public QObject {
             return d.result();
         };
         form->item(qv::cmd::DGSet)->trigger();
-        QVERIFY(qobject_cast<QValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+        QVERIFY(!shown_axis(AxisId::x).log);
         g->ReDraw->trigger();
-        QVERIFY(qobject_cast<QLogValueAxis*>(g->Chart1->axis_of(AxisId::x)));
+        QVERIFY(shown_axis(AxisId::x).log);
     }
 
     // 画像保存 as PNG and SVG; a failure is reported and leaves no file.
@@ -521,14 +539,34 @@ class GraphWindowTest : public QObject {
         fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
         TDraw_Graph* g = open_graph();
         QTemporaryDir dir;
+        QSize offered;
+        int offered_dpi = 0;
+        int filter = 0;
+        // The file dialog, then the size dialog with the window's chart size.
         on_dialog = [&](QDialog& d) {
+            if (auto* size = qobject_cast<TImage_Size*>(&d)) {
+                offered = size->chosen_size();
+                offered_dpi = size->chosen_dpi();
+                size->Edit_width->setValue(900);
+                size->Edit_height->setValue(500);
+                size->Edit_dpi->setValue(200);
+                return int(QDialog::Accepted);
+            }
             auto& f = static_cast<QFileDialog&>(d);
-            f.selectNameFilter(f.nameFilters().at(1));  // SVG
+            f.selectNameFilter(f.nameFilters().at(filter));
             f.selectFile(dir.filePath("chart"));
             return int(QDialog::Accepted);
         };
         g->Grf_Save->trigger();
+        QCOMPARE(offered, g->Chart1->size());
+        QVERIFY(offered_dpi > 0);
+        const QImage png(dir.filePath("chart.png"));
+        QCOMPARE(png.size(), QSize(900, 500));
+        QCOMPARE(png.dotsPerMeterX(), qRound(200 / 0.0254));
+        filter = 1;  // SVG
+        g->Grf_Save->trigger();
         QVERIFY(QFileInfo::exists(dir.filePath("chart.svg")));
+        QCOMPARE(dialogs_run, 4);
 
         int answer = QDialog::Rejected;
         on_dialog = [&](QDialog& d) {
@@ -542,7 +580,175 @@ class GraphWindowTest : public QObject {
         answer = QDialog::Accepted;
         g->Print->trigger();
         QVERIFY(QFileInfo(dir.filePath("menu.pdf")).size() > 1000);
-        QCOMPARE(dialogs_run, 3);
+        QCOMPARE(dialogs_run, 6);
+    }
+
+    // A drag with the left button zooms to its rectangle, arrow keys pan,
+    // the wheel zooms about the pointer, Home and a double click return to
+    // the full view; the axis dialog reads the range in view.
+    void zoom_pan_and_reset() {
+        fill(form->engine(), "t",
+             {{"a", 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}});
+        TDraw_Graph* g = open_graph();
+        GraphChartView* view = g->Chart1;
+        const ChartAxis full = shown_axis(AxisId::x);
+        const QPoint from = view->position_of(0, 2), to = view->position_of(0, 5);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(dialogs_run, 0);  // a drag from a point zooms, it opens no dialog
+        const ChartAxis zoomed = shown_axis(AxisId::x);
+        QVERIFY(zoomed.zoomed);
+        // The rectangle's ends within a pixel.
+        const double pixel = (full.max - full.min) / view->chart()->plotArea().width();
+        QVERIFY(std::fabs(zoomed.min - 2) <= 2 * pixel);
+        QVERIFY(std::fabs(zoomed.max - 5) <= 2 * pixel);
+        QVERIFY(std::fabs(shown_axis(AxisId::y1).min - 2) <= 0.1);
+        QVERIFY(std::fabs(shown_axis(AxisId::y1).max - 5) <= 0.1);
+        QVERIFY(!shown_axis(AxisId::x).ticks.empty());
+
+        QTest::keyClick(view, Qt::Key_Right);
+        const double width = zoomed.max - zoomed.min;
+        QVERIFY(std::fabs(shown_axis(AxisId::x).min - (zoomed.min + width / 10)) < 1e-9);
+        QTest::keyClick(view, Qt::Key_Left);
+        QVERIFY(std::fabs(shown_axis(AxisId::x).min - zoomed.min) < 1e-9);
+
+        // The wheel keeps the value under the pointer where it is.
+        const QPoint at = view->position_of(0, 3);
+        const double before_u = shown_axis(AxisId::x).unit(3);
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        const ChartAxis wheeled = shown_axis(AxisId::x);
+        QVERIFY(wheeled.max - wheeled.min < width * 0.81);
+        QVERIFY(std::fabs(wheeled.unit(3) - before_u) < 0.01);
+
+        // The axis dialog shows and stores the range in view.
+        on_dialog = [](QDialog&) { return int(QDialog::Rejected); };
+        g->Gset->trigger();
+        QCOMPARE(graphs->axes.xmin, wheeled.min);
+        QCOMPARE(graphs->axes.xmax, wheeled.max);
+
+        // 設定 redraws in full; zoom again, then Home and a double click reset.
+        QVERIFY(view->zoom_to(QRect(from, to)));
+        QTest::keyClick(view, Qt::Key_Home);
+        QVERIFY(!shown_axis(AxisId::x).zoomed);
+        QCOMPARE(shown_axis(AxisId::x).min, full.min);
+        QVERIFY(view->zoom_to(QRect(from, to)));
+        const QPoint empty = view->mapFromScene(
+            view->chart()->mapToScene(view->chart()->plotArea().topLeft() + QPointF(3, 3)));
+        mouse(QEvent::MouseButtonDblClick, empty, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(!shown_axis(AxisId::x).zoomed);
+        QCOMPARE(shown_axis(AxisId::x).max, full.max);
+    }
+
+    // The values under the mouse in the status line; a click picks the
+    // nearest point within 8 pixels, none farther.
+    void readout_and_nearest_point() {
+        fill(form->engine(), "t",
+             {{"a", 0, 0, {0, 1, 2, 3, 4}, {0, 10, 20, 30, 40}}, {"b", 2, 1, {0, 4}, {5, 6}}});
+        TDraw_Graph* g = open_graph();
+        GraphChartView* view = g->Chart1;
+        mouse(QEvent::MouseMove, view->position_of(0, 3), Qt::NoButton, Qt::NoButton);
+        const QStringList parts = g->L_coord->text().split(' ', Qt::SkipEmptyParts);
+        // "x = 3   y1 = 30   y2 = 5.5"
+        QCOMPARE(parts.size(), 9);
+        QCOMPARE(parts[0], QString("x"));
+        QCOMPARE(parts[3], QString("y1"));
+        QCOMPARE(parts[6], QString("y2"));
+        const double px = (shown_axis(AxisId::x).max - shown_axis(AxisId::x).min) /
+                          view->chart()->plotArea().width();
+        const double py = (shown_axis(AxisId::y1).max - shown_axis(AxisId::y1).min) /
+                          view->chart()->plotArea().height();
+        QVERIFY(std::fabs(parts[2].toDouble() - 3) <= px);
+        QVERIFY(std::fabs(parts[5].toDouble() - 30) <= py);
+        mouse(QEvent::MouseMove, QPoint(2, 2), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(g->L_coord->text(), QString());  // outside the plot area
+
+        QString x;
+        on_dialog = [&](QDialog& d) {
+            x = static_cast<TPColor&>(d).Edit_x->text();
+            return int(QDialog::Rejected);
+        };
+        const struct {
+            QPoint offset;
+            bool opens;
+        } clicks[] = {
+            {{6, 0}, true}, {{0, -7}, true}, {{5, 5}, true}, {{9, 0}, false}, {{7, 7}, false}};
+        for (const auto& c : clicks) {
+            dialogs_run = 0;
+            x.clear();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->position_of(0, 2) + c.offset);
+            QCOMPARE(dialogs_run, c.opens ? 1 : 0);
+            if (c.opens) QCOMPARE(x, QString("2"));
+        }
+    }
+
+    // A manual range the axis cannot show is drawn automatic and said so in
+    // the panel; the stored setting stays.
+    void unusable_manual_range_is_said() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
+        graphs->axes.xrm = 1, graphs->axes.xmin = 5, graphs->axes.xmax = 1;
+        TDraw_Graph* g = open_graph();
+        QVERIFY(g->L_range->text().startsWith("手動範囲が不正なため自動設定で描きました"));
+        QVERIFY(g->L_range->text().contains("Ｘ軸"));
+        QCOMPARE(graphs->axes.xmin, 5.0);
+        QCOMPARE(graphs->axes.xrm, 1);
+        graphs->axes.xrm = 0;
+        g->ReDraw->trigger();
+        QCOMPARE(g->L_range->text(), QString());
+    }
+
+    // A warning of the plot-options dialog belongs to that dialog, not to
+    // the main window.
+    void dialog_boxes_belong_to_their_dialog() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2}, {1, 2}}});
+        open_graph();
+        bool owned = false;
+        on_dialog = [&](QDialog& d) {
+            d.setModal(true);
+            d.show();
+            auto& p = static_cast<TPColor&>(d);
+            p.Edit_psiz->setText("abc");
+            p.Button_OK->click();
+            owned = !boxes->shown.empty() && boxes->shown.back().request.owner == &d;
+            d.hide();
+            return int(QDialog::Rejected);
+        };
+        click_point(0, 0);
+        QCOMPARE(box_texts(), QStringList{"無効な数値です"});
+        QVERIFY(owned);
+    }
+
+    // The 表示 menu: lines and a legend, off at first; a kept point size
+    // survives the next drawing.
+    void view_menu_options() {
+        fill(form->engine(), "t", {{"a", 0, 0, {1, 2, 3}, {1, 4, 2}}});
+        TDraw_Graph* g = open_graph();
+        QVERIFY(!g->shown().lines);
+        QVERIFY(!g->Chart1->chart()->legend()->isVisible());
+        g->View_Lines->trigger();
+        g->View_Legend->trigger();
+        QVERIFY(g->shown().lines);
+        QVERIFY(g->Chart1->chart()->legend()->isVisible());
+        g->ReDraw->trigger();
+        QVERIFY(g->shown().lines);
+
+        g->View_Keep_Size->trigger();
+        on_dialog = [](QDialog& d) {
+            auto& p = static_cast<TPColor&>(d);
+            p.Edit_psiz->setText("6");
+            p.Button_OK->click();
+            return d.result();
+        };
+        click_point(0, 0);
+        g->ReDraw->trigger();
+        QCOMPARE(g->shown().series[0].point_size, 6);
+        QCOMPARE(series(0)->markerSize(), 6.0);
+        g->View_Keep_Size->trigger();  // off: the Parts' size at every drawing
+        g->ReDraw->trigger();
+        QCOMPARE(g->shown().series[0].point_size, 3);
     }
 };
 
