@@ -8,11 +8,16 @@
 #include "symbolic/expand_terms.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <unordered_map>
 #include <vector>
+
+#include <gmpxx.h>
 
 #include "core/arith.h"
 #include "core/exact_round.h"
@@ -31,9 +36,7 @@ constexpr size_t max_names = 16;
 constexpr int lane_bits = 8;
 constexpr int max_degree = 255;
 
-constexpr double exact_most = 9007199254740992.0;       // 2^53
-constexpr uint64_t lone_most = 1000000000000000000ULL;  // a lone integer is read up to 18 digits
-constexpr uint64_t factor_most = 1000000000000000ULL;   // a factor of a product up to 15
+constexpr double exact_most = 9007199254740992.0;  // 2^53
 // Reals near the ends of the exponent range are left to the text route.
 constexpr double real_low = 1e-250;
 constexpr double real_high = 1e250;
@@ -44,13 +47,22 @@ constexpr size_t dense_most = size_t{1} << 20;
 
 // A coefficient as its text reads back: an integer written in decimal, or a
 // real written in the 14-digit exponent form (13 as a real is "1.3E1").
+// Integers are machine integers while they fit and GMP's beyond, held in a
+// store that outlives every term, so that a term stays a few plain words.
 struct Coef {
     bool real = false;
-    long long i = 0;
-    double r = 0.0;
+    bool big = false;  // the value is *z
+    union {
+        long long i = 0;
+        double r;
+        const mpz_class* z;
+    };
 
-    double value() const { return real ? r : static_cast<double>(i); }
-    bool negative() const { return real ? r < 0 : i < 0; }
+    bool negative() const { return real ? r < 0 : big ? sgn(*z) < 0 : i < 0; }
+    bool zero() const { return !real && !big && i == 0; }
+    bool unit() const { return !real && !big && (i == 1 || i == -1); }
+    bool is(long long v) const { return !real && !big && i == v; }
+    bool integral() const { return !real; }
 };
 
 Coef integer(long long i) {
@@ -66,12 +78,49 @@ Coef real(double r) {
     return c;
 }
 
+// The integers beyond 64 bits of one expansion.
+class BigStore {
+  public:
+    Coef make(mpz_class&& v) {
+        if (v.fits_slong_p() && v != LONG_MIN) return integer(v.get_si());
+        values_.push_back(std::move(v));
+        Coef c;
+        c.big = true;
+        c.z = &values_.back();
+        return c;
+    }
+
+  private:
+    std::deque<mpz_class> values_;
+};
+
+mpz_class as_mpz(const Coef& c) {
+    return c.big ? *c.z : mpz_class(static_cast<long>(c.i));
+}
+
+// The double an integer's text reads as, or the real.
+double value_of(const Coef& c) {
+    if (c.real) return c.r;
+    return c.big ? integer_value(*c.z) : static_cast<double>(c.i);
+}
+
+Coef negated(const Coef& c, BigStore& bigs) {
+    if (c.real) return real(-c.r);
+    if (!c.big && c.i != LLONG_MIN) return integer(-c.i);
+    return bigs.make(-as_mpz(c));
+}
+
+// The length of a coefficient's text with its sign and '*'.
+size_t coef_text_bound(const Coef& c) {
+    return c.big ? mpz_sizeinbase(c.z->get_mpz_t(), 10) + 3 : coef_text_most;
+}
+
 uint64_t magnitude(long long i) {
     return i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
 }
 
-// What coef_text(v) reads back as. False for what the text route would fail
-// on (no text) or what is left to it.
+// What coef_text(v) reads back as, for a real value. False for what the
+// text route would fail on (no text) or what is left to it.
 bool from_value(double v, Coef& c) {
     if (!std::isfinite(v)) return false;
     if (v == std::trunc(v) && std::fabs(v) < exact_most) {
@@ -86,33 +135,23 @@ bool from_value(double v, Coef& c) {
         c = integer(static_cast<long long>(r));
         return true;
     }
-    c.real = true;
-    c.r = r;
+    c = real(r);
     return true;
 }
 
-// A lone coefficient as getcnum reads it: an integer of up to 18 digits
-// exactly, a longer one as a real (not rounded), a real as it stands.
-Coef read_lone(const Coef& c) {
-    if (c.real || magnitude(c.i) < lone_most) return c;
-    Coef d;
-    d.real = true;
-    d.r = static_cast<double>(c.i);
-    return d;
-}
-
-// Two numeric factors as coef_md computes them: exact integers while each has
-// at most 15 digits and the product stays below 2^53, else the product of the
-// doubles through coef_text.
-bool read_pair(const Coef& a, const Coef& b, Coef& out) {
-    if (!a.real && !b.real && magnitude(a.i) < factor_most && magnitude(b.i) < factor_most) {
+// Two numeric factors as coef_md computes them: integers exactly, else the
+// product of the doubles through coef_text.
+bool read_pair(const Coef& a, const Coef& b, Coef& out, BigStore& bigs) {
+    if (a.integral() && b.integral()) {
         long long p = 0;
-        if (!__builtin_mul_overflow(a.i, b.i, &p) && magnitude(p) < (1ULL << 53)) {
+        if (!a.big && !b.big && !__builtin_mul_overflow(a.i, b.i, &p) && p != LLONG_MIN) {
             out = integer(p);
-            return true;
+        } else {
+            out = bigs.make(as_mpz(a) * as_mpz(b));
         }
+        return true;
     }
-    return from_value(a.value() * b.value(), out);
+    return from_value(value_of(a) * value_of(b), out);
 }
 
 struct Term {
@@ -128,7 +167,7 @@ struct Term {
     // A term of names whose coefficient is 1 or -1 is written with its sign alone.
     void mark() {
         neg = c.negative();
-        number = constant() || c.real || magnitude(c.i) != 1;
+        number = constant() || !c.unit();
     }
 };
 
@@ -146,13 +185,11 @@ struct Poly {
         x.mark();
         maxdeg = std::max(maxdeg, x.deg);
         (x.neg ? neg : pos) = true;
-        bound += 1 + coef_text_most + x.deg * (name_most + 1);
+        bound += 1 + coef_text_bound(x.c) + x.deg * (name_most + 1);
     }
     // "0", a single constant or a literal: the numeric case takes it.
     bool is_number() const { return !blank && (t.empty() || (t.size() == 1 && t[0].constant())); }
-    bool is_single(long long v) const {
-        return t.size() == 1 && t[0].constant() && !t[0].c.real && t[0].c.i == v;
-    }
+    bool is_single(long long v) const { return t.size() == 1 && t[0].constant() && t[0].c.is(v); }
     size_t text_bound() const { return blank ? 0 : std::max<size_t>(bound, 1); }
 };
 
@@ -168,18 +205,30 @@ struct Raw {
 };
 
 // The text of a numeric factor, as an identity: equal keys, equal texts.
-uint64_t factor_key(const Coef* c) {
-    if (!c) return 0;
-    if (!c->real) return magnitude(c->i);
+// Integers beyond 64 bits are numbered by their magnitude first (bigs).
+struct FactorKey {
+    uint8_t kind = 0;  // none or a machine integer, a real, a big integer
+    uint64_t key = 0;
+    bool operator==(const FactorKey&) const = default;
+    bool operator<(const FactorKey& o) const { return kind != o.kind ? kind < o.kind : key < o.key; }
+};
+
+FactorKey factor_key(const Coef* c, std::map<mpz_class, uint64_t>& bigs) {
+    if (!c) return {};
+    if (c->big) {
+        const auto [it, fresh] = bigs.try_emplace(abs(*c->z), bigs.size());
+        return {2, it->second};
+    }
+    if (!c->real) return {0, magnitude(c->i)};
     uint64_t bits;
     const double m = std::fabs(c->r);
     std::memcpy(&bits, &m, sizeof bits);
-    return bits | (1ULL << 63);
+    return {1, bits};
 }
 
 struct Body {
     Mono m;
-    uint64_t k1, k2;
+    FactorKey k1, k2;
     bool operator==(const Body&) const = default;
 };
 
@@ -187,8 +236,8 @@ struct BodyHash {
     size_t operator()(const Body& b) const {
         const uint64_t lo = static_cast<uint64_t>(b.m), hi = static_cast<uint64_t>(b.m >> 64);
         uint64_t h = lo * 0x9E3779B97F4A7C15ULL ^ hi * 0xC2B2AE3D27D4EB4FULL;
-        h ^= b.k1 * 0x165667B19E3779F9ULL;
-        h ^= b.k2 * 0x27D4EB2F165667C5ULL;
+        h ^= (b.k1.key + b.k1.kind) * 0x165667B19E3779F9ULL;
+        h ^= (b.k2.key + 3 * b.k2.kind) * 0x27D4EB2F165667C5ULL;
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
@@ -202,6 +251,8 @@ uint64_t mono_hash(Mono m) {
 // canctrm, comtrm and the zero terms, on raw terms given in order.
 class Combiner {
   public:
+    explicit Combiner(BigStore& bigs) : bigs_(bigs) {}
+
     // dense: the number of places of a table indexed by monomial, 0 for a hash table.
     void begin(bool may_cancel, size_t name_most, size_t dense, size_t raws) {
         may_cancel_ = may_cancel;
@@ -212,6 +263,7 @@ class Combiner {
         const size_t need = dense != 0 ? std::min(raws, dense) : raws;
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
+        sums_.clear();
         ++stamp_;
         used_ = 0;
         if (slots_.empty()) resize(64);
@@ -239,17 +291,16 @@ class Combiner {
             t.place = x.place;
             t.deg = x.deg;
             if (x.deg == 0) {
-                t.c = x.real_constant ? real(x.dsum) : integer(x.isum);
+                t.c = x.real_constant ? real(x.dsum) : integer_sum(x);
             } else if (x.dsum != 0.0) {
-                if (!from_value(x.dsum + static_cast<double>(x.isum), t.c)) return false;
-            } else if (x.isum == 0) {
-                continue;
+                const double isum = x.big >= 0 ? integer_value(sums_[static_cast<size_t>(x.big)])
+                                               : static_cast<double>(x.isum);
+                if (!from_value(x.dsum + isum, t.c)) return false;
             } else {
-                t.c = integer(x.isum);
+                t.c = integer_sum(x);
             }
             // A zero coefficient or constant left by the sums goes.
-            if (!t.c.real && t.c.i == 0) continue;
-            if (!t.c.real && t.c.i == INT64_MIN) return false;
+            if (t.c.zero()) continue;
             out.push(t);
         }
         return true;
@@ -286,9 +337,32 @@ class Combiner {
         uint32_t place;
         uint16_t deg;
         bool real_constant;  // a constant's value is dsum, else isum
+        int32_t big;         // the integer sum is sums_[big] once past 64 bits, else isum
         long long isum;
         double dsum;
     };
+
+    Coef integer_sum(const Entry& x) {
+        if (x.big < 0) return integer(x.isum);
+        return bigs_.make(mpz_class(sums_[static_cast<size_t>(x.big)]));
+    }
+
+    int32_t new_sum(mpz_class&& v) {
+        sums_.push_back(std::move(v));
+        return static_cast<int32_t>(sums_.size() - 1);
+    }
+
+    Entry entry(const Raw& r, const Coef& v, uint16_t deg) {
+        Entry x{r.m, r.place, deg, v.real, -1, 0, 0.0};
+        if (v.real) {
+            x.dsum = v.r;
+        } else if (v.big) {
+            x.big = new_sum(mpz_class(*v.z));
+        } else {
+            x.isum = v.i;
+        }
+        return x;
+    }
 
     // Equal bodies of opposite sign cancel pairwise, earliest first: each term
     // meets the earliest term of its body still waiting, if that one has the
@@ -297,10 +371,11 @@ class Combiner {
         std::unordered_map<Body, std::vector<uint32_t>, BodyHash> waiting;
         std::vector<char> gone(raws_.size(), 0);
         std::unordered_map<Body, size_t, BodyHash> head;
+        std::map<mpz_class, uint64_t> bigs;
         for (uint32_t j = 0; j < raws_.size(); ++j) {
             const Raw& r = raws_[j];
-            uint64_t k1 = factor_key(r.a), k2 = factor_key(r.b);
-            if (k1 > k2) std::swap(k1, k2);
+            FactorKey k1 = factor_key(r.a, bigs), k2 = factor_key(r.b, bigs);
+            if (k2 < k1) std::swap(k1, k2);
             auto& q = waiting[Body{r.m, k1, k2}];
             size_t& h = head[Body{r.m, k1, k2}];
             if (h < q.size() && raws_[q[h]].negative != r.negative) {
@@ -318,24 +393,17 @@ class Combiner {
     [[gnu::always_inline]] bool combine(const Raw& r) {
         Coef v;
         if (r.a && r.b) {
-            if (!read_pair(*r.a, *r.b, v)) return false;
+            if (!read_pair(*r.a, *r.b, v, bigs_)) return false;
         } else if (r.a || r.b) {
             // The sign of the product stands in front of its one number.
             v = *(r.a ? r.a : r.b);
-            if (v.negative() != r.negative) {
-                if (v.real) {
-                    v.r = -v.r;
-                } else {
-                    v.i = -v.i;
-                }
-            }
-            if (r.deg != 0) v = read_lone(v);
+            if (v.negative() != r.negative) v = negated(v, bigs_);
         } else {
             v = integer(r.negative ? -1 : 1);
         }
         if (r.deg == 0) {
             // Constants are computed but never combined.
-            entries_.push_back({r.m, r.place, 0, v.real, v.real ? 0 : v.i, v.real ? v.r : 0.0});
+            entries_.push_back(entry(r, v, 0));
             return true;
         }
         const uint32_t at = use_dense_ ? find_dense(r.place) : find(r.m);
@@ -346,16 +414,26 @@ class Combiner {
             } else {
                 insert(r.m, index);
             }
-            entries_.push_back({r.m, r.place, r.deg, false, v.real ? 0 : v.i, v.real ? v.r : 0.0});
+            Entry x = entry(r, v, r.deg);
+            x.real_constant = false;
+            entries_.push_back(x);
             return true;
         }
         Entry& acc = entries_[at];
         if (v.real) {
             acc.dsum += v.r;
-        } else if (long long sum = 0; __builtin_add_overflow(acc.isum, v.i, &sum)) {
-            acc.dsum += static_cast<double>(v.i);
-        } else {
+        } else if (acc.big >= 0) {
+            mpz_class& sum = sums_[static_cast<size_t>(acc.big)];
+            if (v.big) {
+                sum += *v.z;
+            } else {
+                sum += static_cast<long>(v.i);
+            }
+        } else if (long long sum = 0; !v.big && !__builtin_add_overflow(acc.isum, v.i, &sum)) {
             acc.isum = sum;
+        } else {
+            // Past 64 bits the sum goes on exactly in GMP.
+            acc.big = new_sum(as_mpz(v) + static_cast<long>(acc.isum));
         }
         return true;
     }
@@ -401,6 +479,8 @@ class Combiner {
             if (entries_[i].deg != 0) place(entries_[i].m, i);
     }
 
+    BigStore& bigs_;
+    std::vector<mpz_class> sums_;  // the integer sums past 64 bits of one step
     bool may_cancel_ = false;
     size_t name_most_ = 0;
     std::vector<Entry> entries_;
@@ -431,24 +511,30 @@ bool is_identifier(std::string_view t) {
 
 // A literal that stands as the text route writes it: a decimal integer
 // without leading zeros or a real in the 14-digit exponent form.
-bool literal(std::string_view t, Coef& c) {
+bool literal(std::string_view t, Coef& c, BigStore& bigs) {
     const int cls = numdchk(t);
     if (cls != num_integer && cls != num_real) return false;
     if (t.empty() || !is_digit(t[0])) return false;
+    if (cls == num_integer) {
+        mpz_class v;
+        if (!read_integer(t, v) || integer_text(v) != t) return false;
+        c = bigs.make(std::move(v));
+        return true;
+    }
     if (!from_value(atof(t), c)) return false;
-    return c.real ? coef_real_text(c.r) == t : std::to_string(c.i) == t;
+    return c.real && coef_real_text(c.r) == t;
 }
 
 class TermExpander {
   public:
     TermExpander(const ResolutionTable& table, int rows, const ExpandLimits& limits)
-        : table_(table), rows_(rows), limits_(limits) {}
+        : table_(table), rows_(rows), limits_(limits), comb_(bigs_) {}
 
     bool run(std::string& out);
 
   private:
     bool collect_names();
-    bool leaf(std::string_view text, char type, Poly& p) const;
+    bool leaf(std::string_view text, char type, Poly& p);
     bool evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r);
     bool product(const Poly& a, const Poly& b, Poly& r);
     bool concat(const Poly& a, const Poly& b, bool negate_b, Poly& r);
@@ -459,6 +545,7 @@ class TermExpander {
     const ExpandLimits limits_;
     std::vector<std::string> names_;
     size_t name_most_ = 0;
+    BigStore bigs_;
     Combiner comb_;
     // A name's exponent never exceeds the number of its leaves, so the
     // monomials have places of mixed radix when their product is small.
@@ -509,7 +596,7 @@ bool TermExpander::collect_names() {
     return true;
 }
 
-bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
+bool TermExpander::leaf(std::string_view text, char type, Poly& p) {
     p = Poly{};
     p.name_most = name_most_;
     if (text.empty()) {
@@ -531,9 +618,9 @@ bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
     }
     if (type != slot_number) return false;
     Term t;
-    if (!literal(text, t.c)) return false;
+    if (!literal(text, t.c, bigs_)) return false;
     // A zero literal adds nothing and annihilates every product.
-    if (!t.c.real && t.c.i == 0) return true;
+    if (t.c.zero()) return true;
     p.push(t);
     return true;
 }
@@ -573,12 +660,7 @@ bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) 
     if (negate_b) {
         flipped = b.t;
         for (Term& t : flipped) {
-            if (t.c.real) {
-                t.c.r = -t.c.r;
-            } else {
-                if (t.c.i == INT64_MIN) return false;
-                t.c.i = -t.c.i;
-            }
+            t.c = negated(t.c, bigs_);
             t.neg = !t.neg;
         }
         bt = &flipped;
@@ -596,15 +678,21 @@ bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
     if (b.blank) return false;
     if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
     if (numeric && a.is_number() && b.is_number()) {
-        const double x = a.t.empty() ? 0.0 : a.t[0].c.value();
-        const double y = b.t.empty() ? 0.0 : b.t[0].c.value();
-        double v = 0.0;
-        apply_arith(op, x, y, v);  // only + - * come here (see the table check)
+        const Coef x = a.t.empty() ? integer(0) : a.t[0].c;
+        const Coef y = b.t.empty() ? integer(0) : b.t[0].c;
         Term t;
-        if (!from_value(v, t.c)) return false;
+        if (x.integral() && y.integral()) {
+            // only + - * come here (see the table check), on integers exactly
+            const mpz_class p = as_mpz(x), q = as_mpz(y);
+            t.c = bigs_.make(op == '+' ? mpz_class(p + q) : op == '-' ? mpz_class(p - q) : mpz_class(p * q));
+        } else {
+            double v = 0.0;
+            apply_arith(op, value_of(x), value_of(y), v);
+            if (!from_value(v, t.c)) return false;
+        }
         r = Poly{};
         r.name_most = name_most_;
-        if (t.c.real || t.c.i != 0) r.push(t);
+        if (!t.c.zero()) r.push(t);
         return true;
     }
     if (a.blank && op != '-') return false;
@@ -636,7 +724,9 @@ void TermExpander::write(const Poly& p, std::string& out) const {
     for (const Term& t : p.t) {
         const bool number = t.has_number();
         if (number) {
-            c = t.c.real ? coef_real_text(t.c.r) : std::to_string(t.c.i);
+            c = t.c.real ? coef_real_text(t.c.r)
+                : t.c.big ? t.c.z->get_str(10)
+                          : std::to_string(t.c.i);
             if (c[0] != '-') out.push_back('+');
             out.append(c);
         } else {

@@ -241,12 +241,13 @@ TEST_F(ExpandRoutes, PowersOfASumAsRepeatedProducts) {
         compare(p, 1 << 26);
         if (HasFatalFailure()) return;
     }
-    // past 2^53 the coefficients are reals rounded after every step
+    // past 2^53 and 2^64 the coefficients stay exact: 2^70 is the constant
     std::string q = "(x-y+2)";
-    for (int k = 2; k <= 30; ++k)
+    for (int k = 2; k <= 70; ++k)
         q += "*(x-y+2)";
     compare(q, 1 << 26);
-    EXPECT_NE(terms.text.find('E'), std::string::npos);
+    EXPECT_EQ(terms.text.find('E'), std::string::npos);
+    EXPECT_TRUE(terms.text.ends_with("+1180591620717411303424")) << terms.text.substr(0, 200);
     std::string deep = "x";
     for (int k = 0; k < 300; ++k)
         deep += "*x";
