@@ -146,7 +146,13 @@ def check_roots(cli, eq, rng):
         pn, pf = sp.Poly(sp.expand(num), x), sp.Poly(sp.expand(formed.subs(values)), x)
         if pn.is_zero or pf.is_zero or sp.Poly(den, x).degree() < 1:
             continue
-        holes = roots(sp.Poly(den, x))
+        # every denominator as typed: at its zeros the typed equation is
+        # undefined, even where the values make it cancel against another
+        holes = []
+        for term in sp.Add.make_args(orig):
+            d = sp.Poly(sp.expand(sp.fraction(sp.together(term))[1].subs(values)), x)
+            if d.degree() >= 1:
+                holes += roots(d)
         want = [z for z in roots(pn) if not near(z, holes)]
         got = roots(pf)
         for z in want:
