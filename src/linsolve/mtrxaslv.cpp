@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/error_report.h"
+#include "core/numdchk.h"
 #include "core/text_util.h"
 #include "linsolve/linsolve.h"
 #include "symbolic/del0trm.h"
@@ -221,6 +222,21 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
     return 0;
 }
 
+// The integer constants of an expanded determinant, two or more of them,
+// summed exactly into one written last (icalcseq); a single one keeps its
+// place.
+int sum_constants(Engine& e, std::string& seq, int size) {
+    TermArray terms;
+    std::string work = seq;
+    const int n = split_seq(e, work, terms);
+    if (n < 0) return n;
+    const auto constants = std::count_if(terms.begin(), terms.end(), [](const std::string& t) {
+        return numdchk(t) == num_integer;
+    });
+    if (constants < 2) return 0;
+    return icalcseq(e, seq, size);
+}
+
 }  // namespace
 
 int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
@@ -293,8 +309,12 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
                 if (int r = clear_zeros(e, d); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
             }
             if (int r = expand_det(e, num, size, minors); r < 0) return expanded(r);
+            // The products' integer constants are left side by side by the
+            // term form: summed exactly, a determinant that is zero reads "0".
+            if (sum_constants(e, num, size) < 0) return mtrx_unexpanded;
             if (!reduced) {
                 if (int r = expand_det(e, d, size, minors); r < 0) return expanded(r);
+                if (sum_constants(e, d, size) < 0) return mtrx_unexpanded;
                 reduced = d;
             }
             if (d == "+0" || d == "0") {
