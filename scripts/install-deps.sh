@@ -7,6 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  libgmp-dev  # exact integers of the symbolic engine (GMP's C++ interface)
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6
@@ -18,7 +19,7 @@ packages=(
   desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin shared-mime-info lintian
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(bc python3 hyperfine ginac-tools maxima)  # ginac-tools carries ginsh
+  packages+=(bc python3 hyperfine ginac-tools maxima pari-gp)  # ginac-tools carries ginsh
 fi
 
 missing=()

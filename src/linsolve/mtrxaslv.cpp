@@ -159,7 +159,11 @@ int normalise_failed(Engine& e, int r, int reports_before) {
     return q == expand_too_long || q <= code_alloc_failure ? q : expand_step_failed;
 }
 
-int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
+// The nesting that a determinant text of a system of sensible size reaches:
+// a minor per row, with the brackets of its elements.
+constexpr int det_depth_most = 256;
+
+int expand_det(Engine& e, std::string& det, int size, MinorCache& cache, int level = 0) {
     const int reports = e.error_reports;
     if (rows_needed(det) + 1 < static_cast<size_t>(std::max(e.settings.sol_siz, 2))) {
         return reported(e, expand(e, det, size), reports);
@@ -195,8 +199,14 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
                 if (auto hit = cache.expanded.find(part); hit != cache.expanded.end()) {
                     part = hit->second;
                 } else {
+                    // A factor that is the whole text again (an unpaired
+                    // bracket keeps it from splitting) would be split without
+                    // end: the elements are no expression.
+                    if (part.size() >= det.size() || level >= det_depth_most) {
+                        return report_fail(e, expand_illegal, "Illegal Matrix element : mtrxaslv");
+                    }
                     std::string key = part;
-                    if (int r = expand_det(e, part, size, cache); r < 0) return r;
+                    if (int r = expand_det(e, part, size, cache, level + 1); r < 0) return r;
                     if (cache.bytes + key.size() + part.size() <= MinorCache::most_bytes) {
                         cache.bytes += key.size() + part.size();
                         cache.expanded.emplace(std::move(key), part);
