@@ -172,33 +172,6 @@ TEST(DetCapacity, EnlargedToWhatTheTextsNeedThenDoubled) {
 namespace qv::testing {
 namespace {
 
-// Elements that are no expression (an open bracket, a lone operator) make
-// a determinant text that splits into nothing smaller: refused as invalid,
-// never expanded without end.
-TEST_F(LinsolveTest, ElementsThatAreNoExpressionAreRefused) {
-    for (size_t n : {3u, 4u, 5u, 6u}) {
-        for (const char* other : {"**", "(", "+"}) {
-            StringMatrix a(n, std::vector<std::string>(n, "("));
-            for (size_t i = 0; i < n; ++i)
-                a[i][(i + 1) % n] = other;
-            std::vector<std::string> b(n, "**"), names;
-            for (size_t i = 0; i < n; ++i)
-                names.push_back("x" + std::to_string(i));
-            host.effects.clear();
-            host.expression_lines.clear();
-            EXPECT_LT(mtrxaslv(e, a, static_cast<int>(n), b, names), 0) << n << " " << other;
-            EXPECT_TRUE(host.expression_lines.empty());
-            EXPECT_EQ(box_texts().size(), 1u);
-        }
-    }
-}
-
-}  // namespace
-}  // namespace qv::testing
-
-namespace qv::testing {
-namespace {
-
 // Elements with unpaired brackets and lone operators make a determinant text
 // whose factor is the whole text again: refused as invalid, never expanded
 // without end (the stack overflowed before).
