@@ -240,9 +240,8 @@ int sum_constants(Engine& e, std::string& seq, int size) {
     std::string work = seq;
     const int n = split_seq(e, work, terms);
     if (n < 0) return n;
-    const auto constants = std::count_if(terms.begin(), terms.end(), [](const std::string& t) {
-        return numdchk(t) == num_integer;
-    });
+    const auto constants = std::count_if(
+        terms.begin(), terms.end(), [](const std::string& t) { return numdchk(t) == num_integer; });
     if (constants < 2) return 0;
     return icalcseq(e, seq, size);
 }

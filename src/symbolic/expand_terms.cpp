@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -47,18 +47,18 @@ constexpr size_t dense_most = size_t{1} << 20;
 
 // A coefficient as its text reads back: an integer written in decimal, or a
 // real written in the 14-digit exponent form (13 as a real is "1.3E1").
-// Integers are machine integers while they fit and GMP's beyond, held in a
-// store that outlives every term, so that a term stays a few plain words.
+// Integers are machine integers while they fit and GMP's limbs beyond, held
+// in a store that outlives every term, so that a term stays a few plain words.
 struct Coef {
     bool real = false;
-    bool big = false;  // the value is *z
+    bool big = false;  // the value is at z: its signed limb count, then its limbs
     union {
         long long i = 0;
         double r;
-        const mpz_class* z;
+        const mp_limb_t* z;
     };
 
-    bool negative() const { return real ? r < 0 : big ? sgn(*z) < 0 : i < 0; }
+    bool negative() const { return real ? r < 0 : big ? static_cast<mp_size_t>(z[0]) < 0 : i < 0; }
     bool zero() const { return !real && !big && i == 0; }
     bool unit() const { return !real && !big && (i == 1 || i == -1); }
     bool is(long long v) const { return !real && !big && i == v; }
@@ -78,45 +78,85 @@ Coef real(double r) {
     return c;
 }
 
-// The integers beyond 64 bits of one expansion.
-class BigStore {
+uint64_t magnitude(long long i) {
+    return i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+}
+
+// An integer coefficient as a GMP integer that reads its limbs where they
+// are, without a copy.
+class ZView {
   public:
-    Coef make(mpz_class&& v) {
-        if (v.fits_slong_p() && v != LONG_MIN) return integer(v.get_si());
-        values_.push_back(std::move(v));
-        Coef c;
-        c.big = true;
-        c.z = &values_.back();
-        return c;
+    explicit ZView(const Coef& c) {
+        if (c.big) {
+            mpz_roinit_n(z_, c.z + 1, static_cast<mp_size_t>(c.z[0]));
+        } else {
+            one_ = static_cast<mp_limb_t>(magnitude(c.i));
+            mpz_roinit_n(z_, &one_, c.i < 0 ? -1 : c.i > 0 ? 1 : 0);
+        }
     }
+    ZView(const ZView&) = delete;
+    ZView& operator=(const ZView&) = delete;
+    mpz_srcptr get() const { return z_; }
 
   private:
-    std::deque<mpz_class> values_;
+    mp_limb_t one_ = 0;
+    mpz_t z_;
+};
+
+// The integers beyond 64 bits of one expansion, as limbs in large blocks:
+// no allocation for each of them.
+class BigStore {
+  public:
+    Coef make(mpz_srcptr v) {
+        if (mpz_fits_slong_p(v) && mpz_cmp_si(v, LONG_MIN) != 0) return integer(mpz_get_si(v));
+        const mp_size_t size = v->_mp_size;
+        const size_t n = static_cast<size_t>(size < 0 ? -size : size);
+        if (blocks_.empty() || used_ + n + 1 > block_limbs) {
+            blocks_.push_back(std::make_unique<mp_limb_t[]>(std::max(block_limbs, n + 1)));
+            used_ = 0;
+        }
+        mp_limb_t* at = blocks_.back().get() + used_;
+        used_ += n + 1;
+        at[0] = static_cast<mp_limb_t>(size);
+        std::memcpy(at + 1, v->_mp_d, n * sizeof(mp_limb_t));
+        Coef c;
+        c.big = true;
+        c.z = at;
+        return c;
+    }
+    Coef make(const mpz_class& v) { return make(v.get_mpz_t()); }
+
+  private:
+    static constexpr size_t block_limbs = size_t{1} << 16;
+    std::vector<std::unique_ptr<mp_limb_t[]>> blocks_;
+    size_t used_ = 0;
 };
 
 mpz_class as_mpz(const Coef& c) {
-    return c.big ? *c.z : mpz_class(static_cast<long>(c.i));
+    const ZView v(c);
+    return mpz_class(v.get());
 }
 
 // The double an integer's text reads as, or the real.
 double value_of(const Coef& c) {
     if (c.real) return c.r;
-    return c.big ? integer_value(*c.z) : static_cast<double>(c.i);
+    return c.big ? integer_value(as_mpz(c)) : static_cast<double>(c.i);
 }
 
 Coef negated(const Coef& c, BigStore& bigs) {
     if (c.real) return real(-c.r);
     if (!c.big && c.i != LLONG_MIN) return integer(-c.i);
-    return bigs.make(-as_mpz(c));
+    mpz_class v = as_mpz(c);
+    mpz_neg(v.get_mpz_t(), v.get_mpz_t());
+    return bigs.make(v);
 }
 
 // The length of a coefficient's text with its sign and '*'.
 size_t coef_text_bound(const Coef& c) {
-    return c.big ? mpz_sizeinbase(c.z->get_mpz_t(), 10) + 3 : coef_text_most;
-}
-
-uint64_t magnitude(long long i) {
-    return i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+    if (!c.big) return coef_text_most;
+    // a limb of 64 bits holds fewer than 20 decimal digits
+    const auto n = static_cast<mp_size_t>(c.z[0]);
+    return static_cast<size_t>(n < 0 ? -n : n) * 20 + 3;
 }
 
 // What coef_text(v) reads back as, for a real value. False for what the
@@ -141,13 +181,15 @@ bool from_value(double v, Coef& c) {
 
 // Two numeric factors as coef_md computes them: integers exactly, else the
 // product of the doubles through coef_text.
-bool read_pair(const Coef& a, const Coef& b, Coef& out, BigStore& bigs) {
+bool read_pair(const Coef& a, const Coef& b, Coef& out, BigStore& bigs, mpz_class& scratch) {
     if (a.integral() && b.integral()) {
         long long p = 0;
         if (!a.big && !b.big && !__builtin_mul_overflow(a.i, b.i, &p) && p != LLONG_MIN) {
             out = integer(p);
         } else {
-            out = bigs.make(as_mpz(a) * as_mpz(b));
+            const ZView x(a), y(b);
+            mpz_mul(scratch.get_mpz_t(), x.get(), y.get());
+            out = bigs.make(scratch);
         }
         return true;
     }
@@ -210,13 +252,17 @@ struct FactorKey {
     uint8_t kind = 0;  // none or a machine integer, a real, a big integer
     uint64_t key = 0;
     bool operator==(const FactorKey&) const = default;
-    bool operator<(const FactorKey& o) const { return kind != o.kind ? kind < o.kind : key < o.key; }
+    bool operator<(const FactorKey& o) const {
+        return kind != o.kind ? kind < o.kind : key < o.key;
+    }
 };
 
 FactorKey factor_key(const Coef* c, std::map<mpz_class, uint64_t>& bigs) {
     if (!c) return {};
     if (c->big) {
-        const auto [it, fresh] = bigs.try_emplace(abs(*c->z), bigs.size());
+        mpz_class m = as_mpz(*c);
+        mpz_abs(m.get_mpz_t(), m.get_mpz_t());
+        const auto [it, fresh] = bigs.try_emplace(std::move(m), bigs.size());
         return {2, it->second};
     }
     if (!c->real) return {0, magnitude(c->i)};
@@ -263,7 +309,7 @@ class Combiner {
         const size_t need = dense != 0 ? std::min(raws, dense) : raws;
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
-        sums_.clear();
+        sums_used_ = 0;
         ++stamp_;
         used_ = 0;
         if (slots_.empty()) resize(64);
@@ -344,12 +390,15 @@ class Combiner {
 
     Coef integer_sum(const Entry& x) {
         if (x.big < 0) return integer(x.isum);
-        return bigs_.make(mpz_class(sums_[static_cast<size_t>(x.big)]));
+        return bigs_.make(sums_[static_cast<size_t>(x.big)]);
     }
 
-    int32_t new_sum(mpz_class&& v) {
-        sums_.push_back(std::move(v));
-        return static_cast<int32_t>(sums_.size() - 1);
+    // A sum past 64 bits: the GMP integers of earlier steps are reused, so
+    // that their limbs are allocated once.
+    mpz_class& new_sum(int32_t& index) {
+        index = static_cast<int32_t>(sums_used_);
+        if (sums_used_ == sums_.size()) sums_.emplace_back();
+        return sums_[sums_used_++];
     }
 
     Entry entry(const Raw& r, const Coef& v, uint16_t deg) {
@@ -357,7 +406,8 @@ class Combiner {
         if (v.real) {
             x.dsum = v.r;
         } else if (v.big) {
-            x.big = new_sum(mpz_class(*v.z));
+            const ZView z(v);
+            mpz_set(new_sum(x.big).get_mpz_t(), z.get());
         } else {
             x.isum = v.i;
         }
@@ -393,7 +443,7 @@ class Combiner {
     [[gnu::always_inline]] bool combine(const Raw& r) {
         Coef v;
         if (r.a && r.b) {
-            if (!read_pair(*r.a, *r.b, v, bigs_)) return false;
+            if (!read_pair(*r.a, *r.b, v, bigs_, scratch_)) return false;
         } else if (r.a || r.b) {
             // The sign of the product stands in front of its one number.
             v = *(r.a ? r.a : r.b);
@@ -424,16 +474,16 @@ class Combiner {
             acc.dsum += v.r;
         } else if (acc.big >= 0) {
             mpz_class& sum = sums_[static_cast<size_t>(acc.big)];
-            if (v.big) {
-                sum += *v.z;
-            } else {
-                sum += static_cast<long>(v.i);
-            }
+            const ZView z(v);
+            mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), z.get());
         } else if (long long sum = 0; !v.big && !__builtin_add_overflow(acc.isum, v.i, &sum)) {
             acc.isum = sum;
         } else {
             // Past 64 bits the sum goes on exactly in GMP.
-            acc.big = new_sum(as_mpz(v) + static_cast<long>(acc.isum));
+            const ZView z(v);
+            mpz_class& big = new_sum(acc.big);
+            big = static_cast<long>(acc.isum);
+            mpz_add(big.get_mpz_t(), big.get_mpz_t(), z.get());
         }
         return true;
     }
@@ -480,7 +530,9 @@ class Combiner {
     }
 
     BigStore& bigs_;
-    std::vector<mpz_class> sums_;  // the integer sums past 64 bits of one step
+    std::vector<mpz_class> sums_;  // the integer sums past 64 bits, sums_used_ of them this step
+    size_t sums_used_ = 0;
+    mpz_class scratch_;
     bool may_cancel_ = false;
     size_t name_most_ = 0;
     std::vector<Entry> entries_;
@@ -518,7 +570,7 @@ bool literal(std::string_view t, Coef& c, BigStore& bigs) {
     if (cls == num_integer) {
         mpz_class v;
         if (!read_integer(t, v) || integer_text(v) != t) return false;
-        c = bigs.make(std::move(v));
+        c = bigs.make(v);
         return true;
     }
     if (!from_value(atof(t), c)) return false;
@@ -684,7 +736,9 @@ bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
         if (x.integral() && y.integral()) {
             // only + - * come here (see the table check), on integers exactly
             const mpz_class p = as_mpz(x), q = as_mpz(y);
-            t.c = bigs_.make(op == '+' ? mpz_class(p + q) : op == '-' ? mpz_class(p - q) : mpz_class(p * q));
+            t.c = bigs_.make(op == '+'   ? mpz_class(p + q)
+                             : op == '-' ? mpz_class(p - q)
+                                         : mpz_class(p * q));
         } else {
             double v = 0.0;
             apply_arith(op, value_of(x), value_of(y), v);
@@ -724,8 +778,8 @@ void TermExpander::write(const Poly& p, std::string& out) const {
     for (const Term& t : p.t) {
         const bool number = t.has_number();
         if (number) {
-            c = t.c.real ? coef_real_text(t.c.r)
-                : t.c.big ? t.c.z->get_str(10)
+            c = t.c.real  ? coef_real_text(t.c.r)
+                : t.c.big ? as_mpz(t.c).get_str(10)
                           : std::to_string(t.c.i);
             if (c[0] != '-') out.push_back('+');
             out.append(c);

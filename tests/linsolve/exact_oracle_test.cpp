@@ -125,7 +125,8 @@ class ExactOracle : public LinsolveTest {
         dialog.check = std::vector<std::string>(variables.begin(), variables.begin() + n);
         ASSERT_EQ(ln_solv(e, dialog), 0);
         if (!regular) {
-            EXPECT_EQ(box_texts(), std::vector<std::string>{dependent_message}) << (host.expression_lines.size() > 3 ? host.expression_lines[3] : "");
+            EXPECT_EQ(box_texts(), std::vector<std::string>{dependent_message})
+                << (host.expression_lines.size() > 3 ? host.expression_lines[3] : "");
             EXPECT_TRUE(host.expression_lines.empty());
             return;
         }
