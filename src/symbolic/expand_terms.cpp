@@ -86,12 +86,16 @@ uint64_t magnitude(long long i) {
 // are, without a copy.
 class ZView {
   public:
+    // The limbs are normalised already: what MPZ_ROINIT_N makes, in place.
     explicit ZView(const Coef& c) {
+        z_->_mp_alloc = 0;
         if (c.big) {
-            mpz_roinit_n(z_, c.z + 1, static_cast<mp_size_t>(c.z[0]));
+            z_->_mp_size = static_cast<int>(static_cast<mp_size_t>(c.z[0]));
+            z_->_mp_d = const_cast<mp_limb_t*>(c.z + 1);
         } else {
             one_ = static_cast<mp_limb_t>(magnitude(c.i));
-            mpz_roinit_n(z_, &one_, c.i < 0 ? -1 : c.i > 0 ? 1 : 0);
+            z_->_mp_size = c.i < 0 ? -1 : c.i > 0 ? 1 : 0;
+            z_->_mp_d = &one_;
         }
     }
     ZView(const ZView&) = delete;
@@ -108,8 +112,9 @@ class ZView {
 class BigStore {
   public:
     Coef make(mpz_srcptr v) {
-        if (mpz_fits_slong_p(v) && mpz_cmp_si(v, LONG_MIN) != 0) return integer(mpz_get_si(v));
         const mp_size_t size = v->_mp_size;
+        if ((size >= -1 && size <= 1) && mpz_fits_slong_p(v) && mpz_cmp_si(v, LONG_MIN) != 0)
+            return integer(mpz_get_si(v));
         const size_t n = static_cast<size_t>(size < 0 ? -size : size);
         if (blocks_.empty() || used_ + n + 1 > block_limbs) {
             blocks_.push_back(std::make_unique<mp_limb_t[]>(std::max(block_limbs, n + 1)));
@@ -125,6 +130,22 @@ class BigStore {
         return c;
     }
     Coef make(const mpz_class& v) { return make(v.get_mpz_t()); }
+
+    size_t blocks() const { return blocks_.size(); }
+
+    // Copies the values of the coefficients visit hands to fix into fresh
+    // blocks and frees the old ones: the operands used up keep no memory.
+    template <class Visit>
+    void compact(Visit visit) {
+        BigStore fresh;
+        visit([&](Coef& c) {
+            if (!c.big) return;
+            const ZView v(c);
+            c = fresh.make(v.get());
+        });
+        blocks_.swap(fresh.blocks_);
+        used_ = fresh.used_;
+    }
 
   private:
     static constexpr size_t block_limbs = size_t{1} << 16;
@@ -828,6 +849,7 @@ bool TermExpander::run(std::string& out) {
 
     std::vector<Poly> lv(static_cast<size_t>(rows_)), rv(lv);
     Poly r;
+    size_t live_blocks = 1;
     for (int k = rows_ - 1; k >= 0; --k) {
         const size_t row = static_cast<size_t>(k);
         const std::string& ls = left_of(table_, k);
@@ -846,6 +868,17 @@ bool TermExpander::run(std::string& out) {
         if (k == 0) break;
         const size_t parent = static_cast<size_t>(parent_link(ls));
         (slot_byte(ls, left_side_at) == side_left ? lv : rv)[parent] = std::move(r);
+        // Once the store holds twice what the values still waiting need, it
+        // keeps only theirs.
+        if (bigs_.blocks() > 2 * live_blocks + 2) {
+            bigs_.compact([&](auto fix) {
+                for (auto* side : {&lv, &rv})
+                    for (Poly& p : *side)
+                        for (Term& t : p.t)
+                            fix(t.c);
+            });
+            live_blocks = bigs_.blocks();
+        }
     }
     write(r, out);
     return out.size() < limits_.buf;
