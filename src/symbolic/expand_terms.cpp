@@ -204,6 +204,15 @@ bool from_value(double v, Coef& c) {
 // product of the doubles through coef_text.
 bool read_pair(const Coef& a, const Coef& b, Coef& out, BigStore& bigs, mpz_class& scratch) {
     if (a.integral() && b.integral()) {
+        // a unit factor leaves the other one as it is, without a copy
+        if (b.is(1)) {
+            out = a;
+            return true;
+        }
+        if (a.is(1)) {
+            out = b;
+            return true;
+        }
         long long p = 0;
         if (!a.big && !b.big && !__builtin_mul_overflow(a.i, b.i, &p) && p != LLONG_MIN) {
             out = integer(p);
@@ -361,7 +370,8 @@ class Combiner {
                 t.c = x.real_constant ? real(x.dsum) : integer_sum(x);
             } else if (x.dsum != 0.0) {
                 const double isum = x.big >= 0 ? integer_value(sums_[static_cast<size_t>(x.big)])
-                                               : static_cast<double>(x.isum);
+                                    : x.big == held_mark ? value_of(held_coef(x))
+                                                         : static_cast<double>(x.isum);
                 if (!from_value(x.dsum + isum, t.c)) return false;
             } else {
                 t.c = integer_sum(x);
@@ -404,12 +414,24 @@ class Combiner {
         uint32_t place;
         uint16_t deg;
         bool real_constant;  // a constant's value is dsum, else isum
-        int32_t big;         // the integer sum is sums_[big] once past 64 bits, else isum
-        long long isum;
+        int32_t big;         // the integer sum: isum, sums_[big] past 64 bits, or held
+        union {
+            long long isum;
+            const mp_limb_t* held;  // a large integer not yet added to, in the store
+        };
         double dsum;
     };
+    static constexpr int32_t held_mark = -2;
+
+    static Coef held_coef(const Entry& x) {
+        Coef c;
+        c.big = true;
+        c.z = x.held;
+        return c;
+    }
 
     Coef integer_sum(const Entry& x) {
+        if (x.big == held_mark) return held_coef(x);
         if (x.big < 0) return integer(x.isum);
         return bigs_.make(sums_[static_cast<size_t>(x.big)]);
     }
@@ -427,8 +449,9 @@ class Combiner {
         if (v.real) {
             x.dsum = v.r;
         } else if (v.big) {
-            const ZView z(v);
-            mpz_set(new_sum(x.big).get_mpz_t(), z.get());
+            // added to only if another term meets it: no copy before
+            x.big = held_mark;
+            x.held = v.z;
         } else {
             x.isum = v.i;
         }
@@ -497,6 +520,10 @@ class Combiner {
             mpz_class& sum = sums_[static_cast<size_t>(acc.big)];
             const ZView z(v);
             mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), z.get());
+        } else if (acc.big == held_mark) {
+            const ZView first(held_coef(acc)), z(v);
+            mpz_class& sum = new_sum(acc.big);
+            mpz_add(sum.get_mpz_t(), first.get(), z.get());
         } else if (long long sum = 0; !v.big && !__builtin_add_overflow(acc.isum, v.i, &sum)) {
             acc.isum = sum;
         } else {
