@@ -236,14 +236,29 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache, int lev
 // summed exactly into one written last (icalcseq); a single one keeps its
 // place.
 int sum_constants(Engine& e, std::string& seq, int size) {
-    TermArray terms;
-    std::string work = seq;
-    const int n = split_seq(e, work, terms);
-    if (n < 0) return n;
-    const auto constants = std::count_if(
-        terms.begin(), terms.end(), [](const std::string& t) { return numdchk(t) == num_integer; });
-    if (constants < 2) return 0;
-    return icalcseq(e, seq, size);
+    // One pass, no copy: a constant is a term of a sign and digits alone;
+    // terms end at the signs at depth 0 that are no exponent's.
+    int constants = 0;
+    int depth = 0;
+    size_t start = 0;
+    bool digits_only = true;
+    for (size_t i = 0; i <= seq.size(); ++i) {
+        const bool end = i == seq.size() || (i > start && depth == 0 && seqtext::is_sign(seq[i]) &&
+                                             !seqtext::is_exponent_sign(seq, i));
+        if (end) {
+            const size_t body = start + (seqtext::is_sign(seq[start]) ? 1 : 0);
+            if (digits_only && i > body && ++constants == 2) return icalcseq(e, seq, size);
+            start = i;
+            digits_only = true;
+            if (i == seq.size()) break;
+            continue;
+        }
+        const char c = seq[i];
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (i > start || !seqtext::is_sign(c)) digits_only = digits_only && is_digit(c);
+    }
+    return 0;
 }
 
 }  // namespace
