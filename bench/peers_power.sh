@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process timings of expand on (x+y+z+1) written out as a product of k
-# factors, beside ginsh (GiNaC), maxima and sympy given the same product, and
-# ginsh expanding it factor by factor as quenvor-cli does. Every result is
-# checked first: its number of terms, C(k+3, 3), and for quenvor-cli its value
-# at a random rational point against (x+y+z+1)**k exactly. Ends with the fitted
+# factors, beside ginsh (GiNaC), gp (PARI), maxima and sympy given the same
+# product, and ginsh expanding it factor by factor as quenvor-cli does. Every
+# result is checked first: its number of terms, C(k+3, 3), and for quenvor-cli
+# every coefficient, an exact integer, against the multinomial coefficients of
+# (x+y+z+1)**k. maxima, sympy and ginsh stepwise are left out from k = 40 on
+# (seconds per run). Ends with the fitted
 # growth exponent of each program's time in the number of terms. "quenvor-cli
 # net" is quenvor-cli's time less that of `quenvor-cli expand a`, its start-up.
 #   bench/peers_power.sh [build-dir] [k ...]
@@ -12,7 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/peer_common.sh"
 shift || true
 sizes=("$@")
-[[ ${#sizes[@]} -gt 0 ]] || sizes=(5 10 15 20 25 30 35 38)
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(5 10 15 20 25 30 35 38 50 65 81)
 sympy_python=/usr/bin/python3  # Debian's interpreter, the one with sympy
 
 tmp=$(mktemp -d)
@@ -25,26 +27,37 @@ x, y, z = symbols("x y z")
 print(len(expand(eval(sys.argv[1])).args))
 PY
 
-# The value of quenvor-cli's seq at a random positive rational point, term by
-# term: exact while every coefficient is an integer; a coefficient past 2^53 is
-# a real of 14 digits, and the sum of positive terms then within 1e-12.
+# quenvor-cli's seq against the multinomial expansion: every term written
+# once, its coefficient an exact integer.
 cat >"$tmp/check.py" <<'PY'
-import random, re, sys
-from fractions import Fraction
+import re, sys
+from math import factorial
 k, seq = int(sys.argv[1]), open(sys.argv[2]).read().strip()
-terms = re.findall(r"[+-](?:[^+-]|(?<=E)[+-])+", seq)
-v = {n: Fraction(random.randint(1, 99), random.randint(1, 99)) for n in "xyz"}
-total, real = Fraction(0), False
-for t in terms:
-    value = Fraction(-1 if t[0] == "-" else 1)
+seen = {}
+for t in re.findall(r"[+-][^+-]+", seq):
+    coef, powers = 1, {"x": 0, "y": 0, "z": 0}
     for f in t[1:].split("*"):
-        real = real or f not in v and not f.isdigit()
-        value *= v[f] if f in v else Fraction(f)
-    total += value
-want = (v["x"] + v["y"] + v["z"] + 1) ** k
-ok = abs(total - want) <= Fraction(1, 10**12) * want if real else total == want
-print(len(terms) if ok else f"wrong value {float(total)} != {float(want)}")
+        if f in powers:
+            powers[f] += 1
+        elif f.isdigit():
+            coef *= int(f)
+        else:
+            sys.exit(print(f"not an integer coefficient: {t[:60]}"))
+    key = (powers["x"], powers["y"], powers["z"])
+    if key in seen or t[0] == "-":
+        sys.exit(print(f"term twice or negative: {t[:60]}"))
+    a, b, c = key
+    want = factorial(k) // (factorial(a) * factorial(b) * factorial(c) * factorial(k - a - b - c))
+    if coef != want:
+        sys.exit(print(f"coefficient of x^{a} y^{b} z^{c}: {coef}, not {want}"))
+    seen[key] = coef
+print(len(seen))
 PY
+
+# gp expands as it reads; the monomials of its nested polynomial are counted.
+cat >"$tmp/count.gp" <<'GP'
+cnt(p) = if(type(p) != "t_POL", p != 0, sum(i = 0, poldegree(p), cnt(polcoeff(p, i, variable(p)))));
+GP
 
 printf '%-4s %7s  %-16s %12s %10s %8s\n' k terms program "median ms" "+- ms" ratio
 for k in "${sizes[@]}"; do
@@ -57,15 +70,20 @@ for k in "${sizes[@]}"; do
     for ((i = 1; i < k; ++i)); do echo 'a=expand(a*(x+y+z+1)):'; done
     echo 'nops(a);'; } >"$tmp/steps$k.ginsh"
   maxima_cmd="a:expand($expr)\$length(a);"
+  { cat "$tmp/count.gp"; echo "a = $expr;"; echo 'print(cnt(a));'; echo 'quit();'; } >"$tmp/power$k.gp"
+  slow=$(( k < 40 ))  # maxima, sympy and ginsh stepwise take seconds from here on
 
   "${qv[@]}" >"$tmp/seq" || { echo "quenvor-cli failed at k=$k" >&2; exit 1; }
   got=(
     "$(python3 "$tmp/check.py" "$k" "$tmp/seq")"
     "$(ginsh "$tmp/power$k.ginsh")"
-    "$(ginsh "$tmp/steps$k.ginsh")"
-    "$(maxima --very-quiet --batch-string="$maxima_cmd" | tail -1 | tr -d ' ')"
-    "$("$sympy_python" "$tmp/power.py" "$expr")"
+    "$(gp -q -s 1G "$tmp/power$k.gp")"
   )
+  if (( slow )); then
+    got+=("$(ginsh "$tmp/steps$k.ginsh")"
+          "$(maxima --very-quiet --batch-string="$maxima_cmd" | tail -1 | tr -d ' ')"
+          "$("$sympy_python" "$tmp/power.py" "$expr")")
+  fi
   for g in "${got[@]}"; do
     [[ "$g" == "$terms" ]] || { echo "k=$k: a result has $g terms, not $terms" >&2; exit 1; }
   done
@@ -74,13 +92,17 @@ for k in "${sizes[@]}"; do
   runs=40
   (( k >= 20 )) && runs=10
   (( k >= 30 )) && runs=3
+  peers=(-n ginsh "ginsh '$tmp/power$k.ginsh'"
+         -n gp "gp -q -s 1G '$tmp/power$k.gp'")
+  if (( slow )); then
+    peers+=(-n "ginsh stepwise" "ginsh '$tmp/steps$k.ginsh'"
+            -n maxima "maxima --very-quiet '--batch-string=$maxima_cmd'"
+            -n sympy "$sympy_python '$tmp/power.py' '$expr'")
+  fi
   hyperfine -N --warmup 1 --min-runs "$runs" --export-json "$tmp/power$k.json" \
     -n quenvor-cli "'$cli' expand '$expr'" \
     -n "quenvor-cli start" "'$cli' expand a" \
-    -n ginsh "ginsh '$tmp/power$k.ginsh'" \
-    -n "ginsh stepwise" "ginsh '$tmp/steps$k.ginsh'" \
-    -n maxima "maxima --very-quiet '--batch-string=$maxima_cmd'" \
-    -n sympy "$sympy_python '$tmp/power.py' '$expr'" >/dev/null
+    "${peers[@]}" >/dev/null
   python3 - "$tmp/power$k.json" "$k" "$terms" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["results"]

@@ -21,12 +21,13 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The linked libraries (Qt 6 core, gui, widgets, charts, print support, libc, libstdc++)
-# come from dpkg-shlibdeps; these are loaded at run time, not linked: the platform
-# plugins, the SVG icon plugin, Qt's own Japanese translations and GNU readline
-# (quenvor-cli's interactive session).
+# The linked libraries (Qt 6 core, gui, widgets, charts, print support, GMP, libc, libstdc++)
+# come from dpkg-shlibdeps (GMP, which the engine cannot do without, is named as well);
+# these are loaded at run time, not linked: the platform plugins, the SVG icon plugin,
+# Qt's own Japanese translations and GNU readline (quenvor-cli's interactive session).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n, libreadline8")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libgmp10, libgmpxx4ldbl, qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n, libreadline8")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 
 # Debian wants a changelog beside the copyright of every non-native package.

@@ -247,7 +247,7 @@ else
   [[ $(field Recommends) == *fonts-noto-cjk* ]] || fail "Recommends: $(field Recommends)"
   depends=$(field Depends)
   dep_names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/[ (].*//')
-  for p in qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libqt6widgets6 libreadline8; do
+  for p in qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libqt6widgets6 libreadline8 libgmp10 libgmpxx4ldbl; do
     grep -qx "$p" <<<"$dep_names" || fail "Depends lacks $p: $depends"
   done
   # Every dependency is a real package (all of them are installed where this runs).

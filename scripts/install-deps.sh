@@ -7,6 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  libgmp-dev  # exact integers of the symbolic engine (GMP's C++ interface)
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   libreadline-dev  # quenvor-cli's interactive session loads libreadline8
@@ -19,7 +20,7 @@ packages=(
   desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin shared-mime-info lintian
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(bc python3 hyperfine ginac-tools maxima)  # ginac-tools carries ginsh
+  packages+=(bc python3 hyperfine ginac-tools maxima pari-gp)  # ginac-tools carries ginsh
 fi
 
 missing=()

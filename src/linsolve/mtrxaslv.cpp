@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/error_report.h"
+#include "core/numdchk.h"
 #include "core/text_util.h"
 #include "linsolve/linsolve.h"
 #include "symbolic/del0trm.h"
@@ -158,7 +159,11 @@ int normalise_failed(Engine& e, int r, int reports_before) {
     return q == expand_too_long || q <= code_alloc_failure ? q : expand_step_failed;
 }
 
-int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
+// The nesting that a determinant text of a system of sensible size reaches:
+// a minor per row, with the brackets of its elements.
+constexpr int det_depth_most = 256;
+
+int expand_det(Engine& e, std::string& det, int size, MinorCache& cache, int level = 0) {
     const int reports = e.error_reports;
     if (rows_needed(det) + 1 < static_cast<size_t>(std::max(e.settings.sol_siz, 2))) {
         return reported(e, expand(e, det, size), reports);
@@ -194,8 +199,14 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
                 if (auto hit = cache.expanded.find(part); hit != cache.expanded.end()) {
                     part = hit->second;
                 } else {
+                    // A factor that is the whole text again (an unpaired
+                    // bracket keeps it from splitting) would be split without
+                    // end: the elements are no expression.
+                    if (part.size() >= det.size() || level >= det_depth_most) {
+                        return report_fail(e, expand_illegal, "Illegal Matrix element : mtrxaslv");
+                    }
                     std::string key = part;
-                    if (int r = expand_det(e, part, size, cache); r < 0) return r;
+                    if (int r = expand_det(e, part, size, cache, level + 1); r < 0) return r;
                     if (cache.bytes + key.size() + part.size() <= MinorCache::most_bytes) {
                         cache.bytes += key.size() + part.size();
                         cache.expanded.emplace(std::move(key), part);
@@ -218,6 +229,35 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache) {
     }
     if (int r = normalise(e, sum, size); r < 0) return normalise_failed(e, r, reports);
     det = std::move(sum);
+    return 0;
+}
+
+// The integer constants of an expanded determinant, two or more of them,
+// summed exactly into one written last (icalcseq); a single one keeps its
+// place.
+int sum_constants(Engine& e, std::string& seq, int size) {
+    // One pass, no copy: a constant is a term of a sign and digits alone;
+    // terms end at the signs at depth 0 that are no exponent's.
+    int constants = 0;
+    int depth = 0;
+    size_t start = 0;
+    bool digits_only = true;
+    for (size_t i = 0; i <= seq.size(); ++i) {
+        const bool end = i == seq.size() || (i > start && depth == 0 && seqtext::is_sign(seq[i]) &&
+                                             !seqtext::is_exponent_sign(seq, i));
+        if (end) {
+            const size_t body = start + (seqtext::is_sign(seq[start]) ? 1 : 0);
+            if (digits_only && i > body && ++constants == 2) return icalcseq(e, seq, size);
+            start = i;
+            digits_only = true;
+            if (i == seq.size()) break;
+            continue;
+        }
+        const char c = seq[i];
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (i > start || !seqtext::is_sign(c)) digits_only = digits_only && is_digit(c);
+    }
     return 0;
 }
 
@@ -293,8 +333,12 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
                 if (int r = clear_zeros(e, d); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
             }
             if (int r = expand_det(e, num, size, minors); r < 0) return expanded(r);
+            // The products' integer constants are left side by side by the
+            // term form: summed exactly, a determinant that is zero reads "0".
+            if (sum_constants(e, num, size) < 0) return mtrx_unexpanded;
             if (!reduced) {
                 if (int r = expand_det(e, d, size, minors); r < 0) return expanded(r);
+                if (sum_constants(e, d, size) < 0) return mtrx_unexpanded;
                 reduced = d;
             }
             if (d == "+0" || d == "0") {

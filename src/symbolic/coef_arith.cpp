@@ -17,9 +17,63 @@ namespace {
 
 // 2^53: every integer below it is exact in a double.
 constexpr double exact_most = 9007199254740992.0;
-constexpr long long exact_most_int = 9007199254740992LL;
 
 }  // namespace
+
+bool read_integer(std::string_view text, mpz_class& out) {
+    size_t p = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    if (p == text.size()) return false;
+    for (size_t i = p; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    // Up to 18 digits fit a long long: no string for GMP to parse.
+    if (text.size() - p <= 18) {
+        long long v = 0;
+        for (size_t i = p; i < text.size(); ++i)
+            v = v * 10 + (text[i] - '0');
+        out = static_cast<signed long>(text[0] == '-' ? -v : v);
+        return true;
+    }
+    const std::string digits(text.substr(p));
+    out.set_str(digits, 10);
+    if (text[0] == '-') out = -out;
+    return true;
+}
+
+std::string integer_text(const mpz_class& v) {
+    if (v.fits_slong_p()) return std::to_string(v.get_si());
+    return v.get_str(10);
+}
+
+double integer_value(const mpz_class& v) {
+    if (v.fits_slong_p()) return static_cast<double>(v.get_si());
+    // get_d truncates; the text is read to the nearest double as atof does.
+    return atof(v.get_str(10));
+}
+
+bool integer_arith(char op, std::string_view a, std::string_view b, std::string& out) {
+    mpz_class x, y;
+    if (!read_integer(a, x) || !read_integer(b, y)) return false;
+    mpz_class v;
+    switch (op) {
+        case '+':
+            v = x + y;
+            break;
+        case '-':
+            v = x - y;
+            break;
+        case '*':
+            v = x * y;
+            break;
+        case '/':
+            if (y == 0 || !mpz_divisible_p(x.get_mpz_t(), y.get_mpz_t())) return false;
+            mpz_divexact(v.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            break;
+        default:
+            return false;
+    }
+    out = integer_text(v);
+    return true;
+}
 
 std::string coef_text(double v) {
     if (!std::isfinite(v)) return {};
@@ -64,30 +118,32 @@ int coef_md(Engine& e, std::string_view text, std::string& out) {
         return f[0].cls == num_integer ? md_integer : md_fraction;
     }
 
-    // Integers: exact while every step stays within 53 bits and every
-    // division leaves no remainder.
-    bool exact = true;
-    long long iv = 1;
+    // Integers: an exact quotient, written in full when it is an integer and
+    // as a real otherwise (also where the real is integral in a double).
+    bool integers = true;
+    mpq_class q = 1;
+    mpz_class k;
     for (const auto& x : f) {
-        if (!exact) break;
-        const std::string_view digits = x.text.substr(x.text[0] == '+' || x.text[0] == '-');
-        if (x.cls != num_integer || digits.size() > 15) {
-            exact = false;
+        if (x.cls != num_integer || !read_integer(x.text, k)) {
+            integers = false;
             break;
         }
-        const long long k = atol(x.text);
         if (x.op == '*') {
-            long long r = 0;
-            exact = !__builtin_mul_overflow(iv, k, &r) && r < exact_most_int && r > -exact_most_int;
-            iv = r;
+            q *= k;
+        } else if (k == 0) {
+            integers = false;  // calc_md's division by zero below
+            break;
         } else {
-            exact = k != 0 && iv % k == 0;
-            if (exact) iv /= k;
+            q /= k;
         }
     }
-    if (exact) {
-        out = std::to_string(iv);
-        return md_integer;
+    if (integers) {
+        if (q.get_den() == 1) {
+            out = integer_text(q.get_num());
+            return md_integer;
+        }
+        out = coef_real_text(q.get_d());
+        return out.empty() ? md_unwritable : md_fraction;
     }
     double v = atof(f[0].text);
     for (size_t i = 1; i < f.size(); ++i)

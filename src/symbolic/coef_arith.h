@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Numeric coefficients of the symbolic engine: integers are exact while they
-// fit a double's 53 bits, reals carry the 14 significant digits of
-// intermediate values (the user's `digit` is for shown results only).
+// Numeric coefficients of the symbolic engine: integers are exact at any size
+// (GMP), reals carry the 14 significant digits of intermediate values (the
+// user's `digit` is for shown results only). A mix of both is a real.
 #pragma once
+
+#include <gmpxx.h>
 
 #include <string>
 #include <string_view>
@@ -22,8 +24,24 @@ std::string coef_text(double v);
 // an integral one: 13 is "1.3E1" here). Empty for inf and NaN.
 std::string coef_real_text(double v);
 
+// An integer text (an optional sign, decimal digits) read exactly. False for
+// anything else.
+bool read_integer(std::string_view text, mpz_class& out);
+
+// The decimal text of an integer, in full.
+std::string integer_text(const mpz_class& v);
+
+// The double nearest to an integer, as its text reads with atof.
+double integer_value(const mpz_class& v);
+
+// a op b for + - * of two integer texts, exactly, and for / when the
+// quotient is an integer. False (out untouched) for anything else, which is
+// computed on doubles.
+bool integer_arith(char op, std::string_view a, std::string_view b, std::string& out);
+
 // A chain of numeric factors joined by '*' and '/' as a coefficient text, as
-// calc_md computes it but without rounding to `digit`, with the results of
+// calc_md computes it but without rounding to `digit` (integers exactly,
+// a quotient with a remainder as a real), with the results of
 // calc_md: md_integer, md_fraction (a real), md_invalid (reported by calc_md),
 // md_unwritable.
 int coef_md(Engine& e, std::string_view text, std::string& out);

@@ -117,6 +117,11 @@ bool is_zero(const std::string& t) {
 }
 
 int numeric(Engine& e, std::string& a, std::string& b, char op) {
+    // Integers are exact at any size; a quotient with a remainder is a real.
+    if (std::string v; integer_arith(op, a, b, v)) {
+        a = std::move(v);
+        return 0;
+    }
     const double x = atof(a);
     const double y = atof(b);
     double v = 0.0;
@@ -130,8 +135,8 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
             return report_fail(e, expand_illegal, "Illegal Operator:expand");
     }
     if (!std::isfinite(v)) return report_fail(e, expand_illegal, "NUMERIC OVERFLOW : expand");
-    // Integers exact in a double are written in full, everything else with
-    // the 14 digits of intermediate values.
+    // Integral results exact in a double are written in full, everything
+    // else with the 14 digits of intermediate values.
     a = coef_text(v);
     return 0;
 }

@@ -8,11 +8,16 @@
 #include "symbolic/expand_terms.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include <gmpxx.h>
 
 #include "core/arith.h"
 #include "core/exact_round.h"
@@ -31,9 +36,7 @@ constexpr size_t max_names = 16;
 constexpr int lane_bits = 8;
 constexpr int max_degree = 255;
 
-constexpr double exact_most = 9007199254740992.0;       // 2^53
-constexpr uint64_t lone_most = 1000000000000000000ULL;  // a lone integer is read up to 18 digits
-constexpr uint64_t factor_most = 1000000000000000ULL;   // a factor of a product up to 15
+constexpr double exact_most = 9007199254740992.0;  // 2^53
 // Reals near the ends of the exponent range are left to the text route.
 constexpr double real_low = 1e-250;
 constexpr double real_high = 1e250;
@@ -44,13 +47,22 @@ constexpr size_t dense_most = size_t{1} << 20;
 
 // A coefficient as its text reads back: an integer written in decimal, or a
 // real written in the 14-digit exponent form (13 as a real is "1.3E1").
+// Integers are machine integers while they fit and GMP's limbs beyond, held
+// in a store that outlives every term, so that a term stays a few plain words.
 struct Coef {
     bool real = false;
-    long long i = 0;
-    double r = 0.0;
+    bool big = false;  // the value is at z: its signed limb count, then its limbs
+    union {
+        long long i = 0;
+        double r;
+        const mp_limb_t* z;
+    };
 
-    double value() const { return real ? r : static_cast<double>(i); }
-    bool negative() const { return real ? r < 0 : i < 0; }
+    bool negative() const { return real ? r < 0 : big ? static_cast<mp_size_t>(z[0]) < 0 : i < 0; }
+    bool zero() const { return !real && !big && i == 0; }
+    bool unit() const { return !real && !big && (i == 1 || i == -1); }
+    bool is(long long v) const { return !real && !big && i == v; }
+    bool integral() const { return !real; }
 };
 
 Coef integer(long long i) {
@@ -70,8 +82,106 @@ uint64_t magnitude(long long i) {
     return i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
 }
 
-// What coef_text(v) reads back as. False for what the text route would fail
-// on (no text) or what is left to it.
+// An integer coefficient as a GMP integer that reads its limbs where they
+// are, without a copy.
+class ZView {
+  public:
+    // The limbs are normalised already: what MPZ_ROINIT_N makes, in place.
+    explicit ZView(const Coef& c) {
+        z_->_mp_alloc = 0;
+        if (c.big) {
+            z_->_mp_size = static_cast<int>(static_cast<mp_size_t>(c.z[0]));
+            z_->_mp_d = const_cast<mp_limb_t*>(c.z + 1);
+        } else {
+            one_ = static_cast<mp_limb_t>(magnitude(c.i));
+            z_->_mp_size = c.i < 0 ? -1 : c.i > 0 ? 1 : 0;
+            z_->_mp_d = &one_;
+        }
+    }
+    ZView(const ZView&) = delete;
+    ZView& operator=(const ZView&) = delete;
+    mpz_srcptr get() const { return z_; }
+
+  private:
+    mp_limb_t one_ = 0;
+    mpz_t z_;
+};
+
+// The integers beyond 64 bits of one expansion, as limbs in large blocks:
+// no allocation for each of them.
+class BigStore {
+  public:
+    Coef make(mpz_srcptr v) {
+        const mp_size_t size = v->_mp_size;
+        if ((size >= -1 && size <= 1) && mpz_fits_slong_p(v) && mpz_cmp_si(v, LONG_MIN) != 0)
+            return integer(mpz_get_si(v));
+        const size_t n = static_cast<size_t>(size < 0 ? -size : size);
+        if (blocks_.empty() || used_ + n + 1 > block_limbs) {
+            blocks_.push_back(std::make_unique<mp_limb_t[]>(std::max(block_limbs, n + 1)));
+            used_ = 0;
+        }
+        mp_limb_t* at = blocks_.back().get() + used_;
+        used_ += n + 1;
+        at[0] = static_cast<mp_limb_t>(size);
+        std::memcpy(at + 1, v->_mp_d, n * sizeof(mp_limb_t));
+        Coef c;
+        c.big = true;
+        c.z = at;
+        return c;
+    }
+    Coef make(const mpz_class& v) { return make(v.get_mpz_t()); }
+
+    size_t blocks() const { return blocks_.size(); }
+
+    // Copies the values of the coefficients visit hands to fix into fresh
+    // blocks and frees the old ones: the operands used up keep no memory.
+    template <class Visit>
+    void compact(Visit visit) {
+        BigStore fresh;
+        visit([&](Coef& c) {
+            if (!c.big) return;
+            const ZView v(c);
+            c = fresh.make(v.get());
+        });
+        blocks_.swap(fresh.blocks_);
+        used_ = fresh.used_;
+    }
+
+  private:
+    static constexpr size_t block_limbs = size_t{1} << 16;
+    std::vector<std::unique_ptr<mp_limb_t[]>> blocks_;
+    size_t used_ = 0;
+};
+
+mpz_class as_mpz(const Coef& c) {
+    const ZView v(c);
+    return mpz_class(v.get());
+}
+
+// The double an integer's text reads as, or the real.
+double value_of(const Coef& c) {
+    if (c.real) return c.r;
+    return c.big ? integer_value(as_mpz(c)) : static_cast<double>(c.i);
+}
+
+Coef negated(const Coef& c, BigStore& bigs) {
+    if (c.real) return real(-c.r);
+    if (!c.big && c.i != LLONG_MIN) return integer(-c.i);
+    mpz_class v = as_mpz(c);
+    mpz_neg(v.get_mpz_t(), v.get_mpz_t());
+    return bigs.make(v);
+}
+
+// The length of a coefficient's text with its sign and '*'.
+size_t coef_text_bound(const Coef& c) {
+    if (!c.big) return coef_text_most;
+    // a limb of 64 bits holds fewer than 20 decimal digits
+    const auto n = static_cast<mp_size_t>(c.z[0]);
+    return static_cast<size_t>(n < 0 ? -n : n) * 20 + 3;
+}
+
+// What coef_text(v) reads back as, for a real value. False for what the
+// text route would fail on (no text) or what is left to it.
 bool from_value(double v, Coef& c) {
     if (!std::isfinite(v)) return false;
     if (v == std::trunc(v) && std::fabs(v) < exact_most) {
@@ -86,33 +196,34 @@ bool from_value(double v, Coef& c) {
         c = integer(static_cast<long long>(r));
         return true;
     }
-    c.real = true;
-    c.r = r;
+    c = real(r);
     return true;
 }
 
-// A lone coefficient as getcnum reads it: an integer of up to 18 digits
-// exactly, a longer one as a real (not rounded), a real as it stands.
-Coef read_lone(const Coef& c) {
-    if (c.real || magnitude(c.i) < lone_most) return c;
-    Coef d;
-    d.real = true;
-    d.r = static_cast<double>(c.i);
-    return d;
-}
-
-// Two numeric factors as coef_md computes them: exact integers while each has
-// at most 15 digits and the product stays below 2^53, else the product of the
-// doubles through coef_text.
-bool read_pair(const Coef& a, const Coef& b, Coef& out) {
-    if (!a.real && !b.real && magnitude(a.i) < factor_most && magnitude(b.i) < factor_most) {
-        long long p = 0;
-        if (!__builtin_mul_overflow(a.i, b.i, &p) && magnitude(p) < (1ULL << 53)) {
-            out = integer(p);
+// Two numeric factors as coef_md computes them: integers exactly, else the
+// product of the doubles through coef_text.
+bool read_pair(const Coef& a, const Coef& b, Coef& out, BigStore& bigs, mpz_class& scratch) {
+    if (a.integral() && b.integral()) {
+        // a unit factor leaves the other one as it is, without a copy
+        if (b.is(1)) {
+            out = a;
             return true;
         }
+        if (a.is(1)) {
+            out = b;
+            return true;
+        }
+        long long p = 0;
+        if (!a.big && !b.big && !__builtin_mul_overflow(a.i, b.i, &p) && p != LLONG_MIN) {
+            out = integer(p);
+        } else {
+            const ZView x(a), y(b);
+            mpz_mul(scratch.get_mpz_t(), x.get(), y.get());
+            out = bigs.make(scratch);
+        }
+        return true;
     }
-    return from_value(a.value() * b.value(), out);
+    return from_value(value_of(a) * value_of(b), out);
 }
 
 struct Term {
@@ -128,7 +239,7 @@ struct Term {
     // A term of names whose coefficient is 1 or -1 is written with its sign alone.
     void mark() {
         neg = c.negative();
-        number = constant() || c.real || magnitude(c.i) != 1;
+        number = constant() || !c.unit();
     }
 };
 
@@ -146,13 +257,11 @@ struct Poly {
         x.mark();
         maxdeg = std::max(maxdeg, x.deg);
         (x.neg ? neg : pos) = true;
-        bound += 1 + coef_text_most + x.deg * (name_most + 1);
+        bound += 1 + coef_text_bound(x.c) + x.deg * (name_most + 1);
     }
     // "0", a single constant or a literal: the numeric case takes it.
     bool is_number() const { return !blank && (t.empty() || (t.size() == 1 && t[0].constant())); }
-    bool is_single(long long v) const {
-        return t.size() == 1 && t[0].constant() && !t[0].c.real && t[0].c.i == v;
-    }
+    bool is_single(long long v) const { return t.size() == 1 && t[0].constant() && t[0].c.is(v); }
     size_t text_bound() const { return blank ? 0 : std::max<size_t>(bound, 1); }
 };
 
@@ -168,18 +277,34 @@ struct Raw {
 };
 
 // The text of a numeric factor, as an identity: equal keys, equal texts.
-uint64_t factor_key(const Coef* c) {
-    if (!c) return 0;
-    if (!c->real) return magnitude(c->i);
+// Integers beyond 64 bits are numbered by their magnitude first (bigs).
+struct FactorKey {
+    uint8_t kind = 0;  // none or a machine integer, a real, a big integer
+    uint64_t key = 0;
+    bool operator==(const FactorKey&) const = default;
+    bool operator<(const FactorKey& o) const {
+        return kind != o.kind ? kind < o.kind : key < o.key;
+    }
+};
+
+FactorKey factor_key(const Coef* c, std::map<mpz_class, uint64_t>& bigs) {
+    if (!c) return {};
+    if (c->big) {
+        mpz_class m = as_mpz(*c);
+        mpz_abs(m.get_mpz_t(), m.get_mpz_t());
+        const auto [it, fresh] = bigs.try_emplace(std::move(m), bigs.size());
+        return {2, it->second};
+    }
+    if (!c->real) return {0, magnitude(c->i)};
     uint64_t bits;
     const double m = std::fabs(c->r);
     std::memcpy(&bits, &m, sizeof bits);
-    return bits | (1ULL << 63);
+    return {1, bits};
 }
 
 struct Body {
     Mono m;
-    uint64_t k1, k2;
+    FactorKey k1, k2;
     bool operator==(const Body&) const = default;
 };
 
@@ -187,8 +312,8 @@ struct BodyHash {
     size_t operator()(const Body& b) const {
         const uint64_t lo = static_cast<uint64_t>(b.m), hi = static_cast<uint64_t>(b.m >> 64);
         uint64_t h = lo * 0x9E3779B97F4A7C15ULL ^ hi * 0xC2B2AE3D27D4EB4FULL;
-        h ^= b.k1 * 0x165667B19E3779F9ULL;
-        h ^= b.k2 * 0x27D4EB2F165667C5ULL;
+        h ^= (b.k1.key + b.k1.kind) * 0x165667B19E3779F9ULL;
+        h ^= (b.k2.key + 3 * b.k2.kind) * 0x27D4EB2F165667C5ULL;
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
@@ -202,6 +327,8 @@ uint64_t mono_hash(Mono m) {
 // canctrm, comtrm and the zero terms, on raw terms given in order.
 class Combiner {
   public:
+    explicit Combiner(BigStore& bigs) : bigs_(bigs) {}
+
     // dense: the number of places of a table indexed by monomial, 0 for a hash table.
     void begin(bool may_cancel, size_t name_most, size_t dense, size_t raws) {
         may_cancel_ = may_cancel;
@@ -212,6 +339,7 @@ class Combiner {
         const size_t need = dense != 0 ? std::min(raws, dense) : raws;
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
+        sums_used_ = 0;
         ++stamp_;
         used_ = 0;
         if (slots_.empty()) resize(64);
@@ -239,17 +367,17 @@ class Combiner {
             t.place = x.place;
             t.deg = x.deg;
             if (x.deg == 0) {
-                t.c = x.real_constant ? real(x.dsum) : integer(x.isum);
+                t.c = x.real_constant ? real(x.dsum) : integer_sum(x);
             } else if (x.dsum != 0.0) {
-                if (!from_value(x.dsum + static_cast<double>(x.isum), t.c)) return false;
-            } else if (x.isum == 0) {
-                continue;
+                const double isum = x.big >= 0 ? integer_value(sums_[static_cast<size_t>(x.big)])
+                                    : x.big == held_mark ? value_of(held_coef(x))
+                                                         : static_cast<double>(x.isum);
+                if (!from_value(x.dsum + isum, t.c)) return false;
             } else {
-                t.c = integer(x.isum);
+                t.c = integer_sum(x);
             }
             // A zero coefficient or constant left by the sums goes.
-            if (!t.c.real && t.c.i == 0) continue;
-            if (!t.c.real && t.c.i == INT64_MIN) return false;
+            if (t.c.zero()) continue;
             out.push(t);
         }
         return true;
@@ -286,9 +414,49 @@ class Combiner {
         uint32_t place;
         uint16_t deg;
         bool real_constant;  // a constant's value is dsum, else isum
-        long long isum;
+        int32_t big;         // the integer sum: isum, sums_[big] past 64 bits, or held
+        union {
+            long long isum;
+            const mp_limb_t* held;  // a large integer not yet added to, in the store
+        };
         double dsum;
     };
+    static constexpr int32_t held_mark = -2;
+
+    static Coef held_coef(const Entry& x) {
+        Coef c;
+        c.big = true;
+        c.z = x.held;
+        return c;
+    }
+
+    Coef integer_sum(const Entry& x) {
+        if (x.big == held_mark) return held_coef(x);
+        if (x.big < 0) return integer(x.isum);
+        return bigs_.make(sums_[static_cast<size_t>(x.big)]);
+    }
+
+    // A sum past 64 bits: the GMP integers of earlier steps are reused, so
+    // that their limbs are allocated once.
+    mpz_class& new_sum(int32_t& index) {
+        index = static_cast<int32_t>(sums_used_);
+        if (sums_used_ == sums_.size()) sums_.emplace_back();
+        return sums_[sums_used_++];
+    }
+
+    Entry entry(const Raw& r, const Coef& v, uint16_t deg) {
+        Entry x{r.m, r.place, deg, v.real, -1, 0, 0.0};
+        if (v.real) {
+            x.dsum = v.r;
+        } else if (v.big) {
+            // added to only if another term meets it: no copy before
+            x.big = held_mark;
+            x.held = v.z;
+        } else {
+            x.isum = v.i;
+        }
+        return x;
+    }
 
     // Equal bodies of opposite sign cancel pairwise, earliest first: each term
     // meets the earliest term of its body still waiting, if that one has the
@@ -297,10 +465,11 @@ class Combiner {
         std::unordered_map<Body, std::vector<uint32_t>, BodyHash> waiting;
         std::vector<char> gone(raws_.size(), 0);
         std::unordered_map<Body, size_t, BodyHash> head;
+        std::map<mpz_class, uint64_t> bigs;
         for (uint32_t j = 0; j < raws_.size(); ++j) {
             const Raw& r = raws_[j];
-            uint64_t k1 = factor_key(r.a), k2 = factor_key(r.b);
-            if (k1 > k2) std::swap(k1, k2);
+            FactorKey k1 = factor_key(r.a, bigs), k2 = factor_key(r.b, bigs);
+            if (k2 < k1) std::swap(k1, k2);
             auto& q = waiting[Body{r.m, k1, k2}];
             size_t& h = head[Body{r.m, k1, k2}];
             if (h < q.size() && raws_[q[h]].negative != r.negative) {
@@ -318,24 +487,17 @@ class Combiner {
     [[gnu::always_inline]] bool combine(const Raw& r) {
         Coef v;
         if (r.a && r.b) {
-            if (!read_pair(*r.a, *r.b, v)) return false;
+            if (!read_pair(*r.a, *r.b, v, bigs_, scratch_)) return false;
         } else if (r.a || r.b) {
             // The sign of the product stands in front of its one number.
             v = *(r.a ? r.a : r.b);
-            if (v.negative() != r.negative) {
-                if (v.real) {
-                    v.r = -v.r;
-                } else {
-                    v.i = -v.i;
-                }
-            }
-            if (r.deg != 0) v = read_lone(v);
+            if (v.negative() != r.negative) v = negated(v, bigs_);
         } else {
             v = integer(r.negative ? -1 : 1);
         }
         if (r.deg == 0) {
             // Constants are computed but never combined.
-            entries_.push_back({r.m, r.place, 0, v.real, v.real ? 0 : v.i, v.real ? v.r : 0.0});
+            entries_.push_back(entry(r, v, 0));
             return true;
         }
         const uint32_t at = use_dense_ ? find_dense(r.place) : find(r.m);
@@ -346,16 +508,30 @@ class Combiner {
             } else {
                 insert(r.m, index);
             }
-            entries_.push_back({r.m, r.place, r.deg, false, v.real ? 0 : v.i, v.real ? v.r : 0.0});
+            Entry x = entry(r, v, r.deg);
+            x.real_constant = false;
+            entries_.push_back(x);
             return true;
         }
         Entry& acc = entries_[at];
         if (v.real) {
             acc.dsum += v.r;
-        } else if (long long sum = 0; __builtin_add_overflow(acc.isum, v.i, &sum)) {
-            acc.dsum += static_cast<double>(v.i);
-        } else {
+        } else if (acc.big >= 0) {
+            mpz_class& sum = sums_[static_cast<size_t>(acc.big)];
+            const ZView z(v);
+            mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), z.get());
+        } else if (acc.big == held_mark) {
+            const ZView first(held_coef(acc)), z(v);
+            mpz_class& sum = new_sum(acc.big);
+            mpz_add(sum.get_mpz_t(), first.get(), z.get());
+        } else if (long long sum = 0; !v.big && !__builtin_add_overflow(acc.isum, v.i, &sum)) {
             acc.isum = sum;
+        } else {
+            // Past 64 bits the sum goes on exactly in GMP.
+            const ZView z(v);
+            mpz_class& big = new_sum(acc.big);
+            big = static_cast<long>(acc.isum);
+            mpz_add(big.get_mpz_t(), big.get_mpz_t(), z.get());
         }
         return true;
     }
@@ -401,6 +577,10 @@ class Combiner {
             if (entries_[i].deg != 0) place(entries_[i].m, i);
     }
 
+    BigStore& bigs_;
+    std::vector<mpz_class> sums_;  // the integer sums past 64 bits, sums_used_ of them this step
+    size_t sums_used_ = 0;
+    mpz_class scratch_;
     bool may_cancel_ = false;
     size_t name_most_ = 0;
     std::vector<Entry> entries_;
@@ -431,24 +611,30 @@ bool is_identifier(std::string_view t) {
 
 // A literal that stands as the text route writes it: a decimal integer
 // without leading zeros or a real in the 14-digit exponent form.
-bool literal(std::string_view t, Coef& c) {
+bool literal(std::string_view t, Coef& c, BigStore& bigs) {
     const int cls = numdchk(t);
     if (cls != num_integer && cls != num_real) return false;
     if (t.empty() || !is_digit(t[0])) return false;
+    if (cls == num_integer) {
+        mpz_class v;
+        if (!read_integer(t, v) || integer_text(v) != t) return false;
+        c = bigs.make(v);
+        return true;
+    }
     if (!from_value(atof(t), c)) return false;
-    return c.real ? coef_real_text(c.r) == t : std::to_string(c.i) == t;
+    return c.real && coef_real_text(c.r) == t;
 }
 
 class TermExpander {
   public:
     TermExpander(const ResolutionTable& table, int rows, const ExpandLimits& limits)
-        : table_(table), rows_(rows), limits_(limits) {}
+        : table_(table), rows_(rows), limits_(limits), comb_(bigs_) {}
 
     bool run(std::string& out);
 
   private:
     bool collect_names();
-    bool leaf(std::string_view text, char type, Poly& p) const;
+    bool leaf(std::string_view text, char type, Poly& p);
     bool evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r);
     bool product(const Poly& a, const Poly& b, Poly& r);
     bool concat(const Poly& a, const Poly& b, bool negate_b, Poly& r);
@@ -459,6 +645,7 @@ class TermExpander {
     const ExpandLimits limits_;
     std::vector<std::string> names_;
     size_t name_most_ = 0;
+    BigStore bigs_;
     Combiner comb_;
     // A name's exponent never exceeds the number of its leaves, so the
     // monomials have places of mixed radix when their product is small.
@@ -509,7 +696,7 @@ bool TermExpander::collect_names() {
     return true;
 }
 
-bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
+bool TermExpander::leaf(std::string_view text, char type, Poly& p) {
     p = Poly{};
     p.name_most = name_most_;
     if (text.empty()) {
@@ -531,9 +718,9 @@ bool TermExpander::leaf(std::string_view text, char type, Poly& p) const {
     }
     if (type != slot_number) return false;
     Term t;
-    if (!literal(text, t.c)) return false;
+    if (!literal(text, t.c, bigs_)) return false;
     // A zero literal adds nothing and annihilates every product.
-    if (!t.c.real && t.c.i == 0) return true;
+    if (t.c.zero()) return true;
     p.push(t);
     return true;
 }
@@ -573,12 +760,7 @@ bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) 
     if (negate_b) {
         flipped = b.t;
         for (Term& t : flipped) {
-            if (t.c.real) {
-                t.c.r = -t.c.r;
-            } else {
-                if (t.c.i == INT64_MIN) return false;
-                t.c.i = -t.c.i;
-            }
+            t.c = negated(t.c, bigs_);
             t.neg = !t.neg;
         }
         bt = &flipped;
@@ -596,15 +778,23 @@ bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
     if (b.blank) return false;
     if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
     if (numeric && a.is_number() && b.is_number()) {
-        const double x = a.t.empty() ? 0.0 : a.t[0].c.value();
-        const double y = b.t.empty() ? 0.0 : b.t[0].c.value();
-        double v = 0.0;
-        apply_arith(op, x, y, v);  // only + - * come here (see the table check)
+        const Coef x = a.t.empty() ? integer(0) : a.t[0].c;
+        const Coef y = b.t.empty() ? integer(0) : b.t[0].c;
         Term t;
-        if (!from_value(v, t.c)) return false;
+        if (x.integral() && y.integral()) {
+            // only + - * come here (see the table check), on integers exactly
+            const mpz_class p = as_mpz(x), q = as_mpz(y);
+            t.c = bigs_.make(op == '+'   ? mpz_class(p + q)
+                             : op == '-' ? mpz_class(p - q)
+                                         : mpz_class(p * q));
+        } else {
+            double v = 0.0;
+            apply_arith(op, value_of(x), value_of(y), v);
+            if (!from_value(v, t.c)) return false;
+        }
         r = Poly{};
         r.name_most = name_most_;
-        if (t.c.real || t.c.i != 0) r.push(t);
+        if (!t.c.zero()) r.push(t);
         return true;
     }
     if (a.blank && op != '-') return false;
@@ -636,7 +826,9 @@ void TermExpander::write(const Poly& p, std::string& out) const {
     for (const Term& t : p.t) {
         const bool number = t.has_number();
         if (number) {
-            c = t.c.real ? coef_real_text(t.c.r) : std::to_string(t.c.i);
+            c = t.c.real  ? coef_real_text(t.c.r)
+                : t.c.big ? as_mpz(t.c).get_str(10)
+                          : std::to_string(t.c.i);
             if (c[0] != '-') out.push_back('+');
             out.append(c);
         } else {
@@ -684,6 +876,7 @@ bool TermExpander::run(std::string& out) {
 
     std::vector<Poly> lv(static_cast<size_t>(rows_)), rv(lv);
     Poly r;
+    size_t live_blocks = 1;
     for (int k = rows_ - 1; k >= 0; --k) {
         const size_t row = static_cast<size_t>(k);
         const std::string& ls = left_of(table_, k);
@@ -702,6 +895,17 @@ bool TermExpander::run(std::string& out) {
         if (k == 0) break;
         const size_t parent = static_cast<size_t>(parent_link(ls));
         (slot_byte(ls, left_side_at) == side_left ? lv : rv)[parent] = std::move(r);
+        // Once the store holds twice what the values still waiting need, it
+        // keeps only theirs.
+        if (bigs_.blocks() > 2 * live_blocks + 2) {
+            bigs_.compact([&](auto fix) {
+                for (auto* side : {&lv, &rv})
+                    for (Poly& p : *side)
+                        for (Term& t : p.t)
+                            fix(t.c);
+            });
+            live_blocks = bigs_.blocks();
+        }
     }
     write(r, out);
     return out.size() < limits_.buf;

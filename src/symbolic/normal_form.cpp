@@ -222,8 +222,12 @@ int expand_denominator(Engine& e, std::string& d, size_t w) {
 int flatseq(Engine& e, std::string& left, std::string& right, int size,
             const std::vector<std::string>& vars) {
     try {
-        const size_t w = std::max(2 * std::max(left.size(), right.size()) + 1,
-                                  static_cast<size_t>(e.settings.algbf_lng));
+        // The denominators are expanded within w: a product of several
+        // bracketed divisors is as long as a side may become, so w grows with
+        // the sides' buffer (and with every retry that enlarges it).
+        const size_t w = std::max({2 * std::max(left.size(), right.size()) + 1,
+                                   static_cast<size_t>(e.settings.algbf_lng),
+                                   static_cast<size_t>(std::max(size, 0))});
         std::string dl, dr;
         if (int r = ratseq(e, left, size, dl, static_cast<int>(w)); r < 0) return r;
         if (int r = ratseq(e, right, size, dr, static_cast<int>(w)); r < 0) return r;

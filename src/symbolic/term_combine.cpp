@@ -34,7 +34,7 @@ int comtrm(Engine& e, std::string& seq, int size) {
         // term's own buffer, which is written anew from the sums below.
         struct Coef {
             int kind = cnum_number;  // a getcnum result, or merged
-            long long isum = 0;
+            mpz_class isum;
             double dsum = 0.0;
             std::string_view rest;
         };
@@ -52,13 +52,12 @@ int comtrm(Engine& e, std::string& seq, int size) {
                 c[i].rest = term;
                 continue;
             }
-            long long iv = 0;
             double dv = 0.0;
-            const int k = getcnum(e, term, num, rest, s, iv, dv);
+            const int k = getcnum(e, term, num, rest, s, c[i].isum, dv);
             if (k <= code_alloc_failure) return k;
             if (k < 0) return comtrm_unsplit;
             c[i].kind = k;
-            if (k == cnum_integer) c[i].isum = iv;
+            if (k != cnum_integer) c[i].isum = 0;
             if (k == cnum_real) c[i].dsum = dv;
             if (k != cnum_number) {
                 term.swap(rest);
@@ -78,13 +77,7 @@ int comtrm(Engine& e, std::string& seq, int size) {
             if (c[j].kind == cnum_real) {
                 acc.dsum += c[j].dsum;
             } else {
-                long long sum = 0;
-                if (__builtin_add_overflow(acc.isum, c[j].isum, &sum)) {
-                    // Out of the integer range: carry on in the real sum.
-                    acc.dsum += static_cast<double>(c[j].isum);
-                } else {
-                    acc.isum = sum;
-                }
+                acc.isum += c[j].isum;
             }
             t[j].clear();
             c[j].kind = merged;
@@ -98,10 +91,10 @@ int comtrm(Engine& e, std::string& seq, int size) {
                 continue;
             }
             if (c[i].dsum != 0.0) {
-                number = coef_text(c[i].dsum + static_cast<double>(c[i].isum));
+                number = coef_text(c[i].dsum + integer_value(c[i].isum));
                 if (number.empty()) return comtrm_unsplit;
             } else {
-                number = std::to_string(c[i].isum);
+                number = integer_text(c[i].isum);
             }
             if (number[0] != '-') number.insert(0, 1, '+');
             number += c[i].rest;
@@ -278,20 +271,17 @@ int icalcseq(Engine& e, std::string& seq, int size) {
         if (n <= code_alloc_failure) return report_alloc_failure(e, "FORMSEQ");
         if (n < 0) return over();
 
-        long long sum = 0;
+        mpz_class sum, k;
         std::string out;
         for (const auto& term : t) {
-            long long next = 0;
-            // A literal or a sum beyond 64 bits stays a term of its own.
-            if (numdchk(term) == num_integer && term.size() <= 19 &&
-                !__builtin_add_overflow(sum, atol(term), &next)) {
-                sum = next;
+            if (numdchk(term) == num_integer && read_integer(term, k)) {
+                sum += k;
             } else {
                 out += term;
             }
         }
         if (sum > 0) out += '+';
-        if (sum != 0) out += std::to_string(sum);
+        if (sum != 0) out += integer_text(sum);
         if (out.empty()) out.assign(1, '0');
         if (out.size() + 1 >= static_cast<size_t>(size)) return over();
         seq = std::move(out);

@@ -2,6 +2,8 @@
 // The term form of symbolic texts: splitting terms, combining and cancelling them.
 #pragma once
 
+#include <gmpxx.h>
+
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s);
 int split_seq(Engine& e, std::string& seq, TermArray& strm);
 
 // The numeric coefficient of a term. Returns cnum_number when the whole term is
-// a number (term is replaced by its value), cnum_integer (ival), cnum_real
+// a number (term is replaced by its value), cnum_integer (ival, exact), cnum_real
 // (dval); rest receives the term after the coefficient with its '*' or '/'
 // first. cnum_too_long: a part longer than size allows, cnum_invalid: an
 // invalid coefficient (both reported).
@@ -52,9 +54,9 @@ inline constexpr int cnum_real = 2;
 inline constexpr int cnum_too_long = -1;
 inline constexpr int cnum_invalid = -2;
 int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, int size,
-            long long& ival, double& dval);
+            mpz_class& ival, double& dval);
 
-// Combines like terms; integer coefficients are summed exactly, real ones
+// Combines like terms; integer coefficients are summed exactly at any size, real ones
 // written with 14 significant digits. Returns the new length, comtrm_unsplit
 // (a split or coefficient failure), comtrm_term_too_long (a combined term),
 // comtrm_too_long (the joined seq, for size).

@@ -80,51 +80,39 @@ int ndlng_over(Engine& e) {
     return report_fail(e, cnum_too_long, "NDLNG Over:getcnum");
 }
 
-// An integer coefficient text too long for 64 bits is carried as a real.
-bool fits_integer(std::string_view digits) {
-    size_t n = 0;
-    for (char c : digits)
-        if (is_digit(c)) ++n;
-    return n <= 18;
-}
-
 // A run of decimal integers joined by '*' (the first one signed), as an
-// expanded product writes its coefficients: their product k, as coef_md
-// computes it, when that stays exact. False for anything else.
-bool plain_integer_product(std::string_view run, long long& k) {
-    constexpr long long exact_most = 9007199254740992LL;  // 2^53
-    long long product = 1;
+// expanded product writes its coefficients: their exact product k, as coef_md
+// computes it. False for anything else.
+bool plain_integer_product(std::string_view run, mpz_class& k) {
     size_t i = 0;
+    bool negative = false;
     if (!run.empty() && is_sign(run[0])) {
-        if (run[0] == '-') product = -1;
+        negative = run[0] == '-';
         i = 1;
     }
-    const bool lone = run.find('*') == std::string_view::npos;
-    // A lone literal is read as it is (up to 18 digits); a factor of a longer
-    // product up to 15, as coef_md does.
-    const size_t most = lone ? 18 : 15;
+    mpz_class factor;
+    bool first = true;
     while (true) {
-        long long v = 0;
-        size_t digits = 0;
-        for (; i < run.size() && is_digit(run[i]); ++i, ++digits) {
-            if (digits == most) return false;
-            v = v * 10 + (run[i] - '0');
+        const size_t end = std::min(run.find('*', i), run.size());
+        const std::string_view digits = run.substr(i, end - i);
+        if (digits.empty() || !is_digit(digits[0]) || !read_integer(digits, factor)) return false;
+        if (first) {
+            k = factor;
+            first = false;
+        } else {
+            k *= factor;
         }
-        if (digits == 0) return false;
-        if (__builtin_mul_overflow(product, v, &product)) return false;
-        if (!lone && (product >= exact_most || product <= -exact_most)) return false;
-        if (i == run.size()) break;
-        if (run[i] != '*') return false;
-        ++i;
+        if (end == run.size()) break;
+        i = end + 1;
     }
-    k = product;
+    if (negative) k = -k;
     return true;
 }
 
 }  // namespace
 
 int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, int size,
-            long long& ival, double& dval) {
+            mpz_class& ival, double& dval) {
     try {
         num.clear();
         rest.clear();
@@ -159,7 +147,7 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
         if (run_end == std::string::npos) {
             // No numeric coefficient (also for 2a, which the engine never
             // writes): the coefficient is the sign alone.
-            ival = sign;
+            ival = static_cast<long>(sign);
             rest = "*";
             rest.append(term, p);
             if (rest.size() >= limit) return ndlng_over(e);
@@ -178,19 +166,15 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
         num.assign(term, 0, run_end);
         if (num.size() >= limit) return ndlng_over(e);
         rest.assign(term, run_end);
-        if (long long k = 0; plain_integer_product(num, k)) {
+        if (plain_integer_product(num, ival)) {
             if (rest.size() >= limit) return ndlng_over(e);
-            ival = k;
             return cnum_integer;
         }
         const int r = coef_md(e, num, value);
         if (r < 0) return report_fail(e, cnum_invalid, "invalid num coef: getcnum");
         rest.assign(term, run_end);
         if (rest.size() >= limit) return ndlng_over(e);
-        if (r == md_integer && fits_integer(value)) {
-            ival = atol(value);
-            return cnum_integer;
-        }
+        if (r == md_integer && read_integer(value, ival)) return cnum_integer;
         dval = atof(value);
         return cnum_real;
     } catch (const std::bad_alloc&) {

@@ -168,3 +168,25 @@ TEST(DetCapacity, EnlargedToWhatTheTextsNeedThenDoubled) {
 
 }  // namespace
 }  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+// Elements with unpaired brackets and lone operators make a determinant text
+// whose factor is the whole text again: refused as invalid, never expanded
+// without end (the stack overflowed before).
+TEST_F(LinsolveTest, ElementsThatAreNoExpressionAreRefused) {
+    const StringMatrix a = {{"x", "x", "**", "((", "+"},
+                            {"**", "((", "(", "(", "+"},
+                            {"((", "x", "((", "+", "x"},
+                            {"(", "x", "**", "(", "**"},
+                            {"+", "x", "(", "+", "**"}};
+    const std::vector<std::string> b = {"+", "(", "(", "**", "x"};
+    const std::vector<std::string> names = {"x0", "x1", "x2", "x3", "x4"};
+    EXPECT_EQ(mtrxaslv(e, a, 5, b, names), mtrx_unexpanded);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Illegal Matrix element : mtrxaslv"});
+    EXPECT_TRUE(host.expression_lines.empty());
+}
+
+}  // namespace
+}  // namespace qv::testing

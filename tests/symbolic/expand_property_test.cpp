@@ -3,9 +3,12 @@
 // evaluated as written and as expanded, both through the calculation entry.
 // Its term form must write what the text route writes, byte for byte, with
 // the same results and messages.
+#include <gmpxx.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -241,17 +244,141 @@ TEST_F(ExpandRoutes, PowersOfASumAsRepeatedProducts) {
         compare(p, 1 << 26);
         if (HasFatalFailure()) return;
     }
-    // past 2^53 the coefficients are reals rounded after every step
+    // past 2^53 and 2^64 the coefficients stay exact: 2^70 is the constant
     std::string q = "(x-y+2)";
-    for (int k = 2; k <= 30; ++k)
+    for (int k = 2; k <= 70; ++k)
         q += "*(x-y+2)";
     compare(q, 1 << 26);
-    EXPECT_NE(terms.text.find('E'), std::string::npos);
+    EXPECT_EQ(terms.text.find('E'), std::string::npos);
+    EXPECT_TRUE(terms.text.ends_with("+1180591620717411303424")) << terms.text.substr(0, 200);
     std::string deep = "x";
     for (int k = 0; k < 300; ++k)
         deep += "*x";
     terms.e.settings.sol_siz = texts.e.settings.sol_siz = 400;
     compare(deep, 1 << 20);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Products of sums whose integer coefficients lie around 2^31, 2^53, 2^64
+// and 2^100, with cancelling parts, expanded by both routes (byte for byte
+// the same) and checked by sympy: the expansion minus the input must expand
+// to exactly 0.
+struct BigCoefGen {
+    std::mt19937_64 rng;
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    std::string integer(int bits) {
+        mpz_class v = 1;
+        v <<= bits - 1;
+        mpz_class r;
+        mpz_urandomb_ui(r, bits - 2);
+        return mpz_class(v + r).get_str();
+    }
+    std::string coef() {
+        static const int sizes[] = {31, 53, 54, 64, 65, 100};
+        if (pick(4) == 0) return std::to_string(1 + pick(9));
+        return integer(sizes[pick(6)]);
+    }
+    void mpz_urandomb_ui(mpz_class& r, int bits) {
+        r = 0;
+        for (int b = 0; b < bits; b += 32) {
+            r <<= 32;
+            r += static_cast<unsigned long>(rng() & 0xFFFFFFFFu);
+        }
+        r >>= (bits + 31) / 32 * 32 - bits;
+    }
+    std::string sum() {
+        static const char* const names[] = {"a", "b", "x", "y"};
+        std::string s;
+        const int n = 1 + pick(3);
+        for (int i = 0; i < n; ++i) {
+            s += pick(3) == 0 ? "-" : "+";
+            s += coef();
+            if (pick(4) != 0) s += std::string("*") + names[pick(4)];
+        }
+        return "(" + s + ")";
+    }
+    std::string product() {
+        std::string p = sum();
+        for (int i = pick(3); i > 0; --i)
+            p += "*" + sum();
+        return p;
+    }
+    // p - q where q is p with its factors in another order, plus a rest:
+    // everything but the rest cancels
+    std::string expr() {
+        const std::string s1 = sum(), s2 = sum(), s3 = sum();
+        switch (pick(3)) {
+            case 0:
+                return product();
+            case 1:
+                return s1 + "*" + s2 + "-" + s2 + "*" + s1 + "+" + product();
+            default:
+                return s1 + "*" + s2 + "*" + s3 + "-" + s3 + "*" + s1 + "*" + s2;
+        }
+    }
+};
+
+// The inputs whose expansion sympy finds wrong, as "input -> seq" lines; one
+// line "no python3" when sympy could not be run.
+std::vector<std::string> sympy_mismatches(
+    const std::vector<std::pair<std::string, std::string>>& cases) {
+    char path[] = "/tmp/qv_bigcoefXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {"no temporary file"};
+    {
+        std::string text;
+        for (const auto& [in, out] : cases)
+            text += in + "\t" + out + "\n";
+        if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            return {"short write"};
+        close(fd);
+    }
+    const std::string script =
+        "import sys, sympy\n"
+        "for line in open(sys.argv[1]):\n"
+        "    a, b = line.rstrip('\\n').split('\\t')\n"
+        "    if sympy.expand(sympy.sympify(a) - sympy.sympify(b)) != 0: print(a + ' -> ' + b)\n"
+        "print('done')\n";
+    const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + path;
+    std::vector<std::string> bad;
+    bool done = false;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[1 << 16];
+        while (std::fgets(buf, sizeof buf, p)) {
+            std::string line(buf);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            if (line == "done") {
+                done = true;
+            } else {
+                bad.push_back(line);
+            }
+        }
+        pclose(p);
+    }
+    std::remove(path);
+    if (!done) bad.push_back("no python3");
+    return bad;
+}
+
+TEST_F(ExpandRoutes, LargeIntegerCoefficientsAreExactBySympy) {
+    BigCoefGen g{std::mt19937_64(20270104u)};
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (int round = 0; round < 300; ++round) {
+        const std::string input = g.expr();
+        compare(input, 1 << 20);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(terms.code, 0) << input;
+        EXPECT_EQ(terms.text.find('E'), std::string::npos) << input << " -> " << terms.text;
+        cases.emplace_back(input, terms.text);
+    }
+    EXPECT_EQ(sympy_mismatches(cases), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ TEST_F(Expand, WritesSumsOfSortedProducts) {
 }
 
 TEST_F(Expand, CoefficientsKeepTheirDigits) {
-    // The user's digit (5 here) is for shown results: integers stay exact
-    // within 53 bits, reals keep 14 significant digits.
+    // The user's digit (5 here) is for shown results: integers stay exact at
+    // any size, reals keep 14 significant digits.
     ASSERT_EQ(e.settings.digit, 5);
     struct Case {
         const char* text;
@@ -78,9 +78,9 @@ TEST_F(Expand, CoefficientsKeepTheirDigits) {
         {"(123457*a)*(3*b)", "+370371*a*b"},
         {"123457*3", "+370371"},
         {"3000000*a*3000000", "+9000000000000*a"},
-        {"9007199254740991*a", "+9007199254740991*a"},     // 2^53 - 1
-        {"4503599627370496*a*2", "+9.007199254741E15*a"},  // 2^53: a real
-        {"94906267*a*94906265", "+9.0071993260628E15*a"},
+        {"9007199254740991*a", "+9007199254740991*a"},    // 2^53 - 1
+        {"4503599627370496*a*2", "+9007199254740992*a"},  // 2^53: still exact
+        {"94906267*a*94906265", "+9007199326062755*a"},
         {"a*0.1234567", "+1.234567E-1*a"},
         {"0.1234567*3", "+3.703701E-1"},
         {"a/3*1.5", "+1.5*a/3"},
@@ -98,19 +98,27 @@ TEST_F(Expand, CoefficientsKeepTheirDigits) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
-// Integer coefficients beyond what their factors hold exactly become reals,
-// however many digits they have.
+// Integer coefficients stay exact however many digits they have; a real
+// among the factors makes the coefficient a real.
 TEST_F(Expand, LongIntegerCoefficients) {
     struct Case {
         const char* text;
         const char* seq;
     } cases[] = {
-        {"2555555555555555555555555*x", "+2.5555555555556E24*x"},
-        {"123456789012345678*x", "+123456789012345678*x"},  // 18 digits: read as they stand
-        {"1234567890123456789*x", "+1.2345678901235E18*x"},
+        {"2555555555555555555555555*x", "+2555555555555555555555555*x"},
+        {"123456789012345678*x", "+123456789012345678*x"},
+        {"1234567890123456789*x", "+1234567890123456789*x"},
         {"x*1234567890123456*3", "+3703703670370368*x"},  // a factor of 16 digits
         {"x*123456789012345*3", "+370370367037035*x"},
-        {"x*123456789012345*100", "+1.2345678901234E16*x"},  // past 2^53
+        {"x*123456789012345*100", "+12345678901234500*x"},  // past 2^53
+        {"x*18446744073709551616*18446744073709551616",
+         "+340282366920938463463374607431768211456*x"},  // 2^128
+        {"x*12345678901234567*1.0", "+1.2345678901235E16*x"},
+        // cancelling past 2^53 leaves the exact difference
+        {"12345678901234567*(x+1)-12345678901234566*(x+1)",
+         "+x+12345678901234567-12345678901234566"},
+        {"(x+100000001)*(x+100000001)-(x+100000000)*(x+100000002)",
+         "+10000000200000001-10000000200000000"},
     };
     for (const auto& c : cases) {
         std::string t = c.text;

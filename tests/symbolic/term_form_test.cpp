@@ -72,26 +72,37 @@ TEST_F(TermForm, GetcnumSeparatesTheCoefficient) {
     struct Case {
         const char* term;
         int kind;
-        long long ival;
+        const char* ival;
         double dval;
         const char* rest;
         const char* term_after;
     } cases[] = {
-        {"+x", cnum_integer, 1, 0, "*x", "+x"},
-        {"-x*y", cnum_integer, -1, 0, "*x*y", "-x*y"},
-        {"+a^2*b", cnum_integer, 1, 0, "*a^2*b", "+a^2*b"},
-        {"-2.5*x", cnum_real, 0, -2.5, "*x", "-2.5*x"},
-        {"+2*3*a/4", cnum_integer, 6, 0, "*a/4", "+2*3*a/4"},
-        {"+6/4", cnum_number, 0, 0, "", "+1.5"},
-        {"-12", cnum_number, 0, 0, "", "-12"},
-        {"+1.5000E0*x", cnum_real, 0, 1.5, "*x", "+1.5000E0*x"},
+        {"+x", cnum_integer, "1", 0, "*x", "+x"},
+        {"-x*y", cnum_integer, "-1", 0, "*x*y", "-x*y"},
+        {"+a^2*b", cnum_integer, "1", 0, "*a^2*b", "+a^2*b"},
+        {"-2.5*x", cnum_real, "0", -2.5, "*x", "-2.5*x"},
+        {"+2*3*a/4", cnum_integer, "6", 0, "*a/4", "+2*3*a/4"},
+        {"+6/4", cnum_number, "0", 0, "", "+1.5"},
+        {"-12", cnum_number, "0", 0, "", "-12"},
+        {"+1.5000E0*x", cnum_real, "0", 1.5, "*x", "+1.5000E0*x"},
+        // integers of any size stay exact, lone, as products and as quotients
+        {"+123456789012345678901*x", cnum_integer, "123456789012345678901", 0, "*x",
+         "+123456789012345678901*x"},
+        {"-4294967296*4294967296*x", cnum_integer, "-18446744073709551616", 0, "*x",
+         "-4294967296*4294967296*x"},
+        {"+9007199254740993*3", cnum_number, "0", 0, "", "+27021597764222979"},
+        {"+18446744073709551616/4294967296*x", cnum_integer, "4294967296", 0, "*x",
+         "+18446744073709551616/4294967296*x"},
+        // a quotient with a remainder is a real
+        {"+9007199254740993/2*x", cnum_real, "0", 4.5035996273705E15, "*x",
+         "+9007199254740993/2*x"},
     };
     for (const auto& c : cases) {
         std::string term = c.term, num, rest;
-        long long iv = -99;
+        mpz_class iv = -99;
         double dv = -99;
         EXPECT_EQ(getcnum(e, term, num, rest, 40, iv, dv), c.kind) << c.term;
-        EXPECT_EQ(iv, c.ival) << c.term;
+        EXPECT_EQ(iv.get_str(), c.ival) << c.term;
         EXPECT_DOUBLE_EQ(dv, c.dval) << c.term;
         EXPECT_EQ(rest, c.rest) << c.term;
         EXPECT_EQ(term, c.term_after) << c.term;
@@ -100,7 +111,7 @@ TEST_F(TermForm, GetcnumSeparatesTheCoefficient) {
 
 TEST_F(TermForm, GetcnumFailures) {
     std::string num, rest;
-    long long iv;
+    mpz_class iv;
     double dv;
     std::string term = "+123456*x";
     EXPECT_EQ(getcnum(e, term, num, rest, 7, iv, dv), cnum_too_long);
@@ -137,6 +148,14 @@ TEST_F(TermForm, ComtrmCombinesLikeTerms) {
         {"+0.1*x+0.2*x", "+3E-1*x"},
         {"+1.5*x+1.25*x", "+2.75*x"},
         {"+9007199254740991*a+1*a", "+9007199254740992*a"},
+        // past 2^53 and 2^64 the sums stay exact, also where they cancel
+        {"+9007199254740993*a-9007199254740992*a", "+1*a"},
+        {"+9223372036854775807*a+9223372036854775807*a", "+18446744073709551614*a"},
+        {"+340282366920938463463374607431768211457*x-340282366920938463463374607431768211456*x",
+         "+1*x"},
+        {"+12345678901234567*1*x-12345678901234566*x", "+1*x"},
+        // a real among them makes the sum a real
+        {"+9007199254740993*a+0.5*a", "+9.007199254741E15*a"},
     };
     for (const auto& c : cases) {
         std::string s = c.seq;
@@ -205,12 +224,18 @@ TEST_F(TermForm, IcalcseqSumsIntegerConstants) {
         const char* seq;
         const char* out;
     } cases[] = {
-        {"+3+a-5", "+a-2"},   {"+3-3", "0"},      {"+1.5+2", "+1.5+2"},
-        {"+a*b-x", "+a*b-x"}, {"-x+4+3", "-x+7"}, {"+0", "0"},
+        {"+3+a-5", "+a-2"},
+        {"+3-3", "0"},
+        {"+1.5+2", "+1.5+2"},
+        {"+a*b-x", "+a*b-x"},
+        {"-x+4+3", "-x+7"},
+        {"+0", "0"},
+        {"+9223372036854775807+9223372036854775807-a", "-a+18446744073709551614"},
+        {"+100000000000000000000-99999999999999999999", "+1"},
     };
     for (const auto& c : cases) {
         std::string s = c.seq;
-        EXPECT_EQ(icalcseq(e, s, 40), 0) << c.seq;
+        EXPECT_EQ(icalcseq(e, s, 80), 0) << c.seq;
         EXPECT_EQ(s, c.out) << c.seq;
     }
     std::string s = "+abcdef+1";
