@@ -3,9 +3,11 @@
 # bench/plot_image.sh [BUILD]: quenvor-cli --plot-image of growing data files
 # and of narrow and extreme manual axis ranges; prints the wall time, the
 # largest resident set and the size of the file written, per case.
+# POINTS="1 1000 100000 1000000" gives the sizes drawn.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:-build}
+read -r -a sizes <<<"${POINTS:-1 1000 100000 1000000}"
 cli="$build/src/app/quenvor-cli"
 [[ -x "$cli" ]] || { echo "build quenvor-cli first: ninja -C $build quenvor-cli quenvor-plot" >&2; exit 1; }
 command -v /usr/bin/time >/dev/null || { echo "missing /usr/bin/time (Debian package time)" >&2; exit 1; }
@@ -35,12 +37,12 @@ case_() {
   rm -f "$work/$out"
 }
 
-for n in 1 10000 100000; do data "$n"; done
+for n in "${sizes[@]}" 10000; do data "$n"; done
 # The same points from a run of plot() statements.
 run_case() {
   local name=$1 n=$2 out=$3
   printf 'for(i = 0; i < %d; i = i + 1){\r\n    plot(i, SIN(i/50));\r\n}\r\n' "$n" >"$work/p.SEQ"
-  /usr/bin/time -o "$work/time" -f '%e %M' timeout -s KILL 60 "$cli" --set grf_cnt="$((n > 100 ? n : 100))" \
+  /usr/bin/time -o "$work/time" -f '%e %M' timeout -s KILL 60 "$cli" --set digit=14 --set grf_cnt="$((n > 100 ? n : 100))" \
     --plot-image "$work/$out" run "$work/p.SEQ" >/dev/null 2>&1 || true
   local size=- secs kb
   [[ -f "$work/$out" ]] && size=$(stat -c %s "$work/$out")
@@ -49,11 +51,11 @@ run_case() {
   rm -f "$work/$out"
 }
 printf '%-34s %10s %11s %18s\n' case time "max RSS" file
-for n in 1 10000 100000; do
+for n in "${sizes[@]}"; do
   run_case "run, png, $n points" "$n" g.png
   run_case "run, svg, $n points" "$n" g.svg
 done
-for n in 1 10000 100000; do
+for n in "${sizes[@]}"; do
   case_ "png, $n points" "$work/d$n.csv" g.png
   case_ "svg, $n points" "$work/d$n.csv" g.svg
 done

@@ -41,15 +41,23 @@ std::string axis_kind_names(const PlotSnapshot& s, int axis) {
 namespace {
 
 // The kind's first grf_cnt points in ascending x (ties keep their order), as
-// a series that sorts on insertion holds them.
-std::vector<ChartPoint> kept_points(const PlotKind& kind, int grf_cnt) {
-    const size_t n = std::min(kind.x.size(), static_cast<size_t>(std::max(grf_cnt, 0)));
-    std::vector<ChartPoint> pts(n);
+// a series that sorts on insertion holds them. Points already in that order
+// (the usual run over a growing x) need no order of their own.
+ChartPoints kept_points(std::shared_ptr<const PlotKind> kind, int grf_cnt) {
+    const size_t n = std::min(kind->x.size(), static_cast<size_t>(std::max(grf_cnt, 0)));
+    const std::vector<double>& x = kind->x;
+    // A NaN compares with nothing, so only a sort tells where it ends up.
+    bool ascending = std::none_of(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n),
+                                  [](double v) { return std::isnan(v); });
+    for (size_t i = 1; ascending && i < n; ++i)
+        ascending = !(x[i] < x[i - 1]);
+    if (ascending) return ChartPoints(std::move(kind), n);
+    auto order = std::make_shared<ChartPoints::Order>(n);
     for (size_t i = 0; i < n; ++i)
-        pts[i] = {kind.x[i], kind.y[i], static_cast<int>(i)};
-    std::stable_sort(pts.begin(), pts.end(),
-                     [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
-    return pts;
+        (*order)[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order->begin(), order->end(),
+                     [&x](uint32_t a, uint32_t b) { return x[a] < x[b]; });
+    return ChartPoints(std::move(kind), std::move(order));
 }
 
 AxisId y_axis(int axis) {
@@ -142,6 +150,25 @@ bool drawable(double v, bool log) {
     return std::isfinite(v) && (!log || v > 0.0);
 }
 
+// Those of the kept points both axes can show: the kept list itself when
+// that is all of them.
+ChartPoints drawn_points(const ChartPoints& kept, bool xlog, bool ylog) {
+    if (kept.empty()) return kept;
+    const PlotKind& v = *kept.values();
+    auto shown = [&](size_t j) { return drawable(v.x[j], xlog) && drawable(v.y[j], ylog); };
+    size_t first_out = 0;
+    while (first_out < kept.size() && shown(kept.place(first_out)))
+        ++first_out;
+    if (first_out == kept.size()) return kept;
+    auto order = std::make_shared<ChartPoints::Order>();
+    order->reserve(kept.size() - 1);
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (const size_t j = kept.place(i); i < first_out || (i > first_out && shown(j)))
+            order->push_back(static_cast<uint32_t>(j));
+    order->shrink_to_fit();
+    return ChartPoints(kept.values(), std::move(order));
+}
+
 }  // namespace
 
 void lay_out(ChartDesc& d, const AxisSettings& a) {
@@ -162,11 +189,8 @@ void lay_out(ChartDesc& d, const AxisSettings& a) {
         const AxisId yid = y_axis(s.axis);
         d.axis(yid).used = true;
         const bool ylog = d.axis(yid).log;
-        s.points.clear();
-        s.points.reserve(s.kept.size());
-        for (const ChartPoint& p : s.kept) {
-            if (!drawable(p.x, xlog) || !drawable(p.y, ylog)) continue;
-            s.points.push_back(p);
+        s.points = drawn_points(s.kept, xlog, ylog);
+        for (const ChartPoint p : s.points) {
             auto widen = [&](AxisId id, double v) {
                 const size_t i = static_cast<size_t>(id);
                 lo[i] = std::min(lo[i], v);
@@ -231,20 +255,25 @@ void reset_view(ChartDesc& d, const AxisSettings& a) {
 }
 
 ChartDesc build_chart(const PlotSnapshot& s, const AxisSettings& a, int grf_cnt) {
+    PlotSnapshot copy = s;
+    return build_chart(std::move(copy), a, grf_cnt);
+}
+
+ChartDesc build_chart(PlotSnapshot&& s, const AxisSettings& a, int grf_cnt) {
     ChartDesc d;
     d.title = chart_title(s);
     d.dat_fname = s.dat_fname;
     for (size_t k = 0; k < s.kinds.size(); ++k) {
-        const PlotKind& kind = s.kinds[k];
-        if (static_cast<long long>(kind.x.size()) > std::max(grf_cnt, 0)) {
+        auto kind = std::make_shared<const PlotKind>(std::move(s.kinds[k]));
+        if (static_cast<long long>(kind->x.size()) > std::max(grf_cnt, 0)) {
             d.overflow_kinds.push_back(static_cast<int>(k));
         }
         ChartSeries ser;
         ser.kind = static_cast<int>(k);
-        ser.name = kind.name;
-        ser.color = color_index(kind.color);
-        ser.axis = kind.axis == 1 ? 1 : 0;
-        ser.kept = kept_points(kind, grf_cnt);
+        ser.name = kind->name;
+        ser.color = color_index(kind->color);
+        ser.axis = kind->axis == 1 ? 1 : 0;
+        ser.kept = kept_points(std::move(kind), grf_cnt);
         d.series.push_back(std::move(ser));
     }
     lay_out(d, a);
@@ -266,7 +295,7 @@ void replot_series(ChartDesc& d, size_t s, const PlotKind& kind, int color, int 
     ser.color = color_index(color);
     ser.axis = axis == 1 ? 1 : 0;
     ser.point_size = point_size;
-    ser.kept = kept_points(kind, grf_cnt);
+    ser.kept = kept_points(std::make_shared<const PlotKind>(kind), grf_cnt);
     lay_out(d, a);
 }
 

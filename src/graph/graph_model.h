@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +48,63 @@ struct ChartPoint {
     int index = 0;
 };
 
+// A list of a kind's points read in place from the kind's values: the i-th
+// is the pair at place order[i], or at place i when the points stand in that
+// order already. Copies share the values and the order, so a description
+// costs no more than its snapshot, plus 4 bytes a point where the order is
+// not the values' own.
+class ChartPoints {
+  public:
+    using Order = std::vector<uint32_t>;
+
+    ChartPoints() = default;
+    // The first count points of values, in their own order.
+    ChartPoints(std::shared_ptr<const PlotKind> values, size_t count)
+        : values_(std::move(values)), count_(count) {}
+    // The points at the places order names.
+    ChartPoints(std::shared_ptr<const PlotKind> values, std::shared_ptr<const Order> order)
+        : values_(std::move(values)), order_(std::move(order)), count_(order_->size()) {}
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // The place in the kind's values of the i-th point.
+    size_t place(size_t i) const { return order_ ? (*order_)[i] : i; }
+    ChartPoint operator[](size_t i) const {
+        const size_t j = place(i);
+        return {values_->x[j], values_->y[j], static_cast<int>(j)};
+    }
+    ChartPoint back() const { return (*this)[count_ - 1]; }
+    const std::shared_ptr<const PlotKind>& values() const { return values_; }
+
+    class iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ChartPoint;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ChartPoint;
+        iterator(const ChartPoints* list, size_t i) : list_(list), i_(i) {}
+        ChartPoint operator*() const { return (*list_)[i_]; }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+      private:
+        const ChartPoints* list_;
+        size_t i_;
+    };
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, count_}; }
+
+  private:
+    std::shared_ptr<const PlotKind> values_;
+    std::shared_ptr<const Order> order_;  // null: places 0 .. count-1
+    size_t count_ = 0;
+};
+
 // One plot kind on the chart: its own series, so a click always reaches its
 // own kind and point, even when kinds share a colour.
 struct ChartSeries {
@@ -53,9 +113,9 @@ struct ChartSeries {
     int color = 0;     // colour table index (always 0 to 5)
     int axis = 0;      // 0 left (Y1), 1 right (Y2)
     int point_size = default_point_size;
-    std::vector<ChartPoint> kept;    // the first grf_cnt points, in ascending x
-    std::vector<ChartPoint> points;  // those drawn: kept less what a log axis cannot show
-    int left_out = 0;                // kept points a log axis cannot show (0 or negative)
+    ChartPoints kept;    // the first grf_cnt points, in ascending x
+    ChartPoints points;  // those drawn: kept less what a log axis cannot show
+    int left_out = 0;    // kept points a log axis cannot show (0 or negative)
 };
 
 // Ticks an axis gets when the window has not said how many fit.
@@ -109,8 +169,10 @@ std::string chart_title(const PlotSnapshot& s);
 std::string axis_kind_names(const PlotSnapshot& s, int axis);
 
 // The drawing of the buffers under the axis settings: each kind with its first
-// grf_cnt points.
+// grf_cnt points. The description reads the points from the snapshot's
+// values, which a snapshot given to keep hands over without a copy.
 ChartDesc build_chart(const PlotSnapshot& s, const AxisSettings& a, int grf_cnt);
+ChartDesc build_chart(PlotSnapshot&& s, const AxisSettings& a, int grf_cnt);
 
 // Works out, after the series changed, which points each axis can show and the
 // range of every axis (the manual ones from a, the others from the points).

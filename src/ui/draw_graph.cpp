@@ -173,10 +173,11 @@ const ChartDesc& TDraw_Graph::shown() const {
 
 void TDraw_Graph::draw() {
     Engine& e = owner_.engine();
-    const PlotSnapshot plots = snapshot_plots(e);
+    PlotSnapshot plots = snapshot_plots(e);
     L_DF_Name->setText(QString::fromStdString(plots.dat_fname));
     drawn_axes_ = owner_.axes;
-    ChartDesc d = build_chart(plots, drawn_axes_, e.settings.grf_cnt);
+    // The description keeps the snapshot's values and draws from them.
+    ChartDesc d = build_chart(std::move(plots), drawn_axes_, e.settings.grf_cnt);
     d.lines = owner_.lines;
     d.legend = owner_.legend;
     owner_.clk.pnt_size = default_point_size;

@@ -96,7 +96,7 @@ class PointsItem : public QGraphicsItem {
             QPainterPath dots;
             line.clear();
             const double half = s.point_size / 2.0;
-            for (const ChartPoint& p : s.points) {
+            for (const ChartPoint p : s.points) {
                 const double ux = x.unit(p.x), uy = y.unit(p.y);
                 if (!std::isfinite(ux) || !std::isfinite(uy)) continue;
                 // Far outside the plot (a zoomed view): clamped for the line, no dot.
@@ -274,7 +274,7 @@ QPointF GraphChartView::chart_pos(const ChartAxis& x, const ChartAxis& y, double
 QPoint GraphChartView::position_of(size_t s, size_t p) const {
     if (s >= desc_.series.size() || p >= desc_.series[s].points.size()) return {};
     const ChartSeries& ser = desc_.series[s];
-    const ChartPoint& pt = ser.points[p];
+    const ChartPoint pt = ser.points[p];
     const QPointF in_chart = chart_pos(desc_.axis(AxisId::x), y_of(desc_, ser), pt.x, pt.y);
     // The pixel the points item paints the point's marker around.
     const QPointF px(std::floor(in_chart.x()) + 0.5, std::floor(in_chart.y()) + 0.5);
@@ -291,10 +291,11 @@ std::optional<std::pair<size_t, size_t>> GraphChartView::point_at(QPoint pos) co
         const ChartSeries& ser = desc_.series[s];
         const ChartAxis& y = y_of(desc_, ser);
         const double reach = std::max<double>(click_reach, ser.point_size / 2.0);
-        const auto& pts = ser.points;
+        const ChartPoints& pts = ser.points;
         for (size_t p = 0; p < pts.size(); ++p) {
-            const double px = std::floor(plot.left() + x.unit(pts[p].x) * plot.width()) + 0.5;
-            const double py = std::floor(plot.bottom() - y.unit(pts[p].y) * plot.height()) + 0.5;
+            const ChartPoint pt = pts[p];
+            const double px = std::floor(plot.left() + x.unit(pt.x) * plot.width()) + 0.5;
+            const double py = std::floor(plot.bottom() - y.unit(pt.y) * plot.height()) + 0.5;
             const double dx = px - at.x(), dy = py - at.y();
             const double dist = dx * dx + dy * dy;
             if (dist > reach * reach) continue;
