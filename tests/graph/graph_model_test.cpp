@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "graph/plot_buffers.h"
@@ -74,6 +76,82 @@ TEST(GraphModel, PointsKeepTheirBufferIndexWhenXIsUnsorted) {
         EXPECT_EQ(pts[i].y, 10.0 * (i + 1));
         EXPECT_EQ(s.kinds[0].x[static_cast<size_t>(pts[i].index)], pts[i].x);
     }
+}
+
+// The points each series draws, as sorting and filtering copies of the points
+// would give them: the first grf_cnt in ascending x (ties in buffer order),
+// less those an axis cannot show.
+std::vector<ChartPoint> expected_points(const PlotKind& k, int grf_cnt, bool xlog, bool ylog) {
+    std::vector<ChartPoint> pts;
+    for (size_t i = 0; i < k.x.size() && i < static_cast<size_t>(grf_cnt); ++i)
+        pts.push_back({k.x[i], k.y[i], static_cast<int>(i)});
+    std::stable_sort(pts.begin(), pts.end(),
+                     [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+    auto shown = [](double v, bool log) { return std::isfinite(v) && (!log || v > 0.0); };
+    std::erase_if(pts, [&](const ChartPoint& p) { return !shown(p.x, xlog) || !shown(p.y, ylog); });
+    return pts;
+}
+
+TEST(GraphModel, SeriesDrawTheKeptPointsInAscendingXLessWhatAnAxisCannotShow) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char* what;
+        std::vector<double> x, y;
+        int grf_cnt;
+        bool xlog, ylog;
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {1, 2, 2, 3}, {4, 5, 6, 7}, 100, false, false},
+        {"ascending, cut at grf_cnt", {1, 2, 3, 4}, {1, 2, 3, 4}, 3, false, false},
+        {"ties keep their order", {2, 1, 2, 1, 2}, {1, 2, 3, 4, 5}, 100, false, false},
+        {"descending", {5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}, 100, false, false},
+        {"one step back at the end", {1, 2, 3, 4, 0}, {1, 2, 3, 4, 5}, 100, false, false},
+        {"unsorted, cut before the smallest", {3, 2, 9, 1}, {1, 2, 3, 4}, 3, false, false},
+        {"log axes leave out", {-1, 0, 1, 10, 100}, {1, -2, 3, 0, 5}, 100, true, true},
+        {"the first points left out", {0, 0, 1, 2}, {1, 2, 3, 4}, 100, true, false},
+        {"the last point left out", {1, 2, 3, 4}, {1, 2, 3, -4}, 100, false, true},
+        {"all left out", {1, 2}, {0, -1}, 100, false, true},
+        {"non-finite values", {1, nan, 3, inf, 2, -inf}, {1, 2, nan, 4, 5, 6}, 100, false, false},
+        {"no points", {}, {}, 100, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlotSnapshot s;
+        s.kinds = {kind("a", 0, 0, c.x, c.y)};
+        AxisSettings a;
+        a.xlog = c.xlog ? 1 : 0;
+        a.ylog0 = c.ylog ? 1 : 0;
+        const ChartDesc d = build_chart(s, a, c.grf_cnt);
+        const std::vector<ChartPoint> want = expected_points(s.kinds[0], c.grf_cnt, c.xlog, c.ylog);
+        const ChartPoints& got = d.series[0].points;
+        ASSERT_EQ(got.size(), want.size());
+        size_t i = 0;
+        for (const ChartPoint p : got) {
+            EXPECT_EQ(p.index, want[i].index) << i;
+            // NaN never equals itself: compare the bits.
+            EXPECT_EQ(std::memcmp(&p.x, &want[i].x, sizeof p.x), 0) << i;
+            EXPECT_EQ(std::memcmp(&p.y, &want[i].y, sizeof p.y), 0) << i;
+            ++i;
+        }
+        const size_t kept = std::min(c.x.size(), static_cast<size_t>(c.grf_cnt));
+        EXPECT_EQ(d.series[0].left_out, static_cast<int>(kept - want.size()));
+    }
+}
+
+TEST(GraphModel, ADescriptionAndItsCopiesReadTheSnapshotsValuesInPlace) {
+    PlotSnapshot s;
+    s.kinds = {kind("a", 0, 0, {3, 1, 2}, {30, 10, 20}), kind("b", 1, 0, {1, 2}, {5, 6})};
+    const double* xs = s.kinds[0].x.data();
+    const double* ys = s.kinds[1].y.data();
+    const ChartDesc d = build_chart(std::move(s), AxisSettings{}, 100);
+    EXPECT_EQ(d.series[0].points.values()->x.data(), xs);
+    EXPECT_EQ(d.series[1].points.values()->y.data(), ys);
+    // Zooming and the window work on copies of the description.
+    ChartDesc zoomed = d;
+    ASSERT_TRUE(zoom_axis(zoomed, AxisId::x, 0.25, 0.75, AxisSettings{}));
+    EXPECT_EQ(zoomed.series[0].points.values(), d.series[0].points.values());
+    EXPECT_EQ(zoomed.series[0].points[0].x, 1.0);
+    EXPECT_EQ(zoomed.series[0].points[0].index, 1);
 }
 
 TEST(GraphModel, LogAxesLeaveOutWhatTheyCannotShow) {
