@@ -33,28 +33,34 @@ case_() {
   local size=- secs kb
   [[ -f "$work/$out" ]] && size=$(stat -c %s "$work/$out")
   read -r secs kb < <(tail -1 "$work/time")
-  printf '%-34s %8s s %8.1f MB %12s bytes\n' "$name" "$secs" "$(echo "$kb / 1024" | bc -l)" "$size"
+  printf '%-40s %8s s %8.1f MB %12s bytes\n' "$name" "$secs" "$(echo "$kb / 1024" | bc -l)" "$size"
   rm -f "$work/$out"
 }
 
 for n in "${sizes[@]}" 10000; do data "$n"; done
 # The same points from a run of plot() statements.
+# run_case NAME N OUT [X]: X is the x of the points (i: ascending).
 run_case() {
-  local name=$1 n=$2 out=$3
-  printf 'for(i = 0; i < %d; i = i + 1){\r\n    plot(i, SIN(i/50));\r\n}\r\n' "$n" >"$work/p.SEQ"
+  local name=$1 n=$2 out=$3 x=${4:-i}
+  printf 'for(i = 0; i < %d; i = i + 1){\r\n    plot(%s, SIN(i/50));\r\n}\r\n' "$n" "$x" >"$work/p.SEQ"
   /usr/bin/time -o "$work/time" -f '%e %M' timeout -s KILL 60 "$cli" --set digit=14 --set grf_cnt="$((n > 100 ? n : 100))" \
     --plot-image "$work/$out" run "$work/p.SEQ" >/dev/null 2>&1 || true
   local size=- secs kb
   [[ -f "$work/$out" ]] && size=$(stat -c %s "$work/$out")
   read -r secs kb < <(tail -1 "$work/time")
-  printf '%-34s %8s s %8.1f MB %12s bytes\n' "$name" "$secs" "$(echo "$kb / 1024" | bc -l)" "$size"
+  printf '%-40s %8s s %8.1f MB %12s bytes\n' "$name" "$secs" "$(echo "$kb / 1024" | bc -l)" "$size"
   rm -f "$work/$out"
 }
-printf '%-34s %10s %11s %18s\n' case time "max RSS" file
+printf '%-40s %10s %11s %18s\n' case time "max RSS" file
 for n in "${sizes[@]}"; do
   run_case "run, png, $n points" "$n" g.png
   run_case "run, svg, $n points" "$n" g.svg
 done
+# The points in no order of x: the drawing sorts them.
+n=${sizes[-1]}
+run_case "run, png, $n points, x unsorted" "$n" g.png 'SIN(i)*100'
+run_case "run, svg, $n points, x unsorted" "$n" g.svg 'SIN(i)*100'
+
 for n in "${sizes[@]}"; do
   case_ "png, $n points" "$work/d$n.csv" g.png
   case_ "svg, $n points" "$work/d$n.csv" g.svg

@@ -173,6 +173,7 @@ const ChartDesc& TDraw_Graph::shown() const {
 
 void TDraw_Graph::draw() {
     Engine& e = owner_.engine();
+    Chart1->release_points();
     PlotSnapshot plots = snapshot_plots(e);
     L_DF_Name->setText(QString::fromStdString(plots.dat_fname));
     drawn_axes_ = owner_.axes;

@@ -204,6 +204,14 @@ void GraphChartView::show_chart(ChartDesc desc, const AxisSettings& drawn) {
     fit_ticks();
 }
 
+void GraphChartView::release_points() {
+    for (ChartSeries& s : desc_.series) {
+        s.kept = {};
+        s.points = {};
+    }
+    points_->update();
+}
+
 void GraphChartView::apply_ticks(AxisId id) {
     QCategoryAxis* ax = axes_[static_cast<size_t>(id)];
     if (!ax) return;

@@ -50,6 +50,9 @@ class GraphChartView : public QChartView {
     // it was laid out under (zooming lays it out again).
     void show_chart(ChartDesc d, const AxisSettings& drawn = AxisSettings{});
     const ChartDesc& desc() const { return desc_; }
+    // Lets go of the points the chart draws (until the next show_chart), so
+    // that a drawing made anew does not hold two snapshots at once.
+    void release_points();
     const AxisSettings& drawn() const { return drawn_; }
 
     // The series of the legend and of the attached axes; their points are
