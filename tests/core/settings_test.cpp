@@ -60,6 +60,14 @@ TEST(Settings, FileBlockKeepsItsOrder) {
                                                     "redfnc_bf", "pbf_siz", "algbf_lng"}));
 }
 
+TEST(Settings, DefaultsLieWithinTheirRanges) {
+    for (const auto& spec : setting_specs) {
+        const int32_t d = setting_default(spec);
+        EXPECT_TRUE(d >= spec.taken.min && d <= spec.taken.max) << spec.name;
+        EXPECT_TRUE(d >= spec.dialog.min && d <= spec.dialog.max) << spec.name;
+    }
+}
+
 TEST(Settings, FieldsByNameAreTheirMembers) {
     Settings s;
     std::set<int32_t*> seen;
