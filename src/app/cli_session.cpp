@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "app/cli_plot.h"
 #include "graph/data_file.h"
@@ -13,34 +12,6 @@
 #include "quenvor/version.h"
 
 namespace qv {
-
-namespace {
-
-struct Range {
-    std::string_view name;
-    int32_t min, max;
-};
-
-// The choices of the radio buttons and the check box, and the digits. The
-// sizes take the ranges that expression-data files are read with.
-constexpr Range ranges[] = {
-    {"digit", SettingsLimits::digit_min, SettingsLimits::digit_max},
-    {"disp_form", 0, 2},
-    {"dgt_auto", 0, 1},
-    {"ovwrite", 0, 1},
-    {"after", 0, 1},
-    {"conf", 0, 1},
-    {"plt_add", 0, 1},
-};
-
-std::optional<Range> range_of(std::string_view name) {
-    if (const SizeLimit* l = size_limit(name)) return Range{l->name, l->min, l->max};
-    for (const auto& r : ranges)
-        if (r.name == name) return r;
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
     for (const auto& item : sets) {
@@ -52,18 +23,20 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
             s.path = value;
             continue;
         }
-        int32_t* field = settings_field(s, name);
-        if (!field) return "--set: " + name + " is no settings field (quenvor-cli(1) lists them)";
+        const SettingSpec* spec = setting_spec(name);
+        if (!spec) return "--set: " + name + " is no settings field (quenvor-cli(1) lists them)";
         int32_t v = 0;
         const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
         if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
             return "--set " + item + ": the value must be a whole number";
         }
-        if (const auto range = range_of(name); range && (v < range->min || v > range->max)) {
-            return name + " must be from " + std::to_string(range->min) +
-                   (range->max == INT32_MAX ? " up" : " to " + std::to_string(range->max));
+        // The ranges that expression-data files are read with.
+        const SettingRange range = spec->taken;
+        if (v < range.min || v > range.max) {
+            return name + " must be from " + std::to_string(range.min) +
+                   (range.max == INT32_MAX ? " up" : " to " + std::to_string(range.max));
         }
-        *field = v;
+        s.*spec->member = v;
     }
     return "";
 }

@@ -2,6 +2,8 @@
 // Settings: the one settings record, its defaults and its limits.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,53 +31,125 @@ struct Settings {
     int32_t plt_add = 0;      // 0 plot buffers cleared at run start, 1 kept
 };
 
-// Limits the settings dialog enforces (sol_siz also has an upper one: a row
-// index must fit one byte as '0' + index).
-struct SettingsLimits {
-    // The one range of digit, for the dialog, the command line and the files
-    // (more than 14 digits show as 14).
-    static constexpr int32_t digit_min = 2;
-    static constexpr int32_t digit_max = 16;
-    static constexpr int32_t rd_buf_min = 40;
-    static constexpr int32_t sol_siz_min = 20;
-    static constexpr int32_t sol_siz_max = 206;
-    static constexpr int32_t pn_buf_min = 16;
-    static constexpr int32_t grf_cnt_min = 100;
-    static constexpr int32_t redfnc_bf_min = 60;
-    static constexpr int32_t algbf_lng_min = 32;
-    static constexpr int32_t pbf_siz_min = 100;
-    static constexpr int32_t plt_siz_min = 4;
-
-    // Upper limits of the sizes: each sizes buffers or texts, so a value from a
-    // file or the command line beyond them is refused, not tried. The plot
-    // buffers hold plt_siz × grf_cnt points of 16 bytes (at most 512 MiB).
-    static constexpr int32_t rd_buf_max = 16'777'216;
-    static constexpr int32_t pn_buf_max = 65'536;
-    static constexpr int32_t grf_cnt_max = 1'000'000;
-    static constexpr int32_t plt_siz_max = 32;
-    static constexpr int32_t redfnc_bf_max = 1'048'576;
-    static constexpr int32_t algbf_lng_max = 1'048'576;
-    static constexpr int32_t pbf_siz_max = 1'000'000;
-};
-
-// The range of a size setting as expression-data files and the command line
-// take it (the settings dialog keeps its own, narrower lower limits). A file's
-// value below min becomes fallback; above max it becomes fallback too, or,
-// where a larger value would only allocate more (refused_above), it is
-// refused and the old setting kept.
-struct SizeLimit {
-    std::string_view name;
+// A closed range of a number setting.
+struct SettingRange {
     int32_t min, max;
-    int32_t fallback;
-    bool refused_above;
 };
 
-// The range of a size setting by its name; nullptr for a field that is not a size.
-const SizeLimit* size_limit(std::string_view name);
+// Where the settings dialog shows a number setting as a text field; the
+// choices (radio buttons, the check box) are laid out by the dialog itself.
+enum class DialogPlace : uint8_t { none, display, buffers };
 
-// The upper limit of a size setting by its name, or INT32_MAX for a field
-// that is not a size.
-int32_t size_setting_max(std::string_view name);
+// A file's value outside a setting's taken range becomes the default
+// (Settings{}), except a value above the maximum of a size that would only
+// allocate more: that one is refused and the old setting kept.
+enum class AboveMax : uint8_t { fallback, refused };
+
+// A setting that expression-data files do not carry.
+inline constexpr int no_file_place = -1;
+
+// One number setting, declared once: the record's member and every list the
+// dialog, the files and the command line take it from.
+struct SettingSpec {
+    std::string_view name;  // its name in files' diagnostics, --set and Edit_<name>
+    int32_t Settings::*member;
+    std::string_view label;  // the dialog's label; empty where place is none
+    DialogPlace place;
+    SettingRange dialog;  // what the dialog's fields take
+    SettingRange taken;   // what files and --set take
+    AboveMax above;
+    int file_place;  // position in a file's settings block, or no_file_place
+};
+
+// The upper limits of the sizes: each sizes buffers or texts, so a value
+// beyond them is refused, not tried. The plot buffers hold plt_siz × grf_cnt
+// points of 16 bytes (at most 512 MiB). sol_siz: a row index must fit one
+// byte as '0' + index, and a table of sol_siz slots holds sol_siz - 1 rows
+// (indices up to 205 for 207). The one range of digit serves the dialog, the
+// command line and the files (more than 14 digits show as 14).
+// clang-format off
+inline constexpr SettingSpec setting_specs[] = {
+    // name, member, dialog label, place, dialog range, taken range, above taken.max, file place
+    {"digit", &Settings::digit, "有効桁数", DialogPlace::display,
+     {2, 16}, {2, 16}, AboveMax::fallback, 3},
+    {"disp_form", &Settings::disp_form, "", DialogPlace::none,
+     {0, 2}, {0, 2}, AboveMax::fallback, 0},
+    {"dgt_auto", &Settings::dgt_auto, "", DialogPlace::none,
+     {0, 1}, {0, 1}, AboveMax::fallback, no_file_place},
+    {"rd_buf", &Settings::rd_buf, "読込バッファー最大長", DialogPlace::buffers,
+     {40, 16'777'216}, {40, 16'777'216}, AboveMax::refused, 4},
+    {"sol_siz", &Settings::sol_siz, "解析バッファー深さ", DialogPlace::buffers,
+     {20, 206}, {20, 207}, AboveMax::fallback, 5},
+    {"pn_buf", &Settings::pn_buf, "パラメータ名最大長", DialogPlace::buffers,
+     {16, 65'536}, {16, 65'536}, AboveMax::refused, 6},
+    {"grf_cnt", &Settings::grf_cnt, "最大グラフデータ数", DialogPlace::buffers,
+     {100, 1'000'000}, {100, 1'000'000}, AboveMax::refused, 7},
+    {"redfnc_bf", &Settings::redfnc_bf, "READ関数バッファー長", DialogPlace::buffers,
+     {60, 1'048'576}, {60, 1'048'576}, AboveMax::refused, 8},
+    {"algbf_lng", &Settings::algbf_lng, "代数計算バッファー長", DialogPlace::buffers,
+     {32, 1'048'576}, {10, 1'048'576}, AboveMax::refused, 10},
+    {"plt_siz", &Settings::plt_siz, "最大プロット種別数", DialogPlace::buffers,
+     {4, 32}, {4, 32}, AboveMax::refused, no_file_place},
+    {"pbf_siz", &Settings::pbf_siz, "最大パラメータ個数", DialogPlace::buffers,
+     {100, 1'000'000}, {100, 1'000'000}, AboveMax::refused, 9},
+    {"ovwrite", &Settings::ovwrite, "", DialogPlace::none,
+     {0, 1}, {0, 1}, AboveMax::fallback, 1},
+    {"after", &Settings::after, "", DialogPlace::none,
+     {0, 1}, {0, 1}, AboveMax::fallback, 2},
+    {"conf", &Settings::conf, "", DialogPlace::none,
+     {0, 1}, {0, 1}, AboveMax::fallback, no_file_place},
+    {"plt_add", &Settings::plt_add, "", DialogPlace::none,
+     {0, 1}, {0, 1}, AboveMax::fallback, no_file_place},
+};
+// clang-format on
+
+// A setting's default: the record's initialiser.
+inline int32_t setting_default(const SettingSpec& s) {
+    static const Settings defaults;
+    return defaults.*s.member;
+}
+
+// The declaration of a setting by its member or its name; nullptr for an
+// unknown name and for path.
+constexpr const SettingSpec* setting_spec(int32_t Settings::*member) {
+    for (const auto& s : setting_specs)
+        if (s.member == member) return &s;
+    return nullptr;
+}
+constexpr const SettingSpec* setting_spec(std::string_view name) {
+    for (const auto& s : setting_specs)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+namespace detail {
+constexpr size_t file_setting_count() {
+    size_t n = 0;
+    for (const auto& s : setting_specs)
+        n += s.file_place != no_file_place;
+    return n;
+}
+}  // namespace detail
+
+// The settings block of an expression-data file, in file order (the path
+// follows it). Each place from 0 up is held by exactly one setting.
+inline constexpr auto file_settings = [] {
+    std::array<const SettingSpec*, detail::file_setting_count()> order{};
+    for (const auto& s : setting_specs) {
+        if (s.file_place == no_file_place) continue;
+        const auto k = static_cast<size_t>(s.file_place);
+        if (k >= order.size() || order[k]) throw "file places must be 0, 1, ... once each";
+        order[k] = &s;
+    }
+    return order;
+}();
+
+// A number field of the dialog has its label, a choice none.
+static_assert([] {
+    for (const auto& s : setting_specs)
+        if ((s.place == DialogPlace::none) != s.label.empty()) return false;
+    return true;
+}());
 
 // The record with its defaults; path is the current directory at start-up.
 Settings default_settings();

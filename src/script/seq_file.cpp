@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "core/settings.h"
 #include "core/text_util.h"
@@ -68,19 +67,6 @@ bool has_para_marker(const std::string& blank_free) {
            find_unquoted(blank_free, "END-OF-PARA") != std::string::npos;
 }
 
-// The settings of an expression-data file, in file order.
-int32_t Settings::*const file_fields[] = {
-    &Settings::disp_form, &Settings::ovwrite, &Settings::after,     &Settings::digit,
-    &Settings::rd_buf,    &Settings::sol_siz, &Settings::pn_buf,    &Settings::grf_cnt,
-    &Settings::redfnc_bf, &Settings::pbf_siz, &Settings::algbf_lng,
-};
-
-const char* const file_field_names[] = {
-    "disp_form", "ovwrite", "after",     "digit",   "rd_buf",    "sol_siz",
-    "pn_buf",    "grf_cnt", "redfnc_bf", "pbf_siz", "algbf_lng",
-};
-static_assert(std::size(file_field_names) == std::size(file_fields));
-
 bool parse_int(std::string text, int32_t& v) {
     delsp_f(text);
     const char* first = text.data();
@@ -89,21 +75,16 @@ bool parse_int(std::string text, int32_t& v) {
     return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// A value out of its range becomes the default; one above a refused limit
+// was never taken (split_seq_lines).
 void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
-    auto within = [](int32_t& f, int32_t lo, int32_t hi, int32_t fallback) {
-        if (f < lo || f > hi) f = fallback;
-    };
-    within(s.disp_form, 0, 2, 0);
-    within(s.ovwrite, 0, 1, 0);
-    within(s.after, 0, 1, 0);
-    within(s.digit, SettingsLimits::digit_min, SettingsLimits::digit_max, Settings{}.digit);
     // Held points keep the buffers they were made with.
     if (plot_data) s.grf_cnt = old_grf_cnt;
-    for (size_t k = 0; k < std::size(file_fields); ++k) {
-        const SizeLimit* l = size_limit(file_field_names[k]);
-        if (!l || (plot_data && file_fields[k] == &Settings::grf_cnt)) continue;
-        // Values above a refused limit were never taken (split_seq_lines).
-        within(s.*file_fields[k], l->min, l->refused_above ? INT32_MAX : l->max, l->fallback);
+    for (const SettingSpec* f : file_settings) {
+        if (plot_data && f->member == &Settings::grf_cnt) continue;
+        int32_t& v = s.*f->member;
+        if (v < f->taken.min || v > (f->above == AboveMax::refused ? INT32_MAX : f->taken.max))
+            v = setting_default(*f);
     }
 }
 
@@ -248,19 +229,18 @@ std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::strin
         size_t k = 0;
         // A size beyond what the program can hold keeps the old setting.
         std::string too_large;
-        for (; k < std::size(file_fields) && i < lines.size(); ++k, ++i) {
+        for (; k < file_settings.size() && i < lines.size(); ++k, ++i) {
+            const SettingSpec& f = *file_settings[k];
             int32_t v = 0;
             if (!parse_int(lines[i], v)) continue;
-            const SizeLimit* limit = size_limit(file_field_names[k]);
-            if (limit && limit->refused_above && v > limit->max) {
-                const int32_t max = limit->max;
-                too_large += std::string("\n") + file_field_names[k] + " = " + std::to_string(v) +
-                             "（上限 " + std::to_string(max) + "）";
+            if (f.above == AboveMax::refused && v > f.taken.max) {
+                too_large += "\n" + std::string(f.name) + " = " + std::to_string(v) + "（上限 " +
+                             std::to_string(f.taken.max) + "）";
                 continue;
             }
-            e.settings.*file_fields[k] = v;
+            e.settings.*f.member = v;
         }
-        if (k == std::size(file_fields) && i < lines.size()) e.settings.path = lines[i];
+        if (k == file_settings.size() && i < lines.size()) e.settings.path = lines[i];
         make_valid(e.settings, plot_data, old_grf_cnt);
         // Where write() writes, and whether it empties its files, stay the
         // user's: a file from elsewhere must not choose them unasked.
@@ -284,8 +264,8 @@ std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string
     for (auto& p : e.params.lines())
         out.push_back(std::move(p));
     out.push_back(para_end_marker);
-    for (auto field : file_fields)
-        out.push_back(std::to_string(e.settings.*field));
+    for (const SettingSpec* f : file_settings)
+        out.push_back(std::to_string(e.settings.*f->member));
     out.push_back(e.settings.path);
     return out;
 }

@@ -23,7 +23,9 @@ constexpr std::array<std::string_view, 22> keywords{
     "sigma", "SIGMA", "stop", "STOP", "end-of-seq", "END-OF-SEQ",
 };
 
-bool name_char(char c) {
+// ASCII letters and digits, '_', and every byte of a UTF-8 sequence: what a
+// name in the text may hold.
+bool is_alnum_underscore_or_utf8(char c) {
     const auto u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '_' || u >= 0x80;
 }
@@ -60,7 +62,7 @@ size_t keyword_at(std::string_view text, size_t pos) {
 // A number at pos (not inside a name): digits with an optional fraction and
 // exponent and one unit suffix letter, or a hexadecimal 0x text.
 size_t number_at(std::string_view text, size_t pos) {
-    if (pos > 0 && (name_char(text[pos - 1]) || text[pos - 1] == '.')) return 0;
+    if (pos > 0 && (is_alnum_underscore_or_utf8(text[pos - 1]) || text[pos - 1] == '.')) return 0;
     const auto digit = [&](size_t i) {
         return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
     };
@@ -91,7 +93,7 @@ size_t number_at(std::string_view text, size_t pos) {
     }
     // A letter goes on: 2x, and also 4.7k, which only a parameter value
     // reads with its unit suffix; a statement refuses it.
-    if (i < text.size() && name_char(text[i])) return 0;
+    if (i < text.size() && is_alnum_underscore_or_utf8(text[i])) return 0;
     return i - pos;
 }
 
@@ -163,8 +165,8 @@ void classify_statement(std::string_view text, size_t end, size_t label_from,
         } else if (const size_t n = number_at(text, i); n > 0) {
             add(spans, i, i + n, SeqSpanKind::number);
             i += n;
-        } else if (name_char(text[i])) {
-            while (i < text.size() && name_char(text[i]))
+        } else if (is_alnum_underscore_or_utf8(text[i])) {
+            while (i < text.size() && is_alnum_underscore_or_utf8(text[i]))
                 ++i;
         } else {
             ++i;

@@ -2,6 +2,7 @@
 // TQV_Set, the settings dialog.
 #include "ui/qv_setting.h"
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <new>
@@ -32,39 +33,23 @@ namespace qv {
 
 namespace {
 
-using L = SettingsLimits;
+constexpr auto dialog_fields = [] {
+    constexpr size_t n = [] {
+        size_t k = 0;
+        for (const auto& f : setting_specs)
+            k += f.place != DialogPlace::none;
+        return k;
+    }();
+    std::array<const SettingSpec*, n> out{};
+    size_t k = 0;
+    for (const auto& f : setting_specs)
+        if (f.place != DialogPlace::none) out[k++] = &f;
+    return out;
+}();
 
-constexpr SettingField fields[] = {
-    {"Edit_digit", "有効桁数", "digit", &Settings::digit, L::digit_min, L::digit_max},
-    {"Edit_rd_buf", "読込バッファー最大長", "rd_buf", &Settings::rd_buf, L::rd_buf_min,
-     L::rd_buf_max},
-    {"Edit_sol_siz", "解析バッファー深さ", "sol_siz", &Settings::sol_siz, L::sol_siz_min,
-     L::sol_siz_max},
-    {"Edit_pn_buf", "パラメータ名最大長", "pn_buf", &Settings::pn_buf, L::pn_buf_min,
-     L::pn_buf_max},
-    {"Edit_grf_cnt", "最大グラフデータ数", "grf_cnt", &Settings::grf_cnt, L::grf_cnt_min,
-     L::grf_cnt_max},
-    {"Edit_redfnc_bf", "READ関数バッファー長", "redfnc_bf", &Settings::redfnc_bf, L::redfnc_bf_min,
-     L::redfnc_bf_max},
-    {"Edit_algbf_lng", "代数計算バッファー長", "algbf_lng", &Settings::algbf_lng, L::algbf_lng_min,
-     L::algbf_lng_max},
-    {"Edit_plt_siz", "最大プロット種別数", "plt_siz", &Settings::plt_siz, L::plt_siz_min,
-     L::plt_siz_max},
-    {"Edit_pbf_siz", "最大パラメータ個数", "pbf_siz", &Settings::pbf_siz, L::pbf_siz_min,
-     L::pbf_siz_max},
-};
-
-enum FieldIndex {
-    f_digit,
-    f_rd_buf,
-    f_sol_siz,
-    f_pn_buf,
-    f_grf_cnt,
-    f_redfnc_bf,
-    f_algbf_lng,
-    f_plt_siz,
-    f_pbf_siz
-};
+QString qs(std::string_view t) {
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
 
 bool is_enter(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -94,11 +79,11 @@ std::string trimmed(const QString& t) {
 
 }  // namespace
 
-std::span<const SettingField> setting_fields() {
-    return fields;
+std::span<const SettingSpec* const> setting_fields() {
+    return dialog_fields;
 }
 
-std::optional<int32_t> setting_value(const SettingField& f, const QString& text) {
+std::optional<int32_t> setting_value(const SettingSpec& f, const QString& text) {
     const std::string s = text.trimmed().toStdString();
     int32_t v = 0;
     const char* first = s.data();
@@ -106,7 +91,7 @@ std::optional<int32_t> setting_value(const SettingField& f, const QString& text)
     if (first != last && *first == '+') ++first;
     const auto r = std::from_chars(first, last, v);
     if (s.empty() || r.ec != std::errc() || r.ptr != last) return std::nullopt;
-    if (v < f.min || v > f.max) return std::nullopt;
+    if (v < f.dialog.min || v > f.dialog.max) return std::nullopt;
     return v;
 }
 
@@ -116,30 +101,42 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
     setWindowTitle(u8("設定"));
     Settings& s = e_.settings;
 
-    for (const SettingField& f : fields) {
-        auto* edit = new QLineEdit(QString::number(s.*f.member), this);
-        edit->setObjectName(QString::fromLatin1(f.edit));
+    auto* show = new QGroupBox(u8("表示形式"), this);
+    auto* show_lay = new QGridLayout(show);
+    auto* buffers = new QGroupBox(u8("バッファー"), this);
+    auto* buf_lay = new QFormLayout(buffers);
+    buf_lay->setLabelAlignment(Qt::AlignLeft);
+    int row = 0;
+    for (const SettingSpec* f : dialog_fields) {
+        auto* edit = new QLineEdit(QString::number(s.*f->member), this);
+        edit->setObjectName(QStringLiteral("Edit_") + qs(f->name));
         edit->setAlignment(Qt::AlignRight);
         edit->setMaxLength(11);
         edit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
         edit->installEventFilter(this);
         edits_.push_back(edit);
+        if (f->place == DialogPlace::display) {
+            const std::string name = "Label_" + std::string(f->name);
+            show_lay->addWidget(make_label(name.c_str(), qs(f->label), show), row, 0);
+            show_lay->addWidget(edit, row++, 1);
+        } else {
+            // The parameter count's label follows the display choice below.
+            const bool pbf = f->member == &Settings::pbf_siz;
+            QLabel* l = make_label(pbf ? "Label11" : nullptr, qs(f->label), buffers);
+            if (pbf) Label11 = l;
+            buf_lay->addRow(l, edit);
+        }
     }
-    Edit_grf_cnt = edits_[f_grf_cnt];
-    Edit_plt_siz = edits_[f_plt_siz];
-    Edit_pbf_siz = edits_[f_pbf_siz];
+    QLineEdit* const Edit_pbf_siz = edit_of(&Settings::pbf_siz);
+    QLineEdit* const Edit_grf_cnt = edit_of(&Settings::grf_cnt);
+    QLineEdit* const Edit_plt_siz = edit_of(&Settings::plt_siz);
 
     // 表示: digits and the display form.
-    auto* show = new QGroupBox(u8("表示形式"), this);
-    auto* show_lay = new QGridLayout(show);
-    show_lay->addWidget(make_label("Label_digit", u8(fields[f_digit].label), show), 0, 0);
-    show_lay->addWidget(edits_[f_digit], 0, 1);
     auto* dgt_auto = new QCheckBox(u8("桁数自動設定"), show);
     dgt_auto->setObjectName(QStringLiteral("CB_dgt_auto"));
     dgt_auto->setChecked(s.dgt_auto != 0);
     connect(dgt_auto, &QCheckBox::toggled, this, [&s](bool on) { s.dgt_auto = on ? 1 : 0; });
-    show_lay->addWidget(dgt_auto, 1, 0, 1, 2);
-    int row = 2;
+    show_lay->addWidget(dgt_auto, row++, 0, 1, 2);
     for (auto [name, text, value] :
          {std::tuple{"RB_exponent", "指数形式", 0}, std::tuple{"RB_integer", "整数形式", 1},
           std::tuple{"RB_int_delimit", "整数（区切り）", 2}}) {
@@ -151,18 +148,7 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
         show_lay->addWidget(b, row++, 0, 1, 2);
     }
 
-    auto* buffers = new QGroupBox(u8("バッファー"), this);
-    auto* buf_lay = new QFormLayout(buffers);
-    buf_lay->setLabelAlignment(Qt::AlignLeft);
-    for (int i : {f_rd_buf, f_sol_siz, f_pn_buf, f_grf_cnt, f_redfnc_bf, f_algbf_lng, f_plt_siz,
-                  f_pbf_siz}) {
-        const char* name = i == f_pbf_siz ? "Label11" : nullptr;
-        QLabel* l = make_label(name, u8(fields[i].label), buffers);
-        if (i == f_pbf_siz) Label11 = l;
-        buf_lay->addRow(l, edits_[static_cast<size_t>(i)]);
-    }
-
-    auto pbf_enabled = [this, &s] {
+    auto pbf_enabled = [this, &s, Edit_pbf_siz] {
         Label11->setEnabled(s.after == 1);
         Edit_pbf_siz->setEnabled(s.after == 1);
     };
@@ -247,7 +233,7 @@ bool TQV_Set::eventFilter(QObject* watched, QEvent* event) {
     if (is_enter(event)) {
         for (size_t i = 0; i < edits_.size(); ++i) {
             if (watched == edits_[i]) {
-                check_field(fields[i], edits_[i]);
+                check_field(*dialog_fields[i], edits_[i]);
                 return true;
             }
         }
@@ -255,12 +241,13 @@ bool TQV_Set::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TQV_Set::refuse(const SettingField* f, const QString& text) {
-    set_msg(e_, std::string("INVALID NUMBER : ") + (f ? f->name : "") + " = " + trimmed(text));
+void TQV_Set::refuse(const SettingSpec* f, const QString& text) {
+    set_msg(e_, std::string("INVALID NUMBER : ") + (f ? std::string(f->name) : std::string()) +
+                    " = " + trimmed(text));
     report_error(e_, report_kind_error, "不正な数値です");
 }
 
-bool TQV_Set::check_field(const SettingField& f, QLineEdit* edit) {
+bool TQV_Set::check_field(const SettingSpec& f, QLineEdit* edit) {
     if (setting_value(f, edit->text())) return true;
     refuse(&f, edit->text());
     edit->setFocus();
@@ -304,16 +291,17 @@ void TQV_Set::Edit_pathDblClick() {
 
 void TQV_Set::Button_okClick() {
     Settings next = e_.settings;
-    const bool plot_sizes = Edit_grf_cnt->isEnabled();
+    const bool plot_sizes = edit_of(&Settings::grf_cnt)->isEnabled();
     for (size_t i = 0; i < edits_.size(); ++i) {
-        const bool plot_field = i == f_grf_cnt || i == f_plt_siz;
+        const SettingSpec& f = *dialog_fields[i];
+        const bool plot_field = f.member == &Settings::grf_cnt || f.member == &Settings::plt_siz;
         if (plot_field && !plot_sizes) continue;
-        const std::optional<int32_t> v = setting_value(fields[i], edits_[i]->text());
+        const std::optional<int32_t> v = setting_value(f, edits_[i]->text());
         if (!v) {
-            check_field(fields[i], edits_[i]);
+            check_field(f, edits_[i]);
             return;
         }
-        next.*fields[i].member = *v;
+        next.*f.member = *v;
     }
     // A path typed without Enter is taken as Enter would take it.
     if (trimmed(Edit_path->text()) != e_.settings.path && !take_path()) return;
@@ -333,6 +321,12 @@ void TQV_Set::Button_okClick() {
     }
     e_.settings = next;
     accept();
+}
+
+QLineEdit* TQV_Set::edit_of(int32_t Settings::*member) const {
+    for (size_t i = 0; i < dialog_fields.size(); ++i)
+        if (dialog_fields[i]->member == member) return edits_[i];
+    return nullptr;
 }
 
 void TQV_Set::Button_canClick() {

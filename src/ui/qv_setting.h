@@ -18,22 +18,12 @@ class QRadioButton;
 
 namespace qv {
 
-// One numeric field of the dialog: its setting and its limits.
-struct SettingField {
-    const char* edit;  // object name of its QLineEdit
-    const char* label;
-    const char* name;  // the field's name in diagnostics
-    int32_t Settings::*member;
-    int32_t min;
-    int32_t max;
-};
+// The settings shown as number fields, in the dialog's order.
+std::span<const SettingSpec* const> setting_fields();
 
-// The numeric fields in the dialog's order.
-std::span<const SettingField> setting_fields();
-
-// The dialog's value of a field's text: an integer within the field's limits,
-// or nothing.
-std::optional<int32_t> setting_value(const SettingField& f, const QString& text);
+// The dialog's value of a field's text: an integer within the field's dialog
+// range, or nothing.
+std::optional<int32_t> setting_value(const SettingSpec& f, const QString& text);
 
 // Radio buttons and the check box store their setting as soon as they are
 // clicked, and stay stored when the dialog is cancelled. The number fields are
@@ -54,20 +44,19 @@ class TQV_Set : public QDialog {
 
   private:
     // Enter in a number field: "不正な数値です" unless its text is valid.
-    bool check_field(const SettingField& f, QLineEdit* edit);
+    bool check_field(const SettingSpec& f, QLineEdit* edit);
     // Enter in Edit_path: the directory becomes the path setting, created
     // first when the user agrees. False when it is not taken.
     bool take_path();
     void Edit_pathDblClick();
-    void refuse(const SettingField* f, const QString& text);
+    void refuse(const SettingSpec* f, const QString& text);
 
     Engine& e_;
     const Dialogs& dialogs_;
     std::vector<QLineEdit*> edits_;  // in the order of setting_fields()
     QLabel* Label11 = nullptr;
-    QLineEdit* Edit_pbf_siz = nullptr;
-    QLineEdit* Edit_grf_cnt = nullptr;
-    QLineEdit* Edit_plt_siz = nullptr;
+    // The fields of these settings, which other choices enable.
+    QLineEdit* edit_of(int32_t Settings::*member) const;
     QLineEdit* Edit_path = nullptr;
     QPushButton* Button_ok = nullptr;
     QPushButton* Button_can = nullptr;

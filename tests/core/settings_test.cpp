@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/engine.h"
+#include "core/settings.h"
 #include "support/fake_host.h"
 
 namespace qv {
@@ -41,6 +48,56 @@ TEST(Settings, EnginesSideBySideKeepTheirOwnRecords) {
     a.msg = "detail";
     EXPECT_EQ(b.settings.digit, 5);
     EXPECT_TRUE(b.msg.empty());
+}
+
+// Files written before stay readable only while the block keeps this order.
+TEST(Settings, FileBlockKeepsItsOrder) {
+    std::vector<std::string_view> names;
+    for (const SettingSpec* f : file_settings)
+        names.push_back(f->name);
+    EXPECT_EQ(names, (std::vector<std::string_view>{"disp_form", "ovwrite", "after", "digit",
+                                                    "rd_buf", "sol_siz", "pn_buf", "grf_cnt",
+                                                    "redfnc_bf", "pbf_siz", "algbf_lng"}));
+}
+
+TEST(Settings, DefaultsLieWithinTheirRanges) {
+    for (const auto& spec : setting_specs) {
+        const int32_t d = setting_default(spec);
+        EXPECT_TRUE(d >= spec.taken.min && d <= spec.taken.max) << spec.name;
+        EXPECT_TRUE(d >= spec.dialog.min && d <= spec.dialog.max) << spec.name;
+    }
+}
+
+TEST(Settings, FieldsByNameAreTheirMembers) {
+    Settings s;
+    std::set<int32_t*> seen;
+    for (const auto& spec : setting_specs) {
+        int32_t* field = settings_field(s, spec.name);
+        ASSERT_NE(field, nullptr) << spec.name;
+        EXPECT_EQ(field, &(s.*spec.member)) << spec.name;
+        EXPECT_TRUE(seen.insert(field).second) << spec.name << " is declared twice";
+    }
+    EXPECT_EQ(settings_field(s, "path"), nullptr);
+    EXPECT_EQ(settings_field(s, "digits"), nullptr);
+}
+
+// The shell completion offers what --set takes: each declared setting and path.
+TEST(Settings, CompletionOffersEveryField) {
+    std::ifstream in(QV_SOURCE_DIR "/packaging/quenvor-cli.bash");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::smatch m;
+    const std::string all = text.str();
+    ASSERT_TRUE(std::regex_search(all, m, std::regex("local fields=\"([^\"]*)\"")));
+    std::set<std::string> offered;
+    std::istringstream words(m[1].str());
+    for (std::string w; words >> w;)
+        offered.insert(w);
+    std::set<std::string> declared{"path"};
+    for (const auto& spec : setting_specs)
+        declared.insert(std::string(spec.name));
+    EXPECT_EQ(offered, declared);
 }
 
 }  // namespace
