@@ -16,6 +16,21 @@
 
 namespace qv {
 
+int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n) {
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            to[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+                from[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    return 0;
+}
+
+int delcolm(Engine& e, StringMatrix& m, int n, int c) {
+    if (c < 0 || c >= n) return report_fail(e, delcolm_bad_column, "del colm error");
+    for (int i = 0; i < n; ++i)
+        m[static_cast<size_t>(i)][static_cast<size_t>(c)].clear();
+    return 0;
+}
+
 namespace {
 
 // Where sdet writes: the text itself, or only its length when the caller

@@ -28,6 +28,13 @@ inline constexpr int seta_bad_term = -4;
 int set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
           StringMatrix& a, int cap, int r);
 
+// The n x n corner of from into to (both at least n x n), for a minor's work copy.
+int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n);
+// Empties column c of the n x n matrix m: 0, or delcolm_bad_column (reported)
+// for a column outside the matrix.
+inline constexpr int delcolm_bad_column = -1;
+int delcolm(Engine& e, StringMatrix& m, int n, int c);
+
 // The determinant capacity L: at least (S / 2 + 1) x n x n x 6, S the summed
 // length of row 0 of a, and enough for the written-out cofactor expansion and
 // the fully expanded products of every row of a and of the right sides b, so

@@ -20,7 +20,8 @@ namespace {
 // A zero that belongs to a number or a name is hidden behind this mark.
 constexpr char mark = '!';
 
-bool name_char(char c) {
+// A character of a name or a number, or the mark of a hidden zero.
+bool in_name_or_number(char c) {
     return is_alnum(c) || c == '.' || c == '_' || c == mark;
 }
 
@@ -92,7 +93,7 @@ size_t factor_start(const std::string& t, size_t pos, const Fail*& err) {
             }
             start = open;
             // a call: its name goes with its arguments
-            while (start > 0 && (name_char(t[start - 1]) || t[start - 1] == '#'))
+            while (start > 0 && (in_name_or_number(t[start - 1]) || t[start - 1] == '#'))
                 --start;
         } else {
             while (start > 0) {
@@ -130,7 +131,7 @@ struct Zero {
         static constexpr Fail bad{"Illegal Character : del0a", del0_bad_char};
         for (size_t p; (p = t.find("0*")) != std::string::npos;) {
             const char before = p > 0 ? t[p - 1] : '\0';
-            if (p > 0 && (name_char(before) || (is_sign(before) && is_exponent_at(t, p - 1)))) {
+            if (p > 0 && (in_name_or_number(before) || (is_sign(before) && is_exponent_at(t, p - 1)))) {
                 t[p] = mark;
                 continue;
             }
@@ -169,7 +170,7 @@ struct Zero {
             const char before = p > 0 ? t[p - 1] : '\0';
             if (p == 0 || before == '(') {
                 t.erase(p, op == '+' ? 2 : 1);
-            } else if (name_char(before) || (is_sign(before) && is_exponent_at(t, p - 1))) {
+            } else if (in_name_or_number(before) || (is_sign(before) && is_exponent_at(t, p - 1))) {
                 t[p] = mark;
             } else if (is_sign(before)) {
                 t.erase(p - 1, 2);

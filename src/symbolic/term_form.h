@@ -98,10 +98,4 @@ int getcmv(Engine& e, std::string& seq, std::string& out);
 inline constexpr int dvd_failed = -1;
 int getdvd(Engine& e, std::string& seq, std::string& out, int size);
 
-// Helpers of the determinant solver. delcolm:
-// 0, or delcolm_bad_column (reported) for a column outside the matrix.
-int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n);
-inline constexpr int delcolm_bad_column = -1;
-int delcolm(Engine& e, StringMatrix& m, int n, int c);
-
 }  // namespace qv

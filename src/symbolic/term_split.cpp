@@ -187,19 +187,4 @@ int split_seq(Engine& e, std::string& seq, TermArray& strm) {
     return getstrm(e, seq, strm, term_count_for(seq.size()), static_cast<int>(bufsize));
 }
 
-int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n) {
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            to[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-                from[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    return 0;
-}
-
-int delcolm(Engine& e, StringMatrix& m, int n, int c) {
-    if (c < 0 || c >= n) return report_fail(e, delcolm_bad_column, "del colm error");
-    for (int i = 0; i < n; ++i)
-        m[static_cast<size_t>(i)][static_cast<size_t>(c)].clear();
-    return 0;
-}
-
 }  // namespace qv

@@ -58,6 +58,16 @@ TEST_F(Determinant, PassesOfTheWorkedExamples) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
+TEST_F(Determinant, MatrixHelpers) {
+    StringMatrix b(2, std::vector<std::string>(2));
+    EXPECT_EQ(copy_mtrx(abcd, b, 2), 0);
+    EXPECT_EQ(b, abcd);
+    EXPECT_EQ(delcolm(e, b, 2, 1), 0);
+    EXPECT_EQ(b, (StringMatrix{{"+a", ""}, {"+c", ""}}));
+    EXPECT_EQ(delcolm(e, b, 2, 2), delcolm_bad_column);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"del colm error"});
+}
+
 TEST_F(Determinant, EmptyMinorsBecomeZero) {
     std::string det = "(+a)*$0-(+b)*$1";
     EXPECT_GT(smtrix(e, {{"+a", "+b"}, {"", ""}}, 2, det, 1000), 0);

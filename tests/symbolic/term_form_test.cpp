@@ -309,15 +309,7 @@ TEST_F(TermForm, GetdvdCollectsTheCommonDenominator) {
     EXPECT_EQ(getdvd(e, s, out, 5), dvd_failed);
 }
 
-TEST_F(TermForm, MatrixAndBlankHelpers) {
-    StringMatrix a = {{"+a", "+b"}, {"+c", "+d"}}, b(2, std::vector<std::string>(2));
-    EXPECT_EQ(copy_mtrx(a, b, 2), 0);
-    EXPECT_EQ(b, a);
-    EXPECT_EQ(delcolm(e, b, 2, 1), 0);
-    EXPECT_EQ(b, (StringMatrix{{"+a", ""}, {"+c", ""}}));
-    EXPECT_EQ(delcolm(e, b, 2, 2), delcolm_bad_column);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"ＱＶエラーメッセージ: del colm error"});
-
+TEST_F(TermForm, BlankHelper) {
     std::string t = "  1\t 2   3 ";
     EXPECT_EQ(sqz_blank(t), 6);
     EXPECT_EQ(t, "1 2 3 ");
