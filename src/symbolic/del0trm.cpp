@@ -131,7 +131,8 @@ struct Zero {
         static constexpr Fail bad{"Illegal Character : del0a", del0_bad_char};
         for (size_t p; (p = t.find("0*")) != std::string::npos;) {
             const char before = p > 0 ? t[p - 1] : '\0';
-            if (p > 0 && (in_name_or_number(before) || (is_sign(before) && is_exponent_at(t, p - 1)))) {
+            if (p > 0 &&
+                (in_name_or_number(before) || (is_sign(before) && is_exponent_at(t, p - 1)))) {
                 t[p] = mark;
                 continue;
             }
