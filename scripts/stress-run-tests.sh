@@ -31,10 +31,10 @@ else
   [[ -f $build/build.ninja ]] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   ninja -C "$build" -j "$jobs" run_control_tests ui_run_test ui_seq_editor_test ui_out_data_test \
-    ui_file_commands_test ui_symbolic_test
+    ui_file_commands_test ui_symbolic_test ui_daily_use_test
   # The engine's run control on its worker, and the window tests that pause,
   # step or cancel a run.
-  select=(-R '^(RunCommands|PausedRuns|RunThreads|PlotLock)\.|^ui_(run|seq_editor|out_data|file_commands|symbolic)_test$')
+  select=(-R '^(RunCommands|PausedRuns|RunThreads|PlotLock)\.|^ui_(run|seq_editor|out_data|file_commands|symbolic|daily_use)_test$')
 fi
 export QT_QPA_PLATFORM=offscreen
 
