@@ -18,7 +18,7 @@ packages=(
   desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin shared-mime-info lintian
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(bc python3 hyperfine ginac-tools maxima)  # ginac-tools carries ginsh
+  packages+=(bc python3 hyperfine ginac-tools maxima lua5.4)  # ginac-tools carries ginsh
 fi
 
 missing=()

@@ -9,6 +9,7 @@
 #include "script/control_flow.h"
 #include "script/get_stmt.h"
 #include "script/plot_stmt.h"
+#include "script/seq_plans.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
 #include "script/suspend.h"
@@ -246,7 +247,7 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
             const int r = label_in_statement(e, p.target, restart);
             if (r != 0) return r < 0 ? r : restart_at_label;
         }
-        const int line = find_label(e, p.target);
+        const int line = find_label_planned(e, p.target);
         if (line == label_not_found) return stmt_label_missing;
         e.line_no = line;
         return e.run.blk_flag ? stmt_left_block : stmt_next;
