@@ -101,6 +101,8 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=1; i<40; i=i+1){ s = s + POW(i, 0.5) - ROOTN(i*i, 2) + ATAN(i/(i+1)); }"},
         {"for(i=1; i<40; i=i+1){ u = POW(u, 1.01) + EXP(-i) * COS(PAI()*i); c = ABS(c - i); }"},
         {"for(i=-3; i<30; i=i+1){ s = s + LOG(i) + POW(i, 0-2); }"},
+        // Signs before names, brackets and calls.
+        {"for(i=-9; i<40; i=i+1){ s = s + EXP(-i*1E-2) - 2*(-i) + -(i+c)/7; c = -SQRT(i); }"},
         // Plans that give up half way: a division by zero, a domain error,
         // a name without a value, in the body, in a block, in the change, in
         // the end condition.
