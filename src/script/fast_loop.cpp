@@ -183,10 +183,11 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     if (!e.run.compiled_loops || e.run.run_mode != run_continuous || e.run.stop_req ||
         e.run.step_pause)
         return false;
-    // Held values are read back as their lines would read: the exponent form
-    // at the digits it writes.
+    // Held values are read back as their lines would read: the value at the
+    // digits written, which every display form writes (a value the integer
+    // forms cannot hold is written in the exponent form with those digits).
     const Settings& st = e.settings;
-    if (st.disp_form != form_exponent || st.digit < 2 || st.digit != shown_digits(st)) return false;
+    if (st.digit < 2 || st.digit != shown_digits(st)) return false;
     if (made_ == Made::not_yet) made_ = compile(e, loop);
     if (made_ != Made::yes) return false;
     batch_ = batch_mode(e);

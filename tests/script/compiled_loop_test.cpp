@@ -131,7 +131,8 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
-             {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1}})
+             {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1},
+              RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
             expect_same(data, s);
     }
 }
@@ -184,7 +185,8 @@ TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
             "for(i=-4; i!=9; i=i+0.5)",
         });
         const Lines data{head + "{" + body + " }"};
-        expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, 0, 0});
+        expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, 0,
+                                   static_cast<int>(rng() % 3)});
     }
 }
 
