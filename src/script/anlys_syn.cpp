@@ -297,6 +297,8 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) 
     if (plan && plan->ready && !restarted) {
         if (stop_here(e)) return stmt_interrupted;
         e.host.set_expr_box(plan->head);
+        // The one effect of the analysis: plot() opens its kind.
+        if (plan->has(k_plot) && open_plot_kind(e, plan->plot_y) < 0) return stmt_bad_plot;
         std::string piece;
         const int r = executed(e, *plan, mode, plan->body, piece, false);
         if (r != restart_at_label) return r;
@@ -332,7 +334,7 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) 
         if (r == end_of_seq) return 0;
         if (r < 0) return r;
         if ((r = check_rules(p)) != 0) return r;
-        if (plan && !restarted && !p.has(k_plot)) {
+        if (plan && !restarted) {
             *plan = p;
             plan->head = head;
             plan->body = body;

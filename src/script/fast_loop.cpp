@@ -10,6 +10,7 @@
 #include "core/numdchk.h"
 #include "core/parameters.h"
 #include "core/solv_calc.h"
+#include "script/plot_stmt.h"
 #include "script/stmt_plan.h"
 
 namespace qv {
@@ -106,6 +107,11 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                     if (inner == Made::not_yet) retry_ = true;
                 }
             }
+        } else if (p->kinds == kind_bit(k_plot) && b.blk == 0) {
+            s.kind = Stmt::plot;
+            s.p = p;
+            m = side(p->plot_x, s.calc);
+            if (m == Made::yes) m = side(p->plot_y, s.plot_y);
         } else {
             m = Made::never;
         }
@@ -147,6 +153,11 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     }
     auto walk = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
+            if (s.kind == Stmt::plot) {
+                add(s.calc);
+                add(s.plot_y);
+                continue;
+            }
             if (s.kind != Stmt::assign) {
                 add(s.test.left);
                 add(s.test.right);
@@ -330,7 +341,24 @@ void CompiledLoop::show_result(Engine& e, double v) {
 // A statement computes everything it needs before it shows or stores
 // anything, so the statement path can run it from its start when a plan
 // gives up; the boxes get their texts in the statement path's order.
+// plot() as exe_plot runs it, where no box or report can come: the kind is
+// looked up before X and Y are computed and the point added with both.
+CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
+    const StmtPlan& p = *s.p;
+    const int k = plot_kind_ready(e, p.plot_y);
+    if (k < 0) return Done::take_stmt;
+    double x = 0.0, y = 0.0;
+    if (!calc(e, s.calc, x) || !calc(e, s.plot_y, y)) return Done::take_stmt;
+    // The values their result texts read back as (a zero has no sign).
+    auto point = [&](double v) { return v == 0.0 ? 0.0 : rounded(v); };
+    if (!add_plot_point(e, k, p.plot_x, p.plot_y, point(x), point(y), p.plot_color, p.plot_axis))
+        return Done::take_stmt;
+    show_head(e, s.head);
+    return Done::ok;
+}
+
 CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
+    if (s.kind == Stmt::plot) return plot(e, s);
     double v = 0.0;
     int t = 1;
     if (s.kind != Stmt::assign && (t = test(e, s.test)) < 0) return Done::take_stmt;

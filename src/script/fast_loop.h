@@ -32,7 +32,8 @@ struct LoopTakeover {
 };
 
 // A loop whose end condition, change and body statements are all plans over
-// doubles (plain assignments, and if()s of plain conditions around them) runs
+// doubles (plain assignments, plot() of two plain sides, and if()s of plain
+// conditions around assignments) runs
 // its passes here once the statement path has analysed and computed each of
 // them: the parameters it reads and writes are held as doubles, without the
 // area's lock and without texts, and written as their lines when the window
@@ -65,9 +66,12 @@ class CompiledLoop {
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
-        enum Kind { assign, cond, cond_assign, cond_block, cond_slow } kind = assign;
+        // plot: calc is X, plot_y Y, of the kind of p_y.
+        enum Kind { assign, cond, cond_assign, cond_block, cond_slow, plot } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
+        Calc plot_y;
+        const StmtPlan* p = nullptr;
         Cond test;
         std::vector<Stmt> block;
         std::shared_ptr<StmtPlan> keep;  // holds head and the block's plans
@@ -91,6 +95,7 @@ class CompiledLoop {
     void publish(Engine& e);
 
     bool calc(Engine& e, Calc& c, double& v);
+    Done plot(Engine& e, Stmt& s);
     void store(int slot, double raw);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
     Done exec(Engine& e, Stmt& s, size_t& inner);

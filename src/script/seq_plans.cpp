@@ -12,7 +12,7 @@ namespace {
 
 SeqPlans* current(Engine& e) {
     SeqPlans* p = e.run.plans.get();
-    return p && p->rd_buf == e.settings.rd_buf ? p : nullptr;
+    return p && p->rd_buf == e.settings.rd_buf && p->pn_buf == e.settings.pn_buf ? p : nullptr;
 }
 
 // The status texts a read showed: every one for a host that records them, the
@@ -35,10 +35,11 @@ void refresh_plans(Engine& e) {
         r.plans.reset();
         return;
     }
-    if (r.plans && r.plans->text == r.seq_text && r.plans->rd_buf == e.settings.rd_buf) return;
+    if (r.plans && r.plans->text == r.seq_text && current(e)) return;
     auto p = std::make_shared<SeqPlans>();
     p->text = r.seq_text;
     p->rd_buf = e.settings.rd_buf;
+    p->pn_buf = e.settings.pn_buf;
     r.plans = std::move(p);
 }
 

@@ -33,18 +33,19 @@ struct LabelAt {
     std::vector<std::string> shown;
 };
 
-// Reading and analysing a statement depend on its text and the read size
-// alone, so a run (a goto loop) reads each position once. Only reads that
+// Reading and analysing a statement depend on its text and the read and
+// name sizes alone, so a run (a goto loop) reads each position once. Only reads that
 // succeeded are kept: a failure is found and reported afresh every time.
 struct SeqPlans {
     std::string text;
     int rd_buf = 0;
+    int pn_buf = 0;  // plot() refuses names this long while it is parsed
     std::unordered_map<int, ReadStmt> reads;
     std::unordered_map<std::string, LabelAt> labels;
 };
 
-// Makes e.run.plans those of e.run.seq_text under the current read size
-// (kept while both stay as they were), or none when plans are off.
+// Makes e.run.plans those of e.run.seq_text under the current sizes (kept
+// while they stay as they were), or none when plans are off.
 void refresh_plans(Engine& e);
 
 // get_stmt of the next top-level statement, from the plans where they hold

@@ -11,6 +11,7 @@
 #include "core/engine.h"
 #include "script/qv_exe.h"
 #include "support/fake_host.h"
+#include "support/run_outcome.h"
 
 namespace qv {
 namespace {
@@ -24,6 +25,7 @@ struct Outcome {
     int rows = 0, names = 0;
     Lines lines;
     std::vector<std::string> effects;  // every effect, or all but the two boxes'
+    std::vector<std::string> plots;
 };
 
 struct RunSetup {
@@ -53,6 +55,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     o.rows = e.calc.row_count;
     o.names = e.calc.name_count;
     o.lines = e.params.lines();
+    o.plots = testing::plot_points(e);
     for (const auto& f : host.effects) {
         const bool box_text =
             f.kind == testing::Effect::ExprBox || f.kind == testing::Effect::ResultBox;
@@ -83,6 +86,7 @@ void expect_same(const Lines& data, const RunSetup& s = {}) {
         EXPECT_EQ(got.names, ref.names) << what;
         EXPECT_EQ(got.lines, ref.lines) << what;
         EXPECT_EQ(got.effects, ref.effects) << what;
+        EXPECT_EQ(got.plots, ref.plots) << what;
     }
 }
 
@@ -125,6 +129,16 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<30; i=i+1){ if(i == 12){ write(\"x\") } c = c + 1; }"},
         {"for(i=0; i<30; i=i+1){ if(i > 3){ if(i < 9){ c = c + 1; } s = s + 1; } }"},
         {"for(i=0; i<30; i=i+1){ if(i > 25){ c = c + 1; } s = s + i; }"},
+        // plot() of plain sides, of sides that give up, of several kinds, with
+        // colours and axes, inside a block, past the room for points, through
+        // zero (a point has no negative zero).
+        {"for(i=0; i<60; i=i+1){ s = s + i/7; plot(i, s); }"},
+        {"for(i=-5; i<6; i=i+1){ plot(i, 1/i); c = c + 1; }"},
+        {"for(i=0; i<30; i=i+1){ plot(i*0.5, SIN(i), 2); plot(-i, -i*i, 3, 1); }"},
+        {"for(i=0; i<30; i=i+1){ if(i > 10){ plot(i, s); } s = s - i; }"},
+        {"for(i=0; i<130; i=i+1){ plot(i, u); u = u*1.1; }"},
+        {"for(i=-3; i<3; i=i+1){ s = i*0; plot(s, -s); plot(-0.5+i*0.5, s); }"},
+        {"for(i=0; i<5; i=i+1){ plot(i, q); }"},
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},

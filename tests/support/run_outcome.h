@@ -32,14 +32,37 @@ inline std::vector<std::string> seen_effects(const FakeHost& host) {
     return out;
 }
 
+inline std::string bits(double v) {
+    unsigned long long u = 0;
+    std::memcpy(&u, &v, sizeof v);
+    return std::to_string(u);
+}
+
+// The plot kinds with their points, values to the bit, and what the buffers
+// keep of the last plot().
+inline std::vector<std::string> plot_points(const Engine& e) {
+    std::vector<std::string> s;
+    if (!e.plots) return s;
+    const PlotBuffers& p = *e.plots;
+    s.push_back("plots " + std::to_string(p.plt_cnt) + " x " + p.plt_xname + " data " +
+                std::to_string(p.plt_data) + " src " + std::to_string(p.plt_src) + " file " +
+                p.dat_fname);
+    for (int k = 0; k < p.plt_cnt; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        std::string pts = "plot " + p.plt_yname[kk] + " " + std::to_string(p.plt_dcnt[kk]) +
+                          " colour " + std::to_string(p.plt_color[kk]) + " axis " +
+                          std::to_string(p.plt_axis[kk]);
+        for (int i = 0; i < p.plt_dcnt[kk]; ++i)
+            pts += " " + bits(p.plt_x[kk][static_cast<size_t>(i)]) + "," +
+                   bits(p.plt_y[kk][static_cast<size_t>(i)]);
+        s.push_back(pts);
+    }
+    return s;
+}
+
 // Appends what a run left in e and host to o: values to the bit.
 inline void note_state(Engine& e, const FakeHost& host, RunOutcome& o) {
     auto& s = o.state;
-    auto bits = [](double v) {
-        unsigned long long u = 0;
-        std::memcpy(&u, &v, sizeof v);
-        return std::to_string(u);
-    };
     s.push_back("msg " + e.msg);
     s.push_back("status " + host.status + " | label " + host.label);
     s.push_back("expr " + host.expr + " | result " + host.result);
@@ -50,17 +73,8 @@ inline void note_state(Engine& e, const FakeHost& host, RunOutcome& o) {
         s.push_back("param " + l);
     for (const std::string& f : seen_effects(host))
         s.push_back("effect " + f);
-    if (e.plots) {
-        const PlotBuffers& p = *e.plots;
-        for (int k = 0; k < p.plt_cnt; ++k) {
-            const size_t kk = static_cast<size_t>(k);
-            std::string pts = "plot " + p.plt_yname[kk] + " " + std::to_string(p.plt_dcnt[kk]);
-            for (int i = 0; i < p.plt_dcnt[kk]; ++i)
-                pts += " " + bits(p.plt_x[kk][static_cast<size_t>(i)]) + "," +
-                       bits(p.plt_y[kk][static_cast<size_t>(i)]);
-            s.push_back(pts);
-        }
-    }
+    for (std::string& l : plot_points(e))
+        s.push_back(std::move(l));
 }
 
 }  // namespace qv::testing
