@@ -361,8 +361,9 @@ struct Depth {
     ~Depth() { --d; }
 };
 
-// The message of a statement's result, as the statement's analysis ends.
-int show_result(Engine& e, int r) {
+}  // namespace
+
+int show_stmt_result(Engine& e, int r) {
     if (r == stmt_interrupted) {
         e.host.set_status_text("中断しました");
     } else if (r < 0 && !stmt_reported(r)) {
@@ -370,6 +371,8 @@ int show_result(Engine& e, int r) {
     }
     return r;
 }
+
+namespace {
 
 // A block of statements, recorded as a frame when a pause leaves it.
 int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from) {
@@ -449,7 +452,7 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
     } else {
         r = analyse(e, std::string(stmt), mode, plan, false);
     }
-    return show_result(e, r);
+    return show_stmt_result(e, r);
 }
 
 int block_from(Engine& e, StmtPlan& plan, size_t from) {
@@ -459,7 +462,7 @@ int block_from(Engine& e, StmtPlan& plan, size_t from) {
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = false;
     }
-    return show_result(e, r);
+    return show_stmt_result(e, r);
 }
 
 int run_block(Engine& e, std::string_view body) {
@@ -483,12 +486,12 @@ int resume_level(Engine& e, Suspension& s, size_t level) {
         case SuspendFrame::at_piece:
             r = analyse(e, f.piece, f.mode, nullptr, true);
             step_once(e);
-            return show_result(e, r);  // analyse gave the level's result
+            return show_stmt_result(e, r);  // analyse gave the level's result
     }
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = f.restarted;
     }
-    return show_result(e, f.restarted && r == 0 ? stmt_left_block : r);
+    return show_stmt_result(e, f.restarted && r == 0 ? stmt_left_block : r);
 }
 
 }  // namespace qv

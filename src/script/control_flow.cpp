@@ -212,6 +212,11 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
         // from where they leave the loop.
         const LoopTakeover go = at ? LoopTakeover{} : compiled.run(e, loop);
         if (go.phase == LoopTakeover::finished) break;
+        if (go.phase == LoopTakeover::failed) {
+            // As the statement's analysis would have ended it.
+            result = show_stmt_result(e, go.code);
+            break;
+        }
         if (go.phase <= LoopTakeover::in_block) {
             const size_t before = suspended_frames(e);
             size_t stopped = 0;

@@ -10,8 +10,11 @@
 #include "core/numdchk.h"
 #include "core/parameters.h"
 #include "core/solv_calc.h"
+#include "script/anlys_syn.h"
 #include "script/plot_stmt.h"
 #include "script/stmt_plan.h"
+#include "script/stmt_text.h"
+#include "script/write_stmt.h"
 
 namespace qv {
 
@@ -107,6 +110,16 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                     if (inner == Made::not_yet) retry_ = true;
                 }
             }
+        } else if (p->kinds == kind_bit(k_write) && b.blk == 0 && !in_block) {
+            // (In a block its failure would be shown by the block's statement too.)
+            s.kind = Stmt::write;
+            s.p = p;
+            if (!p->write.values.empty()) {
+                for (std::string_view piece : split_top_level(p->write.values, ',')) {
+                    s.values.emplace_back();
+                    if ((m = side(std::string(piece), s.values.back())) != Made::yes) break;
+                }
+            }
         } else if (p->kinds == kind_bit(k_plot) && b.blk == 0) {
             s.kind = Stmt::plot;
             s.p = p;
@@ -156,6 +169,11 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             if (s.kind == Stmt::plot) {
                 add(s.calc);
                 add(s.plot_y);
+                continue;
+            }
+            if (s.kind == Stmt::write) {
+                for (Calc& c : s.values)
+                    add(c);
                 continue;
             }
             if (s.kind != Stmt::assign) {
@@ -357,8 +375,30 @@ CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
     return Done::ok;
 }
 
+// write() as exe_write runs it, once the run holds the file open (no box, no
+// new entry): the values computed first, then the text written by the
+// statement's own routine. A failed write is the statement's result.
+CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
+    const WriteArgs& args = s.p->write;
+    if (!write_stream_open(e, args)) return Done::take_stmt;
+    written_values_.resize(s.values.size());
+    for (size_t i = 0; i < s.values.size(); ++i) {
+        double v = 0.0;
+        if (!calc(e, s.values[i], v)) return Done::take_stmt;
+        // The value its result text reads back as (a zero has no sign).
+        written_values_[i] = v == 0.0 ? 0.0 : rounded(v);
+    }
+    show_head(e, s.head);
+    if (write_computed(e, args, written_values_) < 0) {
+        failed_ = stmt_write_failed;
+        return Done::failed;
+    }
+    return Done::ok;
+}
+
 CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::plot) return plot(e, s);
+    if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
     int t = 1;
     if (s.kind != Stmt::assign && (t = test(e, s.test)) < 0) return Done::take_stmt;
@@ -422,6 +462,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
         }
         if (d == Done::take_block) {
             out = {LoopTakeover::in_block, k, inner};
+            break;
+        }
+        if (d == Done::failed) {
+            out = {LoopTakeover::failed, k, 0, failed_};
             break;
         }
         if (has_change_) {

@@ -25,15 +25,18 @@ struct LoopTakeover {
         at_change,   // the body has run: the change, then the end test
         at_end,      // the change has run: the end test
         finished,    // the end test ended the loop
+        failed,      // a statement ran and failed with `code`, not yet shown
     };
     Phase phase = pass_start;
     size_t next = 0;
     size_t inner = 0;
+    int code = 0;
 };
 
 // A loop whose end condition, change and body statements are all plans over
-// doubles (plain assignments, plot() of two plain sides, and if()s of plain
-// conditions around assignments) runs
+// doubles (plain assignments, plot() of two plain sides, write() of plain
+// values to a file the run has open, and if()s of plain conditions around
+// them) runs
 // its passes here once the statement path has analysed and computed each of
 // them: the parameters it reads and writes are held as doubles, without the
 // area's lock and without texts, and written as their lines when the window
@@ -66,11 +69,12 @@ class CompiledLoop {
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
-        // plot: calc is X, plot_y Y, of the kind of p_y.
-        enum Kind { assign, cond, cond_assign, cond_block, cond_slow, plot } kind = assign;
+        // plot: calc is X, plot_y Y. write: values holds the values.
+        enum Kind { assign, cond, cond_assign, cond_block, cond_slow, plot, write } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
         Calc plot_y;
+        std::vector<Calc> values;
         const StmtPlan* p = nullptr;
         Cond test;
         std::vector<Stmt> block;
@@ -84,7 +88,7 @@ class CompiledLoop {
         std::string line;  // its line as read or written last ("" when it had none)
     };
     enum class Made { yes, not_yet, never };
-    enum class Done { ok, take_stmt, take_block };
+    enum class Done { ok, take_stmt, take_block, failed };
 
     Made compile(Engine& e, ForLoop& loop);
     Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
@@ -96,6 +100,7 @@ class CompiledLoop {
 
     bool calc(Engine& e, Calc& c, double& v);
     Done plot(Engine& e, Stmt& s);
+    Done write(Engine& e, Stmt& s);
     void store(int slot, double raw);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
     Done exec(Engine& e, Stmt& s, size_t& inner);
@@ -131,6 +136,8 @@ class CompiledLoop {
     bool head_pending_ = false;
     double shown_ = 0.0;
     bool shown_pending_ = false;
+    std::vector<double> written_values_;
+    int failed_ = 0;  // the code of the statement that failed (Done::failed)
 };
 
 }  // namespace qv

@@ -107,6 +107,15 @@ int exe_write(Engine& e, const WriteArgs& args) {
             values.push_back(number_value(out));
         }
     }
+    return write_computed(e, args, values);
+}
+
+bool write_stream_open(Engine& e, const WriteArgs& args) {
+    const FileEntry* f = find_file(e, file_write, path_join(e.settings.path, args.file));
+    return f && f->file;
+}
+
+int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values) {
     const std::string name = path_join(e.settings.path, args.file);
     std::FILE* out = write_stream(e, name);
     if (!out) return write_file_failed;

@@ -3,8 +3,14 @@
 // bit, lines, messages, boxes and the texts of the two boxes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,33 @@ struct Outcome {
     Lines lines;
     std::vector<std::string> effects;  // every effect, or all but the two boxes'
     std::vector<std::string> plots;
+    std::vector<std::string> files;  // name and bytes of each file written
+};
+
+// A directory of its own for the files of one run, removed with it.
+struct RunDir {
+    std::filesystem::path path;
+    RunDir() {
+        static int count = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("qv_compiled_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
+        std::filesystem::create_directories(path);
+    }
+    ~RunDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& f : std::filesystem::directory_iterator(path)) {
+            std::ifstream in(f.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            out.push_back(f.path().filename().string() + ": " + bytes.str());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 };
 
 struct RunSetup {
@@ -41,6 +74,8 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.digit = s.digit;
     e.settings.after = s.after;
     e.settings.disp_form = s.form;
+    const RunDir dir;
+    e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
     e.params.set_lines({"s = 0", "c = 0", "u = 1"});
     host.expression_lines = data;
@@ -56,6 +91,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     o.names = e.calc.name_count;
     o.lines = e.params.lines();
     o.plots = testing::plot_points(e);
+    o.files = dir.files();
     for (const auto& f : host.effects) {
         const bool box_text =
             f.kind == testing::Effect::ExprBox || f.kind == testing::Effect::ResultBox;
@@ -87,6 +123,7 @@ void expect_same(const Lines& data, const RunSetup& s = {}) {
         EXPECT_EQ(got.lines, ref.lines) << what;
         EXPECT_EQ(got.effects, ref.effects) << what;
         EXPECT_EQ(got.plots, ref.plots) << what;
+        EXPECT_EQ(got.files, ref.files) << what;
     }
 }
 
@@ -139,6 +176,14 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<130; i=i+1){ plot(i, u); u = u*1.1; }"},
         {"for(i=-3; i<3; i=i+1){ s = i*0; plot(s, -s); plot(-0.5+i*0.5, s); }"},
         {"for(i=0; i<5; i=i+1){ plot(i, q); }"},
+        // write() of values, of none, of values that give up, to two files,
+        // in a block, with precisions; a zero has no sign.
+        {"for(i=0; i<40; i=i+1){ s = s + i/3; write(w.txt, \"%g %.3g\\n\", i, s); }"},
+        {"for(i=0; i<5; i=i+1){ write(w.txt, \"line\\n\"); }"},
+        {"for(i=-4; i<5; i=i+1){ write(w.txt, \"%g\\n\", 10/i); c = c + 1; }"},
+        {"for(i=0; i<9; i=i+1){ write(a.txt, \"%g,\", i); write(b.txt, \"%.12g\", -i*0, u); }"},
+        {"for(i=0; i<9; i=i+1){ if(i > 4){ write(w.txt, \"%g\", i); } }"},
+        {"for(i=0; i<9; i=i+1){ write(w.txt, \"%g %g\", POW(i, 2), q); }"},
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
