@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Input: expression data, run twice: from statements read and analysed once
-// (the plans) and along the reference route that reads and analyses each
-// statement where the run meets it. Both must leave the same observable
+// with loops compiled (the plans) and along the reference route that reads,
+// analyses and computes each statement where the run meets it. Both must leave the same observable
 // state: parameters, results, boxes with their texts, status texts, line
 // numbers, plot points and the files written. A run ends after a budget of
 // statements shown, the same point on both routes; a watchdog ends one that
@@ -35,9 +35,9 @@ namespace fs = std::filesystem;
 constexpr int effect_budget = 2000;
 
 // Stops the run at its effect_budget-th statement shown in the expression
-// box: the same statement on both routes while they agree. (A host that shows
-// the last texts may get fewer status texts from the plans, never fewer
-// statements.)
+// box: the same statement on both routes while they agree. A host that shows
+// the last texts gets fewer texts from the plans, so only the watchdog ends
+// its runs.
 class CountingHost : public qv::testing::FakeHost {
   public:
     qv::Engine* engine = nullptr;
@@ -45,7 +45,7 @@ class CountingHost : public qv::testing::FakeHost {
 
     void set_expr_box(const std::string& t) override {
         FakeHost::set_expr_box(t);
-        if (++count == effect_budget && engine) engine->run.stop_req = 1;
+        if (++count == effect_budget && engine && !last_texts) engine->run.stop_req = 1;
     }
 };
 
@@ -103,6 +103,7 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
     const fs::path dir = route_dir(plans);
     e.settings.path = dir.string();
     e.run.seq_plans = plans;
+    e.run.compiled_loops = plans;
     e.run.run_mode = qv::run_continuous;
     e.run.stop_req = 0;
     bool fired = false;
