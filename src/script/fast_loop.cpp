@@ -84,18 +84,20 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
             if (r == Made::yes) r = side(p->if_right, s.test.right);
             return r;
         };
-        if (p->kinds == kind_bit(k_expr)) {
+        // A label has no effect of its own.
+        const unsigned kinds = p->kinds & ~kind_bit(k_label);
+        if (kinds == kind_bit(k_expr)) {
             s.kind = Stmt::assign;
             m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
-        } else if (p->kinds == kind_bit(k_if) && b.blk == 0) {
+        } else if (kinds == kind_bit(k_if) && b.blk == 0) {
             s.kind = Stmt::cond;
             m = cond();
-        } else if (p->kinds == (kind_bit(k_if) | kind_bit(k_expr)) && b.blk == 0) {
+        } else if (kinds == (kind_bit(k_if) | kind_bit(k_expr)) && b.blk == 0) {
             s.kind = Stmt::cond_assign;
             m = cond();
             if (m == Made::yes)
                 m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
-        } else if (p->kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
+        } else if (kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
             s.kind = Stmt::cond_block;
             m = cond();
             if (m == Made::yes) {
@@ -110,7 +112,7 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                     if (inner == Made::not_yet) retry_ = true;
                 }
             }
-        } else if (p->kinds == kind_bit(k_write) && b.blk == 0 && !in_block) {
+        } else if (kinds == kind_bit(k_write) && b.blk == 0 && !in_block) {
             // (In a block its failure would be shown by the block's statement too.)
             s.kind = Stmt::write;
             s.p = p;
@@ -120,7 +122,7 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                     if ((m = side(std::string(piece), s.values.back())) != Made::yes) break;
                 }
             }
-        } else if (p->kinds == kind_bit(k_plot) && b.blk == 0) {
+        } else if (kinds == kind_bit(k_plot) && b.blk == 0) {
             s.kind = Stmt::plot;
             s.p = p;
             m = side(p->plot_x, s.calc);
@@ -494,7 +496,12 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             }
         }
         if (!loop.endless) {
+            if (end_head_ && stop_asked(e)) {
+                out = {LoopTakeover::at_end, 0, 0};
+                break;
+            }
             const int t = test(e, end_);
+            if (t >= 0 && end_head_) show_head(e, end_head_);
             if (t < 0) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;

@@ -53,6 +53,11 @@ class CompiledLoop {
     // or the run is not continuous).
     LoopTakeover run(Engine& e, ForLoop& loop);
 
+    // A loop made by a goto: its end test is the statement `if(...) goto`
+    // after the body, shown with this text and preceded by a statement
+    // boundary (a pause there hands over at_end).
+    void end_as_statement(const std::string* head) { end_head_ = head; }
+
   private:
     struct Calc {
         std::shared_ptr<CalcPlan> plan;
@@ -137,6 +142,7 @@ class CompiledLoop {
     double shown_ = 0.0;
     bool shown_pending_ = false;
     std::vector<double> written_values_;
+    const std::string* end_head_ = nullptr;
     int failed_ = 0;  // the code of the statement that failed (Done::failed)
 };
 

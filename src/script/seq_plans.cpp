@@ -4,6 +4,7 @@
 
 #include "script/control_flow.h"
 #include "script/get_stmt.h"
+#include "script/goto_loop.h"
 #include "script/stmt_plan.h"
 
 namespace qv {

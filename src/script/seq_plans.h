@@ -12,6 +12,7 @@
 namespace qv {
 
 struct StmtPlan;
+struct GotoLoop;
 
 // What get_stmt read from one position: the statement, where reading goes on,
 // the status texts it showed and the analysis of the statement (filled by its
@@ -42,6 +43,8 @@ struct SeqPlans {
     int pn_buf = 0;  // plot() refuses names this long while it is parsed
     std::unordered_map<int, ReadStmt> reads;
     std::unordered_map<std::string, LabelAt> labels;
+    // Loops made by a goto, by the goto statement's position (script/goto_loop.h).
+    std::unordered_map<int, std::shared_ptr<GotoLoop>> goto_loops;
 };
 
 // Makes e.run.plans those of e.run.seq_text under the current sizes (kept

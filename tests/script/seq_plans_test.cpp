@@ -85,6 +85,14 @@ const std::vector<Lines> goto_cases = {
     // A statement the data ends in, reached after passes; a lone '}'.
     {"i = 0;", "L1: i = i + 1;", "if(i < 4) goto L1;", "s = s + 1"},
     {"i = 0;", "L1: i = i + 1;", "}", "if(i < 4) goto L1;"},
+    // Loops whose passes hand over to the statement path: a division by
+    // zero in the body, an end condition that cannot be computed; plot() and
+    // if() in the body; a loop within a loop.
+    {"i = 5;", "L1: s = s + 1/i;", "i = i - 1;", "if(i > -3) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "c = c + i;", "if(10/(5-i) > 0) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "plot(i, -i);", "if(i > 5) c = c + 2;", "if(i < 30) goto L1;"},
+    {"j = 0;", "L0: i = 0;", "j = j + 1;", "L1: i = i + 1;", "s = s + i*j;", "if(i < 7) goto L1;",
+     "if(j < 5) goto L0;"},
     // Two labels of one name: the first wins. A label inside a quoted text
     // is no label.
     {"i = 0;", "stop(1, \"X1: here\");", "X1: i = i + 1;", "X1: c = c + 5;", "if(i < 6) goto X1;"},
