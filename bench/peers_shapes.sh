@@ -5,6 +5,7 @@
 # (14 digits), python3 and lua5.4, timed as whole processes with hyperfine
 # once every peer is shown to compute the same result.
 #   bench/peers_shapes.sh [build-dir] [passes] [shape ...]   (scripts/install-deps.sh --bench)
+#   COUNT=1 bench/peers_shapes.sh build 20000                 instructions a pass, beside python3
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli="$(realpath "${1:-build}")/src/app/quenvor-cli"
@@ -33,9 +34,13 @@ write() {
         printf 's = 0.0\ni = 0\nwhile True:\n    s = s + i*2\n    i = i + 1\n    if not i < %s: break\nprint(s)\n' "$n" >"$name.py"
         printf 'local s, i = 0.0, 0\n::L1:: s = s + i*2\ni = i + 1\nif i < %s then goto L1 end\nprint(s)\n' "$n" >"$name.lua" ;;
     array)
-        printf 'for(i=0; i<%s; i=i+1){ a[i] = i*2; }\nfor(i=0; i<%s; i=i+1){ s = s + a[i]; }\n' "$n" "$n" >"$name.SEQ"
-        printf 'a = {}\nfor i in range(%s):\n    a[i] = i*2\ns = 0.0\nfor i in range(%s):\n    s = s + a[i]\nprint(s)\n' "$n" "$n" >"$name.py"
-        printf 'local a, s = {}, 0.0\nfor i = 0, %s-1 do a[i] = i*2 end\nfor i = 0, %s-1 do s = s + a[i] end\nprint(s)\n' "$n" "$n" >"$name.lua" ;;
+        # Indices are computed to 5 digits: past 10^5 passes the loops go
+        # round the first 10^5 elements.
+        local ix=i
+        ((n > 100000)) && ix='i%100000'
+        printf 'for(i=0; i<%s; i=i+1){ a[%s] = i*2; }\nfor(i=0; i<%s; i=i+1){ s = s + a[%s]; }\n' "$n" "$ix" "$n" "$ix" >"$name.SEQ"
+        printf 'a = {}\nfor i in range(%s):\n    a[%s] = i*2\ns = 0.0\nfor i in range(%s):\n    s = s + a[%s]\nprint(s)\n' "$n" "$ix" "$n" "$ix" >"$name.py"
+        printf 'local a, s = {}, 0.0\nfor i = 0, %s-1 do a[%s] = i*2 end\nfor i = 0, %s-1 do s = s + a[%s] end\nprint(s)\n' "$n" "$ix" "$n" "$ix" >"$name.lua" ;;
     minus)
         printf 'for(i=0; i<%s; i=i+1){ s = s + EXP(-i*1E-5); }\n' "$n" >"$name.SEQ"
         printf 'import math\ns = 0.0\nfor i in range(%s):\n    s = s + math.exp(-i*1E-5)\nprint(s)\n' "$n" >"$name.py"
@@ -85,6 +90,30 @@ ok = all(abs(x - v[0]) <= 1e-9 * max(1.0, abs(v[0])) for x in v)
 sys.exit(0 if ok else 1)
 PY
 }
+
+# COUNT=1: instructions a pass (callgrind, exact) instead of times: a run of
+# `passes` passes less a run of one, divided by passes - 1.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >/dev/null 2>&1
+    sed -n 's/^summary: *//p' "$work/cg.out"
+}
+if [[ ${COUNT:-0} == 1 ]]; then
+    command -v valgrind >/dev/null || { echo "missing valgrind" >&2; exit 2; }
+    echo "| shape | quenvor-cli | python3 |"
+    echo "|---|---:|---:|"
+    for name in "${shapes[@]}"; do
+        row=()
+        for n in 1 "$passes"; do
+            write "$name" "$n"
+            # shellcheck disable=SC2046
+            row+=("$(instructions "$cli" --set digit=14 $(sets "$name") --param 's = 0' run "$name.SEQ")")
+            row+=("$(instructions "$py" "$name.py")")
+        done
+        printf '| %s | %d | %d |\n' "$name" $(((row[2] - row[0]) / (passes - 1))) \
+            $(((row[3] - row[1]) / (passes - 1)))
+    done
+    exit 0
+fi
 
 for name in "${shapes[@]}"; do write "$name" "$passes"; done
 echo "== results, $passes passes"

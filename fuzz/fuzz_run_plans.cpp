@@ -3,7 +3,9 @@
 // with loops compiled (the plans) and along the reference route that reads,
 // analyses and computes each statement where the run meets it. Both must leave the same observable
 // state: parameters, results, boxes with their texts, status texts, line
-// numbers, plot points and the files written. A run ends after a budget of
+// numbers, plot points and the files written (in a directory of the
+// process's own; an input whose write() or read() names a file elsewhere is
+// skipped). A run ends after a budget of
 // statements shown, the same point on both routes; a watchdog ends one that
 // makes no effects (a compiled loop shows nothing while it runs), and such a
 // run is not compared.
@@ -76,10 +78,22 @@ class Watchdog {
     std::thread thread_;
 };
 
-// A directory of the process's own for each route's files.
+// The process's own directory, removed when it ends.
+const fs::path& base_dir() {
+    static const fs::path base = [] {
+        fs::path b = fs::temp_directory_path() / ("qv_fuzz_plans_" + std::to_string(::getpid()));
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(base_dir(), ec);
+        });
+        return b;
+    }();
+    return base;
+}
+
+// A directory of its own for each route's files.
 fs::path route_dir(bool plans) {
-    static const fs::path base =
-        fs::temp_directory_path() / ("qv_fuzz_plans_" + std::to_string(::getpid()));
+    const fs::path& base = base_dir();
     const fs::path d = base / (plans ? "plans" : "reference");
     std::error_code ec;
     fs::remove_all(d, ec);
@@ -127,10 +141,24 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
     return !fired;
 }
 
+// A write() or read() whose file name holds a separator could name a file
+// outside the run's directory: such inputs are skipped.
+bool names_elsewhere(std::string_view text) {
+    for (std::string_view kw : {"write(", "WRITE(", "read(", "READ("}) {
+        for (size_t at = text.find(kw); at != std::string_view::npos; at = text.find(kw, at + 1)) {
+            const std::string_view rest = text.substr(at + kw.size());
+            const std::string_view name = rest.substr(0, rest.find_first_of(",)\n"));
+            if (name.find_first_of("/\\") != std::string_view::npos) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    if (names_elsewhere(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     qv::testing::RunOutcome reference, planned;
     const bool a = run_once(data, size, false, reference);
     const bool b = run_once(data, size, true, planned);
