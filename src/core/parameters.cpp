@@ -181,6 +181,11 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
 
 bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamSlot* where) {
     if (name.find('[') != std::string_view::npos) return false;
+    return pv_number_resolved(e, name, value, cls, where);
+}
+
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+                        ParamSlot* where) {
     const bool minus = !name.empty() && name[0] == '-';
     const std::string_view key = strip_minus(name);
     if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
@@ -276,7 +281,7 @@ uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
             HeldLine& h = lines[k];
             const int i =
                 h.where && h.where->layout == t.layout() ? h.where->index : t.find(*h.name);
-            h.written = i >= 0 && h.over && t.line(static_cast<size_t>(i)) == *h.over;
+            h.written = i >= 0 ? h.over && t.line(static_cast<size_t>(i)) == *h.over : h.append;
             if (h.written) upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
         }
     };

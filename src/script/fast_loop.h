@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/calc_plan.h"
@@ -67,6 +69,19 @@ class CompiledLoop {
         std::vector<CalcPlan::HeldRead> reads;  // per name of the plan
         FlatPlan flat;                          // when the plan has a flat form
         bool has_flat = false;
+        // Names with an index: (position in reads, index into refs_), bound
+        // to their slots on every run; an indexed output name's ref, or -1.
+        std::vector<std::pair<size_t, size_t>> indexed;
+        int out_ref = -1;
+    };
+    // A name written with an index expression (a[i+1]): the text before '['
+    // and the index as a plan; the name it stands for is made on every run.
+    struct IndexRef {
+        std::string text;  // as written
+        std::string base;  // up to '[', a sign included
+        Calc index;
+        // The slots the index values met in this run chose (dropped on leaving).
+        std::unordered_map<uint64_t, int> chosen;
     };
     struct Cond {
         Calc left, right;
@@ -87,7 +102,8 @@ class CompiledLoop {
     };
     struct Slot {
         std::string name;
-        double raw = 0.0;  // the value last stored (its text is made from it)
+        bool made_in_run = false;  // an indexed name's: dropped on leaving
+        double raw = 0.0;          // the value last stored (its text is made from it)
         bool dirty = false;
         ParamSlot where;
         std::string line;  // its line as read or written last ("" when it had none)
@@ -99,6 +115,9 @@ class CompiledLoop {
     Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
     Made compile_calc(Engine& e, const std::string& text, bool output, Calc& c);
     int slot_of(const std::string& name);
+    Made index_ref(Engine& e, const std::string& text, size_t& ref);
+    bool resolve(Engine& e, IndexRef& r, int& slot);
+    int slot_in_run(Engine& e, const std::string& name);
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
@@ -124,6 +143,10 @@ class CompiledLoop {
     bool has_change_ = false;
     int var_ = -1;  // the change's slot
     std::vector<Slot> slots_;
+    std::unordered_map<std::string, int> slot_by_name_;
+    size_t compiled_slots_ = 0;  // slots_ past these were made during the run
+    std::vector<std::unique_ptr<IndexRef>> refs_;
+    std::string index_text_;
     std::vector<HeldValue> held_;
     std::vector<Calc*> calcs_;
     std::vector<HeldLine> out_lines_;

@@ -184,6 +184,20 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<9; i=i+1){ write(a.txt, \"%g,\", i); write(b.txt, \"%.12g\", -i*0, u); }"},
         {"for(i=0; i<9; i=i+1){ if(i > 4){ write(w.txt, \"%g\", i); } }"},
         {"for(i=0; i<9; i=i+1){ write(w.txt, \"%g %g\", POW(i, 2), q); }"},
+        // Indexed names: elements filled and read, a sign before one, an
+        // element read and written in one statement, indices that are not
+        // integers, negative or past five digits, an element never written,
+        // two in one expression, nested and two-dimensional names.
+        {"for(i=0; i<30; i=i+1){ a[i] = i*2; } for(i=0; i<30; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<20; i=i+1){ a[i] = i; c = -a[i] + 1; }"},
+        {"a[0] = 1; for(i=1; i<20; i=i+1){ a[i] = a[i-1]*1.5; }"},
+        {"for(i=0; i<20; i=i+1){ a[i*0.5] = i; s = s + a[-i/3]; }"},
+        {"for(i=99990; i<100020; i=i+3){ a[i] = i; } for(i=99990; i<100020; i=i+1){ s = s + a[i]; "
+         "}"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<12; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=1; i<10; i=i+1){ s = s + a[i] * a[i-1]; }"},
+        {"for(i=0; i<5; i=i+1){ b[i] = 4-i; a[b[i]] = i; m[i][1] = i; }"},
+        {"for(i=0; i<10; i=i+1){ a[i%3] = a[i%3] + i; if(a[i%3] > 5) c = c + 1; }"},
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
