@@ -68,6 +68,7 @@ sets() {
     form1) echo "--set disp_form=1" ;;
     form2) echo "--set disp_form=2" ;;
     plot) echo "--set grf_cnt=$passes" ;;
+    array) if ((passes > 100000)); then echo "--set pn_buf=32"; fi ;;  # room for a[i%100000]
     *) echo "" ;;
     esac
 }
