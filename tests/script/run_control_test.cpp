@@ -568,8 +568,13 @@ class SharedHost : public Host {
     }
     void set_expr_box(const std::string&) override { ++exprs; }
     std::string expr_box() override { return ""; }
-    void set_result_box(const std::string&) override { ++results; }
+    void set_result_box(const std::string&) override {
+        // On the worker: a pause asked here comes at the next boundary.
+        if (++results % pause_every == 0 && pause) pause();
+    }
     bool shows_last_texts() const override { return last_texts; }
+    int pause_every = 500;
+    std::function<void()> pause;  // asked for at every pause_every-th result (set before a run)
     std::string expression_text() override { return get(text_); }
     void append_expression_line(const std::string&) override {}
     std::string selected_text() override { return ""; }
@@ -604,16 +609,13 @@ TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
             std::this_thread::yield();
     };
 
-    // Paused from this thread wherever the worker is, then resumed, until the
-    // loop is done: every pass ran once.
-    // Long enough that the worker is still in the loop when this thread looks.
+    // Paused on the worker every 500 results shown, then resumed from this
+    // thread, until the loop is done: every pass ran once.
     host.set_text("s = 0;\nfor(i = 0; i < 30000; i = i + 1){ x = i; s = s + 1; }\ny = s;");
+    host.pause = [&] { rc.pause(); };
     ASSERT_TRUE(rc.exe());
     int pauses = 0;
     while (true) {
-        const int target = host.results + 500;
-        spin_until([&] { return host.results >= target || !rc.busy(); });
-        rc.pause();
         const int code = rc.wait();
         if (code == 0) break;
         ASSERT_EQ(code, 1);
@@ -622,7 +624,8 @@ TEST(RunThreads, PauseResumeAndCancelReachATightLoop) {
         EXPECT_EQ(host.label().rfind("行番号: ", 0), 0u);
         ASSERT_TRUE(rc.restart());
     }
-    EXPECT_GE(pauses, 1);
+    EXPECT_GE(pauses, 100);
+    host.pause = nullptr;
     EXPECT_EQ(host.last_box(), "正常終了");
     EXPECT_EQ(e.params.lines(),
               (Lines{"s = 3.0000E4", "i = 3.0000E4", "x = 2.9999E4", "y = 3.0000E4"}));
