@@ -87,6 +87,7 @@ int upsert_line(ParamTable& t, std::string_view name, std::string_view value, En
     } else {
         t.replace(static_cast<size_t>(i), std::move(line));
     }
+    if (number) t.note(static_cast<size_t>(i), *number);
     if (where) *where = {t.layout(), i};
     return i;
 }
@@ -190,6 +191,8 @@ bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cl
     const std::string_view key = strip_minus(name);
     if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
     const LineMemos::Number* hit = nullptr;
+    double noted = 0.0;
+    bool has_noted = false;
     std::string value_text;
     bool ok = false;
     LineMemos::Number* slot = nullptr;
@@ -201,6 +204,12 @@ bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cl
             i = t.find(key);
             if (i < 0) return;
             if (where) *where = {t.layout(), i};
+        }
+        // A value noted with the line reads as the line would (as a memo).
+        if (const double* n = minus ? nullptr : t.noted(static_cast<size_t>(i))) {
+            noted = *n;
+            has_noted = true;
+            return;
         }
         const std::string& l = t.line(static_cast<size_t>(i));
         for (const LineMemos::Number& m : e.line_memos.numbers) {
@@ -218,6 +227,11 @@ bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cl
         take(*e.batch);
     } else {
         e.params.read(take);
+    }
+    if (has_noted) {
+        value = noted;
+        cls = num_real;
+        return true;
     }
     if (hit) {
         value = hit->value;
