@@ -78,16 +78,19 @@ class Watchdog {
     std::thread thread_;
 };
 
-// The process's own directory, removed when it ends.
+// The process's own directory, removed when it ends (the handler is
+// registered after the path is made, so it runs before the path goes).
 const fs::path& base_dir() {
-    static const fs::path base = [] {
-        fs::path b = fs::temp_directory_path() / ("qv_fuzz_plans_" + std::to_string(::getpid()));
+    static const fs::path base =
+        fs::temp_directory_path() / ("qv_fuzz_plans_" + std::to_string(::getpid()));
+    static const bool removed_at_exit = [] {
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(base_dir(), ec);
         });
-        return b;
+        return true;
     }();
+    (void)removed_at_exit;
     return base;
 }
 
@@ -138,6 +141,8 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         text << in.rdbuf();
         o.state.push_back("file " + f.filename().string() + " " + text.str());
     }
+    // (libFuzzer may end the process without its exit handlers.)
+    fs::remove_all(dir, ec);
     return !fired;
 }
 
