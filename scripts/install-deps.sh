@@ -20,7 +20,7 @@ packages=(
   desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin shared-mime-info lintian
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(bc python3 hyperfine ginac-tools maxima pari-gp)  # ginac-tools carries ginsh
+  packages+=(bc python3 hyperfine ginac-tools maxima pari-gp lua5.4)  # ginac-tools carries ginsh
 fi
 
 missing=()

@@ -35,7 +35,15 @@ CalcPlan::CalcPlan(const ResolutionTable& table, int rows) : capacity_(table.cap
         Operand o;
         o.type = type;
         const std::string_view text = slot_text(slot);
-        if (text.empty()) return o;
+        if (text.empty()) {
+            // A sign before an operand splits as an empty number and the
+            // operand ("-i" is "" - i): the empty text reads as calcd reads it.
+            if (type == slot_number) {
+                o.value = atof(text);
+                o.literal = is_numeric_class(numdchk(text)) && std::isfinite(o.value);
+            }
+            return o;
+        }
         o.name = static_cast<int>(names_.size());
         names_.emplace_back(text);
         o.literal = is_numeric_class(numdchk(text));

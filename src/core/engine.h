@@ -21,6 +21,7 @@ namespace qv {
 struct PlotBuffers;  // graph/plot_buffers.h
 struct TableCache;   // solv_calc.cpp
 struct Suspension;   // script/suspend.h
+struct SeqPlans;     // script/seq_plans.h
 
 // One file opened by write() or read() during a run.
 struct FileEntry {
@@ -74,6 +75,11 @@ struct RunState {
     // Loops of plain statements run their passes compiled (script/fast_loop.h);
     // off, every pass takes the statement path (the tests compare the two).
     bool compiled_loops = true;
+    // The statements of seq_text as read and analysed once, and where its
+    // labels are (script/seq_plans.h); off, every statement is read and
+    // analysed where the run meets it (the tests compare the two).
+    bool seq_plans = true;
+    std::shared_ptr<SeqPlans> plans;
 };
 
 // The conversions of parameter lines that get_pv and pv_number made last

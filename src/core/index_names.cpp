@@ -17,6 +17,17 @@ constexpr int index_text_room = 400;
 
 }  // namespace
 
+int index_text(Engine& e, double v, int digit, size_t text_size, std::string& value) {
+    if (!std::isfinite(v)) return index_unusable;
+    if (ftoa_f(v, value, digit, index_text_room, form_integer, e.settings.dgt_auto) != ftoa_ok)
+        return index_unusable;
+    const size_t dot = value.find('.');
+    if (dot != std::string::npos) value.resize(dot);
+    if (value == "-0") value = "0";
+    if (static_cast<int>(text_size + value.size() + 3) >= e.settings.pn_buf) return index_unusable;
+    return index_resolved;
+}
+
 int calc_para(Engine& e, std::string_view text, std::string& out) {
     const size_t open = text.find('[');
     if (open == std::string_view::npos) {
@@ -29,7 +40,7 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
     // on every path.
     const int saved_digit = e.settings.digit;
     const int saved_form = e.settings.disp_form;
-    e.settings.digit = 5;
+    e.settings.digit = index_digits;
     e.settings.disp_form = form_integer;
     struct Restore {
         Engine& e;
@@ -58,15 +69,7 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
         // The index is the value's integer part as the integer form writes it
         // (with its digit count), whatever its size: the shown result may be
         // in the exponent form. -0.5 and -0 are index 0.
-        const double v = e.calc.last_value;
-        if (!std::isfinite(v)) return index_unusable;
-        if (ftoa_f(v, value, e.settings.digit, index_text_room, form_integer,
-                   e.settings.dgt_auto) != ftoa_ok)
-            return index_unusable;
-        const size_t dot = value.find('.');
-        if (dot != std::string::npos) value.resize(dot);
-        if (value == "-0") value = "0";
-        if (static_cast<int>(text.size() + value.size() + 3) >= e.settings.pn_buf)
+        if (index_text(e, e.calc.last_value, e.settings.digit, text.size(), value) < 0)
             return index_unusable;
         name += '[';
         name += value;

@@ -53,6 +53,7 @@ uint64_t ParamTable::new_layout() {
 
 void ParamTable::set_lines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
+    noted_.assign(lines_.size(), Noted{});
     index_valid_ = false;
     layout_ = new_layout();
 }
@@ -60,6 +61,7 @@ void ParamTable::set_lines(std::vector<std::string> lines) {
 void ParamTable::append(std::string line) {
     if (index_valid_) index_.try_emplace(param_line_name(line), lines_.size());
     lines_.push_back(std::move(line));
+    noted_.emplace_back();
 }
 
 void ParamTable::replace(size_t i, std::string line) {
@@ -68,10 +70,12 @@ void ParamTable::replace(size_t i, std::string line) {
         layout_ = new_layout();
     }
     lines_[i] = std::move(line);
+    noted_[i] = Noted{};
 }
 
 void ParamTable::clear() {
     lines_.clear();
+    noted_.clear();
     index_.clear();
     index_valid_ = true;
     layout_ = new_layout();

@@ -36,6 +36,16 @@ class ParamTable {
     // Index of the first line defining name, or -1.
     int find(std::string_view name) const;
 
+    // The value line i reads back as, noted by whoever wrote it (a stored
+    // value: see note_line_value); nullptr when none was noted since the
+    // line was last set.
+    const double* noted(size_t i) const {
+        return i < noted_.size() && noted_[i].valid ? &noted_[i].value : nullptr;
+    }
+    void note(size_t i, double value) {
+        if (i < noted_.size()) noted_[i] = {value, true};
+    }
+
     // A stamp no other table shares, renewed by every edit that can move or
     // remove a name's first line; appends and replacements under the same
     // name keep it. While it stays, a name found stays on its line.
@@ -49,6 +59,11 @@ class ParamTable {
     void rebuild() const;
 
     std::vector<std::string> lines_;
+    struct Noted {
+        double value = 0.0;
+        bool valid = false;
+    };
+    std::vector<Noted> noted_;  // beside lines_, one per line
     mutable std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
     mutable bool index_valid_ = true;
     uint64_t layout_ = new_layout();

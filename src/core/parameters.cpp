@@ -87,6 +87,7 @@ int upsert_line(ParamTable& t, std::string_view name, std::string_view value, En
     } else {
         t.replace(static_cast<size_t>(i), std::move(line));
     }
+    if (number) t.note(static_cast<size_t>(i), *number);
     if (where) *where = {t.layout(), i};
     return i;
 }
@@ -181,10 +182,17 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
 
 bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamSlot* where) {
     if (name.find('[') != std::string_view::npos) return false;
+    return pv_number_resolved(e, name, value, cls, where);
+}
+
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+                        ParamSlot* where) {
     const bool minus = !name.empty() && name[0] == '-';
     const std::string_view key = strip_minus(name);
     if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
     const LineMemos::Number* hit = nullptr;
+    double noted = 0.0;
+    bool has_noted = false;
     std::string value_text;
     bool ok = false;
     LineMemos::Number* slot = nullptr;
@@ -196,6 +204,12 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
             i = t.find(key);
             if (i < 0) return;
             if (where) *where = {t.layout(), i};
+        }
+        // A value noted with the line reads as the line would (as a memo).
+        if (const double* n = minus ? nullptr : t.noted(static_cast<size_t>(i))) {
+            noted = *n;
+            has_noted = true;
+            return;
         }
         const std::string& l = t.line(static_cast<size_t>(i));
         for (const LineMemos::Number& m : e.line_memos.numbers) {
@@ -213,6 +227,11 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
         take(*e.batch);
     } else {
         e.params.read(take);
+    }
+    if (has_noted) {
+        value = noted;
+        cls = num_real;
+        return true;
     }
     if (hit) {
         value = hit->value;
@@ -282,7 +301,7 @@ uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
             HeldLine& h = lines[k];
             const int i =
                 h.where && h.where->layout == t.layout() ? h.where->index : t.find(*h.name);
-            h.written = i >= 0 && h.over && t.line(static_cast<size_t>(i)) == *h.over;
+            h.written = i >= 0 ? h.over && t.line(static_cast<size_t>(i)) == *h.over : h.append;
             if (h.written) upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
         }
     };

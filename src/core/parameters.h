@@ -53,6 +53,10 @@ struct ParamSlot {
 };
 bool pv_number(Engine& e, std::string_view name, double& value, int& cls,
                ParamSlot* where = nullptr);
+// pv_number of a name whose indices are integer texts already, as calc_para
+// writes them (a[5]): such a name stands for itself.
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+                        ParamSlot* where = nullptr);
 
 // A value the worker held in place of its parameter line, written as
 // "name = text", where text reads back as stored, over the line `over` (the
@@ -64,6 +68,7 @@ struct HeldLine {
     double stored = 0.0;
     ParamSlot* where = nullptr;
     const std::string* over = nullptr;
+    bool append = false;  // a name without a line (it had none when read) gets one
     bool written = false;
 };
 // Writes held lines as add_para writes them, under one lock of the area.

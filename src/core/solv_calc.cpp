@@ -42,6 +42,10 @@ struct TableCache {
         // plan that evaluates them over doubles.
         std::unique_ptr<ResolutionTable> plain;
         std::shared_ptr<CalcPlan> plan;
+        // For a table with indexed names: a plan over the rows as they stand
+        // (names with their index texts), for a compiled loop that resolves
+        // the indices itself; the text path keeps computing it.
+        std::shared_ptr<CalcPlan> index_plan;
     };
     struct Work {
         std::unique_ptr<ResolutionTable> table;
@@ -335,6 +339,11 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
                     std::copy(en.left.begin(), en.left.end(), en.plain->left.begin());
                     std::copy(en.right.begin(), en.right.end(), en.plain->right.begin());
                     en.plan = std::make_shared<CalcPlan>(*en.plain, rows);
+                } else {
+                    ResolutionTable rows_as_built(rows, slot_len);
+                    std::copy(en.left.begin(), en.left.end(), rows_as_built.left.begin());
+                    std::copy(en.right.begin(), en.right.end(), rows_as_built.right.begin());
+                    en.index_plan = std::make_shared<CalcPlan>(rows_as_built, rows);
                 }
                 cache.entries.insert_or_assign(key, std::move(en));
             }
@@ -345,6 +354,11 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
         const int names = reg_para(e, table, rows);
         if (names < 0) return names;
         e.calc.name_count = names;
+        // (Found again: an index computed above may have renewed the entries.)
+        if (const auto it = cache.entries.find(text);
+            it != cache.entries.end() && it->second.index_plan && it->second.sol_siz == sol_siz &&
+            it->second.pn_buf == pn_buf)
+            it->second.index_plan->set_registered(param_layout(e), names);
         if (mode == calc_build) return rows;
 
         double value = 0.0;
@@ -369,9 +383,10 @@ bool calc_plan_of(Engine& e, std::string_view statement, StmtCalc& calc) {
         if (hit == cache.entries.end()) return false;
         en = &hit->second;
     }
-    if (en->sol_siz != e.settings.sol_siz || en->pn_buf != e.settings.pn_buf || !en->plan)
-        return false;
-    calc.plan = en->plan;
+    if (en->sol_siz != e.settings.sol_siz || en->pn_buf != e.settings.pn_buf) return false;
+    calc.indexed = !en->plan;
+    calc.plan = en->plan ? en->plan : en->index_plan;
+    if (!calc.plan) return false;
     calc.has_name = en->has_name != 0;
     calc.name = en->raw_name;
     calc.rows = en->rows;

@@ -50,9 +50,13 @@ struct StmtCalc {
     bool has_name = false;
     std::string name;
     int rows = 0;
+    // The table has indexed names: plan reads their names with the index
+    // texts as written (name then holds its index text too); whoever runs it
+    // resolves them (script/fast_loop.h).
+    bool indexed = false;
 };
-// False when the statement has no plan (not computed yet, indexed names, a
-// build that reported something, other settings).
+// False when the statement has no plan (not computed yet, a build that
+// reported something, other settings).
 bool calc_plan_of(Engine& e, std::string_view statement, StmtCalc& calc);
 
 // The calculation command: computes the text of Edit_Seq up to its first ';'.

@@ -9,6 +9,7 @@
 #include "script/control_flow.h"
 #include "script/get_stmt.h"
 #include "script/plot_stmt.h"
+#include "script/seq_plans.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
 #include "script/suspend.h"
@@ -246,7 +247,7 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
             const int r = label_in_statement(e, p.target, restart);
             if (r != 0) return r < 0 ? r : restart_at_label;
         }
-        const int line = find_label(e, p.target);
+        const int line = find_label_planned(e, p.target);
         if (line == label_not_found) return stmt_label_missing;
         e.line_no = line;
         return e.run.blk_flag ? stmt_left_block : stmt_next;
@@ -296,6 +297,8 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) 
     if (plan && plan->ready && !restarted) {
         if (stop_here(e)) return stmt_interrupted;
         e.host.set_expr_box(plan->head);
+        // The one effect of the analysis: plot() opens its kind.
+        if (plan->has(k_plot) && open_plot_kind(e, plan->plot_y) < 0) return stmt_bad_plot;
         std::string piece;
         const int r = executed(e, *plan, mode, plan->body, piece, false);
         if (r != restart_at_label) return r;
@@ -331,7 +334,7 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) 
         if (r == end_of_seq) return 0;
         if (r < 0) return r;
         if ((r = check_rules(p)) != 0) return r;
-        if (plan && !restarted && !p.has(k_plot)) {
+        if (plan && !restarted) {
             *plan = p;
             plan->head = head;
             plan->body = body;
@@ -358,8 +361,9 @@ struct Depth {
     ~Depth() { --d; }
 };
 
-// The message of a statement's result, as the statement's analysis ends.
-int show_result(Engine& e, int r) {
+}  // namespace
+
+int show_stmt_result(Engine& e, int r) {
     if (r == stmt_interrupted) {
         e.host.set_status_text("中断しました");
     } else if (r < 0 && !stmt_reported(r)) {
@@ -367,6 +371,8 @@ int show_result(Engine& e, int r) {
     }
     return r;
 }
+
+namespace {
 
 // A block of statements, recorded as a frame when a pause leaves it.
 int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from) {
@@ -446,7 +452,7 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
     } else {
         r = analyse(e, std::string(stmt), mode, plan, false);
     }
-    return show_result(e, r);
+    return show_stmt_result(e, r);
 }
 
 int block_from(Engine& e, StmtPlan& plan, size_t from) {
@@ -456,7 +462,7 @@ int block_from(Engine& e, StmtPlan& plan, size_t from) {
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = false;
     }
-    return show_result(e, r);
+    return show_stmt_result(e, r);
 }
 
 int run_block(Engine& e, std::string_view body) {
@@ -480,12 +486,12 @@ int resume_level(Engine& e, Suspension& s, size_t level) {
         case SuspendFrame::at_piece:
             r = analyse(e, f.piece, f.mode, nullptr, true);
             step_once(e);
-            return show_result(e, r);  // analyse gave the level's result
+            return show_stmt_result(e, r);  // analyse gave the level's result
     }
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = f.restarted;
     }
-    return show_result(e, f.restarted && r == 0 ? stmt_left_block : r);
+    return show_stmt_result(e, f.restarted && r == 0 ? stmt_left_block : r);
 }
 
 }  // namespace qv

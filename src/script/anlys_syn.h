@@ -94,6 +94,10 @@ int anlys_syn(Engine& e, std::string_view stmt, int mode);
 struct StmtPlan;
 int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
 
+// Shows the message of a statement's result as the statement's analysis ends
+// ("中断しました" for -1, a report for an error code not shown yet); r.
+int show_stmt_result(Engine& e, int r);
+
 // Runs the statements of a brace body in order; the first non-zero result
 // ends it. stmt_body_uncut when the body cannot be cut into statements.
 int run_block(Engine& e, std::string_view body);

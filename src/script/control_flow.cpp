@@ -39,7 +39,7 @@ int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
     return goto_parsed;
 }
 
-int find_label(Engine& e, std::string_view target) {
+int find_label(Engine& e, std::string_view target, std::vector<std::string>* shown) {
     // A missing label is the goto's error: it is reported at the goto's line,
     // not at the count the search ended with.
     const int goto_line = e.line_no;
@@ -50,7 +50,7 @@ int find_label(Engine& e, std::string_view target) {
     while (true) {
         const int start = pos;
         const int lines_before = e.line_no;
-        if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk) < 0) {
+        if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk, shown) < 0) {
             e.line_no = goto_line;
             return set_detail(e, label_not_found, "DESTINATION NOT FOUND");
         }
@@ -212,6 +212,11 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
         // from where they leave the loop.
         const LoopTakeover go = at ? LoopTakeover{} : compiled.run(e, loop);
         if (go.phase == LoopTakeover::finished) break;
+        if (go.phase == LoopTakeover::failed) {
+            // As the statement's analysis would have ended it.
+            result = show_stmt_result(e, go.code);
+            break;
+        }
         if (go.phase <= LoopTakeover::in_block) {
             const size_t before = suspended_frames(e);
             size_t stopped = 0;

@@ -28,9 +28,10 @@ int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
 
 // Reads the expression data from the top for the statement that carries the
 // label target; rd_pos is set to where that statement starts. Returns the new
-// line_no, or label_not_found when no statement carries it.
+// line_no, or label_not_found when no statement carries it. shown, when
+// given, gets every status text the search shows.
 inline constexpr int label_not_found = -1;
-int find_label(Engine& e, std::string_view target);
+int find_label(Engine& e, std::string_view target, std::vector<std::string>* shown = nullptr);
 
 // Splits a condition into operands and an operator code: in if_in_statement
 // mode "if(" condition ")" at pos, blanked; in if_condition_only mode text is

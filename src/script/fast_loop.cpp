@@ -7,11 +7,16 @@
 #include <cstdint>
 
 #include "core/exact_round.h"
+#include "core/index_names.h"
 #include "core/number_format.h"
 #include "core/numdchk.h"
 #include "core/parameters.h"
 #include "core/solv_calc.h"
+#include "script/anlys_syn.h"
+#include "script/plot_stmt.h"
 #include "script/stmt_plan.h"
+#include "script/stmt_text.h"
+#include "script/write_stmt.h"
 
 namespace qv {
 
@@ -42,12 +47,86 @@ bool plain_side(const std::string& text) {
 }  // namespace
 
 int CompiledLoop::slot_of(const std::string& name) {
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].name == name) return static_cast<int>(i);
+    const auto [it, fresh] = slot_by_name_.try_emplace(name, static_cast<int>(slots_.size()));
+    if (fresh) {
+        Slot s;
+        s.name = name;
+        slots_.push_back(std::move(s));
+    }
+    return it->second;
+}
+
+// A name written with one index expression at its end (a[i], -a[2*i+1]);
+// never for others (a[b[i]], m[i][j]).
+CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, size_t& ref) {
+    const size_t open = text.find('[');
+    if (open == std::string::npos || open == 0 || text.back() != ']') return Made::never;
+    const std::string index = text.substr(open + 1, text.size() - open - 2);
+    if (index.empty() || index.find_first_of("[]") != std::string::npos ||
+        index.find('=') != std::string::npos)
+        return Made::never;
+    auto r = std::make_unique<IndexRef>();
+    r->text = text;
+    r->base = text.substr(0, open);
+    const Made m = compile_calc(e, index, false, r->index);
+    if (m != Made::yes) return m;
+    ref = refs_.size();
+    refs_.push_back(std::move(r));
+    calcs_.push_back(&refs_.back()->index);
+    return Made::yes;
+}
+
+// The slot of a name first met during the run (an element an index chose),
+// read as entering reads the others; -1 when the batch store would need a
+// line for it (its size limit is the statement path's to report).
+int CompiledLoop::slot_in_run(Engine& e, const std::string& name) {
+    if (const auto it = slot_by_name_.find(name); it != slot_by_name_.end()) return it->second;
     Slot s;
     s.name = name;
+    s.made_in_run = true;
+    double v = 0.0;
+    int cls = 0;
+    const bool ok =
+        pv_number_resolved(e, name, v, cls, &s.where) && (cls == num_integer || cls == num_real);
+    auto line = [&](const ParamTable& t) {
+        const int i = t.find(name);
+        s.line = i < 0 ? std::string() : t.line(static_cast<size_t>(i));
+    };
+    if (batch_) {
+        line(*e.batch);
+        if (s.line.empty()) return -1;
+    } else {
+        e.params.read(line);
+    }
+    const int slot = static_cast<int>(slots_.size());
+    slot_by_name_.emplace(name, slot);
     slots_.push_back(std::move(s));
-    return static_cast<int>(slots_.size() - 1);
+    held_.push_back({v, ok});
+    return slot;
+}
+
+// The name an index ref stands for now, as calc_para makes it: the index
+// computed, written as an integer at index_digits digits.
+bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot) {
+    double v = 0.0;
+    if (!calc(e, r.index, v)) return false;
+    // One index value always names the same element.
+    const uint64_t key = std::bit_cast<uint64_t>(v);
+    if (const auto it = r.chosen.find(key); it != r.chosen.end()) {
+        slot = it->second;
+        return true;
+    }
+    if (index_text(e, v, index_digits, r.text.size(), index_text_) < 0) return false;
+    std::string name = r.base;
+    name += '[';
+    name += index_text_;
+    name += ']';
+    if (!name.empty() && name[0] == '-') name.erase(0, 1);
+    if (static_cast<int>(name.size()) >= e.settings.pn_buf) return false;
+    slot = slot_in_run(e, name);
+    if (slot < 0) return false;
+    r.chosen.emplace(key, slot);
+    return true;
 }
 
 CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text, bool output,
@@ -57,7 +136,16 @@ CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text
     if (sc.has_name != output) return Made::never;
     c.plan = sc.plan;
     c.rows = sc.rows;
-    c.out = output ? slot_of(sc.name) : -1;
+    c.out = -1;
+    c.out_ref = -1;
+    if (output && sc.name.find('[') != std::string::npos) {
+        size_t ref = 0;
+        const Made m = index_ref(e, sc.name, ref);
+        if (m != Made::yes) return m;
+        c.out_ref = static_cast<int>(ref);
+    } else if (output) {
+        c.out = slot_of(sc.name);
+    }
     return Made::yes;
 }
 
@@ -81,18 +169,20 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
             if (r == Made::yes) r = side(p->if_right, s.test.right);
             return r;
         };
-        if (p->kinds == kind_bit(k_expr)) {
+        // A label has no effect of its own.
+        const unsigned kinds = p->kinds & ~kind_bit(k_label);
+        if (kinds == kind_bit(k_expr)) {
             s.kind = Stmt::assign;
             m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
-        } else if (p->kinds == kind_bit(k_if) && b.blk == 0) {
+        } else if (kinds == kind_bit(k_if) && b.blk == 0) {
             s.kind = Stmt::cond;
             m = cond();
-        } else if (p->kinds == (kind_bit(k_if) | kind_bit(k_expr)) && b.blk == 0) {
+        } else if (kinds == (kind_bit(k_if) | kind_bit(k_expr)) && b.blk == 0) {
             s.kind = Stmt::cond_assign;
             m = cond();
             if (m == Made::yes)
                 m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
-        } else if (p->kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
+        } else if (kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
             s.kind = Stmt::cond_block;
             m = cond();
             if (m == Made::yes) {
@@ -107,6 +197,21 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                     if (inner == Made::not_yet) retry_ = true;
                 }
             }
+        } else if (kinds == kind_bit(k_write) && b.blk == 0 && !in_block) {
+            // (In a block its failure would be shown by the block's statement too.)
+            s.kind = Stmt::write;
+            s.p = p;
+            if (!p->write.values.empty()) {
+                for (std::string_view piece : split_top_level(p->write.values, ',')) {
+                    s.values.emplace_back();
+                    if ((m = side(std::string(piece), s.values.back())) != Made::yes) break;
+                }
+            }
+        } else if (kinds == kind_bit(k_plot) && b.blk == 0) {
+            s.kind = Stmt::plot;
+            s.p = p;
+            m = side(p->plot_x, s.calc);
+            if (m == Made::yes) m = side(p->plot_y, s.plot_y);
         } else {
             m = Made::never;
         }
@@ -119,7 +224,9 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
 CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     body_.clear();
     slots_.clear();
+    slot_by_name_.clear();
     calcs_.clear();
+    refs_.clear();
     retry_ = false;
     has_change_ = !loop.change.empty();
     var_ = -1;
@@ -128,6 +235,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         if (loop.change.find('=') == std::string::npos) return Made::never;
         const Made m = compile_calc(e, loop.change, true, change_);
         if (m != Made::yes) return m;
+        if (change_.out < 0) return Made::never;  // an indexed loop variable
         var_ = change_.out;
     }
     if (!loop.endless) {
@@ -148,6 +256,16 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     }
     auto walk = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
+            if (s.kind == Stmt::plot) {
+                add(s.calc);
+                add(s.plot_y);
+                continue;
+            }
+            if (s.kind == Stmt::write) {
+                for (Calc& c : s.values)
+                    add(c);
+                continue;
+            }
             if (s.kind != Stmt::assign) {
                 add(s.test.left);
                 add(s.test.right);
@@ -158,12 +276,23 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     };
     walk(walk, body_);
 
-    // Every name a plan reads, bound to its held slot.
-    for (Calc* c : calcs_) {
+    // Every name a plan reads, bound to its held slot (an indexed one on
+    // every run). The index plans met here join calcs_ and are bound in turn.
+    for (size_t ci = 0; ci < calcs_.size(); ++ci) {
+        Calc* c = calcs_[ci];
         c->reads.clear();
-        for (const std::string& n : c->plan->names()) {
+        c->indexed.clear();
+        const std::vector<std::string> names = c->plan->names();
+        for (const std::string& n : names) {
             CalcPlan::HeldRead r;
-            if (!n.empty() && n.find('[') == std::string::npos) {
+            if (n.find('[') != std::string::npos) {
+                size_t ref = 0;
+                const Made m = index_ref(e, n, ref);
+                if (m != Made::yes) return m;
+                c = calcs_[ci];
+                c->indexed.emplace_back(c->reads.size(), ref);
+                r.minus = n[0] == '-';
+            } else if (!n.empty()) {
                 const bool minus = n[0] == '-';
                 const std::string key = minus ? n.substr(1) : n;
                 const int cls = numdchk(key);
@@ -174,9 +303,13 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             }
             c->reads.push_back(r);
         }
-        c->has_flat = c->plan->flatten(c->reads, c->flat);
+        // The text path leaves the counts of the last index it computed: with
+        // one indexed name that is its index.
+        if (c->indexed.size() > 1) return Made::never;
+        c->has_flat = c->indexed.empty() && c->plan->flatten(c->reads, c->flat);
     }
     held_.assign(slots_.size(), HeldValue{});
+    compiled_slots_ = slots_.size();
     return Made::yes;
 }
 
@@ -184,10 +317,11 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     if (!e.run.compiled_loops || e.run.run_mode != run_continuous || e.run.stop_req ||
         e.run.step_pause)
         return false;
-    // Held values are read back as their lines would read: the exponent form
-    // at the digits it writes.
+    // Held values are read back as their lines would read: the value at the
+    // digits written, which every display form writes (a value the integer
+    // forms cannot hold is written in the exponent form with those digits).
     const Settings& st = e.settings;
-    if (st.disp_form != form_exponent || st.digit < 2 || st.digit != shown_digits(st)) return false;
+    if (st.digit < 2 || st.digit != shown_digits(st)) return false;
     if (made_ == Made::not_yet) made_ = compile(e, loop);
     if (made_ != Made::yes) return false;
     batch_ = batch_mode(e);
@@ -243,8 +377,8 @@ void CompiledLoop::publish(Engine& e) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.dirty) continue;
-        out_lines_.push_back(
-            {&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line, false});
+        out_lines_.push_back({&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line,
+                              s.made_in_run && s.line.empty() && !batch_});
         out_slots_.push_back(i);
         s.dirty = false;
     }
@@ -275,6 +409,15 @@ void CompiledLoop::publish(Engine& e) {
 
 void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     publish(e);
+    // The elements an index chose are read afresh when the loop comes back.
+    for (size_t i = compiled_slots_; i < slots_.size(); ++i)
+        slot_by_name_.erase(slots_[i].name);
+    for (auto& r : refs_)
+        r->chosen.clear();
+    if (slots_.size() > compiled_slots_) {
+        slots_.resize(compiled_slots_);
+        held_.resize(compiled_slots_);
+    }
     if (written_moved_) {
         const std::string& name = slots_[static_cast<size_t>(var_)].name;
         loop.written = name + " = " + format_result(e, written_raw_);
@@ -283,12 +426,25 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
 }
 
 bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    // The indexed names first, as the statement path resolves them (the
+    // output's too) before it computes.
+    if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out)) return false;
+    for (const auto& [at, ref] : c.indexed) {
+        int slot = -1;
+        if (!resolve(e, *refs_[ref], slot)) return false;
+        c.reads[at].slot = slot;
+    }
     const bool ok =
         c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
     if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
     e.calc.row_count = c.rows;
     e.calc.name_count = c.names;
+    if (!c.indexed.empty()) {
+        const Calc& index = refs_[c.indexed.back().second]->index;
+        e.calc.row_count = index.rows;
+        e.calc.name_count = index.names;
+    }
     e.calc.last_value = v;
     return true;
 }
@@ -331,7 +487,46 @@ void CompiledLoop::show_result(Engine& e, double v) {
 // A statement computes everything it needs before it shows or stores
 // anything, so the statement path can run it from its start when a plan
 // gives up; the boxes get their texts in the statement path's order.
+// plot() as exe_plot runs it, where no box or report can come: the kind is
+// looked up before X and Y are computed and the point added with both.
+CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
+    const StmtPlan& p = *s.p;
+    const int k = plot_kind_ready(e, p.plot_y);
+    if (k < 0) return Done::take_stmt;
+    double x = 0.0, y = 0.0;
+    if (!calc(e, s.calc, x) || !calc(e, s.plot_y, y)) return Done::take_stmt;
+    // The values their result texts read back as (a zero has no sign).
+    auto point = [&](double v) { return v == 0.0 ? 0.0 : rounded(v); };
+    if (!add_plot_point(e, k, p.plot_x, p.plot_y, point(x), point(y), p.plot_color, p.plot_axis))
+        return Done::take_stmt;
+    show_head(e, s.head);
+    return Done::ok;
+}
+
+// write() as exe_write runs it, once the run holds the file open (no box, no
+// new entry): the values computed first, then the text written by the
+// statement's own routine. A failed write is the statement's result.
+CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
+    const WriteArgs& args = s.p->write;
+    if (!write_stream_open(e, args)) return Done::take_stmt;
+    written_values_.resize(s.values.size());
+    for (size_t i = 0; i < s.values.size(); ++i) {
+        double v = 0.0;
+        if (!calc(e, s.values[i], v)) return Done::take_stmt;
+        // The value its result text reads back as (a zero has no sign).
+        written_values_[i] = v == 0.0 ? 0.0 : rounded(v);
+    }
+    show_head(e, s.head);
+    if (write_computed(e, args, written_values_) < 0) {
+        failed_ = stmt_write_failed;
+        return Done::failed;
+    }
+    return Done::ok;
+}
+
 CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
+    if (s.kind == Stmt::plot) return plot(e, s);
+    if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
     int t = 1;
     if (s.kind != Stmt::assign && (t = test(e, s.test)) < 0) return Done::take_stmt;
@@ -397,6 +592,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             out = {LoopTakeover::in_block, k, inner};
             break;
         }
+        if (d == Done::failed) {
+            out = {LoopTakeover::failed, k, 0, failed_};
+            break;
+        }
         if (has_change_) {
             // change_step over held values: the texts of two stored values
             // are equal exactly when the values are, but for the two zeros,
@@ -423,7 +622,12 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             }
         }
         if (!loop.endless) {
+            if (end_head_ && stop_asked(e)) {
+                out = {LoopTakeover::at_end, 0, 0};
+                break;
+            }
             const int t = test(e, end_);
+            if (t >= 0 && end_head_) show_head(e, end_head_);
             if (t < 0) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;

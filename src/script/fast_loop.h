@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/calc_plan.h"
@@ -25,14 +27,18 @@ struct LoopTakeover {
         at_change,   // the body has run: the change, then the end test
         at_end,      // the change has run: the end test
         finished,    // the end test ended the loop
+        failed,      // a statement ran and failed with `code`, not yet shown
     };
     Phase phase = pass_start;
     size_t next = 0;
     size_t inner = 0;
+    int code = 0;
 };
 
 // A loop whose end condition, change and body statements are all plans over
-// doubles (plain assignments, and if()s of plain conditions around them) runs
+// doubles (plain assignments, plot() of two plain sides, write() of plain
+// values to a file the run has open, and if()s of plain conditions around
+// them) runs
 // its passes here once the statement path has analysed and computed each of
 // them: the parameters it reads and writes are held as doubles, without the
 // area's lock and without texts, and written as their lines when the window
@@ -49,6 +55,11 @@ class CompiledLoop {
     // or the run is not continuous).
     LoopTakeover run(Engine& e, ForLoop& loop);
 
+    // A loop made by a goto: its end test is the statement `if(...) goto`
+    // after the body, shown with this text and preceded by a statement
+    // boundary (a pause there hands over at_end).
+    void end_as_statement(const std::string* head) { end_head_ = head; }
+
   private:
     struct Calc {
         std::shared_ptr<CalcPlan> plan;
@@ -58,6 +69,19 @@ class CompiledLoop {
         std::vector<CalcPlan::HeldRead> reads;  // per name of the plan
         FlatPlan flat;                          // when the plan has a flat form
         bool has_flat = false;
+        // Names with an index: (position in reads, index into refs_), bound
+        // to their slots on every run; an indexed output name's ref, or -1.
+        std::vector<std::pair<size_t, size_t>> indexed;
+        int out_ref = -1;
+    };
+    // A name written with an index expression (a[i+1]): the text before '['
+    // and the index as a plan; the name it stands for is made on every run.
+    struct IndexRef {
+        std::string text;  // as written
+        std::string base;  // up to '[', a sign included
+        Calc index;
+        // The slots the index values met in this run chose (dropped on leaving).
+        std::unordered_map<uint64_t, int> chosen;
     };
     struct Cond {
         Calc left, right;
@@ -65,32 +89,42 @@ class CompiledLoop {
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
-        enum Kind { assign, cond, cond_assign, cond_block, cond_slow } kind = assign;
+        // plot: calc is X, plot_y Y. write: values holds the values.
+        enum Kind { assign, cond, cond_assign, cond_block, cond_slow, plot, write } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
+        Calc plot_y;
+        std::vector<Calc> values;
+        const StmtPlan* p = nullptr;
         Cond test;
         std::vector<Stmt> block;
         std::shared_ptr<StmtPlan> keep;  // holds head and the block's plans
     };
     struct Slot {
         std::string name;
-        double raw = 0.0;  // the value last stored (its text is made from it)
+        bool made_in_run = false;  // an indexed name's: dropped on leaving
+        double raw = 0.0;          // the value last stored (its text is made from it)
         bool dirty = false;
         ParamSlot where;
         std::string line;  // its line as read or written last ("" when it had none)
     };
     enum class Made { yes, not_yet, never };
-    enum class Done { ok, take_stmt, take_block };
+    enum class Done { ok, take_stmt, take_block, failed };
 
     Made compile(Engine& e, ForLoop& loop);
     Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
     Made compile_calc(Engine& e, const std::string& text, bool output, Calc& c);
     int slot_of(const std::string& name);
+    Made index_ref(Engine& e, const std::string& text, size_t& ref);
+    bool resolve(Engine& e, IndexRef& r, int& slot);
+    int slot_in_run(Engine& e, const std::string& name);
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
 
     bool calc(Engine& e, Calc& c, double& v);
+    Done plot(Engine& e, Stmt& s);
+    Done write(Engine& e, Stmt& s);
     void store(int slot, double raw);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
     Done exec(Engine& e, Stmt& s, size_t& inner);
@@ -109,6 +143,10 @@ class CompiledLoop {
     bool has_change_ = false;
     int var_ = -1;  // the change's slot
     std::vector<Slot> slots_;
+    std::unordered_map<std::string, int> slot_by_name_;
+    size_t compiled_slots_ = 0;  // slots_ past these were made during the run
+    std::vector<std::unique_ptr<IndexRef>> refs_;
+    std::string index_text_;
     std::vector<HeldValue> held_;
     std::vector<Calc*> calcs_;
     std::vector<HeldLine> out_lines_;
@@ -126,6 +164,9 @@ class CompiledLoop {
     bool head_pending_ = false;
     double shown_ = 0.0;
     bool shown_pending_ = false;
+    std::vector<double> written_values_;
+    const std::string* end_head_ = nullptr;
+    int failed_ = 0;  // the code of the statement that failed (Done::failed)
 };
 
 }  // namespace qv

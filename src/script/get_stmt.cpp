@@ -153,8 +153,10 @@ constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag) {
+int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag,
+             std::vector<std::string>* shown) {
     e.host.set_status_text(" ");
+    if (shown) shown->emplace_back(" ");
     blk_flag = 0;
     std::string acc;
     size_t acc_units = 0;
@@ -193,6 +195,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
         rd_pos = next == std::string::npos ? -1 : static_cast<int>(next);
         ++e.line_no;
         e.host.set_status_text(line);
+        if (shown) shown->push_back(line);
 
         const size_t hash = find_unquoted(line, "#");
         if (hash != std::string::npos) line.resize(hash);

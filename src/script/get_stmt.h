@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine.h"
 
@@ -56,7 +57,9 @@ inline constexpr int get_unpaired = -20;   // unpaired brackets (reported)
 // (0 for an empty statement), get_end_of_data (run_mode, line_no and rd_pos
 // become 0), get_unreadable for a line or statement longer than size or
 // unreadable, get_unpaired for unpaired brackets, code_unterminated (reported)
-// when the data ends inside a statement.
-int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag);
+// when the data ends inside a statement. shown, when given, gets every status
+// text it shows, in order.
+int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag,
+             std::vector<std::string>* shown = nullptr);
 
 }  // namespace qv

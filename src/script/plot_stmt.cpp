@@ -36,18 +36,7 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     y = without_blanks(piece(1));
 
     // The kind is opened here, even when the statement is refused later.
-    PlotBuffers& p = plot_buffers(e);
-    {
-        std::unique_lock hold(p.lock);
-        if (p.find_kind(y) < 0) {
-            if (p.plt_cnt >= p.kinds()) {
-                hold.unlock();
-                return report_fail(e, plot_kinds_full, "PLOT関数のY変数名が設定値を超えました");
-            }
-            p.plt_yname[static_cast<size_t>(p.plt_cnt)] = y.substr(0, plt_name_keep);
-            ++p.plt_cnt;
-        }
-    }
+    if (const int r = open_plot_kind(e, y); r < 0) return r;
 
     // Colour and axis are read from the text after Y as it stands: leading
     // commas skipped, the colour's leading integer, then the axis after the
@@ -71,6 +60,55 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
         if (!axis_arg.empty() && atol(axis_arg) == 1) axis = 1;
     }
     return plot_parsed;
+}
+
+int open_plot_kind(Engine& e, const std::string& y) {
+    PlotBuffers& p = plot_buffers(e);
+    std::unique_lock hold(p.lock);
+    if (p.find_kind(y) < 0) {
+        if (p.plt_cnt >= p.kinds()) {
+            hold.unlock();
+            return report_fail(e, plot_kinds_full, "PLOT関数のY変数名が設定値を超えました");
+        }
+        p.plt_yname[static_cast<size_t>(p.plt_cnt)] = y.substr(0, plt_name_keep);
+        ++p.plt_cnt;
+    }
+    return plot_parsed;
+}
+
+namespace {
+
+bool kind_has_room(const PlotBuffers& p, int k) {
+    return k >= 0 && p.plt_dcnt[static_cast<size_t>(k)] < p.points();
+}
+
+}  // namespace
+
+int plot_kind_ready(Engine& e, const std::string& y) {
+    PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
+    if (p.plt_src == src_data_file && e.settings.plt_add == 0) return -1;
+    const int k = p.find_kind(y);
+    return kind_has_room(p, k) ? k : -1;
+}
+
+bool add_plot_point(Engine& e, int k, const std::string& x, const std::string& y, double xv,
+                    double yv, int color, int axis) {
+    PlotBuffers& p = plot_buffers(e);
+    std::lock_guard hold(p.lock);
+    if (p.plt_src == src_data_file && e.settings.plt_add == 0) return false;
+    if (p.find_kind(y) != k || !kind_has_room(p, k)) return false;
+    const size_t kk = static_cast<size_t>(k);
+    const size_t n = static_cast<size_t>(p.plt_dcnt[kk]);
+    p.dat_fname.clear();
+    p.plt_axis[kk] = axis;
+    p.plt_xname = x;
+    p.plt_x[kk][n] = xv;
+    p.plt_y[kk][n] = yv;
+    p.plt_color[kk] = color;
+    ++p.plt_dcnt[kk];
+    p.plt_data = 1;
+    return true;
 }
 
 int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis) {

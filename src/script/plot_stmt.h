@@ -18,6 +18,22 @@ inline constexpr int plot_kinds_full = -2;
 int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::string& y, int& color,
              int& axis);
 
+// The kind anl_plot opens for Y when it is new: plot_parsed, or
+// plot_kinds_full (reported). A statement run again from its analysis opens it
+// again, as its parse would.
+int open_plot_kind(Engine& e, const std::string& y);
+
+// The buffers' state a point of the kind of Y needs, where exe_plot would
+// show a box or report (data from a file to overwrite, no kind, no room):
+// the kind, or -1.
+int plot_kind_ready(Engine& e, const std::string& y);
+
+// A point whose X and Y were computed (at their stored digits) added as
+// exe_plot adds it, once plot_kind_ready gave kind k. False when the buffers
+// changed since, without an effect.
+bool add_plot_point(Engine& e, int k, const std::string& x, const std::string& y, double xv,
+                    double yv, int color, int axis);
+
 // Adds the point (X, Y) to the kind of Y: plot_added, plot_kept (the user kept
 // the loaded data), or a failure.
 inline constexpr int plot_added = 1;

@@ -13,6 +13,9 @@
 #include "script/anlys_syn.h"
 #include "script/file_table.h"
 #include "script/get_stmt.h"
+#include "script/goto_loop.h"
+#include "script/seq_plans.h"
+#include "script/stmt_plan.h"
 #include "script/suspend.h"
 
 namespace qv {
@@ -45,13 +48,21 @@ int run_loop(Engine& e, Suspension* held) {
         if (code < 0) return code;
     }
     do {
-        const int n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag);
+        StmtPlan* plan = nullptr;
+        const int from = r.rd_pos;
+        const int n = next_stmt(e, plan);
         if (n == code_unterminated) return n;
         if (n < get_end_of_data) return seq_read_error;
         if (n == get_end_of_data) return seq_done;
-        code = anlys_syn(e, r.stmt_buf, r.blk_flag);
+        const int after = r.rd_pos;
+        code = anlys_syn(e, r.stmt_buf, r.blk_flag, plan);
         keep_suspension(e, code);
         if (r.run_mode == run_step) return seq_stepped;
+        // A goto back to a label: the passes of that loop run compiled where
+        // they can.
+        if (code == stmt_next && plan && plan->ready && plan->has(k_goto) && r.rd_pos != after &&
+            r.run_mode == run_continuous)
+            code = run_goto_loop(e, from);
     } while (code >= 0);
     return code;
 }
@@ -127,6 +138,7 @@ int run_seq(Engine& e) {
     bool snapshot = false;
     try {
         r.seq_text = e.host.expression_text();
+        refresh_plans(e);
         // In after-calculation mode assignments go to a copy of the parameter
         // area; a copy that cannot be made refuses the run (reported).
         const bool ready = e.settings.after != 1 || batch_begin(e) == 0;

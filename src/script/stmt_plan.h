@@ -34,9 +34,9 @@ enum StmtKind {
 
 // What the analysis of one statement found: its kinds with their positions
 // and the arguments the parsers took out. A loop keeps the plan of each body
-// statement, so a pass does not search and parse the same text again; only
-// statements whose analysis has no effect besides the plan are kept (plot()
-// opens plot kinds while it is parsed).
+// statement, so a pass does not search and parse the same text again. The
+// analysis has no effect besides the plan but for plot(), which opens the kind
+// of its Y: a statement run from its plan opens it again.
 struct StmtPlan {
     bool ready = false;
     std::string head, body;  // the text before '{' (shown in Edit_Seq) and the block body

@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -107,6 +108,12 @@ std::string file_text_to_utf8(std::string_view bytes) {
 }
 
 bool utf8_to_cp932(std::string_view text, std::string& out) {
+    // CP932 keeps every ASCII byte as it is: most texts need no converter.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.assign(text);
+        return true;
+    }
     Converter cd = open_converter("CP932", "UTF-8");
     if (!cd) return false;
     return convert(cd.get(), text, out, nullptr, 0);

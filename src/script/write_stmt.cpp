@@ -133,6 +133,15 @@ int exe_write(Engine& e, const WriteArgs& args) {
             values.push_back(number_value(out));
         }
     }
+    return write_computed(e, args, values);
+}
+
+bool write_stream_open(Engine& e, const WriteArgs& args) {
+    const FileEntry* f = find_file(e, file_write, entry_name(e, args.file));
+    return f && f->file;
+}
+
+int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values) {
     // Checked before the file is touched: such a write() writes nothing.
     if (const std::string over = precision_over_cap(args.text, values.size()); !over.empty()) {
         return set_detail(e, write_bad_precision,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/engine.h"
 
@@ -47,5 +48,13 @@ inline constexpr int write_file_failed = -50;
 // with ovwrite 1 (上書き) an existing file is emptied once "上書きしますか？" is
 // answered Yes, and No makes every write() to it in this run fail.
 int exe_write(Engine& e, const WriteArgs& args);
+
+// The second half of exe_write: the text with values already computed (at
+// their stored digits) written to the file. write_done or write_file_failed.
+int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values);
+
+// Whether the run's stream of the file is open, so write_computed needs no
+// box and no new entry.
+bool write_stream_open(Engine& e, const WriteArgs& args);
 
 }  // namespace qv

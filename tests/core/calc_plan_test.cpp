@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "core/calc_plan.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "core/parameters.h"
@@ -102,10 +103,34 @@ TEST(CalcPlan, GivesWhatTheTextPathGives) {
         {"2^a", {"a = 1"}, {"a = 2"}},
         {"a*b", {"a = 1", "b = 2"}, {"a = 1e-200", "b = 1e-200"}},
         {"(a+b)*(a-b)/SIN(a)", {"a = 1", "b = 2"}, {"a = 0.5", "b = 1e-20"}},
+        // Signs before operands and brackets.
+        {"s = s + EXP(-i*1E-5)", {"s = 0", "i = 1"}, {"s = 2.5", "i = 77777"}},
+        {"x = 2*(-i)", {"i = 1"}, {"i = -4.5"}},
+        {"x = -(a+b)*3", {"a = 1", "b = 1"}, {"a = 0.1", "b = 0.2"}},
+        {"x = -SQRT(a)", {"a = 4"}, {"a = -1"}},
+        {"x = 1/(-a)", {"a = 4"}, {"a = 0"}},
     };
     for (const Case& c : cases) {
         expect_same(c.stmt, c.before, c.after);
         expect_same(c.stmt, c.before, c.after, 5);
+    }
+}
+
+// A sign before an operand splits as an empty number and the operand: the
+// plan reads the empty number as the text path does instead of giving up.
+TEST(CalcPlan, SignsBeforeOperandsRunAsPlans) {
+    for (const char* stmt : {"x = EXP(-i*1E-5)", "x = -i*2", "x = 2*(-i)", "x = -(i+1)/3"}) {
+        testing::FakeHost host;
+        Engine e{host};
+        e.params.set_lines({"i = 3"});
+        std::string out;
+        ASSERT_GE(solv_calc(e, stmt, calc_silent, out), 0) << stmt;
+        const double want = e.calc.last_value;
+        StmtCalc calc;
+        ASSERT_TRUE(calc_plan_of(e, stmt, calc)) << stmt;
+        double got = 0;
+        ASSERT_TRUE(calc.plan->run(e, got)) << stmt;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << stmt << ": " << got;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "core/exact_round.h"
 #include "core/index_names.h"
 #include "core/number_format.h"
 #include "core/number_parse.h"
@@ -278,6 +279,35 @@ TEST_F(Parameters, RepeatedReadsFollowEditsAndSize) {
         EXPECT_EQ(out, c.value ? c.value : "kept") << c.name << " " << c.size;
         EXPECT_EQ(host.boxes().size(), c.value ? 0u : 1u) << c.name << " " << c.size;
     }
+}
+
+// A stored value is noted with its line, so the next read needs no text; the
+// note goes with the line whenever the line is written again without one
+// (by a registration, the window or a plain add), more than four lines on.
+TEST_F(Parameters, NotedValuesGoWithTheirLines) {
+    std::vector<double> stored;
+    for (int k = 0; k < 8; ++k) {
+        const double v = 1.0 / (k + 3);
+        stored.push_back(round_digits(v, 5));
+        add_para(e, "v" + std::to_string(k), "-9.9999E9", &stored.back());  // a false note
+    }
+    auto read = [&](const std::string& name) {
+        double v = 0;
+        int cls = 0;
+        EXPECT_TRUE(pv_number(e, name, v, cls)) << name;
+        return v;
+    };
+    // The note is what the line is read as (here on purpose not its text).
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(read("v" + std::to_string(k)), stored[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(read("-v2"), 9.9999E9);  // a negated read takes the text
+    add_para(e, "v1", "4.0", nullptr);
+    EXPECT_EQ(read("v1"), 4.0);
+    e.params.write([](ParamTable& t) { t.replace(3, "v3 = 6.0"); });
+    EXPECT_EQ(read("v3"), 6.0);
+    e.params.set_lines(e.params.lines());
+    EXPECT_EQ(read("v0"), -9.9999E9);
+    EXPECT_EQ(read("v7"), -9.9999E9);
 }
 
 TEST_F(Parameters, SearchIgnoresOneLeadingMinusAndCountsLines) {

@@ -3,14 +3,21 @@
 // bit, lines, messages, boxes and the texts of the two boxes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/engine.h"
 #include "script/qv_exe.h"
 #include "support/fake_host.h"
+#include "support/run_outcome.h"
 
 namespace qv {
 namespace {
@@ -24,6 +31,34 @@ struct Outcome {
     int rows = 0, names = 0;
     Lines lines;
     std::vector<std::string> effects;  // every effect, or all but the two boxes'
+    std::vector<std::string> plots;
+    std::vector<std::string> files;  // name and bytes of each file written
+};
+
+// A directory of its own for the files of one run, removed with it.
+struct RunDir {
+    std::filesystem::path path;
+    RunDir() {
+        static int count = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("qv_compiled_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
+        std::filesystem::create_directories(path);
+    }
+    ~RunDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& f : std::filesystem::directory_iterator(path)) {
+            std::ifstream in(f.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            out.push_back(f.path().filename().string() + ": " + bytes.str());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 };
 
 struct RunSetup {
@@ -39,6 +74,8 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.digit = s.digit;
     e.settings.after = s.after;
     e.settings.disp_form = s.form;
+    const RunDir dir;
+    e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
     e.params.set_lines({"s = 0", "c = 0", "u = 1"});
     host.expression_lines = data;
@@ -53,6 +90,8 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     o.rows = e.calc.row_count;
     o.names = e.calc.name_count;
     o.lines = e.params.lines();
+    o.plots = testing::plot_points(e);
+    o.files = dir.files();
     for (const auto& f : host.effects) {
         const bool box_text =
             f.kind == testing::Effect::ExprBox || f.kind == testing::Effect::ResultBox;
@@ -83,6 +122,8 @@ void expect_same(const Lines& data, const RunSetup& s = {}) {
         EXPECT_EQ(got.names, ref.names) << what;
         EXPECT_EQ(got.lines, ref.lines) << what;
         EXPECT_EQ(got.effects, ref.effects) << what;
+        EXPECT_EQ(got.plots, ref.plots) << what;
+        EXPECT_EQ(got.files, ref.files) << what;
     }
 }
 
@@ -101,6 +142,8 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=1; i<40; i=i+1){ s = s + POW(i, 0.5) - ROOTN(i*i, 2) + ATAN(i/(i+1)); }"},
         {"for(i=1; i<40; i=i+1){ u = POW(u, 1.01) + EXP(-i) * COS(PAI()*i); c = ABS(c - i); }"},
         {"for(i=-3; i<30; i=i+1){ s = s + LOG(i) + POW(i, 0-2); }"},
+        // Signs before names, brackets and calls.
+        {"for(i=-9; i<40; i=i+1){ s = s + EXP(-i*1E-2) - 2*(-i) + -(i+c)/7; c = -SQRT(i); }"},
         // Plans that give up half way: a division by zero, a domain error,
         // a name without a value, in the body, in a block, in the change, in
         // the end condition.
@@ -126,13 +169,46 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         // A value that rounds past the largest double at the digits (at i = 3
         // with five digits, at once with three).
         {"for(i=0; i<5; i=i+1){ s = 1.7976e308 + i*2e303; }"},
+        // plot() of plain sides, of sides that give up, of several kinds, with
+        // colours and axes, inside a block, past the room for points, through
+        // zero (a point has no negative zero).
+        {"for(i=0; i<60; i=i+1){ s = s + i/7; plot(i, s); }"},
+        {"for(i=-5; i<6; i=i+1){ plot(i, 1/i); c = c + 1; }"},
+        {"for(i=0; i<30; i=i+1){ plot(i*0.5, SIN(i), 2); plot(-i, -i*i, 3, 1); }"},
+        {"for(i=0; i<30; i=i+1){ if(i > 10){ plot(i, s); } s = s - i; }"},
+        {"for(i=0; i<130; i=i+1){ plot(i, u); u = u*1.1; }"},
+        {"for(i=-3; i<3; i=i+1){ s = i*0; plot(s, -s); plot(-0.5+i*0.5, s); }"},
+        {"for(i=0; i<5; i=i+1){ plot(i, q); }"},
+        // write() of values, of none, of values that give up, to two files,
+        // in a block, with precisions; a zero has no sign.
+        {"for(i=0; i<40; i=i+1){ s = s + i/3; write(w.txt, \"%g %.3g\\n\", i, s); }"},
+        {"for(i=0; i<5; i=i+1){ write(w.txt, \"line\\n\"); }"},
+        {"for(i=-4; i<5; i=i+1){ write(w.txt, \"%g\\n\", 10/i); c = c + 1; }"},
+        {"for(i=0; i<9; i=i+1){ write(a.txt, \"%g,\", i); write(b.txt, \"%.12g\", -i*0, u); }"},
+        {"for(i=0; i<9; i=i+1){ if(i > 4){ write(w.txt, \"%g\", i); } }"},
+        {"for(i=0; i<9; i=i+1){ write(w.txt, \"%g %g\", POW(i, 2), q); }"},
+        // Indexed names: elements filled and read, a sign before one, an
+        // element read and written in one statement, indices that are not
+        // integers, negative or past five digits, an element never written,
+        // two in one expression, nested and two-dimensional names.
+        {"for(i=0; i<30; i=i+1){ a[i] = i*2; } for(i=0; i<30; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<20; i=i+1){ a[i] = i; c = -a[i] + 1; }"},
+        {"a[0] = 1; for(i=1; i<20; i=i+1){ a[i] = a[i-1]*1.5; }"},
+        {"for(i=0; i<20; i=i+1){ a[i*0.5] = i; s = s + a[-i/3]; }"},
+        {"for(i=99990; i<100020; i=i+3){ a[i] = i; } for(i=99990; i<100020; i=i+1){ s = s + a[i]; "
+         "}"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<12; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=1; i<10; i=i+1){ s = s + a[i] * a[i-1]; }"},
+        {"for(i=0; i<5; i=i+1){ b[i] = 4-i; a[b[i]] = i; m[i][1] = i; }"},
+        {"for(i=0; i<10; i=i+1){ a[i%3] = a[i%3] + i; if(a[i%3] > 5) c = c + 1; }"},
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
-             {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1}})
+             {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1},
+              RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
             expect_same(data, s);
     }
 }
@@ -185,7 +261,8 @@ TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
             "for(i=-4; i!=9; i=i+0.5)",
         });
         const Lines data{head + "{" + body + " }"};
-        expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, 0, 0});
+        expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, 0,
+                                   static_cast<int>(rng() % 3)});
     }
 }
 

@@ -373,6 +373,63 @@ TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
     }
 }
 
+// A loop made by a label and goto runs compiled for a host that shows the
+// last texts, which sees its values when it asks for a view (once a frame).
+// Paused at every view in turn and resumed: the same values and lines as a
+// run without a pause, the statement path taking over where the pause came.
+TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
+    struct ViewingHost : PausingHost {
+        Engine* engine = nullptr;
+        void set_expr_box(const std::string& t) override {
+            PausingHost::set_expr_box(t);
+            if (engine) engine->params.want_view();
+        }
+    };
+    const Lines data{"i = 0;",     "s = 0;",    "L1: s = s + i*2;",
+                     "i = i + 1;", "c = -s/3;", "if(i < 40) goto L1;",
+                     "t = s + c;"};
+    for (bool compiled : {false, true}) {
+        ViewingHost vh;
+        vh.last_texts = true;
+        vh.keep_effects = false;
+        Engine ve{vh};
+        vh.engine = &ve;
+        ve.run.compiled_loops = compiled;
+        RunControl vrc{ve};
+        vh.pause = [&] { vrc.pause(); };
+        vh.expression_lines = data;
+        ASSERT_TRUE(vrc.exe());
+        ASSERT_EQ(vrc.wait(), 0);
+        const auto want = ve.params.lines();
+        ASSERT_EQ(want.back(), "t = 1.0400E3");
+        const size_t heads = vh.heads.size();
+        // (A later run shows fewer heads: its statements are analysed.)
+        int paused = 0;
+        for (int every = 1; every <= static_cast<int>(heads) + 1; ++every) {
+            vh.heads.clear();
+            vh.results.clear();
+            vh.every = every;
+            vh.on_heads = true;
+            ve.params.clear();
+            ASSERT_TRUE(vrc.exe());
+            std::vector<int> codes;
+            for (codes.push_back(vrc.wait()); codes.back() == 1 && codes.size() < 10000;
+                 codes.push_back(vrc.wait())) {
+                EXPECT_EQ(vh.status, "ステップ実行");
+                EXPECT_TRUE(vrc.restart());
+            }
+            const std::string point = std::string(compiled ? "compiled" : "statements") +
+                                      " every " + std::to_string(every);
+            EXPECT_EQ(codes.back(), 0) << point;
+            paused += codes.size() > 1 ? 1 : 0;
+            EXPECT_EQ(ve.params.lines(), want) << point;
+            EXPECT_EQ(vh.label, "終了") << point;
+            EXPECT_EQ(vh.status, "正常終了") << point;
+        }
+        EXPECT_GE(paused, 5) << (compiled ? "compiled" : "statements");
+    }
+}
+
 // F4 from a pause inside a loop runs the next statement of that loop; after
 // the last statement of a pass the change and end test run with it.
 TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Script shapes beyond the plain for() loop (a goto loop, an indexed array, a
+# unary minus, function calls, display forms, plot(), write()) in quenvor-cli
+# (14 digits), python3 and lua5.4, timed as whole processes with hyperfine
+# once every peer is shown to compute the same result.
+#   bench/peers_shapes.sh [build-dir] [passes] [shape ...]   (scripts/install-deps.sh --bench)
+#   COUNT=1 bench/peers_shapes.sh build 20000                 instructions a pass, beside python3
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cli="$(realpath "${1:-build}")/src/app/quenvor-cli"
+passes="${2:-100000}"
+shift $(($# < 2 ? $# : 2))
+shapes=("$@")
+[[ ${#shapes[@]} -gt 0 ]] || shapes=(goto array minus calls form1 form2 plot write)
+runs="${RUNS:-10}"
+py=/usr/bin/python3  # the plain interpreter: a launcher shim adds its own start-up
+lua=lua5.4
+[[ -x "$cli" ]] || { echo "build quenvor-cli first (ninja -C build)" >&2; exit 2; }
+for tool in hyperfine "$py" "$lua"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: scripts/install-deps.sh --bench" >&2; exit 2; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# write NAME N: the shape NAME of N passes in each language. Every script
+# leaves its result in s (the quenvor scripts start from --param 's = 0').
+write() {
+    local name=$1 n=$2
+    case $name in
+    goto)
+        printf 'i = 0;\nL1: s = s + i*2;\ni = i + 1;\nif(i < %s) goto L1;\n' "$n" >"$name.SEQ"
+        printf 's = 0.0\ni = 0\nwhile True:\n    s = s + i*2\n    i = i + 1\n    if not i < %s: break\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s, i = 0.0, 0\n::L1:: s = s + i*2\ni = i + 1\nif i < %s then goto L1 end\nprint(s)\n' "$n" >"$name.lua" ;;
+    array)
+        # Indices are computed to 5 digits: past 10^5 passes the loops go
+        # round the first 10^5 elements.
+        local ix=i
+        ((n > 100000)) && ix='i%100000'
+        printf 'for(i=0; i<%s; i=i+1){ a[%s] = i*2; }\nfor(i=0; i<%s; i=i+1){ s = s + a[%s]; }\n' "$n" "$ix" "$n" "$ix" >"$name.SEQ"
+        printf 'a = {}\nfor i in range(%s):\n    a[%s] = i*2\ns = 0.0\nfor i in range(%s):\n    s = s + a[%s]\nprint(s)\n' "$n" "$ix" "$n" "$ix" >"$name.py"
+        printf 'local a, s = {}, 0.0\nfor i = 0, %s-1 do a[%s] = i*2 end\nfor i = 0, %s-1 do s = s + a[%s] end\nprint(s)\n' "$n" "$ix" "$n" "$ix" >"$name.lua" ;;
+    minus)
+        printf 'for(i=0; i<%s; i=i+1){ s = s + EXP(-i*1E-5); }\n' "$n" >"$name.SEQ"
+        printf 'import math\ns = 0.0\nfor i in range(%s):\n    s = s + math.exp(-i*1E-5)\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nfor i = 0, %s-1 do s = s + math.exp(-i*1E-5) end\nprint(s)\n' "$n" >"$name.lua" ;;
+    calls)
+        printf 'for(i=0; i<%s; i=i+1){ s = s + SIN(i*1E-3) + COS(i*1E-3) + SQRT(i) + EXP(i*1E-6) + ABS(i-5); }\n' "$n" >"$name.SEQ"
+        printf 'import math\ns = 0.0\nfor i in range(%s):\n    s = s + math.sin(i*1E-3) + math.cos(i*1E-3) + math.sqrt(i) + math.exp(i*1E-6) + abs(i-5)\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nfor i = 0, %s-1 do s = s + math.sin(i*1E-3) + math.cos(i*1E-3) + math.sqrt(i) + math.exp(i*1E-6) + math.abs(i-5) end\nprint(s)\n' "$n" >"$name.lua" ;;
+    form1 | form2)
+        printf 'for(i=0; i<%s; i=i+1){ s = s + SIN(i*0.001); }\n' "$n" >"$name.SEQ"
+        printf 'import math\ns = 0.0\nfor i in range(%s):\n    s = s + math.sin(i*0.001)\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nfor i = 0, %s-1 do s = s + math.sin(i*0.001) end\nprint(s)\n' "$n" >"$name.lua" ;;
+    plot)
+        printf 'for(i=0; i<%s; i=i+1){ s = s + i; plot(i, s); }\n' "$n" >"$name.SEQ"
+        printf 'xs, ys = [], []\ns = 0.0\nfor i in range(%s):\n    s = s + i\n    xs.append(i); ys.append(s)\nprint(s)\n' "$n" >"$name.py"
+        printf 'local xs, ys, s = {}, {}, 0.0\nfor i = 0, %s-1 do s = s + i; xs[#xs+1] = i; ys[#ys+1] = s end\nprint(s)\n' "$n" >"$name.lua" ;;
+    write)
+        printf 'for(i=0; i<%s; i=i+1){ s = s + i; write(out.txt, "%%g %%g\n", i, s); }\n' "$n" >"$name.SEQ"
+        printf 's = 0.0\nwith open("out.txt", "w") as f:\n    for i in range(%s):\n        s = s + i\n        f.write("%%.8g %%.8g\\n" %% (i, s))\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nlocal f = io.open("out.txt", "w")\nfor i = 0, %s-1 do s = s + i; f:write(string.format("%%.8g %%.8g\\n", i, s)) end\nf:close()\nprint(s)\n' "$n" >"$name.lua" ;;
+    esac
+}
+sets() {
+    case $1 in
+    form1) echo "--set disp_form=1" ;;
+    form2) echo "--set disp_form=2" ;;
+    plot) echo "--set grf_cnt=$passes" ;;
+    array) if ((passes > 100000)); then echo "--set pn_buf=32"; fi ;;  # room for a[i%100000]
+    *) echo "" ;;
+    esac
+}
+q() { echo "$cli --set digit=14 $(sets "$1") --param 's = 0' run $1.SEQ"; }
+
+# The value quenvor-cli stored, python3's and lua5.4's, agreeing to 9
+# significant digits (quenvor-cli rounds every intermediate value to 14 digits).
+check() {
+    local name=$1 v p l
+    # shellcheck disable=SC2046
+    v=$("$cli" --json --set digit=14 $(sets "$name") --param 's = 0' run "$name.SEQ" |
+        "$py" -c 'import json, sys; print([l for l in json.load(sys.stdin)["parameters"] if l.startswith("s = ")][0][4:])')
+    p=$("$py" "$name.py")
+    l=$("$lua" "$name.lua")
+    echo "$name: quenvor-cli $v, python3 $p, lua5.4 $l"
+    "$py" - "$v" "$p" "$l" <<'PY' || { echo "$name: the peers disagree" >&2; exit 1; }
+import sys
+v = [float(x.replace(",", "")) for x in sys.argv[1:]]
+ok = all(abs(x - v[0]) <= 1e-9 * max(1.0, abs(v[0])) for x in v)
+sys.exit(0 if ok else 1)
+PY
+}
+
+# COUNT=1: instructions a pass (callgrind, exact) instead of times: a run of
+# `passes` passes less a run of one, divided by passes - 1.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >/dev/null 2>&1
+    sed -n 's/^summary: *//p' "$work/cg.out"
+}
+if [[ ${COUNT:-0} == 1 ]]; then
+    command -v valgrind >/dev/null || { echo "missing valgrind" >&2; exit 2; }
+    echo "| shape | quenvor-cli | python3 |"
+    echo "|---|---:|---:|"
+    for name in "${shapes[@]}"; do
+        row=()
+        for n in 1 "$passes"; do
+            write "$name" "$n"
+            # shellcheck disable=SC2046
+            row+=("$(instructions "$cli" --set digit=14 $(sets "$name") --param 's = 0' run "$name.SEQ")")
+            row+=("$(instructions "$py" "$name.py")")
+        done
+        printf '| %s | %d | %d |\n' "$name" $(((row[2] - row[0]) / (passes - 1))) \
+            $(((row[3] - row[1]) / (passes - 1)))
+    done
+    exit 0
+fi
+
+for name in "${shapes[@]}"; do write "$name" "$passes"; done
+echo "== results, $passes passes"
+for name in "${shapes[@]}"; do check "$name"; done
+
+for name in "${shapes[@]}"; do
+    echo "== $name, $passes passes, whole processes"
+    hyperfine --warmup 1 --runs "$runs" -N --export-markdown "$name.md" \
+        "$(q "$name")" "$py $name.py" "$lua $name.lua" >/dev/null
+    cat "$name.md"
+done

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Input: expression data, run twice: from statements read and analysed once
+// with loops compiled (the plans) and along the reference route that reads,
+// analyses and computes each statement where the run meets it. Both must leave the same observable
+// state: parameters, results, boxes with their texts, status texts, line
+// numbers, plot points and the files written (in a directory of the
+// process's own; an input whose write() or read() names a file elsewhere is
+// skipped). A run ends after a budget of
+// statements shown, the same point on both routes; a watchdog ends one that
+// makes no effects (a compiled loop shows nothing while it runs), and such a
+// run is not compared.
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "script/qv_exe.h"
+#include "script/seq_file.h"
+#include "support/fake_host.h"
+#include "support/run_outcome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int effect_budget = 2000;
+
+// Stops the run at its effect_budget-th statement shown in the expression
+// box: the same statement on both routes while they agree. A host that shows
+// the last texts gets fewer texts from the plans, so only the watchdog ends
+// its runs.
+class CountingHost : public qv::testing::FakeHost {
+  public:
+    qv::Engine* engine = nullptr;
+    int count = 0;
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (++count == effect_budget && engine && !last_texts) engine->run.stop_req = 1;
+    }
+};
+
+class Watchdog {
+  public:
+    Watchdog(qv::Engine& e, std::chrono::milliseconds budget)
+        : thread_([this, &e, budget] {
+              std::unique_lock lock(m_);
+              if (!cv_.wait_for(lock, budget, [this] { return done_; })) {
+                  fired = true;
+                  e.run.stop_req = 1;
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(m_);
+            done_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+    std::atomic<bool> fired{false};
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The process's own directory, removed when it ends (the handler is
+// registered after the path is made, so it runs before the path goes).
+const fs::path& base_dir() {
+    static const fs::path base =
+        fs::temp_directory_path() / ("qv_fuzz_plans_" + std::to_string(::getpid()));
+    static const bool removed_at_exit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(base_dir(), ec);
+        });
+        return true;
+    }();
+    (void)removed_at_exit;
+    return base;
+}
+
+// A directory of its own for each route's files.
+fs::path route_dir(bool plans) {
+    const fs::path& base = base_dir();
+    const fs::path d = base / (plans ? "plans" : "reference");
+    std::error_code ec;
+    fs::remove_all(d, ec);
+    fs::create_directories(d, ec);
+    return d;
+}
+
+bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutcome& o) {
+    CountingHost host;
+    qv::Engine e(host);
+    host.engine = &e;
+    // The first byte picks the parameter mode, the digits, the host's kind
+    // and the answers of the boxes.
+    e.settings.after = data[0] & 1;
+    e.settings.digit = (data[0] & 2) ? 14 : 4;
+    host.last_texts = (data[0] & 4) != 0;
+    for (int i = 0; i < 8; ++i)
+        host.answers.push_back((data[0] >> (i % 7)) & 1 ? qv::Answer::Yes : qv::Answer::No);
+    host.expression_lines =
+        qv::text_lines(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const fs::path dir = route_dir(plans);
+    e.settings.path = dir.string();
+    e.run.seq_plans = plans;
+    e.run.compiled_loops = plans;
+    e.run.run_mode = qv::run_continuous;
+    e.run.stop_req = 0;
+    bool fired = false;
+    {
+        Watchdog dog(e, std::chrono::milliseconds(300));
+        o.codes.push_back(qv::run_seq(e));
+        fired = dog.fired;
+    }
+    qv::testing::note_state(e, host, o);
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(dir, ec))
+        files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        o.state.push_back("file " + f.filename().string() + " " + text.str());
+    }
+    // (libFuzzer may end the process without its exit handlers.)
+    fs::remove_all(dir, ec);
+    return !fired;
+}
+
+// A write() or read() whose file name holds a separator could name a file
+// outside the run's directory: such inputs are skipped.
+bool names_elsewhere(std::string_view text) {
+    for (std::string_view kw : {"write(", "WRITE(", "read(", "READ("}) {
+        for (size_t at = text.find(kw); at != std::string_view::npos; at = text.find(kw, at + 1)) {
+            const std::string_view rest = text.substr(at + kw.size());
+            const std::string_view name = rest.substr(0, rest.find_first_of(",)\n"));
+            if (name.find_first_of("/\\") != std::string_view::npos) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    if (names_elsewhere(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+    qv::testing::RunOutcome reference, planned;
+    const bool a = run_once(data, size, false, reference);
+    const bool b = run_once(data, size, true, planned);
+    if (a && b && !(reference == planned)) {
+        const size_t n = std::min(reference.state.size(), planned.state.size());
+        size_t i = 0;
+        while (i < n && reference.state[i] == planned.state[i])
+            ++i;
+        std::fprintf(stderr, "routes differ at %zu:\n  reference: %s\n  plans:     %s\n", i,
+                     i < reference.state.size() ? reference.state[i].c_str() : "(end)",
+                     i < planned.state.size() ? planned.state[i].c_str() : "(end)");
+        std::abort();
+    }
+    return 0;
+}
