@@ -116,11 +116,8 @@ class BigStore {
         if ((size >= -1 && size <= 1) && mpz_fits_slong_p(v) && mpz_cmp_si(v, LONG_MIN) != 0)
             return integer(mpz_get_si(v));
         const size_t n = static_cast<size_t>(size < 0 ? -size : size);
-        if (blocks_.empty() || used_ + n + 1 > block_limbs) {
-            blocks_.push_back(std::make_unique<mp_limb_t[]>(std::max(block_limbs, n + 1)));
-            used_ = 0;
-        }
-        mp_limb_t* at = blocks_.back().get() + used_;
+        if (blocks_.empty() || used_ + n + 1 > blocks_.back().limbs) open_block(n + 1);
+        mp_limb_t* at = blocks_.back().at.get() + used_;
         used_ += n + 1;
         at[0] = static_cast<mp_limb_t>(size);
         std::memcpy(at + 1, v->_mp_d, n * sizeof(mp_limb_t));
@@ -134,22 +131,45 @@ class BigStore {
     size_t blocks() const { return blocks_.size(); }
 
     // Copies the values of the coefficients visit hands to fix into fresh
-    // blocks and frees the old ones: the operands used up keep no memory.
+    // blocks and keeps the old ones for the values to come: the operands used
+    // up keep no memory, and a fresh process pays no page faults again for
+    // what an earlier step had written.
     template <class Visit>
     void compact(Visit visit) {
         BigStore fresh;
+        fresh.free_.swap(free_);
         visit([&](Coef& c) {
             if (!c.big) return;
             const ZView v(c);
             c = fresh.make(v.get());
         });
+        free_.swap(fresh.free_);
+        for (Block& b : blocks_)
+            if (b.limbs == block_limbs) free_.push_back(std::move(b));
         blocks_.swap(fresh.blocks_);
         used_ = fresh.used_;
     }
 
   private:
     static constexpr size_t block_limbs = size_t{1} << 16;
-    std::vector<std::unique_ptr<mp_limb_t[]>> blocks_;
+    struct Block {
+        std::unique_ptr<mp_limb_t[]> at;
+        size_t limbs = 0;
+    };
+
+    void open_block(size_t need) {
+        used_ = 0;
+        if (need <= block_limbs && !free_.empty()) {
+            blocks_.push_back(std::move(free_.back()));
+            free_.pop_back();
+            return;
+        }
+        const size_t limbs = std::max(block_limbs, need);
+        blocks_.push_back({std::make_unique_for_overwrite<mp_limb_t[]>(limbs), limbs});
+    }
+
+    std::vector<Block> blocks_;
+    std::vector<Block> free_;
     size_t used_ = 0;
 };
 
@@ -253,6 +273,10 @@ struct Poly {
 
     void push(const Term& term) {
         t.push_back(term);
+        note_last();
+    }
+    // Accounts for the term just written at the end of t.
+    void note_last() {
         Term& x = t.back();
         x.mark();
         maxdeg = std::max(maxdeg, x.deg);
@@ -360,9 +384,14 @@ class Combiner {
         out = Poly{};
         out.name_most = name_most_;
         out.t = take_spare();
-        out.t.reserve(entries_.size());
+        // Room to spare: the products of a chain grow step by step, and a
+        // vector given back two steps on then still holds the next one.
+        if (entries_.size() > out.t.capacity())
+            out.t.reserve(std::max(entries_.size(), 2 * out.t.capacity()) * 2);
         for (const Entry& x : entries_) {
-            Term t;
+            // written in place: a term built aside and copied in is read
+            // back before its parts are stored
+            Term& t = out.t.emplace_back();
             t.m = x.m;
             t.place = x.place;
             t.deg = x.deg;
@@ -377,8 +406,11 @@ class Combiner {
                 t.c = integer_sum(x);
             }
             // A zero coefficient or constant left by the sums goes.
-            if (t.c.zero()) continue;
-            out.push(t);
+            if (t.c.zero()) {
+                out.t.pop_back();
+                continue;
+            }
+            out.note_last();
         }
         return true;
     }
@@ -444,9 +476,18 @@ class Combiner {
         return sums_[sums_used_++];
     }
 
-    Entry entry(const Raw& r, const Coef& v, uint16_t deg) {
-        Entry x{r.m, r.place, deg, v.real, -1, 0, 0.0};
+    // A new entry is written in place, field by field: a whole one built
+    // aside and copied in is read back before its parts are stored.
+    void add_entry(const Raw& r, const Coef& v, uint16_t deg, bool real_constant) {
+        Entry& x = entries_.emplace_back();
+        x.m = r.m;
+        x.place = r.place;
+        x.deg = deg;
+        x.real_constant = real_constant;
+        x.big = -1;
+        x.dsum = 0.0;
         if (v.real) {
+            x.isum = 0;
             x.dsum = v.r;
         } else if (v.big) {
             // added to only if another term meets it: no copy before
@@ -455,7 +496,6 @@ class Combiner {
         } else {
             x.isum = v.i;
         }
-        return x;
     }
 
     // Equal bodies of opposite sign cancel pairwise, earliest first: each term
@@ -497,7 +537,7 @@ class Combiner {
         }
         if (r.deg == 0) {
             // Constants are computed but never combined.
-            entries_.push_back(entry(r, v, 0));
+            add_entry(r, v, 0, v.real);
             return true;
         }
         const uint32_t at = use_dense_ ? find_dense(r.place) : find(r.m);
@@ -508,9 +548,7 @@ class Combiner {
             } else {
                 insert(r.m, index);
             }
-            Entry x = entry(r, v, r.deg);
-            x.real_constant = false;
-            entries_.push_back(x);
+            add_entry(r, v, r.deg, false);
             return true;
         }
         Entry& acc = entries_[at];
@@ -681,17 +719,20 @@ bool TermExpander::collect_names() {
             if (at != names_.end() && *at == t) ++leaves[static_cast<size_t>(at - names_.begin())];
         }
     }
+    // The first name has the largest stride: terms come in an order near
+    // descending powers of the first names, and their places then run in
+    // step through the table instead of leaping across it.
+    stride_.assign(names_.size(), 0);
     size_t places = 1;
-    for (size_t n : leaves) {
-        stride_.push_back(static_cast<uint32_t>(places));
-        places *= n + 1;
+    for (size_t id = names_.size(); id-- > 0;) {
+        stride_[id] = static_cast<uint32_t>(places);
+        places *= leaves[id] + 1;
         if (places > dense_most) {
             places = 0;
             break;
         }
     }
     dense_ = places;
-    stride_.resize(names_.size(), 0);
     if (dense_ == 0) std::fill(stride_.begin(), stride_.end(), 0);
     return true;
 }
