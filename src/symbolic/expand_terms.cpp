@@ -8,6 +8,7 @@
 #include "symbolic/expand_terms.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -107,26 +108,105 @@ class ZView {
     mpz_t z_;
 };
 
+// A sum of integers in four limbs of two's complement. Addends of up to
+// three limbs (below 2^192) and fewer than 2^32 of them (a step's terms
+// at most) stay far below 2^255: the sum cannot overflow, and no GMP call is
+// made while it goes on.
+struct Wide {
+    uint64_t w[4];
+};
+constexpr mp_size_t wide_addend_limbs = 3;
+
+// Whether v may be added to a Wide.
+bool wide_fits(const Coef& v) {
+    if (!v.big) return true;
+    const auto n = static_cast<mp_size_t>(v.z[0]);
+    return n >= -wide_addend_limbs && n <= wide_addend_limbs;
+}
+
+// The value of an integer coefficient that wide_fits, as a Wide.
+Wide to_wide(const Coef& v) {
+    if (!v.big) {
+        const uint64_t ext = v.i < 0 ? ~uint64_t{0} : 0;
+        return {{static_cast<uint64_t>(v.i), ext, ext, ext}};
+    }
+    const auto n = static_cast<mp_size_t>(v.z[0]);
+    const size_t len = static_cast<size_t>(n < 0 ? -n : n);
+    Wide x{{0, 0, 0, 0}};
+    for (size_t j = 0; j < len; ++j)
+        x.w[j] = v.z[1 + j];
+    if (n < 0) {
+        // two's complement: the inverted limbs plus one
+        unsigned carry = 1;
+        for (uint64_t& l : x.w) {
+            l = ~l + carry;
+            carry = carry && l == 0;
+        }
+    }
+    return x;
+}
+
+void wide_add(Wide& a, const Wide& b) {
+    unsigned __int128 s = 0;
+    for (size_t j = 0; j < 4; ++j) {
+        s += static_cast<unsigned __int128>(a.w[j]) + b.w[j];
+        a.w[j] = static_cast<uint64_t>(s);
+        s >>= 64;
+    }
+}
+
+// The magnitude's limbs of a Wide, and its signed limb count as GMP has it.
+mp_size_t wide_limbs(const Wide& x, mp_limb_t mag[4]) {
+    const bool negative = (x.w[3] >> 63) != 0;
+    unsigned carry = 1;
+    for (size_t j = 0; j < 4; ++j) {
+        mag[j] = negative ? ~x.w[j] + carry : x.w[j];
+        if (negative) carry = carry && mag[j] == 0;
+    }
+    mp_size_t n = 4;
+    while (n > 0 && mag[n - 1] == 0)
+        --n;
+    return negative ? -n : n;
+}
+
+mpz_class wide_mpz(const Wide& x) {
+    mp_limb_t mag[4];
+    const mp_size_t n = wide_limbs(x, mag);
+    mpz_t view;
+    mpz_roinit_n(view, mag, n);
+    return mpz_class(view);
+}
+
 // The integers beyond 64 bits of one expansion, as limbs in large blocks:
 // no allocation for each of them.
 class BigStore {
   public:
-    Coef make(mpz_srcptr v) {
-        const mp_size_t size = v->_mp_size;
-        if ((size >= -1 && size <= 1) && mpz_fits_slong_p(v) && mpz_cmp_si(v, LONG_MIN) != 0)
-            return integer(mpz_get_si(v));
+    // The integer of size limbs at d (normalised, the size signed as GMP
+    // has it), as a machine integer where it fits.
+    Coef make(const mp_limb_t* d, mp_size_t size) {
         const size_t n = static_cast<size_t>(size < 0 ? -size : size);
+        if (n == 0) return integer(0);
+        if (n == 1 && d[0] <= static_cast<mp_limb_t>(LLONG_MAX)) {
+            const auto m = static_cast<long long>(d[0]);
+            return integer(size < 0 ? -m : m);
+        }
         if (blocks_.empty() || used_ + n + 1 > blocks_.back().limbs) open_block(n + 1);
         mp_limb_t* at = blocks_.back().at.get() + used_;
         used_ += n + 1;
         at[0] = static_cast<mp_limb_t>(size);
-        std::memcpy(at + 1, v->_mp_d, n * sizeof(mp_limb_t));
+        std::memcpy(at + 1, d, n * sizeof(mp_limb_t));
         Coef c;
         c.big = true;
         c.z = at;
         return c;
     }
+    Coef make(mpz_srcptr v) { return make(v->_mp_d, v->_mp_size); }
     Coef make(const mpz_class& v) { return make(v.get_mpz_t()); }
+    Coef make(const Wide& v) {
+        mp_limb_t mag[4];
+        const mp_size_t n = wide_limbs(v, mag);
+        return make(mag, n);
+    }
 
     size_t blocks() const { return blocks_.size(); }
 
@@ -364,6 +444,7 @@ class Combiner {
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
         sums_used_ = 0;
+        wide_.clear();
         ++stamp_;
         used_ = 0;
         if (slots_.empty()) resize(64);
@@ -398,10 +479,7 @@ class Combiner {
             if (x.deg == 0) {
                 t.c = x.real_constant ? real(x.dsum) : integer_sum(x);
             } else if (x.dsum != 0.0) {
-                const double isum = x.big >= 0 ? integer_value(sums_[static_cast<size_t>(x.big)])
-                                    : x.big == held_mark ? value_of(held_coef(x))
-                                                         : static_cast<double>(x.isum);
-                if (!from_value(x.dsum + isum, t.c)) return false;
+                if (!from_value(x.dsum + integer_sum_value(x), t.c)) return false;
             } else {
                 t.c = integer_sum(x);
             }
@@ -446,7 +524,8 @@ class Combiner {
         uint32_t place;
         uint16_t deg;
         bool real_constant;  // a constant's value is dsum, else isum
-        int32_t big;         // the integer sum: isum, sums_[big] past 64 bits, or held
+        bool wide;           // the integer sum past 64 bits is wide_[big], else sums_[big]
+        int32_t big;         // the integer sum: isum, past 64 bits at big, or held
         union {
             long long isum;
             const mp_limb_t* held;  // a large integer not yet added to, in the store
@@ -465,13 +544,29 @@ class Combiner {
     Coef integer_sum(const Entry& x) {
         if (x.big == held_mark) return held_coef(x);
         if (x.big < 0) return integer(x.isum);
+        if (x.wide) return bigs_.make(wide_[static_cast<size_t>(x.big)]);
         return bigs_.make(sums_[static_cast<size_t>(x.big)]);
+    }
+
+    // The double of an integer sum, as its text reads.
+    double integer_sum_value(const Entry& x) {
+        if (x.big == held_mark) return value_of(held_coef(x));
+        if (x.big < 0) return static_cast<double>(x.isum);
+        if (x.wide) return integer_value(wide_mpz(wide_[static_cast<size_t>(x.big)]));
+        return integer_value(sums_[static_cast<size_t>(x.big)]);
+    }
+
+    Wide& new_wide(Entry& x, const Wide& first) {
+        x.wide = true;
+        x.big = static_cast<int32_t>(wide_.size());
+        return wide_.emplace_back(first);
     }
 
     // A sum past 64 bits: the GMP integers of earlier steps are reused, so
     // that their limbs are allocated once.
-    mpz_class& new_sum(int32_t& index) {
-        index = static_cast<int32_t>(sums_used_);
+    mpz_class& new_sum(Entry& x) {
+        x.wide = false;
+        x.big = static_cast<int32_t>(sums_used_);
         if (sums_used_ == sums_.size()) sums_.emplace_back();
         return sums_[sums_used_++];
     }
@@ -484,6 +579,7 @@ class Combiner {
         x.place = r.place;
         x.deg = deg;
         x.real_constant = real_constant;
+        x.wide = false;
         x.big = -1;
         x.dsum = 0.0;
         if (v.real) {
@@ -555,19 +651,34 @@ class Combiner {
         if (v.real) {
             acc.dsum += v.r;
         } else if (acc.big >= 0) {
+            if (acc.wide && wide_fits(v)) {
+                wide_add(wide_[static_cast<size_t>(acc.big)], to_wide(v));
+                return true;
+            }
+            if (acc.wide) {
+                const mpz_class first = wide_mpz(wide_[static_cast<size_t>(acc.big)]);
+                new_sum(acc) = first;
+            }
             mpz_class& sum = sums_[static_cast<size_t>(acc.big)];
             const ZView z(v);
             mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), z.get());
         } else if (acc.big == held_mark) {
-            const ZView first(held_coef(acc)), z(v);
-            mpz_class& sum = new_sum(acc.big);
-            mpz_add(sum.get_mpz_t(), first.get(), z.get());
+            const Coef first = held_coef(acc);
+            if (wide_fits(first) && wide_fits(v)) {
+                wide_add(new_wide(acc, to_wide(first)), to_wide(v));
+                return true;
+            }
+            const ZView a(first), z(v);
+            mpz_class& sum = new_sum(acc);
+            mpz_add(sum.get_mpz_t(), a.get(), z.get());
         } else if (long long sum = 0; !v.big && !__builtin_add_overflow(acc.isum, v.i, &sum)) {
             acc.isum = sum;
+        } else if (wide_fits(v)) {
+            // Past 64 bits the sum goes on in four limbs, or exactly in GMP.
+            wide_add(new_wide(acc, to_wide(integer(acc.isum))), to_wide(v));
         } else {
-            // Past 64 bits the sum goes on exactly in GMP.
             const ZView z(v);
-            mpz_class& big = new_sum(acc.big);
+            mpz_class& big = new_sum(acc);
             big = static_cast<long>(acc.isum);
             mpz_add(big.get_mpz_t(), big.get_mpz_t(), z.get());
         }
@@ -618,6 +729,7 @@ class Combiner {
     BigStore& bigs_;
     std::vector<mpz_class> sums_;  // the integer sums past 64 bits, sums_used_ of them this step
     size_t sums_used_ = 0;
+    std::vector<Wide> wide_;  // the sums past 64 bits that stay within four limbs
     mpz_class scratch_;
     bool may_cancel_ = false;
     size_t name_most_ = 0;
@@ -859,32 +971,50 @@ void TermExpander::write(const Poly& p, std::string& out) const {
         out.push_back('0');
         return;
     }
-    out.reserve(p.bound);
-    std::vector<std::string> starred;
-    for (const auto& n : names_)
-        starred.push_back('*' + n);
-    std::string c;
+    // Each name's factors as one run, "*x*x*x...", copied in a piece.
+    const size_t most = static_cast<size_t>(p.maxdeg);
+    std::vector<std::string> runs;
+    for (const auto& n : names_) {
+        std::string run;
+        run.reserve(most * (n.size() + 1));
+        for (size_t j = 0; j < most; ++j)
+            run.append(1, '*').append(n);
+        runs.push_back(std::move(run));
+    }
+    // The text is written through a pointer into room for its bound (a
+    // sign, a NUL after the digits GMP writes), then cut to its length.
+    out.resize(p.bound + 2 * coef_text_most);
+    char* at = out.data();
     for (const Term& t : p.t) {
         const bool number = t.has_number();
-        if (number) {
-            c = t.c.real  ? coef_real_text(t.c.r)
-                : t.c.big ? as_mpz(t.c).get_str(10)
-                          : std::to_string(t.c.i);
-            if (c[0] != '-') out.push_back('+');
-            out.append(c);
+        if (!number) {
+            *at++ = t.neg ? '-' : '+';
+        } else if (t.c.real) {
+            const std::string c = coef_real_text(t.c.r);
+            if (c[0] != '-') *at++ = '+';
+            at = std::copy(c.begin(), c.end(), at);
+        } else if (t.c.big) {
+            const ZView v(t.c);
+            if (!t.c.negative()) *at++ = '+';
+            mpz_get_str(at, 10, v.get());
+            at += std::strlen(at);
         } else {
-            out.push_back(t.neg ? '-' : '+');
+            if (t.c.i >= 0) *at++ = '+';
+            at = std::to_chars(at, at + coef_text_most, t.c.i).ptr;
         }
         bool first = !number;
         for (size_t id = 0; id < names_.size(); ++id) {
-            const unsigned n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
-            for (unsigned j = 0; j < n; ++j) {
-                // The first factor of a term without a number has no '*'.
-                out.append(starred[id], first ? 1 : 0);
-                first = false;
-            }
+            const size_t n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
+            if (n == 0) continue;
+            // The first factor of a term without a number has no '*'.
+            const size_t skip = first ? 1 : 0;
+            const size_t len = n * (names_[id].size() + 1) - skip;
+            std::memcpy(at, runs[id].data() + skip, len);
+            at += len;
+            first = false;
         }
     }
+    out.resize(static_cast<size_t>(at - out.data()));
 }
 
 bool TermExpander::run(std::string& out) {
