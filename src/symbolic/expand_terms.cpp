@@ -124,35 +124,44 @@ bool wide_fits(const Coef& v) {
     return n >= -wide_addend_limbs && n <= wide_addend_limbs;
 }
 
-// The value of an integer coefficient that wide_fits, as a Wide.
-Wide to_wide(const Coef& v) {
-    if (!v.big) {
-        const uint64_t ext = v.i < 0 ? ~uint64_t{0} : 0;
-        return {{static_cast<uint64_t>(v.i), ext, ext, ext}};
-    }
-    const auto n = static_cast<mp_size_t>(v.z[0]);
-    const size_t len = static_cast<size_t>(n < 0 ? -n : n);
-    Wide x{{0, 0, 0, 0}};
-    for (size_t j = 0; j < len; ++j)
-        x.w[j] = v.z[1 + j];
-    if (n < 0) {
-        // two's complement: the inverted limbs plus one
-        unsigned carry = 1;
-        for (uint64_t& l : x.w) {
-            l = ~l + carry;
-            carry = carry && l == 0;
-        }
-    }
-    return x;
+// a += b, where b is b0 b1 b2 b3 from the lowest limb up.
+[[gnu::always_inline]] inline void wide_add(Wide& a, uint64_t b0, uint64_t b1, uint64_t b2,
+                                            uint64_t b3) {
+    using u128 = unsigned __int128;
+    u128 s = static_cast<u128>(a.w[0]) + b0;
+    a.w[0] = static_cast<uint64_t>(s);
+    s = (s >> 64) + a.w[1] + b1;
+    a.w[1] = static_cast<uint64_t>(s);
+    s = (s >> 64) + a.w[2] + b2;
+    a.w[2] = static_cast<uint64_t>(s);
+    a.w[3] += static_cast<uint64_t>(s >> 64) + b3;
 }
 
-void wide_add(Wide& a, const Wide& b) {
-    unsigned __int128 s = 0;
-    for (size_t j = 0; j < 4; ++j) {
-        s += static_cast<unsigned __int128>(a.w[j]) + b.w[j];
-        a.w[j] = static_cast<uint64_t>(s);
-        s >>= 64;
+// a += v for an integer coefficient that wide_fits: a magnitude of up to
+// three limbs is added, or its two's complement (inverted limbs plus one).
+[[gnu::always_inline]] inline void wide_add(Wide& a, const Coef& v) {
+    if (!v.big) {
+        const uint64_t ext = v.i < 0 ? ~uint64_t{0} : 0;
+        wide_add(a, static_cast<uint64_t>(v.i), ext, ext, ext);
+        return;
     }
+    const auto n = static_cast<mp_size_t>(v.z[0]);
+    const mp_size_t len = n < 0 ? -n : n;
+    const uint64_t b0 = v.z[1], b1 = len > 1 ? v.z[2] : 0, b2 = len > 2 ? v.z[3] : 0;
+    if (n > 0) {
+        wide_add(a, b0, b1, b2, 0);
+        return;
+    }
+    // ~b + 1 in four limbs: the carry of the one runs through the zeros of b
+    const uint64_t c0 = ~b0 + 1, c1 = ~b1 + (b0 == 0), c2 = ~b2 + (b0 == 0 && b1 == 0),
+                   c3 = ~uint64_t{0} + (b0 == 0 && b1 == 0 && b2 == 0);
+    wide_add(a, c0, c1, c2, c3);
+}
+
+Wide to_wide(const Coef& v) {
+    Wide x{{0, 0, 0, 0}};
+    wide_add(x, v);
+    return x;
 }
 
 // The magnitude's limbs of a Wide, and its signed limb count as GMP has it.
@@ -194,7 +203,8 @@ class BigStore {
         mp_limb_t* at = blocks_.back().at.get() + used_;
         used_ += n + 1;
         at[0] = static_cast<mp_limb_t>(size);
-        std::memcpy(at + 1, d, n * sizeof(mp_limb_t));
+        for (size_t j = 0; j < n; ++j)
+            at[1 + j] = d[j];
         Coef c;
         c.big = true;
         c.z = at;
@@ -652,7 +662,7 @@ class Combiner {
             acc.dsum += v.r;
         } else if (acc.big >= 0) {
             if (acc.wide && wide_fits(v)) {
-                wide_add(wide_[static_cast<size_t>(acc.big)], to_wide(v));
+                wide_add(wide_[static_cast<size_t>(acc.big)], v);
                 return true;
             }
             if (acc.wide) {
@@ -665,7 +675,7 @@ class Combiner {
         } else if (acc.big == held_mark) {
             const Coef first = held_coef(acc);
             if (wide_fits(first) && wide_fits(v)) {
-                wide_add(new_wide(acc, to_wide(first)), to_wide(v));
+                wide_add(new_wide(acc, to_wide(first)), v);
                 return true;
             }
             const ZView a(first), z(v);
@@ -675,7 +685,7 @@ class Combiner {
             acc.isum = sum;
         } else if (wide_fits(v)) {
             // Past 64 bits the sum goes on in four limbs, or exactly in GMP.
-            wide_add(new_wide(acc, to_wide(integer(acc.isum))), to_wide(v));
+            wide_add(new_wide(acc, to_wide(integer(acc.isum))), v);
         } else {
             const ZView z(v);
             mpz_class& big = new_sum(acc);
