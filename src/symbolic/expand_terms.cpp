@@ -454,7 +454,13 @@ class Combiner {
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
         sums_used_ = 0;
-        wide_.clear();
+        // a place for each entry there can be, so that taking one is a store
+        wide_used_ = 0;
+        if (wide_room_ < need) {
+            // left unwritten until used: no page is touched for room not needed
+            wide_room_ = std::max(need, 2 * wide_room_);
+            wide_ = std::make_unique_for_overwrite<Wide[]>(wide_room_);
+        }
         ++stamp_;
         used_ = 0;
         if (slots_.empty()) resize(64);
@@ -568,8 +574,10 @@ class Combiner {
 
     Wide& new_wide(Entry& x, const Wide& first) {
         x.wide = true;
-        x.big = static_cast<int32_t>(wide_.size());
-        return wide_.emplace_back(first);
+        x.big = static_cast<int32_t>(wide_used_);
+        Wide& w = wide_[wide_used_++];
+        w = first;
+        return w;
     }
 
     // A sum past 64 bits: the GMP integers of earlier steps are reused, so
@@ -739,7 +747,10 @@ class Combiner {
     BigStore& bigs_;
     std::vector<mpz_class> sums_;  // the integer sums past 64 bits, sums_used_ of them this step
     size_t sums_used_ = 0;
-    std::vector<Wide> wide_;  // the sums past 64 bits that stay within four limbs
+    // the sums past 64 bits within four limbs, wide_used_ of them this step
+    std::unique_ptr<Wide[]> wide_;
+    size_t wide_room_ = 0;
+    size_t wide_used_ = 0;
     mpz_class scratch_;
     bool may_cancel_ = false;
     size_t name_most_ = 0;
