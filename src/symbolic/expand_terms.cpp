@@ -43,7 +43,7 @@ constexpr double real_low = 1e-250;
 constexpr double real_high = 1e250;
 // The longest coefficient text with its sign and '*': -1.2345678901234E-250*.
 constexpr size_t coef_text_most = 24;
-// The most places of a dense table of monomials (8 bytes each).
+// The most places of a dense table of monomials (4 bytes each).
 constexpr size_t dense_most = size_t{1} << 20;
 
 // A coefficient as its text reads back: an integer written in decimal, or a
@@ -447,8 +447,20 @@ class Combiner {
     void begin(bool may_cancel, size_t name_most, size_t dense, size_t raws) {
         may_cancel_ = may_cancel;
         name_most_ = name_most;
-        if (dense != 0 && dense_.size() != dense) dense_.assign(dense, 0);
-        use_dense_ = dense != 0;
+        // An entry's index in a place has 24 bits: steps with more raw terms
+        // go through the hash table.
+        use_dense_ = dense != 0 && raws < dense_index_most;
+        if (use_dense_) {
+            if (dense_.size() != dense) {
+                dense_.assign(dense, 0);
+                dense_stamp_ = 0;
+            }
+            // The 8-bit step mark starts over on a cleared table.
+            if (++dense_stamp_ == 0) {
+                std::fill(dense_.begin(), dense_.end(), 0);
+                dense_stamp_ = 1;
+            }
+        }
         entries_.clear();
         const size_t need = dense != 0 ? std::min(raws, dense) : raws;
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
@@ -658,7 +670,7 @@ class Combiner {
         if (at == none) {
             const auto index = static_cast<uint32_t>(entries_.size());
             if (use_dense_) {
-                dense_[r.place] = (static_cast<uint64_t>(stamp_) << 32) | index;
+                dense_[r.place] = (static_cast<uint32_t>(dense_stamp_) << 24) | index;
             } else {
                 insert(r.m, index);
             }
@@ -706,8 +718,8 @@ class Combiner {
     static constexpr uint32_t none = UINT32_MAX;
 
     uint32_t find_dense(uint32_t place) const {
-        const uint64_t x = dense_[place];
-        return (x >> 32) == stamp_ ? static_cast<uint32_t>(x) : none;
+        const uint32_t x = dense_[place];
+        return (x >> 24) == dense_stamp_ ? x & (dense_index_most - 1) : none;
     }
 
     uint32_t find(Mono m) const {
@@ -765,7 +777,10 @@ class Combiner {
     std::vector<Slot> slots_;
     // With few enough monomials possible, a table with a place for each:
     // the step that wrote it above, the entry below.
-    std::vector<uint64_t> dense_;
+    // Four bytes a place, so that more of the table stays in the cache.
+    static constexpr uint32_t dense_index_most = uint32_t{1} << 24;
+    std::vector<uint32_t> dense_;
+    uint8_t dense_stamp_ = 0;
     bool use_dense_ = false;
     uint32_t stamp_ = 0;
     size_t mask_ = 0;
