@@ -466,13 +466,7 @@ class Combiner {
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
         sums_used_ = 0;
-        // a place for each entry there can be, so that taking one is a store
         wide_used_ = 0;
-        if (wide_room_ < need) {
-            // left unwritten until used: no page is touched for room not needed
-            wide_room_ = std::max(need, 2 * wide_room_);
-            wide_ = std::make_unique_for_overwrite<Wide[]>(wide_room_);
-        }
         ++stamp_;
         used_ = 0;
         if (slots_.empty()) resize(64);
@@ -587,6 +581,15 @@ class Combiner {
     Wide& new_wide(Entry& x, const Wide& first) {
         x.wide = true;
         x.big = static_cast<int32_t>(wide_used_);
+        if (wide_used_ == wide_room_) {
+            // Room doubles, left unwritten until used; the room of earlier
+            // steps serves the later ones.
+            const size_t room = std::max<size_t>(1024, 2 * wide_room_);
+            auto more = std::make_unique_for_overwrite<Wide[]>(room);
+            std::copy(wide_.get(), wide_.get() + wide_used_, more.get());
+            wide_ = std::move(more);
+            wide_room_ = room;
+        }
         Wide& w = wide_[wide_used_++];
         w = first;
         return w;
