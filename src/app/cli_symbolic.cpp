@@ -63,8 +63,9 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
         std::string text = c.expr;
         const int r = expand(e, text, expand_size);
         s.codes.push_back(r);
-        s.results.push_back(r == 0 ? std::optional<std::string>(text) : std::nullopt);
         if (r == 0 && echo) s.host.print_line(text);
+        // moved, not copied: a seq can run to megabytes
+        s.results.push_back(r == 0 ? std::optional<std::string>(std::move(text)) : std::nullopt);
         // Some failures (a product that does not fit) have no box of their
         // own; they are shown in expand's words for a result too long.
         if (r < 0 && e.error_reports == 0 && s.host.failure_boxes == 0) {

@@ -8,6 +8,7 @@
 #include "symbolic/expand_terms.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -42,7 +43,7 @@ constexpr double real_low = 1e-250;
 constexpr double real_high = 1e250;
 // The longest coefficient text with its sign and '*': -1.2345678901234E-250*.
 constexpr size_t coef_text_most = 24;
-// The most places of a dense table of monomials (8 bytes each).
+// The most places of a dense table of monomials (4 bytes each).
 constexpr size_t dense_most = size_t{1} << 20;
 
 // A coefficient as its text reads back: an integer written in decimal, or a
@@ -107,49 +108,158 @@ class ZView {
     mpz_t z_;
 };
 
+// A sum of integers in four limbs of two's complement. Addends of up to
+// three limbs (below 2^192) and fewer than 2^32 of them (a step's terms
+// at most) stay far below 2^255: the sum cannot overflow, and no GMP call is
+// made while it goes on.
+struct Wide {
+    uint64_t w[4];
+};
+constexpr mp_size_t wide_addend_limbs = 3;
+
+// Whether v may be added to a Wide.
+bool wide_fits(const Coef& v) {
+    if (!v.big) return true;
+    const auto n = static_cast<mp_size_t>(v.z[0]);
+    return n >= -wide_addend_limbs && n <= wide_addend_limbs;
+}
+
+// a += b, where b is b0 b1 b2 b3 from the lowest limb up.
+[[gnu::always_inline]] inline void wide_add(Wide& a, uint64_t b0, uint64_t b1, uint64_t b2,
+                                            uint64_t b3) {
+    using u128 = unsigned __int128;
+    u128 s = static_cast<u128>(a.w[0]) + b0;
+    a.w[0] = static_cast<uint64_t>(s);
+    s = (s >> 64) + a.w[1] + b1;
+    a.w[1] = static_cast<uint64_t>(s);
+    s = (s >> 64) + a.w[2] + b2;
+    a.w[2] = static_cast<uint64_t>(s);
+    a.w[3] += static_cast<uint64_t>(s >> 64) + b3;
+}
+
+// a += v for an integer coefficient that wide_fits: a magnitude of up to
+// three limbs is added, or its two's complement (inverted limbs plus one).
+[[gnu::always_inline]] inline void wide_add(Wide& a, const Coef& v) {
+    if (!v.big) {
+        const uint64_t ext = v.i < 0 ? ~uint64_t{0} : 0;
+        wide_add(a, static_cast<uint64_t>(v.i), ext, ext, ext);
+        return;
+    }
+    const auto n = static_cast<mp_size_t>(v.z[0]);
+    const mp_size_t len = n < 0 ? -n : n;
+    const uint64_t b0 = v.z[1], b1 = len > 1 ? v.z[2] : 0, b2 = len > 2 ? v.z[3] : 0;
+    if (n > 0) {
+        wide_add(a, b0, b1, b2, 0);
+        return;
+    }
+    // ~b + 1 in four limbs: the carry of the one runs through the zeros of b
+    const uint64_t c0 = ~b0 + 1, c1 = ~b1 + (b0 == 0), c2 = ~b2 + (b0 == 0 && b1 == 0),
+                   c3 = ~uint64_t{0} + (b0 == 0 && b1 == 0 && b2 == 0);
+    wide_add(a, c0, c1, c2, c3);
+}
+
+Wide to_wide(const Coef& v) {
+    Wide x{{0, 0, 0, 0}};
+    wide_add(x, v);
+    return x;
+}
+
+// The magnitude's limbs of a Wide, and its signed limb count as GMP has it.
+mp_size_t wide_limbs(const Wide& x, mp_limb_t mag[4]) {
+    const bool negative = (x.w[3] >> 63) != 0;
+    unsigned carry = 1;
+    for (size_t j = 0; j < 4; ++j) {
+        mag[j] = negative ? ~x.w[j] + carry : x.w[j];
+        if (negative) carry = carry && mag[j] == 0;
+    }
+    mp_size_t n = 4;
+    while (n > 0 && mag[n - 1] == 0)
+        --n;
+    return negative ? -n : n;
+}
+
+mpz_class wide_mpz(const Wide& x) {
+    mp_limb_t mag[4];
+    const mp_size_t n = wide_limbs(x, mag);
+    mpz_t view;
+    mpz_roinit_n(view, mag, n);
+    return mpz_class(view);
+}
+
 // The integers beyond 64 bits of one expansion, as limbs in large blocks:
 // no allocation for each of them.
 class BigStore {
   public:
-    Coef make(mpz_srcptr v) {
-        const mp_size_t size = v->_mp_size;
-        if ((size >= -1 && size <= 1) && mpz_fits_slong_p(v) && mpz_cmp_si(v, LONG_MIN) != 0)
-            return integer(mpz_get_si(v));
+    // The integer of size limbs at d (normalised, the size signed as GMP
+    // has it), as a machine integer where it fits.
+    Coef make(const mp_limb_t* d, mp_size_t size) {
         const size_t n = static_cast<size_t>(size < 0 ? -size : size);
-        if (blocks_.empty() || used_ + n + 1 > block_limbs) {
-            blocks_.push_back(std::make_unique<mp_limb_t[]>(std::max(block_limbs, n + 1)));
-            used_ = 0;
+        if (n == 0) return integer(0);
+        if (n == 1 && d[0] <= static_cast<mp_limb_t>(LLONG_MAX)) {
+            const auto m = static_cast<long long>(d[0]);
+            return integer(size < 0 ? -m : m);
         }
-        mp_limb_t* at = blocks_.back().get() + used_;
+        if (blocks_.empty() || used_ + n + 1 > blocks_.back().limbs) open_block(n + 1);
+        mp_limb_t* at = blocks_.back().at.get() + used_;
         used_ += n + 1;
         at[0] = static_cast<mp_limb_t>(size);
-        std::memcpy(at + 1, v->_mp_d, n * sizeof(mp_limb_t));
+        for (size_t j = 0; j < n; ++j)
+            at[1 + j] = d[j];
         Coef c;
         c.big = true;
         c.z = at;
         return c;
     }
+    Coef make(mpz_srcptr v) { return make(v->_mp_d, v->_mp_size); }
     Coef make(const mpz_class& v) { return make(v.get_mpz_t()); }
+    Coef make(const Wide& v) {
+        mp_limb_t mag[4];
+        const mp_size_t n = wide_limbs(v, mag);
+        return make(mag, n);
+    }
 
     size_t blocks() const { return blocks_.size(); }
 
     // Copies the values of the coefficients visit hands to fix into fresh
-    // blocks and frees the old ones: the operands used up keep no memory.
+    // blocks and keeps the old ones for the values to come: the operands used
+    // up keep no memory, and a fresh process pays no page faults again for
+    // what an earlier step had written.
     template <class Visit>
     void compact(Visit visit) {
         BigStore fresh;
+        fresh.free_.swap(free_);
         visit([&](Coef& c) {
             if (!c.big) return;
             const ZView v(c);
             c = fresh.make(v.get());
         });
+        free_.swap(fresh.free_);
+        for (Block& b : blocks_)
+            if (b.limbs == block_limbs) free_.push_back(std::move(b));
         blocks_.swap(fresh.blocks_);
         used_ = fresh.used_;
     }
 
   private:
     static constexpr size_t block_limbs = size_t{1} << 16;
-    std::vector<std::unique_ptr<mp_limb_t[]>> blocks_;
+    struct Block {
+        std::unique_ptr<mp_limb_t[]> at;
+        size_t limbs = 0;
+    };
+
+    void open_block(size_t need) {
+        used_ = 0;
+        if (need <= block_limbs && !free_.empty()) {
+            blocks_.push_back(std::move(free_.back()));
+            free_.pop_back();
+            return;
+        }
+        const size_t limbs = std::max(block_limbs, need);
+        blocks_.push_back({std::make_unique_for_overwrite<mp_limb_t[]>(limbs), limbs});
+    }
+
+    std::vector<Block> blocks_;
+    std::vector<Block> free_;
     size_t used_ = 0;
 };
 
@@ -253,6 +363,10 @@ struct Poly {
 
     void push(const Term& term) {
         t.push_back(term);
+        note_last();
+    }
+    // Accounts for the term just written at the end of t.
+    void note_last() {
         Term& x = t.back();
         x.mark();
         maxdeg = std::max(maxdeg, x.deg);
@@ -333,13 +447,26 @@ class Combiner {
     void begin(bool may_cancel, size_t name_most, size_t dense, size_t raws) {
         may_cancel_ = may_cancel;
         name_most_ = name_most;
-        if (dense != 0 && dense_.size() != dense) dense_.assign(dense, 0);
-        use_dense_ = dense != 0;
+        // An entry's index in a place has 24 bits: steps with more raw terms
+        // go through the hash table.
+        use_dense_ = dense != 0 && raws < dense_index_most;
+        if (use_dense_) {
+            if (dense_.size() != dense) {
+                dense_.assign(dense, 0);
+                dense_stamp_ = 0;
+            }
+            // The 8-bit step mark starts over on a cleared table.
+            if (++dense_stamp_ == 0) {
+                std::fill(dense_.begin(), dense_.end(), 0);
+                dense_stamp_ = 1;
+            }
+        }
         entries_.clear();
         const size_t need = dense != 0 ? std::min(raws, dense) : raws;
         if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
         sums_used_ = 0;
+        wide_used_ = 0;
         ++stamp_;
         used_ = 0;
         if (slots_.empty()) resize(64);
@@ -360,25 +487,30 @@ class Combiner {
         out = Poly{};
         out.name_most = name_most_;
         out.t = take_spare();
-        out.t.reserve(entries_.size());
+        // Room to spare: the products of a chain grow step by step, and a
+        // vector given back two steps on then still holds the next one.
+        if (entries_.size() > out.t.capacity())
+            out.t.reserve(std::max(entries_.size(), 2 * out.t.capacity()) * 2);
         for (const Entry& x : entries_) {
-            Term t;
+            // written in place: a term built aside and copied in is read
+            // back before its parts are stored
+            Term& t = out.t.emplace_back();
             t.m = x.m;
             t.place = x.place;
             t.deg = x.deg;
             if (x.deg == 0) {
                 t.c = x.real_constant ? real(x.dsum) : integer_sum(x);
             } else if (x.dsum != 0.0) {
-                const double isum = x.big >= 0 ? integer_value(sums_[static_cast<size_t>(x.big)])
-                                    : x.big == held_mark ? value_of(held_coef(x))
-                                                         : static_cast<double>(x.isum);
-                if (!from_value(x.dsum + isum, t.c)) return false;
+                if (!from_value(x.dsum + integer_sum_value(x), t.c)) return false;
             } else {
                 t.c = integer_sum(x);
             }
             // A zero coefficient or constant left by the sums goes.
-            if (t.c.zero()) continue;
-            out.push(t);
+            if (t.c.zero()) {
+                out.t.pop_back();
+                continue;
+            }
+            out.note_last();
         }
         return true;
     }
@@ -414,7 +546,8 @@ class Combiner {
         uint32_t place;
         uint16_t deg;
         bool real_constant;  // a constant's value is dsum, else isum
-        int32_t big;         // the integer sum: isum, sums_[big] past 64 bits, or held
+        bool wide;           // the integer sum past 64 bits is wide_[big], else sums_[big]
+        int32_t big;         // the integer sum: isum, past 64 bits at big, or held
         union {
             long long isum;
             const mp_limb_t* held;  // a large integer not yet added to, in the store
@@ -433,20 +566,57 @@ class Combiner {
     Coef integer_sum(const Entry& x) {
         if (x.big == held_mark) return held_coef(x);
         if (x.big < 0) return integer(x.isum);
+        if (x.wide) return bigs_.make(wide_[static_cast<size_t>(x.big)]);
         return bigs_.make(sums_[static_cast<size_t>(x.big)]);
+    }
+
+    // The double of an integer sum, as its text reads.
+    double integer_sum_value(const Entry& x) {
+        if (x.big == held_mark) return value_of(held_coef(x));
+        if (x.big < 0) return static_cast<double>(x.isum);
+        if (x.wide) return integer_value(wide_mpz(wide_[static_cast<size_t>(x.big)]));
+        return integer_value(sums_[static_cast<size_t>(x.big)]);
+    }
+
+    Wide& new_wide(Entry& x, const Wide& first) {
+        x.wide = true;
+        x.big = static_cast<int32_t>(wide_used_);
+        if (wide_used_ == wide_room_) {
+            // Room doubles, left unwritten until used; the room of earlier
+            // steps serves the later ones.
+            const size_t room = std::max<size_t>(1024, 2 * wide_room_);
+            auto more = std::make_unique_for_overwrite<Wide[]>(room);
+            std::copy(wide_.get(), wide_.get() + wide_used_, more.get());
+            wide_ = std::move(more);
+            wide_room_ = room;
+        }
+        Wide& w = wide_[wide_used_++];
+        w = first;
+        return w;
     }
 
     // A sum past 64 bits: the GMP integers of earlier steps are reused, so
     // that their limbs are allocated once.
-    mpz_class& new_sum(int32_t& index) {
-        index = static_cast<int32_t>(sums_used_);
+    mpz_class& new_sum(Entry& x) {
+        x.wide = false;
+        x.big = static_cast<int32_t>(sums_used_);
         if (sums_used_ == sums_.size()) sums_.emplace_back();
         return sums_[sums_used_++];
     }
 
-    Entry entry(const Raw& r, const Coef& v, uint16_t deg) {
-        Entry x{r.m, r.place, deg, v.real, -1, 0, 0.0};
+    // A new entry is written in place, field by field: a whole one built
+    // aside and copied in is read back before its parts are stored.
+    void add_entry(const Raw& r, const Coef& v, uint16_t deg, bool real_constant) {
+        Entry& x = entries_.emplace_back();
+        x.m = r.m;
+        x.place = r.place;
+        x.deg = deg;
+        x.real_constant = real_constant;
+        x.wide = false;
+        x.big = -1;
+        x.dsum = 0.0;
         if (v.real) {
+            x.isum = 0;
             x.dsum = v.r;
         } else if (v.big) {
             // added to only if another term meets it: no copy before
@@ -455,7 +625,6 @@ class Combiner {
         } else {
             x.isum = v.i;
         }
-        return x;
     }
 
     // Equal bodies of opposite sign cancel pairwise, earliest first: each term
@@ -497,39 +666,52 @@ class Combiner {
         }
         if (r.deg == 0) {
             // Constants are computed but never combined.
-            entries_.push_back(entry(r, v, 0));
+            add_entry(r, v, 0, v.real);
             return true;
         }
         const uint32_t at = use_dense_ ? find_dense(r.place) : find(r.m);
         if (at == none) {
             const auto index = static_cast<uint32_t>(entries_.size());
             if (use_dense_) {
-                dense_[r.place] = (static_cast<uint64_t>(stamp_) << 32) | index;
+                dense_[r.place] = (static_cast<uint32_t>(dense_stamp_) << 24) | index;
             } else {
                 insert(r.m, index);
             }
-            Entry x = entry(r, v, r.deg);
-            x.real_constant = false;
-            entries_.push_back(x);
+            add_entry(r, v, r.deg, false);
             return true;
         }
         Entry& acc = entries_[at];
         if (v.real) {
             acc.dsum += v.r;
         } else if (acc.big >= 0) {
+            if (acc.wide && wide_fits(v)) {
+                wide_add(wide_[static_cast<size_t>(acc.big)], v);
+                return true;
+            }
+            if (acc.wide) {
+                const mpz_class first = wide_mpz(wide_[static_cast<size_t>(acc.big)]);
+                new_sum(acc) = first;
+            }
             mpz_class& sum = sums_[static_cast<size_t>(acc.big)];
             const ZView z(v);
             mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), z.get());
         } else if (acc.big == held_mark) {
-            const ZView first(held_coef(acc)), z(v);
-            mpz_class& sum = new_sum(acc.big);
-            mpz_add(sum.get_mpz_t(), first.get(), z.get());
+            const Coef first = held_coef(acc);
+            if (wide_fits(first) && wide_fits(v)) {
+                wide_add(new_wide(acc, to_wide(first)), v);
+                return true;
+            }
+            const ZView a(first), z(v);
+            mpz_class& sum = new_sum(acc);
+            mpz_add(sum.get_mpz_t(), a.get(), z.get());
         } else if (long long sum = 0; !v.big && !__builtin_add_overflow(acc.isum, v.i, &sum)) {
             acc.isum = sum;
+        } else if (wide_fits(v)) {
+            // Past 64 bits the sum goes on in four limbs, or exactly in GMP.
+            wide_add(new_wide(acc, to_wide(integer(acc.isum))), v);
         } else {
-            // Past 64 bits the sum goes on exactly in GMP.
             const ZView z(v);
-            mpz_class& big = new_sum(acc.big);
+            mpz_class& big = new_sum(acc);
             big = static_cast<long>(acc.isum);
             mpz_add(big.get_mpz_t(), big.get_mpz_t(), z.get());
         }
@@ -539,8 +721,8 @@ class Combiner {
     static constexpr uint32_t none = UINT32_MAX;
 
     uint32_t find_dense(uint32_t place) const {
-        const uint64_t x = dense_[place];
-        return (x >> 32) == stamp_ ? static_cast<uint32_t>(x) : none;
+        const uint32_t x = dense_[place];
+        return (x >> 24) == dense_stamp_ ? x & (dense_index_most - 1) : none;
     }
 
     uint32_t find(Mono m) const {
@@ -580,6 +762,10 @@ class Combiner {
     BigStore& bigs_;
     std::vector<mpz_class> sums_;  // the integer sums past 64 bits, sums_used_ of them this step
     size_t sums_used_ = 0;
+    // the sums past 64 bits within four limbs, wide_used_ of them this step
+    std::unique_ptr<Wide[]> wide_;
+    size_t wide_room_ = 0;
+    size_t wide_used_ = 0;
     mpz_class scratch_;
     bool may_cancel_ = false;
     size_t name_most_ = 0;
@@ -594,7 +780,10 @@ class Combiner {
     std::vector<Slot> slots_;
     // With few enough monomials possible, a table with a place for each:
     // the step that wrote it above, the entry below.
-    std::vector<uint64_t> dense_;
+    // Four bytes a place, so that more of the table stays in the cache.
+    static constexpr uint32_t dense_index_most = uint32_t{1} << 24;
+    std::vector<uint32_t> dense_;
+    uint8_t dense_stamp_ = 0;
     bool use_dense_ = false;
     uint32_t stamp_ = 0;
     size_t mask_ = 0;
@@ -681,17 +870,20 @@ bool TermExpander::collect_names() {
             if (at != names_.end() && *at == t) ++leaves[static_cast<size_t>(at - names_.begin())];
         }
     }
+    // The first name has the largest stride: terms come in an order near
+    // descending powers of the first names, and their places then run in
+    // step through the table instead of leaping across it.
+    stride_.assign(names_.size(), 0);
     size_t places = 1;
-    for (size_t n : leaves) {
-        stride_.push_back(static_cast<uint32_t>(places));
-        places *= n + 1;
+    for (size_t id = names_.size(); id-- > 0;) {
+        stride_[id] = static_cast<uint32_t>(places);
+        places *= leaves[id] + 1;
         if (places > dense_most) {
             places = 0;
             break;
         }
     }
     dense_ = places;
-    stride_.resize(names_.size(), 0);
     if (dense_ == 0) std::fill(stride_.begin(), stride_.end(), 0);
     return true;
 }
@@ -818,32 +1010,50 @@ void TermExpander::write(const Poly& p, std::string& out) const {
         out.push_back('0');
         return;
     }
-    out.reserve(p.bound);
-    std::vector<std::string> starred;
-    for (const auto& n : names_)
-        starred.push_back('*' + n);
-    std::string c;
+    // Each name's factors as one run, "*x*x*x...", copied in a piece.
+    const size_t most = static_cast<size_t>(p.maxdeg);
+    std::vector<std::string> runs;
+    for (const auto& n : names_) {
+        std::string run;
+        run.reserve(most * (n.size() + 1));
+        for (size_t j = 0; j < most; ++j)
+            run.append(1, '*').append(n);
+        runs.push_back(std::move(run));
+    }
+    // The text is written through a pointer into room for its bound (a
+    // sign, a NUL after the digits GMP writes), then cut to its length.
+    out.resize(p.bound + 2 * coef_text_most);
+    char* at = out.data();
     for (const Term& t : p.t) {
         const bool number = t.has_number();
-        if (number) {
-            c = t.c.real  ? coef_real_text(t.c.r)
-                : t.c.big ? as_mpz(t.c).get_str(10)
-                          : std::to_string(t.c.i);
-            if (c[0] != '-') out.push_back('+');
-            out.append(c);
+        if (!number) {
+            *at++ = t.neg ? '-' : '+';
+        } else if (t.c.real) {
+            const std::string c = coef_real_text(t.c.r);
+            if (c[0] != '-') *at++ = '+';
+            at = std::copy(c.begin(), c.end(), at);
+        } else if (t.c.big) {
+            const ZView v(t.c);
+            if (!t.c.negative()) *at++ = '+';
+            mpz_get_str(at, 10, v.get());
+            at += std::strlen(at);
         } else {
-            out.push_back(t.neg ? '-' : '+');
+            if (t.c.i >= 0) *at++ = '+';
+            at = std::to_chars(at, at + coef_text_most, t.c.i).ptr;
         }
         bool first = !number;
         for (size_t id = 0; id < names_.size(); ++id) {
-            const unsigned n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
-            for (unsigned j = 0; j < n; ++j) {
-                // The first factor of a term without a number has no '*'.
-                out.append(starred[id], first ? 1 : 0);
-                first = false;
-            }
+            const size_t n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
+            if (n == 0) continue;
+            // The first factor of a term without a number has no '*'.
+            const size_t skip = first ? 1 : 0;
+            const size_t len = n * (names_[id].size() + 1) - skip;
+            std::memcpy(at, runs[id].data() + skip, len);
+            at += len;
+            first = false;
         }
     }
+    out.resize(static_cast<size_t>(at - out.data()));
 }
 
 bool TermExpander::run(std::string& out) {

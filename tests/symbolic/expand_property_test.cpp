@@ -237,6 +237,41 @@ TEST_F(ExpandRoutes, EdgesOfTheCoefficientRules) {
     }
 }
 
+TEST_F(ExpandRoutes, SumsAcrossMachineWordsAndLimbs) {
+    // Like terms whose sums go from machine integers to up to three limbs and
+    // past them, change sign, or come back to a machine integer or to zero.
+    const std::string
+        w63 = "9223372036854775807",
+        w64 = "18446744073709551616", w128 = "340282366920938463463374607431768211455",
+        w150 = "1427247692705959881058285969449495136382746624",
+        w151 = "2854495385411919762116571938898990272765493248",
+        w192 = "6277101735386680763835789423207666416102355444464034512895",
+        w250 = "1809251394333065553493296640760748560207343510400633813116524750123642650624";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {w63 + "*x+" + w63 + "*x+y", "+18446744073709551614*x+y"},
+        {"5*x+" + w64 + "*x", "+18446744073709551621*x"},
+        {w64 + "*x+3*x-" + w64 + "*x*1-3*x*1", "0"},
+        {w150 + "*x+" + w150 + "*x-" + w151 + "*x*1+7*x", "+7*x"},
+        {"-" + w150 + "*x-" + w150 + "*x", "-" + w151 + "*x"},
+        {w128 + "*x+1*x", "+340282366920938463463374607431768211456*x"},
+        {w192 + "*x+" + w192 + "*x",
+         "+12554203470773361527671578846415332832204710888928069025790*x"},
+        {w150 + "*x+" + w250 + "*x+" + w150 + "*x",
+         "+1809251394333065553493296640763603055592755430162750385055423740396408143872*x"},
+        {"-1*x-" + w63 + "*x", "-9223372036854775808*x"},
+        {"(" + w150 + "*x+y)*(x+" + w150 + "*y)-" + w150 + "*x*x",
+         "+2037035976334486086268445688409378161051468393665936250636140449354381299763336706"
+         "183397377*x*y+" +
+             w150 + "*y*y"},
+    };
+    for (const auto& [input, want] : cases) {
+        compare(input, 1 << 20);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(terms.text, want) << input;
+        EXPECT_TRUE(by_terms(input)) << input;
+    }
+}
+
 TEST_F(ExpandRoutes, PowersOfASumAsRepeatedProducts) {
     std::string p = "(x+y+z+1)";
     for (int k = 2; k <= 24; ++k) {
