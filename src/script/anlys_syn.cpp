@@ -25,47 +25,6 @@ static_assert(bit(k_label) == STM_LABEL && bit(k_expr) == STM_EXPR && bit(k_sigm
 
 using Parsed = StmtPlan;
 
-// Each statement code with its message and whether it was shown where it was
-// raised.
-struct StmtCode {
-    int code;
-    const char* message;
-    bool reported;
-};
-constexpr StmtCode stmt_codes[] = {
-    {stmt_bad_write, "不正な ｗｒｉｔｅ 文です", false},
-    {stmt_write_failed, "ｗｒｉｔｅ文が実行できません", false},
-    {stmt_bad_label, "ラベルが不正です", false},
-    {stmt_bad_if, "不正なｉｆ文です : 1", false},
-    {stmt_if_uncomputed, "不正なｉｆ文です : 2", false},
-    {stmt_body_uncut, "不正なｉｆ文です : 3", false},
-    {code_too_deep, "ブロックの入れ子が深すぎます", true},
-    {code_unterminated, stmt_message_unterminated, false},
-    {stmt_bad_goto, "不正な ｇｏｔｏ 文です", false},
-    {stmt_goto_uncut, "不正な ｇｏｔｏ 文です", false},
-    {stmt_label_missing, "行き先のラベルが見つかりません", false},
-    {stmt_bad_stop, "不正な ｓｔｏｐ 文です", false},
-    {stmt_calc_failed, "式が計算できません", false},
-    {stmt_bad_plot, "不正なプロット文です", false},
-    {stmt_plot_failed, "プロット文が実行できません", false},
-    {stmt_bad_for, "不正なfor文です", false},
-    {stmt_for_failed, "for文が実行できません", false},
-    {code_loop_stuck, "for文の変数が変化しません : 有効桁数を増やしてください", false},
-    {stmt_with_goto, "goto 文と共には使用できません", false},
-    {stmt_with_write, "write 文と共には使用できません", false},
-    {stmt_with_stop, "stop 文と共には使用できません", false},
-    {stmt_with_expr, "= 文と共には使用できません", false},
-    {stmt_label_misplaced, "ラベルの位置が不正です", false},
-    {stmt_if_misplaced, "if()の位置が不正です", false},
-    {stmt_with_plot, "ploth 文と共には使用できません", false},
-    {stmt_bad_read, "不正な read 文です", false},
-    {stmt_read_failed, "read 文が実行できません", false},
-    {stmt_bad_nroot, "不正な nroot 文です", false},
-    {stmt_bad_ln_solv, "不正な ln_solv 文です", false},
-    {stmt_ln_solv_failed, "ln_solv 文が実行できません", false},
-    {stmt_bad_sigma, "sigma \t関数内の引数が正しくありません", false},
-};
-
 int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from = 0);
 
 constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
