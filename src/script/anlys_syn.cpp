@@ -11,6 +11,7 @@
 #include "script/plot_stmt.h"
 #include "script/seq_plans.h"
 #include "script/stmt_plan.h"
+#include "script/stmt_table.h"
 #include "script/stmt_text.h"
 #include "script/suspend.h"
 
@@ -21,7 +22,6 @@ namespace {
 constexpr unsigned bit(StmtKind k) {
     return 1u << k;
 }
-static_assert(bit(k_label) == STM_LABEL && bit(k_expr) == STM_EXPR && bit(k_sigma) == STM_SIGMA);
 
 using Parsed = StmtPlan;
 
@@ -52,79 +52,76 @@ void join_brackets(std::string& w) {
     w.swap(out);
 }
 
-// The keyword search in its order (outside quoted strings); returns 0,
-// end_of_seq or a parse code.
-int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string& body) {
-    auto found = [&](std::string_view kw, size_t& at) {
-        const size_t f = find_unquoted(w, kw);
-        if (f == std::string::npos) return false;
-        at = f;
-        return true;
-    };
-    size_t at = 0;
-    for (auto kw : {"write(", "WRITE("}) {
-        if (!found(kw, at)) continue;
-        if (anl_write(e, w, at, p.write) < 0) return stmt_bad_write;
-        p.set(k_write, at);
-    }
-    for (auto kw : {"read(", "READ("}) {
-        if (!found(kw, at)) continue;
-        if (anl_read(e, w, at, p.read) < 0) return stmt_bad_read;
-        p.set(k_read, at);
-    }
+int parse_write(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_write(e, w, at, p.write) < 0 ? stmt_bad_write : 0;
+}
+int parse_read(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_read(e, w, at, p.read) < 0 ? stmt_bad_read : 0;
+}
+int parse_if(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_if(e, if_in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0 ? stmt_bad_if : 0;
+}
+int parse_goto(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_goto(e, w, at, p.target) < 0 ? stmt_bad_goto : 0;
+}
+int parse_plot(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0 ? stmt_bad_plot
+                                                                                 : 0;
+}
+int parse_for(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0 ? stmt_bad_for : 0;
+}
+int parse_nroot(Engine& e, std::string& w, size_t at, Parsed&, int mode, const std::string& body) {
+    NrootArgs args;
+    return anl_nroot(e, w, at, mode, body, args) < 0 ? stmt_bad_nroot : 0;
+}
+int parse_ln_solv(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string& body) {
+    return anl_ln_solv(e, w, at, body, p.ln_solv) < 0 ? stmt_bad_ln_solv : 0;
+}
+int parse_sigma(Engine& e, std::string& w, size_t at, Parsed& p, int mode, const std::string&) {
+    // The summand is sigma's body: a block of its own would be lost.
+    if (mode == block_stmt) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
+    return anl_sigma(e, w, at, p.sigma) < 0 ? stmt_bad_sigma : 0;
+}
+int parse_stop(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_stop(e, w, at, p.stop) < 0 ? stmt_bad_stop : 0;
+}
 
-    // The label runs from the start to the first ':'; whatever it covers is
-    // no statement any more.
-    if (const size_t colon = find_unquoted(w, ":"); colon != std::string::npos) {
-        if (colon == 0) return stmt_bad_label;
-        blank_out(w, 0, colon + 1);
-        p.set(k_label, colon);
-    }
-    for (auto kw : {"if(", "IF("}) {
-        if (!found(kw, at)) continue;
-        if (anl_if(e, if_in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0)
-            return stmt_bad_if;
-        p.set(k_if, at);
-    }
-    for (auto kw : {"goto ", "GOTO "}) {
-        if (!found(kw, at)) continue;
-        if (anl_goto(e, w, at, p.target) < 0) return stmt_bad_goto;
-        p.set(k_goto, at);
-    }
-    for (auto kw : {"plot(", "PLOT("}) {
-        if (!found(kw, at)) continue;
-        if (anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0)
-            return stmt_bad_plot;
-        p.set(k_plot, at);
-    }
-    for (auto kw : {"for(", "FOR("}) {
-        if (!found(kw, at)) continue;
-        if (anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0) return stmt_bad_for;
-        p.set(k_for, at);
-    }
-    for (auto kw : {"nroot(", "NROOT("}) {
-        if (!found(kw, at)) continue;
-        NrootArgs args;
-        if (anl_nroot(e, w, at, mode, body, args) < 0) return stmt_bad_nroot;
-        p.set(k_nroot, at);
-    }
-    for (auto kw : {"ln_solv(", "LN_SOLV("}) {
-        if (!found(kw, at)) continue;
-        if (anl_ln_solv(e, w, at, body, p.ln_solv) < 0) return stmt_bad_ln_solv;
-        p.set(k_lnsolv, at);
-    }
-    for (auto kw : {"sigma(", "SIGMA("}) {
-        if (!found(kw, at)) continue;
-        // The summand is sigma's body: a block of its own would be lost.
-        if (mode == block_stmt) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
-        if (anl_sigma(e, w, at, p.sigma) < 0) return stmt_bad_sigma;
-        p.set(k_sigma, at);
-    }
-    if (holds_end_mark(w)) return end_of_seq;
-    for (auto kw : {"stop(", "STOP("}) {
-        if (!found(kw, at)) continue;
-        if (anl_stop(e, w, at, p.stop) < 0) return stmt_bad_stop;
-        p.set(k_stop, at);
+// A new keyword statement is one row here, in its place in the search.
+constexpr StmtSpec stmt_table[] = {
+    {k_write, "write(", "WRITE(", parse_write},
+    {k_read, "read(", "READ(", parse_read},
+    {k_if, "if(", "IF(", parse_if},
+    {k_goto, "goto ", "GOTO ", parse_goto},
+    {k_plot, "plot(", "PLOT(", parse_plot},
+    {k_for, "for(", "FOR(", parse_for},
+    {k_nroot, "nroot(", "NROOT(", parse_nroot},
+    {k_lnsolv, "ln_solv(", "LN_SOLV(", parse_ln_solv},
+    {k_sigma, "sigma(", "SIGMA(", parse_sigma},
+    {k_stop, "stop(", "STOP(", parse_stop},
+};
+
+// The keyword search in the table's order (outside quoted strings); returns
+// 0, end_of_seq or a parse code.
+int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string& body) {
+    for (const StmtSpec& s : stmt_table) {
+        // The label runs from the start to the first ':' and is looked for
+        // after write and read; whatever it covers is no statement any more.
+        if (s.kind == k_if) {
+            if (const size_t colon = find_unquoted(w, ":"); colon != std::string::npos) {
+                if (colon == 0) return stmt_bad_label;
+                blank_out(w, 0, colon + 1);
+                p.set(k_label, colon);
+            }
+        }
+        // The end mark is looked for before stop.
+        if (s.kind == k_stop && holds_end_mark(w)) return end_of_seq;
+        for (const std::string_view kw : {s.lower, s.upper}) {
+            const size_t at = find_unquoted(w, kw);
+            if (at == std::string::npos) continue;
+            if (const int r = s.parse(e, w, at, p, mode, body); r < 0) return r;
+            p.set(s.kind, at);
+        }
     }
 
     const size_t first = w.find_first_not_of(" \t");
@@ -135,9 +132,9 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string
     return 0;
 }
 
-constexpr unsigned G = STM_GOTO, W = STM_WRITE, S = STM_STOP, E = STM_EXPR, R = STM_READ,
-                   P = STM_PLOT, F = STM_FOR, N = STM_NROOT, L = STM_LNSOLV, SG = STM_SIGMA,
-                   I = STM_IF;
+constexpr unsigned G = bit(k_goto), W = bit(k_write), S = bit(k_stop), E = bit(k_expr),
+                   R = bit(k_read), P = bit(k_plot), F = bit(k_for), N = bit(k_nroot),
+                   L = bit(k_lnsolv), SG = bit(k_sigma), I = bit(k_if);
 
 // Kinds that cannot share a statement, then kinds in the wrong place.
 int check_rules(const Parsed& p) {
@@ -321,6 +318,10 @@ struct Depth {
 };
 
 }  // namespace
+
+std::span<const StmtSpec> stmt_specs() {
+    return stmt_table;
+}
 
 int show_stmt_result(Engine& e, int r) {
     if (r == stmt_interrupted) {

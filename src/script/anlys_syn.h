@@ -11,20 +11,6 @@
 
 namespace qv {
 
-// Statement kinds, as bits of the set one statement holds.
-inline constexpr unsigned STM_LABEL = 0x001;
-inline constexpr unsigned STM_IF = 0x002;
-inline constexpr unsigned STM_GOTO = 0x004;
-inline constexpr unsigned STM_WRITE = 0x008;
-inline constexpr unsigned STM_STOP = 0x010;
-inline constexpr unsigned STM_EXPR = 0x020;
-inline constexpr unsigned STM_READ = 0x040;
-inline constexpr unsigned STM_PLOT = 0x080;
-inline constexpr unsigned STM_FOR = 0x100;
-inline constexpr unsigned STM_NROOT = 0x200;
-inline constexpr unsigned STM_LNSOLV = 0x400;
-inline constexpr unsigned STM_SIGMA = 0x800;
-
 // Statement result codes besides the error codes of stmt_message.
 inline constexpr int stmt_next = 0;          // go on with the next statement
 inline constexpr int stmt_left_block = 1;    // a goto left the current block (the jump is made)
