@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The statement table: each keyword statement with both spellings and its parser, shared by
+// The statement table: each keyword statement with both spellings, parser and runner, shared by
 // the analysis of a statement and the colouring of the expression data.
 #pragma once
 
@@ -16,14 +16,21 @@ namespace qv {
 // 0, or the statement code of its failure.
 using StmtParse = int (*)(Engine& e, std::string& w, size_t at, StmtPlan& p, int mode,
                           const std::string& body);
+// Runs the statement of the plan (block_stmt mode: body is its block); restart
+// receives a labelled piece that runs in its place.
+using StmtRun = int (*)(Engine& e, const StmtPlan& p, int mode, const std::string& body,
+                        std::string& restart);
 
 // One keyword statement: its kind, the texts the analysis searches for (the
 // keyword with the "(" or the blank that must follow it) in both spellings,
-// and its parser.
+// its parser and runner, and its place in the dispatch (of the kinds one
+// statement holds, the first in the dispatch runs).
 struct StmtSpec {
     StmtKind kind;
     std::string_view lower, upper;
     StmtParse parse;
+    StmtRun run;
+    int dispatch;
 };
 
 // The keyword statements in the order of the search; the label and the
