@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// fncchk: the function number of a name.
+// The function table: numbers, names and value routines; fncchk reads it.
 #pragma once
 
 #include <cstddef>
@@ -8,24 +8,24 @@
 
 namespace qv {
 
-// The function numbers: written into the resolution table as "#n" and shown
-// in the detail of a math error ("FUNC No.n").
-enum FunctionNumber : int {
-    fn_abs = 0,
-    fn_cos = 1,
-    fn_exp = 2,
-    fn_log = 3,
-    fn_sin = 4,
-    fn_tan = 5,
-    fn_acos = 6,
-    fn_asin = 7,
-    fn_atan = 8,
-    fn_sqrt = 9,
-    fn_log10 = 10,
-    fn_pow = 50,
-    fn_rootn = 51,
-    fn_pai = 90,
+// One built-in function: its number, written into the resolution table as
+// "#n" and shown in the detail of a math error ("FUNC No.n"), the upper-case
+// name read by fncchk, the lower-case name expand writes, and the routine of
+// its value (errno set by the library).
+using FunctionApply = double (*)(const double* args);
+struct FunctionSpec {
+    int number;
+    std::string_view name;
+    std::string_view expand_name;
+    FunctionApply apply;
 };
+
+// The function table, in the order of the numbers; every other list of the
+// functions is derived from it.
+std::span<const FunctionSpec> function_specs();
+
+// The row of a function number, nullptr for a number no function has.
+const FunctionSpec* function_spec(int number);
 
 // Function names keep at most this many characters.
 inline constexpr size_t function_name_keep = 5;
@@ -43,10 +43,6 @@ inline constexpr int fn_ternary_from = 80;
 inline constexpr int fn_constant_from = 90;
 inline constexpr int fn_number_end = 100;
 int function_arity(int number);
-
-}  // namespace qv
-
-namespace qv {
 
 // The names of the function table in the order of their numbers.
 std::span<const std::string_view> function_name_list();

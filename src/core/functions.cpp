@@ -67,38 +67,8 @@ int argument(Engine& e, bool is_number, std::string_view text, double& v) {
 }  // namespace
 
 double fnc_apply(int number, const double* a) {
-    switch (number) {
-        case fn_abs:
-            return std::fabs(a[0]);
-        case fn_cos:
-            return std::cos(a[0]);
-        case fn_exp:
-            return std::exp(a[0]);
-        case fn_log:
-            return std::log(a[0]);
-        case fn_sin:
-            return std::sin(a[0]);
-        case fn_tan:
-            return std::tan(a[0]);
-        case fn_acos:
-            return std::acos(a[0]);
-        case fn_asin:
-            return std::asin(a[0]);
-        case fn_atan:
-            return std::atan(a[0]);
-        case fn_sqrt:
-            return std::sqrt(a[0]);
-        case fn_log10:
-            return std::log10(a[0]);
-        case fn_pow:
-            return std::pow(a[0], a[1]);
-        case fn_rootn:
-            return rootn(a[0], a[1]);
-        case fn_pai:
-            return a[0] * 3.141592653589793;
-        default:
-            return 0.0;  // numbers the parser accepts but no function uses
-    }
+    const FunctionSpec* f = function_spec(number);
+    return f ? f->apply(a) : 0.0;  // numbers the parser accepts but no function uses
 }
 
 int fnc_error(const double* args, int count, double v) {

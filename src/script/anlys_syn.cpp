@@ -2,6 +2,7 @@
 // anlys_syn: keyword search, combination rules and dispatch of one statement.
 #include "script/anlys_syn.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/error_report.h"
@@ -11,6 +12,7 @@
 #include "script/plot_stmt.h"
 #include "script/seq_plans.h"
 #include "script/stmt_plan.h"
+#include "script/stmt_table.h"
 #include "script/stmt_text.h"
 #include "script/suspend.h"
 
@@ -21,50 +23,8 @@ namespace {
 constexpr unsigned bit(StmtKind k) {
     return 1u << k;
 }
-static_assert(bit(k_label) == STM_LABEL && bit(k_expr) == STM_EXPR && bit(k_sigma) == STM_SIGMA);
 
 using Parsed = StmtPlan;
-
-// Each statement code with its message and whether it was shown where it was
-// raised.
-struct StmtCode {
-    int code;
-    const char* message;
-    bool reported;
-};
-constexpr StmtCode stmt_codes[] = {
-    {stmt_bad_write, "不正な ｗｒｉｔｅ 文です", false},
-    {stmt_write_failed, "ｗｒｉｔｅ文が実行できません", false},
-    {stmt_bad_label, "ラベルが不正です", false},
-    {stmt_bad_if, "不正なｉｆ文です : 1", false},
-    {stmt_if_uncomputed, "不正なｉｆ文です : 2", false},
-    {stmt_body_uncut, "不正なｉｆ文です : 3", false},
-    {code_too_deep, "ブロックの入れ子が深すぎます", true},
-    {code_unterminated, stmt_message_unterminated, false},
-    {stmt_bad_goto, "不正な ｇｏｔｏ 文です", false},
-    {stmt_goto_uncut, "不正な ｇｏｔｏ 文です", false},
-    {stmt_label_missing, "行き先のラベルが見つかりません", false},
-    {stmt_bad_stop, "不正な ｓｔｏｐ 文です", false},
-    {stmt_calc_failed, "式が計算できません", false},
-    {stmt_bad_plot, "不正なプロット文です", false},
-    {stmt_plot_failed, "プロット文が実行できません", false},
-    {stmt_bad_for, "不正なfor文です", false},
-    {stmt_for_failed, "for文が実行できません", false},
-    {code_loop_stuck, "for文の変数が変化しません : 有効桁数を増やしてください", false},
-    {stmt_with_goto, "goto 文と共には使用できません", false},
-    {stmt_with_write, "write 文と共には使用できません", false},
-    {stmt_with_stop, "stop 文と共には使用できません", false},
-    {stmt_with_expr, "= 文と共には使用できません", false},
-    {stmt_label_misplaced, "ラベルの位置が不正です", false},
-    {stmt_if_misplaced, "if()の位置が不正です", false},
-    {stmt_with_plot, "ploth 文と共には使用できません", false},
-    {stmt_bad_read, "不正な read 文です", false},
-    {stmt_read_failed, "read 文が実行できません", false},
-    {stmt_bad_nroot, "不正な nroot 文です", false},
-    {stmt_bad_ln_solv, "不正な ln_solv 文です", false},
-    {stmt_ln_solv_failed, "ln_solv 文が実行できません", false},
-    {stmt_bad_sigma, "sigma \t関数内の引数が正しくありません", false},
-};
 
 int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from = 0);
 
@@ -93,92 +53,44 @@ void join_brackets(std::string& w) {
     w.swap(out);
 }
 
-// The keyword search in its order (outside quoted strings); returns 0,
-// end_of_seq or a parse code.
-int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string& body) {
-    auto found = [&](std::string_view kw, size_t& at) {
-        const size_t f = find_unquoted(w, kw);
-        if (f == std::string::npos) return false;
-        at = f;
-        return true;
-    };
-    size_t at = 0;
-    for (auto kw : {"write(", "WRITE("}) {
-        if (!found(kw, at)) continue;
-        if (anl_write(e, w, at, p.write) < 0) return stmt_bad_write;
-        p.set(k_write, at);
-    }
-    for (auto kw : {"read(", "READ("}) {
-        if (!found(kw, at)) continue;
-        if (anl_read(e, w, at, p.read) < 0) return stmt_bad_read;
-        p.set(k_read, at);
-    }
-
-    // The label runs from the start to the first ':'; whatever it covers is
-    // no statement any more.
-    if (const size_t colon = find_unquoted(w, ":"); colon != std::string::npos) {
-        if (colon == 0) return stmt_bad_label;
-        blank_out(w, 0, colon + 1);
-        p.set(k_label, colon);
-    }
-    for (auto kw : {"if(", "IF("}) {
-        if (!found(kw, at)) continue;
-        if (anl_if(e, if_in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0)
-            return stmt_bad_if;
-        p.set(k_if, at);
-    }
-    for (auto kw : {"goto ", "GOTO "}) {
-        if (!found(kw, at)) continue;
-        if (anl_goto(e, w, at, p.target) < 0) return stmt_bad_goto;
-        p.set(k_goto, at);
-    }
-    for (auto kw : {"plot(", "PLOT("}) {
-        if (!found(kw, at)) continue;
-        if (anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0)
-            return stmt_bad_plot;
-        p.set(k_plot, at);
-    }
-    for (auto kw : {"for(", "FOR("}) {
-        if (!found(kw, at)) continue;
-        if (anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0) return stmt_bad_for;
-        p.set(k_for, at);
-    }
-    for (auto kw : {"nroot(", "NROOT("}) {
-        if (!found(kw, at)) continue;
-        NrootArgs args;
-        if (anl_nroot(e, w, at, mode, body, args) < 0) return stmt_bad_nroot;
-        p.set(k_nroot, at);
-    }
-    for (auto kw : {"ln_solv(", "LN_SOLV("}) {
-        if (!found(kw, at)) continue;
-        if (anl_ln_solv(e, w, at, body, p.ln_solv) < 0) return stmt_bad_ln_solv;
-        p.set(k_lnsolv, at);
-    }
-    for (auto kw : {"sigma(", "SIGMA("}) {
-        if (!found(kw, at)) continue;
-        // The summand is sigma's body: a block of its own would be lost.
-        if (mode == block_stmt) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
-        if (anl_sigma(e, w, at, p.sigma) < 0) return stmt_bad_sigma;
-        p.set(k_sigma, at);
-    }
-    if (holds_end_mark(w)) return end_of_seq;
-    for (auto kw : {"stop(", "STOP("}) {
-        if (!found(kw, at)) continue;
-        if (anl_stop(e, w, at, p.stop) < 0) return stmt_bad_stop;
-        p.set(k_stop, at);
-    }
-
-    const size_t first = w.find_first_not_of(" \t");
-    if (first != std::string::npos) {
-        p.expr = without_blanks(w);
-        p.set(k_expr, first);
-    }
-    return 0;
+int parse_write(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_write(e, w, at, p.write) < 0 ? stmt_bad_write : 0;
+}
+int parse_read(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_read(e, w, at, p.read) < 0 ? stmt_bad_read : 0;
+}
+int parse_if(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_if(e, if_in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0 ? stmt_bad_if : 0;
+}
+int parse_goto(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_goto(e, w, at, p.target) < 0 ? stmt_bad_goto : 0;
+}
+int parse_plot(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0 ? stmt_bad_plot
+                                                                                 : 0;
+}
+int parse_for(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0 ? stmt_bad_for : 0;
+}
+int parse_nroot(Engine& e, std::string& w, size_t at, Parsed&, int mode, const std::string& body) {
+    NrootArgs args;
+    return anl_nroot(e, w, at, mode, body, args) < 0 ? stmt_bad_nroot : 0;
+}
+int parse_ln_solv(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string& body) {
+    return anl_ln_solv(e, w, at, body, p.ln_solv) < 0 ? stmt_bad_ln_solv : 0;
+}
+int parse_sigma(Engine& e, std::string& w, size_t at, Parsed& p, int mode, const std::string&) {
+    // The summand is sigma's body: a block of its own would be lost.
+    if (mode == block_stmt) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
+    return anl_sigma(e, w, at, p.sigma) < 0 ? stmt_bad_sigma : 0;
+}
+int parse_stop(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+    return anl_stop(e, w, at, p.stop) < 0 ? stmt_bad_stop : 0;
 }
 
-constexpr unsigned G = STM_GOTO, W = STM_WRITE, S = STM_STOP, E = STM_EXPR, R = STM_READ,
-                   P = STM_PLOT, F = STM_FOR, N = STM_NROOT, L = STM_LNSOLV, SG = STM_SIGMA,
-                   I = STM_IF;
+constexpr unsigned G = bit(k_goto), W = bit(k_write), S = bit(k_stop), E = bit(k_expr),
+                   R = bit(k_read), P = bit(k_plot), F = bit(k_for), N = bit(k_nroot),
+                   L = bit(k_lnsolv), SG = bit(k_sigma), I = bit(k_if);
 
 // Kinds that cannot share a statement, then kinds in the wrong place.
 int check_rules(const Parsed& p) {
@@ -231,52 +143,141 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
     }
 }
 
-// Runs what was found, in the dispatch order.
+// The runners: a statement result, or run_next_kind to go on with the next
+// kind of the statement.
+constexpr int run_next_kind = 1001;
+
+int run_if(Engine& e, const Parsed& p, int mode, const std::string& body, std::string&) {
+    const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
+    if (r <= 0) return r;
+    if (mode != block_stmt) return run_next_kind;
+    if (&body != &p.body) return run_block(e, body);
+    if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
+    return block_on(e, *p.block, nullptr);
+}
+int run_goto(Engine& e, const Parsed& p, int, const std::string&, std::string& restart) {
+    if (e.run.blk_flag) {
+        const int r = label_in_statement(e, p.target, restart);
+        if (r != 0) return r < 0 ? r : restart_at_label;
+    }
+    const int line = find_label_planned(e, p.target);
+    if (line == label_not_found) return stmt_label_missing;
+    e.line_no = line;
+    return e.run.blk_flag ? stmt_left_block : stmt_next;
+}
+int run_write(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+    return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
+}
+int run_stop(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+    const int r = exe_stop(e, p.stop);
+    if (r == stop_go_on) return stmt_next;
+    e.run.stop_req = 1;
+    return r == stop_end ? stmt_interrupted : stmt_bad_stop;
+}
+int run_read(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+    return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
+}
+int run_plot(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+    const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
+    return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
+}
+int run_for(Engine& e, const Parsed& p, int mode, const std::string& body, std::string&) {
+    return exe_for(e, p.for_init, p.for_end, p.for_change,
+                   mode == block_stmt ? body : p.expr + ";");
+}
+int run_nroot(Engine&, const Parsed&, int, const std::string&, std::string&) {
+    return 0;  // its parser did all there is
+}
+int run_ln_solv(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+    return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
+}
+int run_sigma(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+    const int r = exe_sigma(e, p.sigma);
+    return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
+}
+
+// A new keyword statement is one row here, in its place in the search.
+constexpr StmtSpec stmt_table[] = {
+    {k_write, "write(", "WRITE(", parse_write, run_write, 3},
+    {k_read, "read(", "READ(", parse_read, run_read, 5},
+    {k_if, "if(", "IF(", parse_if, run_if, 1},
+    {k_goto, "goto ", "GOTO ", parse_goto, run_goto, 2},
+    {k_plot, "plot(", "PLOT(", parse_plot, run_plot, 6},
+    {k_for, "for(", "FOR(", parse_for, run_for, 7},
+    {k_nroot, "nroot(", "NROOT(", parse_nroot, run_nroot, 9},
+    {k_lnsolv, "ln_solv(", "LN_SOLV(", parse_ln_solv, run_ln_solv, 10},
+    {k_sigma, "sigma(", "SIGMA(", parse_sigma, run_sigma, 11},
+    {k_stop, "stop(", "STOP(", parse_stop, run_stop, 4},
+};
+
+// The expression runs between for and nroot.
+constexpr int expr_dispatch = 8;
+
+// The rows by their place in the dispatch.
+constexpr auto dispatch_order = [] {
+    std::array<const StmtSpec*, std::size(stmt_table)> rows{};
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = &stmt_table[i];
+    std::sort(rows.begin(), rows.end(),
+              [](const StmtSpec* a, const StmtSpec* b) { return a->dispatch < b->dispatch; });
+    return rows;
+}();
+
+constexpr bool dispatch_sound() {
+    for (size_t i = 0; i < dispatch_order.size(); ++i) {
+        if (dispatch_order[i]->dispatch == expr_dispatch) return false;
+        if (i > 0 && dispatch_order[i]->dispatch == dispatch_order[i - 1]->dispatch) return false;
+    }
+    return true;
+}
+static_assert(dispatch_sound(), "each statement has its own place in the dispatch");
+
+// Runs what was found, in the dispatch order: the first kind found decides
+// the result, but for an if() that holds and has no block.
 int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::string& restart) {
-    if (p.has(k_if)) {
-        const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
-        if (r <= 0) return r;
-        if (mode == block_stmt) {
-            if (&body != &p.body) return run_block(e, body);
-            if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
-            return block_on(e, *p.block, nullptr);
-        }
-    }
-    if (p.has(k_goto)) {
-        if (e.run.blk_flag) {
-            const int r = label_in_statement(e, p.target, restart);
-            if (r != 0) return r < 0 ? r : restart_at_label;
-        }
-        const int line = find_label_planned(e, p.target);
-        if (line == label_not_found) return stmt_label_missing;
-        e.line_no = line;
-        return e.run.blk_flag ? stmt_left_block : stmt_next;
-    }
-    if (p.has(k_write)) return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
-    if (p.has(k_stop)) {
-        const int r = exe_stop(e, p.stop);
-        if (r == stop_go_on) return stmt_next;
-        e.run.stop_req = 1;
-        return r == stop_end ? stmt_interrupted : stmt_bad_stop;
-    }
-    if (p.has(k_read)) return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
-    if (p.has(k_plot)) {
-        const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
-        return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
-    }
-    if (p.has(k_for)) {
-        return exe_for(e, p.for_init, p.for_end, p.for_change,
-                       mode == block_stmt ? body : p.expr + ";");
-    }
-    if (p.has(k_expr)) {
+    bool expr_done = false;
+    auto run_expr = [&]() {
+        expr_done = true;
         std::string out;
         return solv_calc(e, p.expr, calc_show, out) < 0 ? stmt_calc_failed : 0;
+    };
+    for (const StmtSpec* s : dispatch_order) {
+        if (!expr_done && s->dispatch > expr_dispatch && p.has(k_expr)) return run_expr();
+        if (!p.has(s->kind)) continue;
+        const int r = s->run(e, p, mode, body, restart);
+        if (r != run_next_kind) return r;
     }
-    if (p.has(k_nroot)) return 0;  // its parser did all there is
-    if (p.has(k_lnsolv)) return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
-    if (p.has(k_sigma)) {
-        const int r = exe_sigma(e, p.sigma);
-        return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
+    if (!expr_done && p.has(k_expr)) return run_expr();
+    return 0;
+}
+
+// The keyword search in the table's order (outside quoted strings); returns
+// 0, end_of_seq or a parse code.
+int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string& body) {
+    for (const StmtSpec& s : stmt_table) {
+        // The label runs from the start to the first ':' and is looked for
+        // after write and read; whatever it covers is no statement any more.
+        if (s.kind == k_if) {
+            if (const size_t colon = find_unquoted(w, ":"); colon != std::string::npos) {
+                if (colon == 0) return stmt_bad_label;
+                blank_out(w, 0, colon + 1);
+                p.set(k_label, colon);
+            }
+        }
+        // The end mark is looked for before stop.
+        if (s.kind == k_stop && holds_end_mark(w)) return end_of_seq;
+        for (const std::string_view kw : {s.lower, s.upper}) {
+            const size_t at = find_unquoted(w, kw);
+            if (at == std::string::npos) continue;
+            if (const int r = s.parse(e, w, at, p, mode, body); r < 0) return r;
+            p.set(s.kind, at);
+        }
+    }
+
+    const size_t first = w.find_first_not_of(" \t");
+    if (first != std::string::npos) {
+        p.expr = without_blanks(w);
+        p.set(k_expr, first);
     }
     return 0;
 }
@@ -362,6 +363,10 @@ struct Depth {
 };
 
 }  // namespace
+
+std::span<const StmtSpec> stmt_specs() {
+    return stmt_table;
+}
 
 int show_stmt_result(Engine& e, int r) {
     if (r == stmt_interrupted) {

@@ -6,22 +6,10 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "core/error_report.h"
+#include "script/get_stmt.h"
 
 namespace qv {
-
-// Statement kinds, as bits of the set one statement holds.
-inline constexpr unsigned STM_LABEL = 0x001;
-inline constexpr unsigned STM_IF = 0x002;
-inline constexpr unsigned STM_GOTO = 0x004;
-inline constexpr unsigned STM_WRITE = 0x008;
-inline constexpr unsigned STM_STOP = 0x010;
-inline constexpr unsigned STM_EXPR = 0x020;
-inline constexpr unsigned STM_READ = 0x040;
-inline constexpr unsigned STM_PLOT = 0x080;
-inline constexpr unsigned STM_FOR = 0x100;
-inline constexpr unsigned STM_NROOT = 0x200;
-inline constexpr unsigned STM_LNSOLV = 0x400;
-inline constexpr unsigned STM_SIGMA = 0x800;
 
 // Statement result codes besides the error codes of stmt_message.
 inline constexpr int stmt_next = 0;          // go on with the next statement
@@ -39,7 +27,7 @@ inline constexpr int max_stmt_depth = 256;
 // "L1 : x = 1" carries "L1:".
 bool carries_label(std::string_view stmt, std::string_view target, bool at_start);
 
-// Statement error codes; stmt_codes in anlys_syn.cpp gives each its message.
+// Statement error codes; stmt_codes below gives each its message.
 // Parse codes (stmt_bad_*) come from the analysis, run codes from the run.
 inline constexpr int stmt_bad_write = -20;
 inline constexpr int stmt_write_failed = -21;
@@ -61,7 +49,7 @@ inline constexpr int stmt_for_failed = -91;
 // text it had (too few digits to move it on): the loop ends with this code.
 inline constexpr int code_loop_stuck = -92;
 // Kinds that cannot share one statement, and kinds in the wrong place.
-inline constexpr int stmt_with_goto = -100;
+inline constexpr int stmt_with_goto = -190;
 inline constexpr int stmt_with_write = -110;
 inline constexpr int stmt_with_stop = -120;
 inline constexpr int stmt_with_expr = -130;
@@ -74,6 +62,55 @@ inline constexpr int stmt_bad_nroot = -200;
 inline constexpr int stmt_bad_ln_solv = -210;
 inline constexpr int stmt_ln_solv_failed = -211;
 inline constexpr int stmt_bad_sigma = -220;
+
+// Each statement code with its message and whether it was shown where it was
+// raised.
+struct StmtCode {
+    int code;
+    const char* message;
+    bool reported;
+};
+inline constexpr StmtCode stmt_codes[] = {
+    {stmt_bad_write, "不正な ｗｒｉｔｅ 文です", false},
+    {stmt_write_failed, "ｗｒｉｔｅ文が実行できません", false},
+    {stmt_bad_label, "ラベルが不正です", false},
+    {stmt_bad_if, "不正なｉｆ文です : 1", false},
+    {stmt_if_uncomputed, "不正なｉｆ文です : 2", false},
+    {stmt_body_uncut, "不正なｉｆ文です : 3", false},
+    {code_too_deep, "ブロックの入れ子が深すぎます", true},
+    {code_unterminated, stmt_message_unterminated, false},
+    {stmt_bad_goto, "不正な ｇｏｔｏ 文です", false},
+    {stmt_goto_uncut, "不正な ｇｏｔｏ 文です", false},
+    {stmt_label_missing, "行き先のラベルが見つかりません", false},
+    {stmt_bad_stop, "不正な ｓｔｏｐ 文です", false},
+    {stmt_calc_failed, "式が計算できません", false},
+    {stmt_bad_plot, "不正なプロット文です", false},
+    {stmt_plot_failed, "プロット文が実行できません", false},
+    {stmt_bad_for, "不正なfor文です", false},
+    {stmt_for_failed, "for文が実行できません", false},
+    {code_loop_stuck, "for文の変数が変化しません : 有効桁数を増やしてください", false},
+    {stmt_with_goto, "goto 文と共には使用できません", false},
+    {stmt_with_write, "write 文と共には使用できません", false},
+    {stmt_with_stop, "stop 文と共には使用できません", false},
+    {stmt_with_expr, "= 文と共には使用できません", false},
+    {stmt_label_misplaced, "ラベルの位置が不正です", false},
+    {stmt_if_misplaced, "if()の位置が不正です", false},
+    {stmt_with_plot, "ploth 文と共には使用できません", false},
+    {stmt_bad_read, "不正な read 文です", false},
+    {stmt_read_failed, "read 文が実行できません", false},
+    {stmt_bad_nroot, "不正な nroot 文です", false},
+    {stmt_bad_ln_solv, "不正な ln_solv 文です", false},
+    {stmt_ln_solv_failed, "ln_solv 文が実行できません", false},
+    {stmt_bad_sigma, "sigma \t関数内の引数が正しくありません", false},
+};
+
+// A statement code never takes the value that says its box was already shown.
+constexpr bool stmt_codes_apart() {
+    for (const StmtCode& c : stmt_codes)
+        if (c.code == code_alloc_failure) return false;
+    return true;
+}
+static_assert(stmt_codes_apart(), "a statement code equals code_alloc_failure");
 
 // The message shown for a statement result code ("未定義のエラーです" for a
 // code without one).

@@ -4,24 +4,20 @@
 #include "script/seq_lexer.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 
 #include "core/unit_suffix.h"
 #include "script/get_stmt.h"
+#include "script/stmt_table.h"
 #include "script/stmt_text.h"
 
 namespace qv {
 
 namespace {
 
-// The keywords as anlys_syn searches them, without their "(" (goto: " ").
-constexpr std::array<std::string_view, 22> keywords{
-    "write", "WRITE", "read", "READ", "if",         "IF",         "goto",    "GOTO",
-    "plot",  "PLOT",  "for",  "FOR",  "nroot",      "NROOT",      "ln_solv", "LN_SOLV",
-    "sigma", "SIGMA", "stop", "STOP", "end-of-seq", "END-OF-SEQ",
-};
+// The end mark, a keyword with nothing that must follow it.
+constexpr std::string_view end_marks[] = {"end-of-seq", "END-OF-SEQ"};
 
 // ASCII letters and digits, '_', and every byte of a UTF-8 sequence: what a
 // name in the text may hold.
@@ -33,29 +29,32 @@ bool is_alnum_underscore_or_utf8(char c) {
 // Where the analysis takes a keyword as one: at the start of a statement or
 // after a blank (the keyword rule), after a bracket or brace that a parser
 // before it has blanked, and sigma also after "=".
-bool keyword_place(std::string_view text, size_t pos, std::string_view kw) {
+bool keyword_place(std::string_view text, size_t pos, StmtKind kind) {
     if (pos == 0) return true;
     const char b = text[pos - 1];
     if (is_blank(b) || b == '{' || b == '}' || b == ';' || b == ')') return true;
-    return b == '=' && (kw == "sigma" || kw == "SIGMA");
+    return b == '=' && kind == k_sigma;
 }
 
-// The length of the keyword at pos with what must follow it: "(" directly or
-// after one blank (anlys_syn drops one blank before a "("), goto a blank, the
-// end mark nothing. 0 when none stands there.
+// The length of the keyword at pos with what must follow it, as the statement
+// table searches it: "(" directly or after one blank (anlys_syn drops one
+// blank before a "("), goto a blank, the end mark nothing. 0 when none stands
+// there.
 size_t keyword_at(std::string_view text, size_t pos) {
-    for (std::string_view kw : keywords) {
-        if (text.substr(pos, kw.size()) != kw || !keyword_place(text, pos, kw)) continue;
-        const size_t after = pos + kw.size();
-        if (kw == "goto" || kw == "GOTO") {
-            if (after < text.size() && text[after] == ' ') return kw.size();
-            continue;
+    for (const StmtSpec& s : stmt_specs()) {
+        for (const std::string_view searched : {s.lower, s.upper}) {
+            const std::string_view kw = searched.substr(0, searched.size() - 1);
+            const char follow = searched.back();
+            if (text.substr(pos, kw.size()) != kw || !keyword_place(text, pos, s.kind)) continue;
+            const size_t after = pos + kw.size();
+            if (after < text.size() && text[after] == follow) return kw.size();
+            if (follow == '(' && after + 1 < text.size() && text[after] == ' ' &&
+                text[after + 1] == '(')
+                return kw.size();
         }
-        if (kw.front() == 'e' || kw.front() == 'E') return kw.size();
-        if (after < text.size() && text[after] == '(') return kw.size();
-        if (after + 1 < text.size() && text[after] == ' ' && text[after + 1] == '(')
-            return kw.size();
     }
+    for (const std::string_view kw : end_marks)
+        if (text.substr(pos, kw.size()) == kw && keyword_place(text, pos, k_expr)) return kw.size();
     return 0;
 }
 

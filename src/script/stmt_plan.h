@@ -15,7 +15,7 @@
 
 namespace qv {
 
-// Statement kinds by bit index (STM_LABEL is bit 0 ... STM_SIGMA bit 11).
+// Statement kinds, by the bit of the set one statement holds (1u << kind).
 enum StmtKind {
     k_label,
     k_if,

@@ -141,40 +141,9 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
     return 0;
 }
 
-const char* function_name(int number) {
-    switch (number) {
-        case fn_abs:
-            return "fabs";
-        case fn_cos:
-            return "cos";
-        case fn_exp:
-            return "exp";
-        case fn_log:
-            return "log";
-        case fn_sin:
-            return "sin";
-        case fn_tan:
-            return "tan";
-        case fn_acos:
-            return "acos";
-        case fn_asin:
-            return "asin";
-        case fn_atan:
-            return "atan";
-        case fn_sqrt:
-            return "sqrt";
-        case fn_log10:
-            return "log10";
-        case fn_pow:
-            return "pow";
-        case fn_rootn:
-            return "rootn";
-        case fn_pai:
-            // Without a name the call would read as a bracket: (2) for PAI(2).
-            return "pai";
-        default:
-            return "";
-    }
+std::string_view function_name(int number) {
+    const FunctionSpec* f = function_spec(number);
+    return f ? f->expand_name : std::string_view();
 }
 
 }  // namespace

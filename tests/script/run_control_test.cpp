@@ -131,6 +131,31 @@ TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
     EXPECT_EQ(value("c"), "-");
 }
 
+// A statement that joins kinds which cannot share one is shown by the
+// statement and again by the run's end, whichever kind comes first.
+TEST_F(RunCommands, AStatementCombinationIsReportedTwice) {
+    const struct {
+        const char* line;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"goto L1 x=1;", stmt_with_goto, "goto 文と共には使用できません"},
+        {"stop(1, \"s\") x=1;", stmt_with_stop, "stop 文と共には使用できません"},
+        {"write(f,\"a\") x=1;", stmt_with_write, "write 文と共には使用できません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        host.clear();
+        host.expression_lines = {"a = 1;", c.line, "L1: c = 3;"};
+        EXPECT_EQ(finish(rc.exe()), c.code);
+        Lines texts;
+        for (const auto& b : host.boxes())
+            texts.push_back(b.text);
+        EXPECT_EQ(texts, (Lines{c.text, c.text}));
+        EXPECT_EQ(value("c"), "-");
+    }
+}
+
 TEST_F(RunCommands, BatchParameters) {
     e.settings.after = 1;
     e.params.set_lines({"a = 1"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/qv_exe.h"
+#include "script/stmt_table.h"
 #include "support/fake_host.h"
 
 namespace qv {
@@ -95,6 +96,19 @@ TEST_F(SeqLexerTest, OneLineAtATime) {
         SeqLineState state;
         EXPECT_EQ(mask(c.line, classify_seq_line(e, c.line, state)), c.mask) << c.line;
         EXPECT_EQ(state, SeqLineState{}) << c.line << ": the statement ended on its line";
+    }
+}
+
+// Every keyword statement the analysis searches for is coloured in both
+// spellings, with what must follow it.
+TEST_F(SeqLexerTest, EveryStatementOfTheTableIsAKeyword) {
+    for (const StmtSpec& s : stmt_specs()) {
+        for (const std::string_view searched : {s.lower, s.upper}) {
+            const std::string line = std::string(searched) + "a;";
+            const std::string kw(searched.size() - 1, 'k');
+            SeqLineState state;
+            EXPECT_EQ(mask(line, classify_seq_line(e, line, state)), kw + "...") << line;
+        }
     }
 }
 

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The statement table: each keyword statement with both spellings, parser and runner, shared by
+// the analysis of a statement and the colouring of the expression data.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+#include "script/stmt_plan.h"
+
+namespace qv {
+
+// Takes the statement of the keyword at position at out of w into the plan:
+// 0, or the statement code of its failure.
+using StmtParse = int (*)(Engine& e, std::string& w, size_t at, StmtPlan& p, int mode,
+                          const std::string& body);
+// Runs the statement of the plan (block_stmt mode: body is its block); restart
+// receives a labelled piece that runs in its place.
+using StmtRun = int (*)(Engine& e, const StmtPlan& p, int mode, const std::string& body,
+                        std::string& restart);
+
+// One keyword statement: its kind, the texts the analysis searches for (the
+// keyword with the "(" or the blank that must follow it) in both spellings,
+// its parser and runner, and its place in the dispatch (of the kinds one
+// statement holds, the first in the dispatch runs).
+struct StmtSpec {
+    StmtKind kind;
+    std::string_view lower, upper;
+    StmtParse parse;
+    StmtRun run;
+    int dispatch;
+};
+
+// The keyword statements in the order of the search; the label and the
+// expression have no keyword and are found around them.
+std::span<const StmtSpec> stmt_specs();
+
+}  // namespace qv
