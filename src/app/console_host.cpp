@@ -11,7 +11,8 @@ Answer ConsoleHost::message_box(const std::string& text, const std::string& capt
     boxes.push_back({caption, text, buttons, a, status, label});
     if (echo_) {
         std::string line = "[" + caption + "] " + text;
-        if (!status.empty()) line += " [" + status + "]";
+        // The status bar's detail, unless it only repeats the box (正常終了).
+        if (!status.empty() && status != text) line += " [" + status + "]";
         if (buttons != Buttons::Ok) line += std::string(" -> ") + answer_name(a);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), box_out);

@@ -34,7 +34,7 @@ struct Scratch {
 
 // After the status, run prints the parameter area as the window shows it.
 TEST(CliRunOutput, ParametersFollowTheStatus) {
-    const std::string boxes_and_status = "[ステータス] 正常終了 [正常終了]\n正常終了\n";
+    const std::string boxes_and_status = "[ステータス] 正常終了\n正常終了\n";
     auto r = run_cli({"run", for_sum});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, boxes_and_status + "s = 5.50E1\ni = 1.10E1\n");
@@ -108,7 +108,7 @@ TEST(CliMessages, LargeTimeoutsDoNotCutTheRun) {
     for (const char* t : {"1e10", "1e300", "1e400", "9.3e9"}) {
         const auto r = run_cli({"--timeout", t, "run", "--no-params", for_sum});
         EXPECT_EQ(r.status, 0) << t << r.err;
-        EXPECT_EQ(r.out, "[ステータス] 正常終了 [正常終了]\n正常終了\n") << t;
+        EXPECT_EQ(r.out, "[ステータス] 正常終了\n正常終了\n") << t;
     }
 }
 

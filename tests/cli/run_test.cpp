@@ -72,7 +72,7 @@ TEST(CliRun, PrintsBoxesAndTheFinalStatus) {
     const fs::path dir(QV_FIXTURES);
     auto r = run_cli({"run", (dir / "for_sum.SEQ").string(), "--no-params"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "[ステータス] 正常終了 [正常終了]\n正常終了\n");
+    EXPECT_EQ(r.out, "[ステータス] 正常終了\n正常終了\n");
 
     r = run_cli({"run", (dir / "stop.SEQ").string(), "--answer", "yes", "--no-params"});
     EXPECT_EQ(r.status, 0);
