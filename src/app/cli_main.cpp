@@ -105,6 +105,12 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
     sigemptyset(&sa.sa_mask);
     struct sigaction old {};
     sigaction(SIGINT, &sa, &old);
+    // A parent may have started us with SIGINT blocked: Ctrl-C must still
+    // reach the handler (a signal already waiting arrives here).
+    sigset_t only_int, old_mask;
+    sigemptyset(&only_int);
+    sigaddset(&only_int, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &only_int, &old_mask);
 
     // Elapsed time is compared in seconds as a double: a limit of any size
     // (1e300 s) is no practical limit, never an overflow to a past time.
@@ -146,6 +152,7 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
     }
     lock.unlock();
     run.wait();
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     sigaction(SIGINT, &old, nullptr);
     if (cut == Cut::timeout) {
         std::cerr << "quenvor-cli: the run was stopped after " << timeout << " s (--timeout)\n";

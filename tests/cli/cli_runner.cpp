@@ -6,12 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -24,23 +22,8 @@ std::string slurp(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
-// Whether the process has a handler for SIGINT (the SigCgt mask of /proc).
-bool catches_sigint(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.starts_with("SigCgt:")) continue;
-        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-        return (mask >> (SIGINT - 1)) & 1u;
-    }
-    return false;
-}
 
-}  // namespace
-
-namespace {
-
-CliResult spawn(const CliCall& call, const std::vector<std::string>& args, int interrupt_ms) {
+CliResult spawn(const CliCall& call, const std::vector<std::string>& args, bool interrupt) {
     char out_name[] = "/tmp/qvcli-out-XXXXXX";
     char err_name[] = "/tmp/qvcli-err-XXXXXX";
     char in_name[] = "/tmp/qvcli-in-XXXXXX";
@@ -76,21 +59,27 @@ CliResult spawn(const CliCall& call, const std::vector<std::string>& args, int i
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);
     envp.push_back(nullptr);
+    // An interrupted program starts with SIGINT blocked and gets it at once:
+    // the signal waits until the program unblocks it with its handler in
+    // place, so it lands in the run whenever the program gets there.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    if (interrupt) {
+        sigset_t only_int;
+        sigemptyset(&only_int);
+        sigaddset(&only_int, SIGINT);
+        posix_spawnattr_setsigmask(&attr, &only_int);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
-        if (interrupt_ms > 0) {
-            // Only once the program catches SIGINT, so the signal never ends it
-            // before it could handle it.
-            for (int i = 0; i < 1000 && !catches_sigint(pid); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(interrupt_ms));
-            kill(pid, SIGINT);
-        }
+    if (posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data()) == 0) {
+        if (interrupt) kill(pid, SIGINT);
         int status = 0;
         waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
     close(in_fd);
     close(out_fd);
     close(err_fd);
@@ -103,18 +92,22 @@ CliResult spawn(const CliCall& call, const std::vector<std::string>& args, int i
 
 }  // namespace
 
-CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms) {
-    return spawn(CliCall{}, args, interrupt_ms);
+CliResult run_cli(const std::vector<std::string>& args) {
+    return spawn(CliCall{}, args, false);
+}
+
+CliResult run_cli_interrupted(const std::vector<std::string>& args) {
+    return spawn(CliCall{}, args, true);
 }
 
 CliResult run_program(const CliCall& call, const std::vector<std::string>& args) {
-    return spawn(call, args, 0);
+    return spawn(call, args, false);
 }
 
 CliResult run_cli_input(const std::vector<std::string>& args, const std::string& input) {
     CliCall call;
     call.input = input;
-    return spawn(call, args, 0);
+    return spawn(call, args, false);
 }
 
 }  // namespace qv::testing

@@ -14,9 +14,10 @@ struct CliResult {
 };
 
 // Runs quenvor-cli with args (no shell involved) and collects its output.
-// With interrupt_ms, SIGINT is sent to it that many milliseconds after it has
-// begun to catch SIGINT.
-CliResult run_cli(const std::vector<std::string>& args, int interrupt_ms = 0);
+CliResult run_cli(const std::vector<std::string>& args);
+// The same, with Ctrl-C (SIGINT) sent at once; it reaches the program once
+// the program catches it (it starts with the signal blocked).
+CliResult run_cli_interrupted(const std::vector<std::string>& args);
 
 // Where and how a program is started: its file, the folder it starts in
 // ("" for the caller's), NAME=VALUE lines added to the environment and what

@@ -143,11 +143,11 @@ TEST(CliRun, SizesOutsideTheirLimitsAreRefused) {
 // Ctrl-C cancels a run as F8 does; a run that would never end stops.
 TEST(CliRun, InterruptCancelsTheRun) {
     const std::string file = (fs::path(QV_FIXTURES) / "forever.SEQ").string();
-    auto r = run_cli({"run", "--no-params", file}, 100);
+    auto r = run_cli_interrupted({"run", "--no-params", file});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "中断しました\n");
 
-    r = run_cli({"--json", "run", file}, 100);
+    r = run_cli_interrupted({"--json", "run", file});
     EXPECT_EQ(r.status, 1) << r.err;
     const json t = json::parse(r.out);
     EXPECT_EQ(t["status"], "中断しました");
