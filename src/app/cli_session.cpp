@@ -23,20 +23,20 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
             s.path = value;
             continue;
         }
-        const SettingSpec* spec = setting_spec(name);
-        if (!spec) return "--set: " + name + " is no settings field (quenvor-cli(1) lists them)";
+        const SettingDecl* decl = setting_decl(name);
+        if (!decl) return "--set: " + name + " is no settings field (quenvor-cli(1) lists them)";
         int32_t v = 0;
         const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
         if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
             return "--set " + item + ": the value must be a whole number";
         }
         // The ranges that expression-data files are read with.
-        const SettingRange range = spec->taken;
+        const SettingRange range = decl->taken;
         if (v < range.min || v > range.max) {
             return name + " must be from " + std::to_string(range.min) +
                    (range.max == INT32_MAX ? " up" : " to " + std::to_string(range.max));
         }
-        s.*spec->member = v;
+        s.*decl->member = v;
     }
     return "";
 }

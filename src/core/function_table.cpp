@@ -14,7 +14,7 @@ namespace {
 
 // A new function is one row here: number (its range gives the arity, see
 // function_arity), both spellings and its value.
-constexpr FunctionSpec function_table[] = {
+constexpr FunctionDecl function_table[] = {
     {0, "ABS", "fabs", [](const double* a) { return std::fabs(a[0]); }},
     {1, "COS", "cos", [](const double* a) { return std::cos(a[0]); }},
     {2, "EXP", "exp", [](const double* a) { return std::exp(a[0]); }},
@@ -34,7 +34,7 @@ constexpr FunctionSpec function_table[] = {
 
 constexpr bool table_sound() {
     int before = -1;
-    for (const FunctionSpec& f : function_table) {
+    for (const FunctionDecl& f : function_table) {
         if (f.number <= before || f.number >= fn_number_end) return false;
         if (f.name.empty() || f.name.size() > function_name_keep || f.expand_name.empty())
             return false;
@@ -50,19 +50,19 @@ static_assert(table_sound(),
 
 // The rows by number, for the calls of a compiled loop.
 constexpr auto by_number = [] {
-    std::array<const FunctionSpec*, fn_number_end> rows{};
-    for (const FunctionSpec& f : function_table)
+    std::array<const FunctionDecl*, fn_number_end> rows{};
+    for (const FunctionDecl& f : function_table)
         rows[static_cast<size_t>(f.number)] = &f;
     return rows;
 }();
 
 }  // namespace
 
-std::span<const FunctionSpec> function_specs() {
+std::span<const FunctionDecl> function_decls() {
     return function_table;
 }
 
-const FunctionSpec* function_spec(int number) {
+const FunctionDecl* function_decl(int number) {
     if (number < 0 || number >= fn_number_end) return nullptr;
     return by_number[static_cast<size_t>(number)];
 }
@@ -72,7 +72,7 @@ int fncchk(std::string_view name) {
     std::string upper(name);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (const FunctionSpec& f : function_table)
+    for (const FunctionDecl& f : function_table)
         if (f.name == upper) return f.number;
     return fn_unknown;
 }

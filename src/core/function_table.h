@@ -13,7 +13,7 @@ namespace qv {
 // name read by fncchk, the lower-case name expand writes, and the routine of
 // its value (errno set by the library).
 using FunctionApply = double (*)(const double* args);
-struct FunctionSpec {
+struct FunctionDecl {
     int number;
     std::string_view name;
     std::string_view expand_name;
@@ -22,10 +22,10 @@ struct FunctionSpec {
 
 // The function table, in the order of the numbers; every other list of the
 // functions is derived from it.
-std::span<const FunctionSpec> function_specs();
+std::span<const FunctionDecl> function_decls();
 
 // The row of a function number, nullptr for a number no function has.
-const FunctionSpec* function_spec(int number);
+const FunctionDecl* function_decl(int number);
 
 // Function names keep at most this many characters.
 inline constexpr size_t function_name_keep = 5;

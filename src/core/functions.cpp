@@ -67,7 +67,7 @@ int argument(Engine& e, bool is_number, std::string_view text, double& v) {
 }  // namespace
 
 double fnc_apply(int number, const double* a) {
-    const FunctionSpec* f = function_spec(number);
+    const FunctionDecl* f = function_decl(number);
     return f ? f->apply(a) : 0.0;  // numbers the parser accepts but no function uses
 }
 

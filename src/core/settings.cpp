@@ -16,8 +16,8 @@ Settings default_settings() {
 }
 
 int32_t* settings_field(Settings& s, std::string_view name) {
-    const SettingSpec* spec = setting_spec(name);
-    return spec ? &(s.*spec->member) : nullptr;
+    const SettingDecl* decl = setting_decl(name);
+    return decl ? &(s.*decl->member) : nullptr;
 }
 
 }  // namespace qv

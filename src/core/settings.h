@@ -50,7 +50,7 @@ inline constexpr int no_file_place = -1;
 
 // One number setting, declared once: the record's member and every list the
 // dialog, the files and the command line take it from.
-struct SettingSpec {
+struct SettingDecl {
     std::string_view name;  // its name in files' diagnostics, --set and Edit_<name>
     int32_t Settings::*member;
     std::string_view label;  // the dialog's label; empty where place is none
@@ -68,7 +68,7 @@ struct SettingSpec {
 // (indices up to 205 for 207). The one range of digit serves the dialog, the
 // command line and the files (more than 14 digits show as 14).
 // clang-format off
-inline constexpr SettingSpec setting_specs[] = {
+inline constexpr SettingDecl setting_decls[] = {
     // name, member, dialog label, place, dialog range, taken range, above taken.max, file place
     {"digit", &Settings::digit, "有効桁数", DialogPlace::display,
      {2, 16}, {2, 16}, AboveMax::fallback, 3},
@@ -104,20 +104,20 @@ inline constexpr SettingSpec setting_specs[] = {
 // clang-format on
 
 // A setting's default: the record's initialiser.
-inline int32_t setting_default(const SettingSpec& s) {
+inline int32_t setting_default(const SettingDecl& s) {
     static const Settings defaults;
     return defaults.*s.member;
 }
 
 // The declaration of a setting by its member or its name; nullptr for an
 // unknown name and for path.
-constexpr const SettingSpec* setting_spec(int32_t Settings::*member) {
-    for (const auto& s : setting_specs)
+constexpr const SettingDecl* setting_decl(int32_t Settings::*member) {
+    for (const auto& s : setting_decls)
         if (s.member == member) return &s;
     return nullptr;
 }
-constexpr const SettingSpec* setting_spec(std::string_view name) {
-    for (const auto& s : setting_specs)
+constexpr const SettingDecl* setting_decl(std::string_view name) {
+    for (const auto& s : setting_decls)
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -125,7 +125,7 @@ constexpr const SettingSpec* setting_spec(std::string_view name) {
 namespace detail {
 constexpr size_t file_setting_count() {
     size_t n = 0;
-    for (const auto& s : setting_specs)
+    for (const auto& s : setting_decls)
         n += s.file_place != no_file_place;
     return n;
 }
@@ -134,8 +134,8 @@ constexpr size_t file_setting_count() {
 // The settings block of an expression-data file, in file order (the path
 // follows it). Each place from 0 up is held by exactly one setting.
 inline constexpr auto file_settings = [] {
-    std::array<const SettingSpec*, detail::file_setting_count()> order{};
-    for (const auto& s : setting_specs) {
+    std::array<const SettingDecl*, detail::file_setting_count()> order{};
+    for (const auto& s : setting_decls) {
         if (s.file_place == no_file_place) continue;
         const auto k = static_cast<size_t>(s.file_place);
         if (k >= order.size() || order[k]) throw "file places must be 0, 1, ... once each";
@@ -146,7 +146,7 @@ inline constexpr auto file_settings = [] {
 
 // A number field of the dialog has its label, a choice none.
 static_assert([] {
-    for (const auto& s : setting_specs)
+    for (const auto& s : setting_decls)
         if ((s.place == DialogPlace::none) != s.label.empty()) return false;
     return true;
 }());

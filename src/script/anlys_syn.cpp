@@ -197,7 +197,7 @@ int run_sigma(Engine& e, const Parsed& p, int, const std::string&, std::string&)
 }
 
 // A new keyword statement is one row here, in its place in the search.
-constexpr StmtSpec stmt_table[] = {
+constexpr StmtDecl stmt_table[] = {
     {k_write, "write(", "WRITE(", parse_write, run_write, 3},
     {k_read, "read(", "READ(", parse_read, run_read, 5},
     {k_if, "if(", "IF(", parse_if, run_if, 1},
@@ -215,11 +215,11 @@ constexpr int expr_dispatch = 8;
 
 // The rows by their place in the dispatch.
 constexpr auto dispatch_order = [] {
-    std::array<const StmtSpec*, std::size(stmt_table)> rows{};
+    std::array<const StmtDecl*, std::size(stmt_table)> rows{};
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = &stmt_table[i];
     std::sort(rows.begin(), rows.end(),
-              [](const StmtSpec* a, const StmtSpec* b) { return a->dispatch < b->dispatch; });
+              [](const StmtDecl* a, const StmtDecl* b) { return a->dispatch < b->dispatch; });
     return rows;
 }();
 
@@ -241,7 +241,7 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
         std::string out;
         return solv_calc(e, p.expr, calc_show, out) < 0 ? stmt_calc_failed : 0;
     };
-    for (const StmtSpec* s : dispatch_order) {
+    for (const StmtDecl* s : dispatch_order) {
         if (!expr_done && s->dispatch > expr_dispatch && p.has(k_expr)) return run_expr();
         if (!p.has(s->kind)) continue;
         const int r = s->run(e, p, mode, body, restart);
@@ -254,7 +254,7 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
 // The keyword search in the table's order (outside quoted strings); returns
 // 0, end_of_seq or a parse code.
 int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string& body) {
-    for (const StmtSpec& s : stmt_table) {
+    for (const StmtDecl& s : stmt_table) {
         // The label runs from the start to the first ':' and is looked for
         // after write and read; whatever it covers is no statement any more.
         if (s.kind == k_if) {
@@ -364,7 +364,7 @@ struct Depth {
 
 }  // namespace
 
-std::span<const StmtSpec> stmt_specs() {
+std::span<const StmtDecl> stmt_decls() {
     return stmt_table;
 }
 

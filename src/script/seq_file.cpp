@@ -80,7 +80,7 @@ bool parse_int(std::string text, int32_t& v) {
 void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
     // Held points keep the buffers they were made with.
     if (plot_data) s.grf_cnt = old_grf_cnt;
-    for (const SettingSpec* f : file_settings) {
+    for (const SettingDecl* f : file_settings) {
         if (plot_data && f->member == &Settings::grf_cnt) continue;
         int32_t& v = s.*f->member;
         if (v < f->taken.min || v > (f->above == AboveMax::refused ? INT32_MAX : f->taken.max))
@@ -230,7 +230,7 @@ std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::strin
         // A size beyond what the program can hold keeps the old setting.
         std::string too_large;
         for (; k < file_settings.size() && i < lines.size(); ++k, ++i) {
-            const SettingSpec& f = *file_settings[k];
+            const SettingDecl& f = *file_settings[k];
             int32_t v = 0;
             if (!parse_int(lines[i], v)) continue;
             if (f.above == AboveMax::refused && v > f.taken.max) {
@@ -264,7 +264,7 @@ std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string
     for (auto& p : e.params.lines())
         out.push_back(std::move(p));
     out.push_back(para_end_marker);
-    for (const SettingSpec* f : file_settings)
+    for (const SettingDecl* f : file_settings)
         out.push_back(std::to_string(e.settings.*f->member));
     out.push_back(e.settings.path);
     return out;

@@ -41,7 +41,7 @@ bool keyword_place(std::string_view text, size_t pos, StmtKind kind) {
 // blank before a "("), goto a blank, the end mark nothing. 0 when none stands
 // there.
 size_t keyword_at(std::string_view text, size_t pos) {
-    for (const StmtSpec& s : stmt_specs()) {
+    for (const StmtDecl& s : stmt_decls()) {
         for (const std::string_view searched : {s.lower, s.upper}) {
             const std::string_view kw = searched.substr(0, searched.size() - 1);
             const char follow = searched.back();

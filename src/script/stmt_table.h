@@ -25,7 +25,7 @@ using StmtRun = int (*)(Engine& e, const StmtPlan& p, int mode, const std::strin
 // keyword with the "(" or the blank that must follow it) in both spellings,
 // its parser and runner, and its place in the dispatch (of the kinds one
 // statement holds, the first in the dispatch runs).
-struct StmtSpec {
+struct StmtDecl {
     StmtKind kind;
     std::string_view lower, upper;
     StmtParse parse;
@@ -35,6 +35,6 @@ struct StmtSpec {
 
 // The keyword statements in the order of the search; the label and the
 // expression have no keyword and are found around them.
-std::span<const StmtSpec> stmt_specs();
+std::span<const StmtDecl> stmt_decls();
 
 }  // namespace qv

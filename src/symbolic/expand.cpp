@@ -142,7 +142,7 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
 }
 
 std::string_view function_name(int number) {
-    const FunctionSpec* f = function_spec(number);
+    const FunctionDecl* f = function_decl(number);
     return f ? f->expand_name : std::string_view();
 }
 

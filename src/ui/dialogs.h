@@ -42,7 +42,7 @@ struct Dialogs {
 // Qt's dialogs over the given parent.
 Dialogs standard_dialogs(QWidget* parent);
 
-// The filters of the Part's file kinds.
+// The filters of the window's file kinds.
 QString seq_filter();
 QString par_filter();
 

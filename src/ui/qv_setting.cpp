@@ -36,13 +36,13 @@ namespace {
 constexpr auto dialog_fields = [] {
     constexpr size_t n = [] {
         size_t k = 0;
-        for (const auto& f : setting_specs)
+        for (const auto& f : setting_decls)
             k += f.place != DialogPlace::none;
         return k;
     }();
-    std::array<const SettingSpec*, n> out{};
+    std::array<const SettingDecl*, n> out{};
     size_t k = 0;
-    for (const auto& f : setting_specs)
+    for (const auto& f : setting_decls)
         if (f.place != DialogPlace::none) out[k++] = &f;
     return out;
 }();
@@ -79,11 +79,11 @@ std::string trimmed(const QString& t) {
 
 }  // namespace
 
-std::span<const SettingSpec* const> setting_fields() {
+std::span<const SettingDecl* const> setting_fields() {
     return dialog_fields;
 }
 
-std::optional<int32_t> setting_value(const SettingSpec& f, const QString& text) {
+std::optional<int32_t> setting_value(const SettingDecl& f, const QString& text) {
     const std::string s = text.trimmed().toStdString();
     int32_t v = 0;
     const char* first = s.data();
@@ -107,7 +107,7 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
     auto* buf_lay = new QFormLayout(buffers);
     buf_lay->setLabelAlignment(Qt::AlignLeft);
     int row = 0;
-    for (const SettingSpec* f : dialog_fields) {
+    for (const SettingDecl* f : dialog_fields) {
         auto* edit = new QLineEdit(QString::number(s.*f->member), this);
         edit->setObjectName(QStringLiteral("Edit_") + qs(f->name));
         edit->setAlignment(Qt::AlignRight);
@@ -241,13 +241,13 @@ bool TQV_Set::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TQV_Set::refuse(const SettingSpec* f, const QString& text) {
+void TQV_Set::refuse(const SettingDecl* f, const QString& text) {
     set_msg(e_, std::string("INVALID NUMBER : ") + (f ? std::string(f->name) : std::string()) +
                     " = " + trimmed(text));
     report_error(e_, report_kind_error, "不正な数値です");
 }
 
-bool TQV_Set::check_field(const SettingSpec& f, QLineEdit* edit) {
+bool TQV_Set::check_field(const SettingDecl& f, QLineEdit* edit) {
     if (setting_value(f, edit->text())) return true;
     refuse(&f, edit->text());
     edit->setFocus();
@@ -293,7 +293,7 @@ void TQV_Set::Button_okClick() {
     Settings next = e_.settings;
     const bool plot_sizes = edit_of(&Settings::grf_cnt)->isEnabled();
     for (size_t i = 0; i < edits_.size(); ++i) {
-        const SettingSpec& f = *dialog_fields[i];
+        const SettingDecl& f = *dialog_fields[i];
         const bool plot_field = f.member == &Settings::grf_cnt || f.member == &Settings::plt_siz;
         if (plot_field && !plot_sizes) continue;
         const std::optional<int32_t> v = setting_value(f, edits_[i]->text());

@@ -19,11 +19,11 @@ class QRadioButton;
 namespace qv {
 
 // The settings shown as number fields, in the dialog's order.
-std::span<const SettingSpec* const> setting_fields();
+std::span<const SettingDecl* const> setting_fields();
 
 // The dialog's value of a field's text: an integer within the field's dialog
 // range, or nothing.
-std::optional<int32_t> setting_value(const SettingSpec& f, const QString& text);
+std::optional<int32_t> setting_value(const SettingDecl& f, const QString& text);
 
 // Radio buttons and the check box store their setting as soon as they are
 // clicked, and stay stored when the dialog is cancelled. The number fields are
@@ -44,12 +44,12 @@ class TQV_Set : public QDialog {
 
   private:
     // Enter in a number field: "不正な数値です" unless its text is valid.
-    bool check_field(const SettingSpec& f, QLineEdit* edit);
+    bool check_field(const SettingDecl& f, QLineEdit* edit);
     // Enter in Edit_path: the directory becomes the path setting, created
     // first when the user agrees. False when it is not taken.
     bool take_path();
     void Edit_pathDblClick();
-    void refuse(const SettingSpec* f, const QString& text);
+    void refuse(const SettingDecl* f, const QString& text);
 
     Engine& e_;
     const Dialogs& dialogs_;

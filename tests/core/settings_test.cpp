@@ -53,7 +53,7 @@ TEST(Settings, EnginesSideBySideKeepTheirOwnRecords) {
 // Files written before stay readable only while the block keeps this order.
 TEST(Settings, FileBlockKeepsItsOrder) {
     std::vector<std::string_view> names;
-    for (const SettingSpec* f : file_settings)
+    for (const SettingDecl* f : file_settings)
         names.push_back(f->name);
     EXPECT_EQ(names, (std::vector<std::string_view>{"disp_form", "ovwrite", "after", "digit",
                                                     "rd_buf", "sol_siz", "pn_buf", "grf_cnt",
@@ -61,21 +61,21 @@ TEST(Settings, FileBlockKeepsItsOrder) {
 }
 
 TEST(Settings, DefaultsLieWithinTheirRanges) {
-    for (const auto& spec : setting_specs) {
-        const int32_t d = setting_default(spec);
-        EXPECT_TRUE(d >= spec.taken.min && d <= spec.taken.max) << spec.name;
-        EXPECT_TRUE(d >= spec.dialog.min && d <= spec.dialog.max) << spec.name;
+    for (const auto& decl : setting_decls) {
+        const int32_t d = setting_default(decl);
+        EXPECT_TRUE(d >= decl.taken.min && d <= decl.taken.max) << decl.name;
+        EXPECT_TRUE(d >= decl.dialog.min && d <= decl.dialog.max) << decl.name;
     }
 }
 
 TEST(Settings, FieldsByNameAreTheirMembers) {
     Settings s;
     std::set<int32_t*> seen;
-    for (const auto& spec : setting_specs) {
-        int32_t* field = settings_field(s, spec.name);
-        ASSERT_NE(field, nullptr) << spec.name;
-        EXPECT_EQ(field, &(s.*spec.member)) << spec.name;
-        EXPECT_TRUE(seen.insert(field).second) << spec.name << " is declared twice";
+    for (const auto& decl : setting_decls) {
+        int32_t* field = settings_field(s, decl.name);
+        ASSERT_NE(field, nullptr) << decl.name;
+        EXPECT_EQ(field, &(s.*decl.member)) << decl.name;
+        EXPECT_TRUE(seen.insert(field).second) << decl.name << " is declared twice";
     }
     EXPECT_EQ(settings_field(s, "path"), nullptr);
     EXPECT_EQ(settings_field(s, "digits"), nullptr);
@@ -95,8 +95,8 @@ TEST(Settings, CompletionOffersEveryField) {
     for (std::string w; words >> w;)
         offered.insert(w);
     std::set<std::string> declared{"path"};
-    for (const auto& spec : setting_specs)
-        declared.insert(std::string(spec.name));
+    for (const auto& decl : setting_decls)
+        declared.insert(std::string(decl.name));
     EXPECT_EQ(offered, declared);
 }
 

@@ -1,15 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The layer check refuses an include that runs upward or brings Qt below ui."""
-import importlib.util
 import pathlib
+import runpy
 import sys
 import tempfile
 
 root = pathlib.Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("check_layers", root / "scripts" / "check-layers.py")
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+check = runpy.run_path(str(root / "scripts" / "check-layers.py"))["check"]
 
 # (file, its text, the fault expected or None)
 CASES = [
@@ -34,7 +32,7 @@ def main() -> int:
         for name, text, _ in CASES:
             (src / name).parent.mkdir(parents=True, exist_ok=True)
             (src / name).write_text(text)
-        faults = check_layers.check(src)
+        faults = check(src)
     failed = 0
     for name, _, expected in CASES:
         mine = [f for f in faults if f.startswith(f"src/{name}:")]

@@ -102,7 +102,7 @@ TEST_F(SeqLexerTest, OneLineAtATime) {
 // Every keyword statement the analysis searches for is coloured in both
 // spellings, with what must follow it.
 TEST_F(SeqLexerTest, EveryStatementOfTheTableIsAKeyword) {
-    for (const StmtSpec& s : stmt_specs()) {
+    for (const StmtDecl& s : stmt_decls()) {
         for (const std::string_view searched : {s.lower, s.upper}) {
             const std::string line = std::string(searched) + "a;";
             const std::string kw(searched.size() - 1, 'k');

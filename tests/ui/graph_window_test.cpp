@@ -746,7 +746,7 @@ class GraphWindowTest : public QObject {
         g->ReDraw->trigger();
         QCOMPARE(g->shown().series[0].point_size, 6);
         QCOMPARE(series(0)->markerSize(), 6.0);
-        g->View_Keep_Size->trigger();  // off: the Parts' size at every drawing
+        g->View_Keep_Size->trigger();  // off: the default size at every drawing
         g->ReDraw->trigger();
         QCOMPARE(g->shown().series[0].point_size, 3);
     }
