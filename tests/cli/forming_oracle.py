@@ -69,20 +69,30 @@ def parse(text, table):
     return sp.sympify(text.replace("^", "**"), locals=local)
 
 
-def check(cli, eq):
+def form(cli, eq):
+    """Forming of eq for x through quenvor-cli: (failure, None) or (None, (the
+    formed lines, the names, typed left - right, formed left - right))."""
     out = subprocess.run([cli, "--json", "forming", "--vars", "x", eq], capture_output=True,
                          text=True, check=False)
     t = json.loads(out.stdout)
     if t["boxes"]:
-        return "boxes: %s" % [b["text"] for b in t["boxes"]]
+        return "boxes: %s" % [b["text"] for b in t["boxes"]], None
     lines = t["expression_data"][1:]
     if len(lines) != 3 or lines[1] != " = " or not lines[2].endswith(";"):
-        return "lines: %s" % lines
+        return "lines: %s" % lines, None
     table = names(eq)
-    x = table["x"]
     left, right = eq.rstrip(";").split("=")
     orig = parse(left, table) - parse(right, table)
     formed = parse(lines[0], table) - parse(lines[2][:-1], table)
+    return None, (lines, table, orig, formed)
+
+
+def check(cli, eq):
+    failure, result = form(cli, eq)
+    if failure:
+        return failure
+    lines, table, orig, formed = result
+    x = table["x"]
     dens = [d for d in [sp.fraction(sp.together(orig))[1]] if d.has(x)]
 
     def solutions(expr):
@@ -126,19 +136,11 @@ def check_roots(cli, eq, rng):
     """The formed equation, at random rational values of the parameters, has the
     solution set sympy gives for the equation as typed, up to the zeros of its
     denominators."""
-    out = subprocess.run([cli, "--json", "forming", "--vars", "x", eq], capture_output=True,
-                         text=True, check=False)
-    t = json.loads(out.stdout)
-    if t["boxes"]:
-        return "boxes: %s" % [b["text"] for b in t["boxes"]]
-    lines = t["expression_data"][1:]
-    if len(lines) != 3:
-        return "lines: %s" % lines
-    table = names(eq)
+    failure, result = form(cli, eq)
+    if failure:
+        return failure
+    lines, table, orig, formed = result
     x = table["x"]
-    left, right = eq.rstrip(";").split("=")
-    orig = parse(left, table) - parse(right, table)
-    formed = parse(lines[0], table) - parse(lines[2][:-1], table)
     for _ in range(3):
         values = {v: sp.Rational(rng.randint(-20, 20), rng.randint(1, 7))
                   for k, v in table.items() if k != "x"}

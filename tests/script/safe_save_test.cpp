@@ -14,20 +14,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/file_bytes.h"
+
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using testing::slurp;
+using testing::spit;
 
 mode_t mode_of(const fs::path& p) {
     struct stat st {};

@@ -13,6 +13,7 @@
 
 #include "script/text_codec.h"
 #include "support/fake_host.h"
+#include "support/file_bytes.h"
 
 namespace qv {
 namespace {
@@ -20,15 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using testing::slurp;
+using testing::spit;
 
 struct SeqFile : ::testing::Test {
     testing::FakeHost host;
