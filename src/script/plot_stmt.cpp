@@ -147,25 +147,25 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     p.plt_axis[static_cast<size_t>(k)] = axis;
     held.unlock();
 
-    std::string out;
-    if (solv_calc(e, x, calc_silent, out) < 0) return plot_x_uncomputed;
+    // A point holds the values as their result texts read back.
+    double xv = 0.0, yv = 0.0;
+    if (solv_calc_value(e, x, xv) < 0) return plot_x_uncomputed;
     held.lock();
     if ((k = slot()) < 0) return k;
     p.plt_xname = x;
     // A failing Y leaves the X written but not counted: the next point
     // overwrites it.
-    const double xv = number_value(out);
     const size_t kk = static_cast<size_t>(k);
     p.plt_x[kk][static_cast<size_t>(p.plt_dcnt[kk])] = xv;
     held.unlock();
-    if (solv_calc(e, y, calc_silent, out) < 0) return plot_y_uncomputed;
+    if (solv_calc_value(e, y, yv) < 0) return plot_y_uncomputed;
 
     held.lock();
     if ((k = slot()) < 0) return k;
     const size_t k2 = static_cast<size_t>(k);
     const size_t n = static_cast<size_t>(p.plt_dcnt[k2]);
     p.plt_x[k2][n] = xv;
-    p.plt_y[k2][n] = number_value(out);
+    p.plt_y[k2][n] = yv;
     p.plt_color[k2] = color;
     ++p.plt_dcnt[k2];
     p.plt_data = 1;
