@@ -94,7 +94,7 @@ class CalcPlan {
 
   private:
     struct Operand {
-        char type = '\0';      // the slot's type byte (left byte 0, right byte 1)
+        char type = '\0';      // the slot's SlotKind (core/table_row.h), as its byte
         bool empty = true;     // a right slot never written
         bool literal = false;  // its text is a number calcd accepts
         double value = 0.0;
@@ -102,9 +102,9 @@ class CalcPlan {
     };
     struct Row {
         Operand left, right;
-        char op = '\0';    // right byte 2: the operator or a function's argument count
-        char side = '\0';  // left byte 2
-        int parent = -1;   // left byte 1 as a row
+        char op = '\0';    // the operator, or a function row's argument count
+        char side = '\0';  // the row's RowSide, as its byte
+        int parent = -1;   // the parent row, negative for the root
         int function = 0;  // the function number of a function row
     };
     bool read(Engine& e, const Operand& o, bool as_number, double& v, int& cls) const;

@@ -15,8 +15,9 @@ namespace qv {
 // empty and reads as NUL bytes. Row 0 is the root; children follow their parent.
 //
 // solved writes every row; deliver_value (for calcd and expand) retypes the
-// slot a computed value goes to. calcd, CalcPlan, fncval (a function row),
-// fncname (expand's calls as text) and reg_para (the names) read them.
+// slot a computed value goes to. Every reader (calcd, CalcPlan, fncval,
+// fncname, reg_para, expand) takes a row through decode_row (table_row.h):
+// the bytes below are read there and by solved alone.
 //
 // Left slot header:
 //   0  type (below)
@@ -133,35 +134,6 @@ inline int parent_link(const std::string& left_slot) {
     const int low = static_cast<unsigned char>(slot_byte(left_slot, left_parent_at));
     const int high = static_cast<unsigned char>(slot_byte(left_slot, left_parent_high_at));
     return low + (high > link_byte_base ? (high - link_byte_base) * 256 : 0) - index_zero;
-}
-
-// Hands the value of row k to the row its parent link names: as that row's
-// left operand (typed as a number, in an argument position if it is one) or
-// right operand.
-enum class Delivery { Root, Done, BadParent, BadSide };
-inline Delivery deliver_value(ResolutionTable& t, int k, int rows, std::string_view value) {
-    const std::string& ls = t.left[static_cast<size_t>(k)];
-    const int p = parent_link(ls);
-    if (p < 0) return Delivery::Root;
-    if (p >= rows || p >= t.capacity()) return Delivery::BadParent;
-    std::string& pl = t.left[static_cast<size_t>(p)];
-    switch (slot_byte(ls, left_side_at)) {
-        case side_left: {
-            const char type = slot_byte(pl, left_type_at);
-            const bool argument = type == slot_call || type == slot_link;
-            set_slot_byte(pl, left_type_at, argument ? slot_arg_number : slot_number);
-            set_slot_text(pl, value);
-            return Delivery::Done;
-        }
-        case side_right: {
-            std::string& pr = t.right[static_cast<size_t>(p)];
-            set_slot_byte(pr, right_type_at, slot_number);
-            set_slot_text(pr, value);
-            return Delivery::Done;
-        }
-        default:
-            return Delivery::BadSide;
-    }
 }
 
 // Builds the table for text (which must hold no '='). Returns the row count or

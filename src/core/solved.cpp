@@ -7,6 +7,7 @@
 #include "core/error_report.h"
 #include "core/numdchk.h"
 #include "core/resolution_table.h"
+#include "core/table_row.h"
 #include "core/text_util.h"
 
 namespace qv {
@@ -135,11 +136,14 @@ int TableBuilder::build(std::string a) {
         if (side == side_left) {
             const size_t row = static_cast<size_t>(k_ - 1);
             std::string& slot = t_.left[row];
-            const bool in_call = slot[left_type_at] == slot_call || slot[left_type_at] == slot_link;
+            const RowView written = decode_row(t_, static_cast<int>(row));
+            const bool in_call =
+                written.left.kind == SlotKind::call || written.left.kind == SlotKind::link;
+            const bool function_row = written.function_row();
             slot[left_type_at] = in_call ? (number ? slot_arg_number : slot_arg_name)
                                          : (number ? slot_number : slot_name);
             set_slot_text(slot, left);
-            if (slot_byte(t_.right[row], right_type_at) != slot_call) {
+            if (!function_row) {
                 t_.right[row][right_state_at] = slot_taken;
                 a = std::string(slot_text(t_.right[row]));
                 parent = static_cast<int>(row);
@@ -155,7 +159,7 @@ int TableBuilder::build(std::string a) {
 
         pending = -1;
         for (int row = k_ - 1; row >= 0; --row) {
-            if (slot_byte(t_.right[static_cast<size_t>(row)], right_state_at) == slot_waiting) {
+            if (row_waiting(t_, row)) {
                 pending = row;
                 break;
             }

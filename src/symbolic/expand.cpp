@@ -12,6 +12,7 @@
 #include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "core/parameters.h"
+#include "core/table_row.h"
 #include "core/text_util.h"
 #include "symbolic/coef_arith.h"
 #include "symbolic/expand.h"
@@ -150,20 +151,17 @@ std::string_view function_name(int number) {
 
 int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
     if (k < 0 || k >= table.capacity()) return fncname_failed;
-    const std::string_view num = slot_text(table.right[static_cast<size_t>(k)]);
-    const int number = num.size() > 1 && num[0] == function_mark
-                           ? static_cast<int>(atol(num.substr(1)))
-                           : fn_unknown;
-    const int n =
-        static_cast<unsigned char>(slot_byte(table.right[static_cast<size_t>(k)], right_op_at));
+    const RowView call = decode_row(table, k);
+    const int number = call.function_marked() ? call.function() : fn_unknown;
+    const int n = call.argument_count();
     if (n < 1 || k + n - 1 >= table.capacity()) return fncname_failed;
     out = function_name(number);
     out += '(';
     for (int i = 1; i < n; ++i) {
-        out += slot_text(table.right[static_cast<size_t>(k + i)]);
+        out += decode_row(table, k + i).right.text;
         out += ',';
     }
-    out += slot_text(table.left[static_cast<size_t>(k + n - 1)]);
+    out += decode_row(table, k + n - 1).left.text;
     out += ')';
     if (out.size() >= static_cast<size_t>(std::max(size, 0))) return fncname_failed;
     return static_cast<int>(out.size());
@@ -216,27 +214,25 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
 
         std::string a, b;
         for (int k = rows - 1; k >= 0; --k) {
-            std::string& ls = table.left[static_cast<size_t>(k)];
-            std::string& rs = table.right[static_cast<size_t>(k)];
-            const char lt = slot_byte(ls, left_type_at);
-            if (lt == slot_number || lt == slot_name) {
-                a = slot_text(ls);
+            const RowView row = decode_row(table, k);
+            if (row.left.is_operand()) {
+                a = row.left.text;
                 if (a.size() >= slot)
                     return report_fail(e, expand_step_failed, "sol_leng over:expand");
-                if (slot_byte(rs, right_state_at) == slot_unwritten) break;  // a single operand
-                const char rt = slot_byte(rs, right_type_at);
-                if (rt != slot_number && rt != slot_name)
+                if (row.single) break;  // a single operand
+                if (!row.right.is_operand())
                     return report_fail(e, expand_illegal, "Illegal Solution side1:expand");
-                b = slot_text(rs);
+                b = row.right.text;
                 if (b.size() >= slot)
                     return report_fail(e, expand_pair_too_long, "sol_leng over:expand");
                 if (int r = unbracket(e, a, "illegal term(sbuf):expand"); r < 0) return r;
                 if (int r = unbracket(e, b, "illegal term(sbuf1):expand"); r < 0) return r;
                 if (a.size() + b.size() + 1 >= slot)
                     return report_fail(e, expand_pair_too_long, "sol_leng over:expand");
-                const char op = slot_byte(rs, right_op_at);
+                const char op = row.op;
 
-                if (lt == slot_number && rt == slot_number && is_number(a) && is_number(b)) {
+                if (row.left.kind == SlotKind::number && row.right.kind == SlotKind::number &&
+                    is_number(a) && is_number(b)) {
                     if (int r = numeric(e, a, b, op); r < 0) return r;
                 } else {
                     int r = 0;
@@ -263,8 +259,8 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
                     if (r < 0) return pass_as(r, expand_step_failed);
                 }
                 if (int r = normalize(e, a, slot, nterms, strm); r < 0) return r;
-            } else if (lt == slot_arg_number || lt == slot_arg_name) {
-                const int fn = slot_byte(rs, right_type_at) == slot_call ? k : parent_link(ls);
+            } else if (row.left.is_argument()) {
+                const int fn = row.call_row(k);
                 if (fn < 0 || fn >= rows || fncname(table, fn, a, s) < 0) return expand_illegal;
             } else {
                 return report_fail(e, expand_illegal, "Illegal Solution side0:expand");

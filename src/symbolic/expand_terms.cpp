@@ -24,6 +24,7 @@
 #include "core/exact_round.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
+#include "core/table_row.h"
 #include "core/text_util.h"
 #include "symbolic/coef_arith.h"
 
@@ -823,7 +824,7 @@ class TermExpander {
 
   private:
     bool collect_names();
-    bool leaf(std::string_view text, char type, Poly& p);
+    bool leaf(const SlotView& slot, Poly& p);
     bool evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r);
     bool product(const Poly& a, const Poly& b, Poly& r);
     bool concat(const Poly& a, const Poly& b, bool negate_b, Poly& r);
@@ -842,17 +843,10 @@ class TermExpander {
     size_t dense_ = 0;
 };
 
-const std::string& left_of(const ResolutionTable& t, int k) {
-    return t.left[static_cast<size_t>(k)];
-}
-const std::string& right_of(const ResolutionTable& t, int k) {
-    return t.right[static_cast<size_t>(k)];
-}
-
 bool TermExpander::collect_names() {
     for (int k = 0; k < rows_; ++k) {
-        for (const std::string* slot : {&left_of(table_, k), &right_of(table_, k)}) {
-            const std::string_view t = slot_text(*slot);
+        const RowView row = decode_row(table_, k);
+        for (const std::string_view t : {row.left.text, row.right.text}) {
             if (is_identifier(t)) names_.emplace_back(t);
         }
     }
@@ -864,8 +858,8 @@ bool TermExpander::collect_names() {
 
     std::vector<size_t> leaves(names_.size(), 0);
     for (int k = 0; k < rows_; ++k) {
-        for (const std::string* slot : {&left_of(table_, k), &right_of(table_, k)}) {
-            const std::string_view t = slot_text(*slot);
+        const RowView row = decode_row(table_, k);
+        for (const std::string_view t : {row.left.text, row.right.text}) {
             const auto at = std::lower_bound(names_.begin(), names_.end(), t);
             if (at != names_.end() && *at == t) ++leaves[static_cast<size_t>(at - names_.begin())];
         }
@@ -888,15 +882,16 @@ bool TermExpander::collect_names() {
     return true;
 }
 
-bool TermExpander::leaf(std::string_view text, char type, Poly& p) {
+bool TermExpander::leaf(const SlotView& slot, Poly& p) {
+    const std::string_view text = slot.text;
     p = Poly{};
     p.name_most = name_most_;
     if (text.empty()) {
         // solved types the empty operand either way
         p.blank = true;
-        return type == slot_name || type == slot_number;
+        return slot.is_operand();
     }
-    if (type == slot_name) {
+    if (slot.kind == SlotKind::name) {
         if (!is_identifier(text)) return false;
         const size_t id = static_cast<size_t>(std::lower_bound(names_.begin(), names_.end(), text) -
                                               names_.begin());
@@ -908,7 +903,7 @@ bool TermExpander::leaf(std::string_view text, char type, Poly& p) {
         p.push(t);
         return true;
     }
-    if (type != slot_number) return false;
+    if (slot.kind != SlotKind::number) return false;
     Term t;
     if (!literal(text, t.c, bigs_)) return false;
     // A zero literal adds nothing and annihilates every product.
@@ -1063,25 +1058,20 @@ bool TermExpander::run(std::string& out) {
     // Which slots receive a row's value; every other slot is a leaf.
     std::vector<char> left_in(static_cast<size_t>(rows_), 0), right_in(left_in);
     for (int k = 0; k < rows_; ++k) {
-        const std::string& ls = left_of(table_, k);
-        const std::string& rs = right_of(table_, k);
-        const int p = parent_link(ls);
+        const RowView row = decode_row(table_, k);
+        const int p = row.parent;
         if ((k == 0) != (p < 0) || p >= k) return false;
         if (k > 0) {
-            const char side = slot_byte(ls, left_side_at);
-            if (side != side_left && side != side_right) return false;
-            (side == side_left ? left_in : right_in)[static_cast<size_t>(p)] = 1;
+            if (row.side == RowSide::none) return false;
+            (row.side == RowSide::left ? left_in : right_in)[static_cast<size_t>(p)] = 1;
         }
-        const char op = slot_byte(rs, right_op_at);
-        if (slot_byte(rs, right_state_at) == slot_unwritten ||
-            (op != '*' && op != '+' && op != '-'))
-            return false;
+        const char op = row.op;
+        if (row.single || (op != '*' && op != '+' && op != '-')) return false;
     }
     for (int k = 0; k < rows_; ++k) {
-        const char lt = slot_byte(left_of(table_, k), left_type_at);
-        const char rt = slot_byte(right_of(table_, k), right_type_at);
-        if (!left_in[static_cast<size_t>(k)] && lt != slot_number && lt != slot_name) return false;
-        if (!right_in[static_cast<size_t>(k)] && rt != slot_number && rt != slot_name) return false;
+        const RowView row = decode_row(table_, k);
+        if (!left_in[static_cast<size_t>(k)] && !row.left.is_operand()) return false;
+        if (!right_in[static_cast<size_t>(k)] && !row.right.is_operand()) return false;
     }
 
     std::vector<Poly> lv(static_cast<size_t>(rows_)), rv(lv);
@@ -1089,22 +1079,21 @@ bool TermExpander::run(std::string& out) {
     size_t live_blocks = 1;
     for (int k = rows_ - 1; k >= 0; --k) {
         const size_t row = static_cast<size_t>(k);
-        const std::string& ls = left_of(table_, k);
-        const std::string& rs = right_of(table_, k);
+        const RowView v = decode_row(table_, k);
         const bool lin = left_in[row], rin = right_in[row];
-        const char lt = slot_byte(ls, left_type_at), rt = slot_byte(rs, right_type_at);
-        if (!lin && !leaf(slot_text(ls), lt, lv[row])) return false;
-        if (!rin && !leaf(slot_text(rs), rt, rv[row])) return false;
+        if (!lin && !leaf(v.left, lv[row])) return false;
+        if (!rin && !leaf(v.right, rv[row])) return false;
         // A delivered value is typed a number, as deliver_value does.
-        const bool numeric = (lin || lt == slot_number) && (rin || rt == slot_number);
-        if (!evaluate(slot_byte(rs, right_op_at), lv[row], rv[row], numeric, r)) return false;
+        const bool numeric =
+            (lin || v.left.kind == SlotKind::number) && (rin || v.right.kind == SlotKind::number);
+        if (!evaluate(v.op, lv[row], rv[row], numeric, r)) return false;
         comb_.give_back(std::move(lv[row].t));
         comb_.give_back(std::move(rv[row].t));
         lv[row] = Poly{};
         rv[row] = Poly{};
         if (k == 0) break;
-        const size_t parent = static_cast<size_t>(parent_link(ls));
-        (slot_byte(ls, left_side_at) == side_left ? lv : rv)[parent] = std::move(r);
+        const size_t parent = static_cast<size_t>(v.parent);
+        (v.side == RowSide::left ? lv : rv)[parent] = std::move(r);
         // Once the store holds twice what the values still waiting need, it
         // keeps only theirs.
         if (bigs_.blocks() > 2 * live_blocks + 2) {
