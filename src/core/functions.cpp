@@ -97,10 +97,10 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
 
     double args[max_function_args] = {};
     for (int i = 1; i < c; ++i) {
-        const SlotView r = decode_row(table, fnrow + i).right;
+        const SlotView r = right_slot(table, fnrow + i);
         if (argument(e, r.kind == SlotKind::number, r.text, args[i - 1]) < 0) return fnc_arg_unread;
     }
-    const SlotView last = decode_row(table, fnrow + c - 1).left;
+    const SlotView last = left_slot(table, fnrow + c - 1);
     if (argument(e, last.kind == SlotKind::arg_number, last.text, args[c - 1]) < 0)
         return fnc_arg_unread;
 

@@ -2,6 +2,7 @@
 // decode_row: one row of a resolution table as its readers see it.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "core/number_parse.h"
@@ -61,19 +62,30 @@ struct RowView {
     int call_row(int k) const { return function_row() ? k : parent; }
 };
 
+namespace table_row_detail {
+// The kind of every byte: the type bytes name themselves, any other is other.
+constexpr std::array<SlotKind, 256> kinds = [] {
+    std::array<SlotKind, 256> k{};
+    k.fill(SlotKind::other);
+    for (const char c :
+         {slot_open, slot_number, slot_name, slot_arg_number, slot_arg_name, slot_call, slot_link})
+        k[static_cast<unsigned char>(c)] = static_cast<SlotKind>(c);
+    return k;
+}();
+}  // namespace table_row_detail
+
 inline SlotKind slot_kind(char type) {
-    switch (type) {
-        case slot_open:
-        case slot_number:
-        case slot_name:
-        case slot_arg_number:
-        case slot_arg_name:
-        case slot_call:
-        case slot_link:
-            return static_cast<SlotKind>(type);
-        default:
-            return SlotKind::other;
-    }
+    return table_row_detail::kinds[static_cast<unsigned char>(type)];
+}
+
+// One slot of row k, for a reader that needs no more of the row.
+[[gnu::always_inline]] inline SlotView left_slot(const ResolutionTable& table, int k) {
+    const std::string& ls = table.left[static_cast<size_t>(k)];
+    return {slot_kind(slot_byte(ls, left_type_at)), slot_text(ls)};
+}
+[[gnu::always_inline]] inline SlotView right_slot(const ResolutionTable& table, int k) {
+    const std::string& rs = table.right[static_cast<size_t>(k)];
+    return {slot_kind(slot_byte(rs, right_type_at)), slot_text(rs)};
 }
 
 // Whether row k's right operand is still to be split: the one field solved
@@ -82,30 +94,33 @@ inline bool row_waiting(const ResolutionTable& table, int k) {
     return slot_byte(table.right[static_cast<size_t>(k)], right_state_at) == slot_waiting;
 }
 
+// Where row k's value goes, for a reader that needs no more of the row.
+struct RowLink {
+    int parent;
+    RowSide side;
+};
+[[gnu::always_inline]] inline RowLink row_link(const ResolutionTable& table, int k) {
+    const std::string& ls = table.left[static_cast<size_t>(k)];
+    const char side = slot_byte(ls, left_side_at);
+    return {parent_link(ls), side == side_left    ? RowSide::left
+                             : side == side_right ? RowSide::right
+                                                  : RowSide::none};
+}
+
 // Row k of table as its slots stand now (a delivered value shows as a
 // number). k must lie below the table's capacity.
-inline RowView decode_row(const ResolutionTable& table, int k) {
-    const std::string& ls = table.left[static_cast<size_t>(k)];
+[[gnu::always_inline]] inline RowView decode_row(const ResolutionTable& table, int k) {
     const std::string& rs = table.right[static_cast<size_t>(k)];
     RowView v;
-    v.left.kind = slot_kind(slot_byte(ls, left_type_at));
-    v.left.text = slot_text(ls);
-    v.right.kind = slot_kind(slot_byte(rs, right_type_at));
-    v.right.text = slot_text(rs);
-    v.single = slot_byte(rs, right_state_at) == slot_unwritten;
-    v.waiting = row_waiting(table, k);
+    v.left = left_slot(table, k);
+    v.right = right_slot(table, k);
+    const char state = slot_byte(rs, right_state_at);
+    v.single = state == slot_unwritten;
+    v.waiting = state == slot_waiting;
     v.op = slot_byte(rs, right_op_at);
-    v.parent = parent_link(ls);
-    switch (slot_byte(ls, left_side_at)) {
-        case side_left:
-            v.side = RowSide::left;
-            break;
-        case side_right:
-            v.side = RowSide::right;
-            break;
-        default:
-            v.side = RowSide::none;
-    }
+    const RowLink link = row_link(table, k);
+    v.parent = link.parent;
+    v.side = link.side;
     return v;
 }
 
@@ -113,14 +128,15 @@ inline RowView decode_row(const ResolutionTable& table, int k) {
 // left operand (typed as a number, in an argument position if it is one) or
 // right operand.
 enum class Delivery { Root, Done, BadParent, BadSide };
-inline Delivery deliver_value(ResolutionTable& t, int k, int rows, std::string_view value) {
-    const RowView row = decode_row(t, k);
+[[gnu::always_inline]] inline Delivery deliver_value(ResolutionTable& t, int k, int rows,
+                                                     std::string_view value) {
+    const RowLink row = row_link(t, k);
     const int p = row.parent;
     if (p < 0) return Delivery::Root;
     if (p >= rows || p >= t.capacity()) return Delivery::BadParent;
     switch (row.side) {
         case RowSide::left: {
-            const SlotKind to = decode_row(t, p).left.kind;
+            const SlotKind to = left_slot(t, p).kind;
             const bool argument = to == SlotKind::call || to == SlotKind::link;
             std::string& pl = t.left[static_cast<size_t>(p)];
             set_slot_byte(pl, left_type_at, argument ? slot_arg_number : slot_number);

@@ -158,10 +158,10 @@ int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
     out = function_name(number);
     out += '(';
     for (int i = 1; i < n; ++i) {
-        out += decode_row(table, k + i).right.text;
+        out += right_slot(table, k + i).text;
         out += ',';
     }
-    out += decode_row(table, k + n - 1).left.text;
+    out += left_slot(table, k + n - 1).text;
     out += ')';
     if (out.size() >= static_cast<size_t>(std::max(size, 0))) return fncname_failed;
     return static_cast<int>(out.size());

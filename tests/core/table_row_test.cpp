@@ -73,11 +73,14 @@ TEST_F(Decode, RowsAsSolvedWroteThem) {
             EXPECT_EQ(v.right.kind, w.rk);
             EXPECT_EQ(v.right.text, w.rt);
             // Any negative link is a root (a one-operand table's is a blank).
-            if (w.parent < 0)
+            if (w.parent < 0) {
                 EXPECT_LT(v.parent, 0);
-            else
+            } else {
                 EXPECT_EQ(v.parent, w.parent);
-            if (!w.single) EXPECT_EQ(v.side, w.side);
+            }
+            if (!w.single) {
+                EXPECT_EQ(v.side, w.side);
+            }
             EXPECT_EQ(v.single, w.single);
             EXPECT_EQ(v.op, w.op);
             EXPECT_FALSE(v.waiting);
