@@ -8,6 +8,7 @@
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "script/get_stmt.h"
+#include "script/stmt_text.h"
 
 namespace qv {
 
@@ -120,16 +121,16 @@ const char* stmt_message(int code);
 // statements around it only pass it on.
 bool stmt_reported(int code);
 
-// Analyses and runs one statement; mode is plain_stmt, or block_stmt when the
+// Analyses and runs one statement; mode is StmtMode::plain, or StmtMode::block when the
 // text holds a brace block.
 // Shows the message of its result before returning: "中断しました" in the
 // status bar for -1, a report for an error code.
-int anlys_syn(Engine& e, std::string_view stmt, int mode);
+int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode);
 
 // As above, keeping what the analysis found in plan (when it may be kept) and
 // running from plan when it is ready: for the statements of a loop body.
 struct StmtPlan;
-int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
+int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan);
 
 // Shows the message of a statement's result as the statement's analysis ends
 // ("中断しました" for -1, a report for an error code not shown yet); r.

@@ -79,7 +79,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.run.compiled_loops = compiled;
     e.params.set_lines({"s = 0", "c = 0", "u = 1"});
     host.expression_lines = data;
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     Outcome o;
     o.code = run_seq(e);
     o.msg = e.msg;

@@ -284,7 +284,8 @@ TEST_F(WriteRead, OutputThatCannotBeWrittenFailsTheRun) {
     }
     // A step keeps its files open, written out: a failure ends the run there.
     host.clear();
-    EXPECT_EQ(run({R"(write(full, "a");)", R"(write(full, "b");)"}, run_step), stmt_write_failed);
+    EXPECT_EQ(run({R"(write(full, "a");)", R"(write(full, "b");)"}, RunMode::step),
+              stmt_write_failed);
     EXPECT_FALSE(e.run.under_way);
     EXPECT_EQ(find_file(e, file_write, "/dev/full"), nullptr);
 }
