@@ -66,10 +66,10 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
     }
     // A value shown with delimiters is its value, not the digits before the comma.
     std::filesystem::remove(dir / "o.txt");
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     EXPECT_EQ(run({R"(write(o.txt, "%v", 1234567);)"}), 0);
     EXPECT_EQ(slurp("o.txt"), "1.23456700E+06");
-    e.settings.disp_form = 0;
+    e.settings.disp_form = DispForm::exponent;
     // Brackets, braces, ";" and quotes inside the text belong to it.
     std::filesystem::remove(dir / "o.txt");
     EXPECT_EQ(run({R"(write(o.txt, "a;b {c} f(x) = \"y)\" %v", 1);)"}), 0);
