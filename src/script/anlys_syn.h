@@ -105,13 +105,14 @@ inline constexpr StmtCode stmt_codes[] = {
     {stmt_bad_sigma, "sigma \t関数内の引数が正しくありません", false},
 };
 
-// A statement code never takes the value that says its box was already shown.
-constexpr bool stmt_codes_apart() {
+// Every statement code lies in the statements' band, where no code carries
+// the flag of a failure already reported.
+constexpr bool stmt_codes_in_band() {
     for (const StmtCode& c : stmt_codes)
-        if (c.code == code_alloc_failure) return false;
+        if (!in_band(stmt_band, c.code) || already_reported(c.code)) return false;
     return true;
 }
-static_assert(stmt_codes_apart(), "a statement code equals code_alloc_failure");
+static_assert(stmt_codes_in_band(), "a statement code lies outside the statements' band");
 
 // The message shown for a statement result code ("未定義のエラーです" for a
 // code without one).

@@ -68,6 +68,7 @@ int run_loop(Engine& e, Suspension* held) {
 }
 
 void show_end(Engine& e, int code) {
+    if (already_reported(code)) return;  // its box was shown
     switch (code) {
         case stmt_interrupted:
             e.host.set_status_text("中断しました");
@@ -79,8 +80,6 @@ void show_end(Engine& e, int code) {
         case seq_stepped:
             e.host.set_status_text("ステップ実行");
             break;
-        case code_alloc_failure:
-            break;  // its box was shown
         default:
             report_error(e, report_kind_error, stmt_message(code));
             break;
