@@ -77,10 +77,11 @@ TEST(Settings, FieldsByNameAreTheirMembers) {
         const int32_t v = decl.taken.max;
         decl.member.set(s, v);
         EXPECT_EQ(decl.member.get(s), v) << decl.name;
-        for (const auto& other : setting_decls)
-            if (&other != &decl)
-                EXPECT_EQ(other.member.get(s), setting_default(other))
-                    << decl.name << " changed " << other.name;
+        for (const auto& other : setting_decls) {
+            if (&other == &decl) continue;
+            EXPECT_EQ(other.member.get(s), setting_default(other))
+                << decl.name << " changed " << other.name;
+        }
     }
     EXPECT_EQ(setting_decl("path"), nullptr);
     EXPECT_EQ(setting_decl("digits"), nullptr);

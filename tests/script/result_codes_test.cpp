@@ -147,6 +147,30 @@ TEST_F(ResultCodes, OnlyAReportedFailurePassesUpAsItIs) {
     }
 }
 
+// On a real chain: getcnum's failure inside comtrm becomes comtrm's own code
+// even though its box was shown, while memory running out while that box is
+// shown makes getcnum show the memory box and return the flagged code, which
+// comtrm passes up as it is.
+TEST_F(ResultCodes, ComtrmPassesUpOnlyTheFlaggedFailureOfGetcnum) {
+    const std::string seq = "+1/0*x+a";
+    std::string fresh = seq;
+    EXPECT_EQ(comtrm(e, fresh, 40), comtrm_unsplit);
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, "invalid num coef: getcnum");
+
+    host.clear();
+    host.bad_alloc_at = "invalid num coef: getcnum";
+    std::string flagged = seq;
+    const int r = comtrm(e, flagged, 40);
+    EXPECT_EQ(r, code_alloc_failure);
+    EXPECT_EQ(shown_code(r), -100);
+    EXPECT_EQ(pass_as(r, expand_step_failed), r);
+    const auto boxes = host.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].caption, "GETCNUM");
+    EXPECT_EQ(boxes[1].text, "メモリーアロケーションエラー");
+}
+
 // expand's own failures of the table pass up with the reported ones; its other
 // failures do not.
 TEST_F(ResultCodes, ExpandHandsUpItsTableFailures) {
@@ -154,7 +178,8 @@ TEST_F(ResultCodes, ExpandHandsUpItsTableFailures) {
     EXPECT_TRUE(expand_passes_up(expand_illegal));
     EXPECT_TRUE(expand_passes_up(report_alloc_failure(e, "EXPAND")));
     for (int c : symbolic_family) {
-        if (c != expand_unresolved && c != expand_illegal) EXPECT_FALSE(expand_passes_up(c)) << c;
+        if (c == expand_unresolved || c == expand_illegal) continue;
+        EXPECT_FALSE(expand_passes_up(c)) << c;
     }
 }
 
