@@ -9,10 +9,10 @@ namespace qv {
 
 // A routine returns 0 or more on success and a negative code of its family on
 // failure. Every family numbers its failures inside its band. The numbers are
-// the ones the routines have always given and quenvor-cli prints, so small
-// numbers recur from family to family: a code means something only together
-// with the routine that returned it, and a caller compares it only with the
-// named codes of that routine.
+// the ones the routines have always returned (quenvor-cli prints those of a
+// calculation and of expand), so small numbers recur from family to family:
+// a code means something only together with the routine that returned it,
+// and a caller compares it only with the named codes of that routine.
 struct CodeBand {
     int low;   // the lowest code of the family
     int high;  // the highest, -1
