@@ -121,7 +121,7 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
     e.settings.path = dir.string();
     e.run.seq_plans = plans;
     e.run.compiled_loops = plans;
-    e.run.run_mode = qv::run_continuous;
+    e.run.run_mode = qv::RunMode::continuous;
     e.run.stop_req = 0;
     bool fired = false;
     {

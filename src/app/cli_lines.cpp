@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/line_editor.h"
+#include "core/result_codes.h"
 #include "core/solv_calc.h"
 #include "quenvor/version.h"
 #include "symbolic/expand.h"
@@ -54,7 +55,7 @@ class Session {
     Done calc(const std::string& expr) {
         s_.host.set_expr_box(expr);
         const int r = calc_cmd(s_.engine, calc_show);
-        s_.codes.push_back(r);
+        s_.codes.push_back(shown_code(r));
         if (r < 0) {
             s_.results.emplace_back(std::nullopt);
             return Done::failed;

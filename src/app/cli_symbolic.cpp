@@ -62,7 +62,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
     if (c.expand->parsed()) {
         std::string text = c.expr;
         const int r = expand(e, text, expand_size);
-        s.codes.push_back(r);
+        s.codes.push_back(shown_code(r));
         if (r == 0 && echo) s.host.print_line(text);
         // moved, not copied: a seq can run to megabytes
         s.results.push_back(r == 0 ? std::optional<std::string>(std::move(text)) : std::nullopt);

@@ -96,7 +96,8 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                     return calc_error(e, calcd_bad_operand);
             }
             e.msg.clear();
-            if (ftoa_f(v, lval, inner_digits, value_buf, form_exponent, digits_given) != ftoa_ok) {
+            if (ftoa_f(v, lval, inner_digits, value_buf, DispForm::exponent, digits_given) !=
+                ftoa_ok) {
                 return calc_error(e, calcd_not_text);
             }
         }
@@ -143,7 +144,7 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
         v = op == '*' ? v * atof(f) : v / atof(f);
     }
     std::string s;
-    if (ftoa_f(v, s, e.settings.digit, value_buf, form_exponent, digits_given) != ftoa_ok)
+    if (ftoa_f(v, s, e.settings.digit, value_buf, DispForm::exponent, digits_given) != ftoa_ok)
         return md_unwritable;
 
     auto [mant, expo] = short_exponent_form(s);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -16,8 +17,6 @@ inline constexpr size_t msg_name_keep = 63;
 // The boxes of report_error.
 inline constexpr int report_kind_error = 1;   // a failure: status texts and the error box
 inline constexpr int report_kind_status = 2;  // a notice: the status box alone
-
-inline constexpr int code_alloc_failure = -100;
 
 // Fills the message buffer with the detail of a failure.
 void set_msg(Engine& e, std::string_view detail);
@@ -39,11 +38,5 @@ int set_detail(Engine& e, int code, std::string_view detail);
 // A routine whose work buffers cannot be had shows this box, captioned with its
 // upper-case name, and returns code_alloc_failure.
 int report_alloc_failure(Engine& e, const std::string& routine);
-
-// The code a caller gives up for a failure r of a routine it called: code,
-// but the memory failure (and the reported codes below it) as they are.
-inline int pass_as(int r, int code) {
-    return r <= code_alloc_failure ? r : code;
-}
 
 }  // namespace qv

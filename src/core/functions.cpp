@@ -114,7 +114,8 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
                 "FUNC No." + std::to_string(number) + " -> error number = " + std::to_string(err));
         return report_fail(e, fnc_math_error, "数学関数エラー");
     }
-    if (ftoa_f(v, out, digits, size, form_exponent, digits_given) != ftoa_ok) return fnc_not_text;
+    if (ftoa_f(v, out, digits, size, DispForm::exponent, digits_given) != ftoa_ok)
+        return fnc_not_text;
     return 0;
 }
 

@@ -142,8 +142,8 @@ std::string format_result(const Engine& e, double v) {
     const Settings& s = e.settings;
     std::string out;
     if (ftoa_f(v, out, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok) return out;
-    const int digits = s.disp_form != form_exponent && s.dgt_auto ? 14 : s.digit;
-    if (ftoa_f(v, out, digits, value_buf, form_exponent, digits_given) != ftoa_ok) out = "NaN";
+    const int digits = s.disp_form != DispForm::exponent && s.dgt_auto ? 14 : s.digit;
+    if (ftoa_f(v, out, digits, value_buf, DispForm::exponent, digits_given) != ftoa_ok) out = "NaN";
     return out;
 }
 
@@ -177,7 +177,7 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
 }  // namespace
 
 int shown_digits(const Settings& s) {
-    if (s.disp_form != form_exponent && s.dgt_auto) return 14;
+    if (s.disp_form != DispForm::exponent && s.dgt_auto) return 14;
     return std::clamp(s.digit, 1, 14);
 }
 
@@ -213,7 +213,7 @@ int finish(Engine& e, double value, CalcMode mode, int has_name, const std::stri
     if (!has_name) return rows;
     // The line written reads back as the value rounded to its digits ("2.E51",
     // one digit, is no number text).
-    if (e.settings.disp_form == form_exponent && shown_digits(e.settings) > 1) {
+    if (e.settings.disp_form == DispForm::exponent && shown_digits(e.settings) > 1) {
         const double stored = round_digits(value, shown_digits(e.settings));
         return add_para(e, name, out, &stored, where);
     }

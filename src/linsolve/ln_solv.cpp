@@ -10,6 +10,7 @@
 #include "core/error_report.h"
 #include "core/text_util.h"
 #include "linsolve/linsolve.h"
+#include "symbolic/expand.h"
 #include "symbolic/normal_form.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
@@ -137,7 +138,7 @@ int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
         }
         // The term routines report nothing when a side outgrows its buffer:
         // only such a failure is mended by a larger one.
-        if (code >= 0 || code <= code_alloc_failure || e.error_reports != reports || size >= most)
+        if (code >= 0 || expand_passes_up(code) || e.error_reports != reports || size >= most)
             return code;
         if (e.host.message_box("バッファーを拡大して再度計算しますか？", "式整理",
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {

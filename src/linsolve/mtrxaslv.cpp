@@ -22,12 +22,6 @@ namespace qv {
 
 namespace {
 
-// A memory failure keeps its code; every other failure of a step becomes
-// the step's code.
-int pass_alloc_failure(int r, int code) {
-    return r == code_alloc_failure ? r : code;
-}
-
 // The messages of the first level, for the denominator and the numerator.
 struct LevelMessages {
     const char* first;
@@ -77,8 +71,8 @@ int write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMes
         // every failure of a pass over the texts written here is one of length
         const int r = smtrix(e, m, n, det, l);
         if (r < 0) {
-            full = r != code_alloc_failure;
-            return pass_alloc_failure(r, mtrx_unwritten);
+            full = !already_reported(r);
+            return pass_as(r, mtrx_unwritten);
         }
     }
     return 0;
@@ -148,7 +142,7 @@ struct MinorCache {
 // The engine's term routines report nothing when a text outgrows its size:
 // that failure is reported here, as one of a text too long.
 int reported(Engine& e, int r, int reports_before) {
-    if (r >= 0 || r <= code_alloc_failure || e.error_reports != reports_before) return r;
+    if (r >= 0 || expand_passes_up(r) || e.error_reports != reports_before) return r;
     return report_fail(e, expand_too_long, "leng over : expand");
 }
 
@@ -156,7 +150,7 @@ int reported(Engine& e, int r, int reports_before) {
 // of length; a reported one is the failure of a step.
 int normalise_failed(Engine& e, int r, int reports_before) {
     const int q = reported(e, r, reports_before);
-    return q == expand_too_long || q <= code_alloc_failure ? q : expand_step_failed;
+    return q == expand_too_long || expand_passes_up(q) ? q : expand_step_failed;
 }
 
 // The nesting that a determinant text of a system of sensible size reaches:
@@ -315,7 +309,7 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         // the text did not fit: a larger capacity may hold it
         auto expanded = [&](int r) {
             full = r == expand_too_long;
-            return pass_alloc_failure(r, mtrx_unexpanded);
+            return pass_as(r, mtrx_unexpanded);
         };
         for (size_t j = attempt.first; j < un; ++j) {
             attempt.failed = j;
@@ -328,9 +322,9 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
 
             // every variable starts from the same unreduced det(A)
             std::string d = reduced ? *reduced : den;
-            if (int r = clear_zeros(e, num); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
+            if (int r = clear_zeros(e, num); r < 0) return pass_as(r, mtrx_zeros_left);
             if (!reduced) {
-                if (int r = clear_zeros(e, d); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
+                if (int r = clear_zeros(e, d); r < 0) return pass_as(r, mtrx_zeros_left);
             }
             if (int r = expand_det(e, num, size, minors); r < 0) return expanded(r);
             // The products' integer constants are left side by side by the
@@ -344,7 +338,7 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
             if (d == "+0" || d == "0") {
                 return report_fail(e, mtrx_done, "式が足りません（独立でない式があります）");
             }
-            if (int r = delcomv(e, num, d); r < 0) return pass_alloc_failure(r, mtrx_uncancelled);
+            if (int r = delcomv(e, num, d); r < 0) return pass_as(r, mtrx_uncancelled);
             emit(j, num, d);
         }
         return mtrx_done;

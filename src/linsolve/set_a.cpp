@@ -90,7 +90,7 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
         std::string text = left;
         TermArray terms;
         const int count = split_seq(e, text, terms);
-        if (count <= code_alloc_failure) return count;
+        if (already_reported(count)) return count;
         if (count == strm_too_many) return report_fail(e, seta_too_many, "STRM_SIZ Over : set_a");
         if (count < 0) return report_fail(e, seta_too_long, "SEQ_LNG Over : set_a");
         if (count == 0) return 0;

@@ -65,10 +65,10 @@ int find_label(Engine& e, std::string_view target, std::vector<std::string>* sho
 }
 
 // if -> "if(" left op right ")"
-int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
+int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op) {
     std::string cond;
-    if (mode == if_in_statement) {
+    if (mode == IfMode::in_statement) {
         if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID if( )");
         const size_t close = matching_bracket(text, pos + 2);
         if (close == std::string::npos)
@@ -192,7 +192,7 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     loop.endless = end.empty();
     if (!loop.endless) {
         std::string cond(end);
-        if (anl_if(e, if_condition_only, cond, 0, loop.left, loop.right, loop.op) < 0) {
+        if (anl_if(e, IfMode::condition_only, cond, 0, loop.left, loop.right, loop.op) < 0) {
             return set_detail(e, stmt_bad_for, "INVALID END CONDITION");
         }
     }
@@ -321,14 +321,14 @@ int exe_stop(Engine& e, const StopArgs& args) {
         shown += e.calc.last_result;
         shown += args.texts[k + 1];
     }
-    switch (atol(args.mode)) {
-        case stop_mode_end:
+    switch (static_cast<StopMode>(atol(args.mode))) {
+        case StopMode::end:
             e.host.message_box(shown, "終了します", Buttons::Ok, Icon::None, Answer::Ok);
             return stop_end;
-        case stop_mode_go_on:
+        case StopMode::go_on:
             e.host.message_box(shown, "続行します", Buttons::Ok, Icon::None, Answer::Ok);
             return stop_go_on;
-        case stop_mode_ask:
+        case StopMode::ask:
             return e.host.message_box(shown, "中止しますか？", Buttons::YesNo, Icon::None,
                                       Answer::Yes) == Answer::Yes
                        ? stop_end
@@ -370,7 +370,7 @@ int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, s
         if (at && at->s.frames[at->level].inside) {
             r = resume_level(e, at->s, at->level + 1);
         } else {
-            r = anlys_syn(e, st.text, st.blk, st.plan.get());
+            r = anlys_syn(e, st.text, stmt_mode(st.blk), st.plan.get());
             if (at) step_once(e);
         }
         at = nullptr;

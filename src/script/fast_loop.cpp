@@ -314,7 +314,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
 }
 
 bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
-    if (!e.run.compiled_loops || e.run.run_mode != run_continuous || e.run.stop_req ||
+    if (!e.run.compiled_loops || e.run.run_mode != RunMode::continuous || e.run.stop_req ||
         e.run.step_pause)
         return false;
     // Held values are read back as their lines would read: the value at the

@@ -63,7 +63,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
     int op = 0;
     if (!args.end.empty()) {
         std::string cond = args.end;
-        if (anl_if(e, if_condition_only, cond, 0, left, right, op) < 0)
+        if (anl_if(e, IfMode::condition_only, cond, 0, left, right, op) < 0)
             return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
     }
 
@@ -71,7 +71,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
     while (true) {
         const int test = args.end.empty() ? if_true : exe_if(e, left, right, op);
         if (test != if_true) break;
-        const int r = anlys_syn(e, args.summand, plain_stmt);
+        const int r = anlys_syn(e, args.summand, StmtMode::plain);
         if (r == stmt_interrupted) return sigma_interrupted;
         if (r < 0) return sigma_loop_failed;
         sum += e.calc.last_value;

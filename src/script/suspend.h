@@ -23,7 +23,7 @@ struct SuspendFrame {
     size_t next = 0;      // the body statement the run goes on with
     bool inside = false;  // that statement was left inside itself: the next frame
     std::string piece;    // piece: its text and mode
-    int mode = plain_stmt;
+    StmtMode mode = StmtMode::plain;
     bool restarted = false;  // the level runs a labelled piece in place of its statement
 };
 
@@ -57,7 +57,7 @@ inline void suspend_at(Engine& e, SuspendFrame f) {
 // A step that went on inside a statement runs one statement there: the next
 // boundary pauses again.
 inline void step_once(Engine& e) {
-    if (e.run.run_mode == run_step) e.run.step_pause = true;
+    if (e.run.run_mode == RunMode::step) e.run.step_pause = true;
 }
 
 }  // namespace qv

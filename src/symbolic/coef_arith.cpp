@@ -86,7 +86,8 @@ std::string coef_text(double v) {
 std::string coef_real_text(double v) {
     if (!std::isfinite(v)) return {};
     std::string s;
-    if (ftoa_f(v, s, coef_digits, value_buf, form_exponent, digits_given) != ftoa_ok) return {};
+    if (ftoa_f(v, s, coef_digits, value_buf, DispForm::exponent, digits_given) != ftoa_ok)
+        return {};
     const ShortNumber n = short_exponent_form(s);
     return n.mantissa + n.exponent;
 }

@@ -197,7 +197,7 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
         TermArray strm;
 
         const int rows = solved(e, text, table);
-        if (rows < 0) return rows <= code_alloc_failure ? rows : expand_unresolved;
+        if (rows < 0) return pass_as(rows, expand_unresolved);
         if (rows == 0) return 0;
         const int s = static_cast<int>(slot);
         if (by_terms) {

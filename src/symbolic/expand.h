@@ -6,6 +6,7 @@
 
 #include "core/engine.h"
 #include "core/resolution_table.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -20,6 +21,13 @@ inline constexpr int expand_unresolved = -110;  // the resolution of the text fa
 // A malformed table or operand, a division by zero or a numeric overflow.
 inline constexpr int expand_illegal = -120;
 int expand(Engine& e, std::string& text, int size);
+
+// The failures of expand that its callers hand up unchanged instead of
+// putting their own code in their place: the two failures of the table and a
+// reported one.
+constexpr bool expand_passes_up(int r) {
+    return r == expand_unresolved || r == expand_illegal || already_reported(r);
+}
 
 // expand with every row worked on texts (the route expand takes for whatever
 // its term form does not cover); the same results, texts and messages.

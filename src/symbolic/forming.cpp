@@ -8,6 +8,7 @@
 #include "core/resolution_table.h"
 #include "core/text_util.h"
 #include "symbolic/commands.h"
+#include "symbolic/expand.h"
 #include "symbolic/normal_form.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
@@ -162,7 +163,7 @@ int forming(Engine& e, VariableDialog& dialog) {
                 e.host.append_expression_line(" = ");
                 e.host.append_expression_line(right + ";");
             }
-            if (code >= 0 || code <= code_alloc_failure) return code;
+            if (code >= 0 || expand_passes_up(code)) return code;
             // A failure that a larger buffer cannot mend (a text that is no
             // equation the engine can form, a declined question) is not
             // offered a retry; nor is one where no larger buffer is left.

@@ -420,7 +420,7 @@ int formseq(Engine& e, std::string& left, std::string& right, const std::vector<
             int code = 0;
             const Attempt r =
                 form_attempt(e, left, right, names, count, static_cast<int>(s), size, a, b, code);
-            if (code <= code_alloc_failure) return code;
+            if (already_reported(code)) return code;
             // The attempts that grew their own buffers do not count.
             e.symbolic.out_of_room = r == Attempt::no_room;
             if (r == Attempt::done) {

@@ -29,9 +29,9 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
         std::string bb = b;
         TermArray ta, tb;
         const int na = split_seq(e, a, ta);
-        if (na <= code_alloc_failure) return na;
+        if (already_reported(na)) return na;
         const int nb = split_seq(e, bb, tb);
-        if (nb <= code_alloc_failure) return nb;
+        if (already_reported(nb)) return nb;
         if (na < 0 || nb < 0) return product_unsplit;
 
         auto is_single = [](const TermArray& t, const char* v) {
@@ -76,7 +76,7 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         std::string divisor = b;
         TermArray tb;
         const int nb = split_seq(e, divisor, tb);
-        if (nb <= code_alloc_failure) return nb;
+        if (already_reported(nb)) return nb;
         if (nb <= 0) return divid_unsplit;
 
         char qsign = '+';
@@ -94,7 +94,7 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
 
         TermArray ta;
         const int na = split_seq(e, a, ta);
-        if (na <= code_alloc_failure) return na;
+        if (already_reported(na)) return na;
         if (na < 0) return divid_unsplit;
 
         std::string out;
@@ -119,7 +119,7 @@ int sinvrt(Engine& e, std::string& seq, int capacity) {
         const size_t len = seq.size();
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), static_cast<int>(len) + 2);
-        if (n <= code_alloc_failure) return n;
+        if (already_reported(n)) return n;
         if (n <= 0) return sinvrt_no_term;
         seq.clear();
         for (auto& term : t) {

@@ -27,7 +27,7 @@ int comtrm(Engine& e, std::string& seq, int size) {
         const int s = static_cast<int>(len) + 25;
         TermArray t;
         const int n = getstrm(e, seq, t, term_count_for(len), s);
-        if (n <= code_alloc_failure) return n;
+        if (already_reported(n)) return n;
         if (n < 0) return comtrm_unsplit;
 
         // The rest of a term (its text after the coefficient) is kept in the
@@ -54,7 +54,7 @@ int comtrm(Engine& e, std::string& seq, int size) {
             }
             double dv = 0.0;
             const int k = getcnum(e, term, num, rest, s, c[i].isum, dv);
-            if (k <= code_alloc_failure) return k;
+            if (already_reported(k)) return k;
             if (k < 0) return comtrm_unsplit;
             c[i].kind = k;
             if (k != cnum_integer) c[i].isum = 0;
@@ -268,7 +268,7 @@ int icalcseq(Engine& e, std::string& seq, int size) {
         TermArray t;
         const int n =
             getstrm(e, seq, t, term_count_for(static_cast<size_t>(std::max(size, 0))), size);
-        if (n <= code_alloc_failure) return report_alloc_failure(e, "FORMSEQ");
+        if (already_reported(n)) return report_alloc_failure(e, "FORMSEQ");
         if (n < 0) return over();
 
         mpz_class sum, k;
@@ -333,7 +333,7 @@ int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
             seq.insert(0, 1, '+');
         }
         const int count = getstrm(e, seq, strm, n, s);
-        if (count <= code_alloc_failure) return count;
+        if (already_reported(count)) return count;
         if (count < 0) return srtfac_unsplit;
         // The factors are views into the term; a term already in order (as
         // most of an expanded product are) is left as it stands.

@@ -192,7 +192,7 @@ TEST(CalcPlan, ShownValueIsTheValueOfTheResultText) {
         std::snprintf(buf, sizeof buf, "%.15g", v);  // at most 22 characters
         e.params.set_lines({std::string("a = ") + buf});
         e.settings.digit = static_cast<int>(gen() % 17);
-        e.settings.disp_form = static_cast<int>(gen() % 3);
+        e.settings.disp_form = static_cast<DispForm>(gen() % 3);
         e.settings.dgt_auto = static_cast<int>(gen() % 2);
         const char* expr = i % 2 ? "a*1" : "a+0";
         std::string out;
@@ -204,7 +204,7 @@ TEST(CalcPlan, ShownValueIsTheValueOfTheResultText) {
         const double text = number_value(out);
         EXPECT_EQ(std::memcmp(&text, &shown, sizeof text), 0)
             << buf << " as " << out << " (digit " << e.settings.digit << ", form "
-            << e.settings.disp_form << ", auto " << e.settings.dgt_auto << ")";
+            << static_cast<int>(e.settings.disp_form) << ", auto " << e.settings.dgt_auto << ")";
         ++compared;
     }
     EXPECT_GT(compared, 20000);

@@ -61,7 +61,7 @@ TEST(ExactRound, Examples) {
     for (const Row& r : rows) {
         EXPECT_EQ(round_digits(r.value, r.digits), r.rounded) << r.value << " " << r.digits;
         std::string t;
-        ftoa_f(r.value, t, std::min(r.digits, 14), 23, form_exponent, 0);
+        ftoa_f(r.value, t, std::min(r.digits, 14), 23, DispForm::exponent, 0);
         EXPECT_EQ(round_digits(r.value, std::min(r.digits, 14)), atof(t)) << t;
     }
     EXPECT_FALSE(std::signbit(round_digits(-0.0, 5)));

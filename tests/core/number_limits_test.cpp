@@ -31,25 +31,26 @@ struct NumberLimits : ::testing::Test {
 // the value rounded to the digits shown.
 TEST_F(NumberLimits, ResultsTheIntegerFormsCannotHoldAreShownInExponentForm) {
     struct Case {
-        int form, automatic;
+        DispForm form;
+        int automatic;
         const char* expr;
         const char* shown;
     } cases[] = {
-        {1, 1, "1E21*1", "1.0000000000000E21"},
-        {1, 0, "1E21*1", "1.0000E21"},
-        {2, 1, "1E20*1", "1.0000000000000E20"},
-        {2, 0, "-1E20*1", "-1.0000E20"},
-        {1, 1, "1e-25", "1.0000000000000E-25"},
-        {1, 0, "1/3*1e-18", "3.3333E-19"},
-        {2, 1, "-2e-9*1", "-2.0000000000000E-9"},
-        {1, 1, "1E300*1", "1.0000000000000E300"},
+        {DispForm::integer, 1, "1E21*1", "1.0000000000000E21"},
+        {DispForm::integer, 0, "1E21*1", "1.0000E21"},
+        {DispForm::delimited, 1, "1E20*1", "1.0000000000000E20"},
+        {DispForm::delimited, 0, "-1E20*1", "-1.0000E20"},
+        {DispForm::integer, 1, "1e-25", "1.0000000000000E-25"},
+        {DispForm::integer, 0, "1/3*1e-18", "3.3333E-19"},
+        {DispForm::delimited, 1, "-2e-9*1", "-2.0000000000000E-9"},
+        {DispForm::integer, 1, "1E300*1", "1.0000000000000E300"},
         // what the forms can hold stays as it was
-        {1, 1, "1E20*1", "100000000000000000000"},
-        {2, 1, "1E16*1", "10,000,000,000,000,000"},
-        {2, 1, "1E17*1", "1.0000000000000E17"},
-        {1, 1, "1e-7", "0.0000001"},
-        {1, 0, "1e-8", "0.00000001"},
-        {0, 1, "1e-25", "1.0000E-25"},
+        {DispForm::integer, 1, "1E20*1", "100000000000000000000"},
+        {DispForm::delimited, 1, "1E16*1", "10,000,000,000,000,000"},
+        {DispForm::delimited, 1, "1E17*1", "1.0000000000000E17"},
+        {DispForm::integer, 1, "1e-7", "0.0000001"},
+        {DispForm::integer, 0, "1e-8", "0.00000001"},
+        {DispForm::exponent, 1, "1e-25", "1.0000E-25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -78,10 +79,10 @@ TEST_F(NumberLimits, ValuesThatAreNotFiniteAreReportedAndStoreNothing) {
     };
     const auto oracle = python_values(texts, Rounding::fourteen_sig);
     if (oracle.empty()) GTEST_SKIP() << "python3 is not available";
-    for (const auto& form : {0, 1, 2}) {
+    for (const DispForm form : {DispForm::exponent, DispForm::integer, DispForm::delimited}) {
         e.settings.disp_form = form;
         for (size_t i = 0; i < texts.size(); ++i) {
-            SCOPED_TRACE(texts[i] + " form " + std::to_string(form));
+            SCOPED_TRACE(texts[i] + " form " + std::to_string(static_cast<int>(form)));
             EXPECT_FALSE(oracle[i].ok);
             e.params.set_lines({"y = 5"});
             host.clear();

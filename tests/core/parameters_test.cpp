@@ -132,19 +132,21 @@ TEST_F(Parameters, StoredResultsReadBackInEveryForm) {
     std::uniform_int_distribution<int> exponent(-30, 30);
     for (int i = 0; i < 3000; ++i) {
         const double v = (i % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, exponent(rng));
-        e.settings.disp_form = i % 3;
+        e.settings.disp_form = static_cast<DispForm>(i % 3);
         e.settings.dgt_auto = (i / 3) % 2;
         e.settings.digit = 2 + (i / 6) % 13;
         std::string text;
-        ftoa_f(v, text, 14, value_buf, form_exponent, 0);
+        ftoa_f(v, text, 14, value_buf, DispForm::exponent, 0);
         std::string shown, read;
         ASSERT_GE(solv_calc(e, "x = " + text, calc_silent, shown), 0) << text;
         ASSERT_GT(get_pv(e, "x", read), 0) << shown;
-        const int digits =
-            e.settings.disp_form != form_exponent && e.settings.dgt_auto ? 14 : e.settings.digit;
+        const int digits = e.settings.disp_form != DispForm::exponent && e.settings.dgt_auto
+                               ? 14
+                               : e.settings.digit;
         std::string rounded;
-        ftoa_f(atof(text), rounded, digits, value_buf, form_exponent, 0);
-        EXPECT_EQ(atof(read), atof(rounded)) << shown << " form " << e.settings.disp_form;
+        ftoa_f(atof(text), rounded, digits, value_buf, DispForm::exponent, 0);
+        EXPECT_EQ(atof(read), atof(rounded))
+            << shown << " form " << static_cast<int>(e.settings.disp_form);
     }
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -409,13 +411,13 @@ TEST_F(Parameters, IndexedNamesResolveToIntegers) {
     };
     e.settings.dgt_auto = 0;
     e.settings.digit = 9;
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     for (const auto& c : cases) {
         std::string out;
         EXPECT_EQ(calc_para(e, c.name, out), index_resolved) << c.name;
         EXPECT_EQ(out, c.resolved) << c.name;
         EXPECT_EQ(e.settings.digit, 9);
-        EXPECT_EQ(e.settings.disp_form, 2);
+        EXPECT_EQ(e.settings.disp_form, DispForm::delimited);
     }
     e.settings.dgt_auto = 1;
     std::string out;

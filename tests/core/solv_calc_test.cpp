@@ -72,7 +72,7 @@ TEST_F(SolvCalc, IntermediateValuesCarryFourteenDigits) {
     std::string out;
     ASSERT_GE(solv_calc(e, "1/3*3", calc_silent, out), 0);
     EXPECT_DOUBLE_EQ(e.calc.last_value, 0.99999999999999);
-    e.settings.disp_form = 1;
+    e.settings.disp_form = DispForm::integer;
     ASSERT_GE(solv_calc(e, "LOG(EXP(1))", calc_silent, out), 0);
     EXPECT_EQ(out, "0.99999999999998");
     ASSERT_GE(solv_calc(e, "PAI(1)*1", calc_silent, out), 0);
@@ -81,20 +81,23 @@ TEST_F(SolvCalc, IntermediateValuesCarryFourteenDigits) {
 
 TEST_F(SolvCalc, DisplaySettings) {
     struct Case {
-        int digit, form, automatic;
+        int digit;
+        DispForm form;
+        int automatic;
         const char* shown;
     } cases[] = {
-        {5, 1, 1, "0.66666666666667"},
-        {5, 1, 0, "0.66667"},
-        {20, 0, 1, "6.6666666666667E-1"},
-        {3, 0, 0, "6.67E-1"},
+        {5, DispForm::integer, 1, "0.66666666666667"},
+        {5, DispForm::integer, 0, "0.66667"},
+        {20, DispForm::exponent, 1, "6.6666666666667E-1"},
+        {3, DispForm::exponent, 0, "6.67E-1"},
     };
     for (const auto& c : cases) {
         e.settings.digit = c.digit;
         e.settings.disp_form = c.form;
         e.settings.dgt_auto = c.automatic;
         press_f3("2/3");
-        EXPECT_EQ(host.result, c.shown) << c.digit << "/" << c.form << "/" << c.automatic;
+        EXPECT_EQ(host.result, c.shown)
+            << c.digit << "/" << static_cast<int>(c.form) << "/" << c.automatic;
     }
 }
 
@@ -306,12 +309,12 @@ TEST_F(SolvCalc, EnterComputesWhenEveryNameHasAValue) {
 
 TEST_F(SolvCalc, SettingsClosedReformatsTheLastResult) {
     press_f3("2/3");
-    e.settings.disp_form = 1;
+    e.settings.disp_form = DispForm::integer;
     reformat_last_result(e);
     EXPECT_EQ(host.result, "0.66666666666667");
     EXPECT_EQ(e.calc.last_result, "0.66666666666667");
     // a value the delimited form cannot hold comes back in the exponent form
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     press_f3("1E30*1");
     e.settings.dgt_auto = 0;
     reformat_last_result(e);

@@ -64,7 +64,7 @@ struct RunDir {
 struct RunSetup {
     int digit = 14;
     int after = 0;
-    int form = 0;
+    DispForm form = DispForm::exponent;
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -79,7 +79,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.run.compiled_loops = compiled;
     e.params.set_lines({"s = 0", "c = 0", "u = 1"});
     host.expression_lines = data;
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     Outcome o;
     o.code = run_seq(e);
     o.msg = e.msg;
@@ -207,8 +207,10 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
-             {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1},
-              RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
+             {RunSetup{14, 0, DispForm::exponent}, RunSetup{5, 0, DispForm::exponent},
+              RunSetup{3, 1, DispForm::exponent}, RunSetup{14, 0, DispForm::integer},
+              RunSetup{14, 0, DispForm::delimited}, RunSetup{4, 0, DispForm::integer},
+              RunSetup{6, 1, DispForm::delimited}})
             expect_same(data, s);
     }
 }
@@ -262,7 +264,7 @@ TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
         });
         const Lines data{head + "{" + body + " }"};
         expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, 0,
-                                   static_cast<int>(rng() % 3)});
+                                   static_cast<DispForm>(rng() % 3)});
     }
 }
 

@@ -120,7 +120,7 @@ TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
     EXPECT_EQ(testing::ScriptTest::seen_boxes(host)[2].label, "行番号: 2");
     EXPECT_EQ(value("c"), "-");
     EXPECT_EQ(host.label, "終了");
-    EXPECT_EQ(e.run.run_mode, run_continuous);
+    EXPECT_EQ(e.run.run_mode, RunMode::continuous);
     EXPECT_EQ(e.line_no, 0);
     EXPECT_EQ(e.run.rd_pos, 0);
 

@@ -39,13 +39,13 @@ RunOutcome run(const Lines& data, const RunSetup& s, bool plans) {
     host.expression_lines = data;
     RunOutcome o;
     if (s.steps == 0) {
-        e.run.run_mode = run_continuous;
+        e.run.run_mode = RunMode::continuous;
         o.codes.push_back(run_seq(e));
         testing::note_state(e, host, o);
         return o;
     }
     for (int k = 0; k < s.steps; ++k) {
-        e.run.run_mode = run_step;
+        e.run.run_mode = RunMode::step;
         o.codes.push_back(run_seq(e));
         testing::note_state(e, host, o);
     }
@@ -131,15 +131,15 @@ TEST(SeqPlans, AnotherTextIsReadAnew) {
     Engine e{host};
     e.params.set_lines({"s = 0"});
     host.expression_lines = {"i = 0;", "L1: i = i + 1;", "if(i < 3) goto L1;", "s = i;"};
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     EXPECT_EQ(run_seq(e), seq_done);
     EXPECT_EQ(e.params.lines()[0], "s = 3.0000E0");
     host.expression_lines = {"i = 0;", "L1: i = i + 2;", "if(i < 9) goto L1;", "s = i;"};
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     EXPECT_EQ(run_seq(e), seq_done);
     EXPECT_EQ(e.params.lines()[0], "s = 1.0000E1");
     e.settings.rd_buf = 12;  // "if(i < 9) goto L1;" no longer fits
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     EXPECT_LT(run_seq(e), 0);
 }
 

@@ -66,10 +66,10 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
     }
     // A value shown with delimiters is its value, not the digits before the comma.
     std::filesystem::remove(dir / "o.txt");
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     EXPECT_EQ(run({R"(write(o.txt, "%v", 1234567);)"}), 0);
     EXPECT_EQ(slurp("o.txt"), "1.23456700E+06");
-    e.settings.disp_form = 0;
+    e.settings.disp_form = DispForm::exponent;
     // Brackets, braces, ";" and quotes inside the text belong to it.
     std::filesystem::remove(dir / "o.txt");
     EXPECT_EQ(run({R"(write(o.txt, "a;b {c} f(x) = \"y)\" %v", 1);)"}), 0);
@@ -284,7 +284,8 @@ TEST_F(WriteRead, OutputThatCannotBeWrittenFailsTheRun) {
     }
     // A step keeps its files open, written out: a failure ends the run there.
     host.clear();
-    EXPECT_EQ(run({R"(write(full, "a");)", R"(write(full, "b");)"}, run_step), stmt_write_failed);
+    EXPECT_EQ(run({R"(write(full, "a");)", R"(write(full, "b");)"}, RunMode::step),
+              stmt_write_failed);
     EXPECT_FALSE(e.run.under_way);
     EXPECT_EQ(find_file(e, file_write, "/dev/full"), nullptr);
 }

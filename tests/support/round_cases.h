@@ -100,7 +100,7 @@ inline bool agrees(const Case& c) {
     if (!same_bits(round_digits(c.value, c.digits), text)) return false;
     if (c.digits > 14 || !std::isfinite(c.value)) return true;
     std::string own;
-    ftoa_f(c.value, own, c.digits, 23, form_exponent, 0);
+    ftoa_f(c.value, own, c.digits, 23, DispForm::exponent, 0);
     return same_bits(atof(own), text);
 }
 
