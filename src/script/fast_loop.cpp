@@ -182,6 +182,11 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
             m = cond();
             if (m == Made::yes)
                 m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
+        } else if ((kinds & kind_bit(k_if)) && !(kinds & kind_bit(k_plot)) && b.blk == 0) {
+            // Only the condition runs while it fails; plot() is left out, as its
+            // analysis opens its kind before the condition is tested.
+            s.kind = Stmt::cond_other;
+            m = cond();
         } else if (kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
             s.kind = Stmt::cond_block;
             m = cond();
@@ -550,7 +555,13 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             }
             show_head(e, s.head);
             return Done::ok;
+        case Stmt::cond_other:
+            if (t == 1) return Done::take_stmt;
+            show_head(e, s.head);
+            return Done::ok;
         case Stmt::cond_block:
+        case Stmt::plot:  // (run above)
+        case Stmt::write:
             break;
     }
     show_head(e, s.head);
@@ -621,13 +632,20 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 written_moved_ = true;
             }
         }
-        if (!loop.endless) {
+        if (end_head_ && loop.endless) {
+            if (stop_asked(e)) {
+                out = {LoopTakeover::at_end, 0, 0};
+                break;
+            }
+            show_head(e, end_head_);
+        } else if (!loop.endless) {
             if (end_head_ && stop_asked(e)) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;
             }
             const int t = test(e, end_);
             if (t >= 0 && end_head_) show_head(e, end_head_);
+            if (t == 1 && then_head_) show_head(e, then_head_);
             if (t < 0) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;

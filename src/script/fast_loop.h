@@ -56,9 +56,14 @@ class CompiledLoop {
     LoopTakeover run(Engine& e, ForLoop& loop);
 
     // A loop made by a goto: its end test is the statement `if(...) goto`
-    // after the body, shown with this text and preceded by a statement
-    // boundary (a pause there hands over at_end).
-    void end_as_statement(const std::string* head) { end_head_ = head; }
+    // (or a plain goto, an endless loop) after the body, shown with this
+    // text and preceded by a statement boundary (a pause there hands over
+    // at_end); then_head, when given, is the goto of the if()'s block, shown
+    // when the condition holds.
+    void end_as_statement(const std::string* head, const std::string* then_head = nullptr) {
+        end_head_ = head;
+        then_head_ = then_head;
+    }
 
   private:
     struct Calc {
@@ -89,8 +94,19 @@ class CompiledLoop {
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
+        // cond_other: an if() of another statement (goto, stop(), ...) the
+        // statement path runs when its condition holds.
         // plot: calc is X, plot_y Y. write: values holds the values.
-        enum Kind { assign, cond, cond_assign, cond_block, cond_slow, plot, write } kind = assign;
+        enum Kind {
+            assign,
+            cond,
+            cond_assign,
+            cond_block,
+            cond_slow,
+            cond_other,
+            plot,
+            write
+        } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
         Calc plot_y;
@@ -166,6 +182,7 @@ class CompiledLoop {
     bool shown_pending_ = false;
     std::vector<double> written_values_;
     const std::string* end_head_ = nullptr;
+    const std::string* then_head_ = nullptr;
     int failed_ = 0;  // the code of the statement that failed (Done::failed)
 };
 
