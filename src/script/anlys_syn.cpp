@@ -182,8 +182,10 @@ int run_plot(Engine& e, const Parsed& p, int, const std::string&, std::string&) 
     return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
 }
 int run_for(Engine& e, const Parsed& p, int mode, const std::string& body, std::string&) {
-    return exe_for(e, p.for_init, p.for_end, p.for_change,
-                   mode == block_stmt ? body : p.expr + ";");
+    // The plan's own body, or its expression: the same text every run.
+    const bool kept = mode != block_stmt || &body == &p.body;
+    return exe_for(e, p.for_init, p.for_end, p.for_change, mode == block_stmt ? body : p.expr + ";",
+                   kept ? &p.for_plan : nullptr);
 }
 int run_nroot(Engine&, const Parsed&, int, const std::string&, std::string&) {
     return 0;  // its parser did all there is
@@ -192,7 +194,7 @@ int run_ln_solv(Engine& e, const Parsed& p, int, const std::string&, std::string
     return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
 }
 int run_sigma(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
-    const int r = exe_sigma(e, p.sigma);
+    const int r = exe_sigma(e, p.sigma, &p.sigma_loop);
     return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
 }
 

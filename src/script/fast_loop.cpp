@@ -362,14 +362,17 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         return false;
     }
     foreign_ = false;
-    if (has_change_) {
-        // The line the last change wrote is the variable's line as it stands.
+    written_moved_ = false;
+    written_known_ = false;
+    if (has_change_ && !sum_ && !(loop.var.empty() && loop.written.empty())) {
+        // The line the last change wrote is the variable's line as it stands
+        // (a loop whose change has not run yet has none).
         const Slot& var = slots_[static_cast<size_t>(var_)];
         if (loop.var != var.name || loop.written.empty() || !held_[var_].valid ||
             !line_is(e, var.name, loop.written))
             return false;
         written_ = held_[var_].value;
-        written_moved_ = false;
+        written_known_ = true;
     }
     head_pending_ = shown_pending_ = false;
     every_text_ = !e.host.shows_last_texts();
@@ -425,6 +428,7 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     }
     if (written_moved_) {
         const std::string& name = slots_[static_cast<size_t>(var_)].name;
+        loop.var = name;
         loop.written = name + " = " + format_result(e, written_raw_);
         written_moved_ = false;
     }
@@ -594,6 +598,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 break;
             }
             if ((d = exec(e, body_[k], inner)) != Done::ok) break;
+            if (sum_) *sum_ += e.calc.last_value;
         }
         if (d == Done::take_stmt) {
             out = {LoopTakeover::in_body, k, 0};
@@ -607,19 +612,30 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             out = {LoopTakeover::failed, k, 0, failed_};
             break;
         }
-        if (has_change_) {
+        if (has_change_ && sum_) {
+            // sigma()'s change is a plain assignment.
+            double v = 0.0;
+            if (!calc(e, change_, v)) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            store(var_, v);
+        } else if (has_change_) {
             // change_step over held values: the texts of two stored values
             // are equal exactly when the values are, but for the two zeros,
-            // which the statement path compares as texts.
+            // which the statement path compares as texts. The first change of
+            // a loop follows no line of its own.
             const HeldValue cur = held_[static_cast<size_t>(var_)];
+            const bool first = !written_known_;
             double v = 0.0;
-            if (!cur.valid || cur.value == 0.0 || written_ == 0.0 || !calc(e, change_, v)) {
+            if (!cur.valid || (!first && (cur.value == 0.0 || written_ == 0.0)) ||
+                !calc(e, change_, v)) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
             const double stored = rounded(v);
-            const bool kept = same_bits(cur.value, written_);
-            const bool same = same_bits(stored, written_);
+            const bool kept = !first && same_bits(cur.value, written_);
+            const bool same = !first && same_bits(stored, written_);
             // A stuck loop is reported by the statement path.
             if (stored == 0.0 || (kept && same && stored != v)) {
                 out = {LoopTakeover::at_change, 0, 0};
@@ -630,6 +646,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 written_ = stored;
                 written_raw_ = v;
                 written_moved_ = true;
+                written_known_ = true;
             }
         }
         if (end_head_ && loop.endless) {

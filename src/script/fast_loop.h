@@ -65,6 +65,10 @@ class CompiledLoop {
         then_head_ = then_head;
     }
 
+    // sigma()'s loop: each pass's last value is added to *sum, and the
+    // change is a plain assignment (no stuck-loop check); nullptr for for().
+    void sum_into(double* sum) { sum_ = sum; }
+
   private:
     struct Calc {
         std::shared_ptr<CalcPlan> plan;
@@ -175,7 +179,9 @@ class CompiledLoop {
     bool every_text_ = false;  // the host keeps every text of the two boxes
     // The change's last stored value: the line the last change wrote.
     double written_ = 0.0, written_raw_ = 0.0;
+    bool written_known_ = false;  // written_ holds it (not before the loop's first change)
     bool written_moved_ = false;  // changed here: loop.written is made on leaving
+    double* sum_ = nullptr;
     const std::string* head_ = nullptr;
     bool head_pending_ = false;
     double shown_ = 0.0;

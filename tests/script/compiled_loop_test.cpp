@@ -204,12 +204,92 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
+        // Loops inside loops that run compiled from the second run on: three
+        // deep, without a block, through zero, failing inside at some outer
+        // pass, stuck at five digits, left by a goto to the outer body.
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ for(k=0; k<3; k=k+1){ s = s + i*j - k; } "
+         "} }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; i<j; i=i+1) s = s + i; c = c - j; }"},
+        {"for(j=0; j<3; j=j+1){ for(i=-2; i<3; i=i+1){ c = c + i*j; } }"},
+        {"for(j=0; j<6; j=j+1){ for(i=-2; i<3; i=i+1){ s = s + (j-3)/i; } c = c + 1; }"},
+        {"for(j=0; j<5; j=j+1){ for(i=j; i<j+4; i=i+1){ if(i == 7){ c = c + 1/(i-7); } s = s + "
+         "i; } }"},
+        {"for(j=0; j<3; j=j+1){ for(i=99990; i<100010; i=i+1){ c = c + 1; } }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; ; i=i+1){ c = c + 1; if(i > j) goto out; } out: s = s + "
+         "c; }"},
+        // An if() of stop() or goto without a block.
+        {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9) stop(1, \"at %c%\"); }"},
+        {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 12) stop(0, \"end\"); }"},
+        {"for(i=0; i<30; i=i+1){ c = c + i; if(c > 100) goto L; }", "L: s = c;"},
+        // sigma(): alone, in a loop, a summand that fails half way, one that
+        // assigns, a falling fractional step, an end false at once, a step
+        // without its sign, a summand with an if(), signs and functions.
+        {"t = sigma(k, k=1, k<=50, +1, k*k);"},
+        {"for(i=0; i<10; i=i+1){ t = sigma(k, k=1, k<=i, +1, k*i); s = s + t; }"},
+        {"t = sigma(k, k=-3, k<=3, +1, 1/k);", "s = k;"},
+        {"t = sigma(k, k=1, k<=10, +1, u = u*1.5);"},
+        {"t = sigma(k, k=10, k>0, -0.5, SQRT(k));"},
+        {"t = sigma(k, k=5, k<3, +1, k);"},
+        {"t = sigma(k, k=1, k<3, 1, k);"},
+        {"t = sigma(k, k=1, k<=20, +1, if(k > 10) k*2);"},
+        {"for(i=1; i<4; i=i+1){ s = sigma(k, k=0, k<30, +1, -k*EXP(-k/i) + s); }"},
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
              {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1},
               RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
             expect_same(data, s);
+    }
+}
+
+// The shapes that run compiled write their parameters' lines when someone
+// looks (here: at the end), not on every pass as the statement path does:
+// the area's change count stays far below the number of passes.
+TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
+    struct Shape {
+        Lines data;
+        int passes;
+        std::string want;  // the last line
+    };
+    const Shape shapes[] = {
+        {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i >= 2000) goto L2;", "goto L1;",
+          "L2: t = s;"},
+         2000,
+         "t = 3.9980000000000E6"},
+        {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i < 2000){ goto L1; }", "t = s;"},
+         2000,
+         "t = 3.9980000000000E6"},
+        {{"i = 0;", "L1: s = s + i;", "if(i % 3 == 0){ c = c + 1; u = u + i; }", "i = i + 1;",
+          "if(i < 2000) goto L1;", "t = c + u;"},
+         2000,
+         "t = 6.6700000000000E5"},
+        {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) stop(1, \"at %c%\"); }", "t = c;"},
+         2000,
+         "t = 2.0000000000000E3"},
+        {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) goto L2; }", "L2: t = c;"},
+         2000,
+         "t = 2.0000000000000E3"},
+        {{"for(i=0; i<20; i=i+1){ for(j=0; j<100; j=j+1){ s = s + i*j; } }", "t = s;"},
+         2000,
+         "t = 9.4050000000000E5"},
+        {{"t = sigma(k, k=1, k<=2000, +1, k*k);"}, 2000, "t = 2.6686670000000E9"},
+        {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
+         2000,
+         "t = 9.5950000000000E5"},
+    };
+    for (const Shape& sh : shapes) {
+        testing::FakeHost host;
+        host.last_texts = true;
+        host.keep_effects = false;
+        Engine e{host};
+        e.settings.digit = 14;
+        e.params.set_lines({"s = 0", "c = 0", "u = 0"});
+        host.expression_lines = sh.data;
+        const uint64_t before = e.params.changes();
+        e.run.run_mode = run_continuous;
+        EXPECT_EQ(run_seq(e), seq_done) << sh.data[0];
+        EXPECT_EQ(e.params.lines().back(), sh.want) << sh.data[0];
+        EXPECT_LT(e.params.changes() - before, static_cast<uint64_t>(sh.passes / 10)) << sh.data[0];
     }
 }
 
