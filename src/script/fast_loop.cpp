@@ -327,7 +327,15 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     // forms cannot hold is written in the exponent form with those digits).
     const Settings& st = e.settings;
     if (st.digit < 2 || st.digit != shown_digits(st)) return false;
-    if (made_ == Made::not_yet) made_ = compile(e, loop);
+    // The plans are those of tables built under these sizes (a loop may be
+    // kept from one run to the next).
+    if (made_ != Made::not_yet && (st.sol_siz != sol_siz_ || st.pn_buf != pn_buf_))
+        made_ = Made::not_yet;
+    if (made_ == Made::not_yet) {
+        made_ = compile(e, loop);
+        sol_siz_ = st.sol_siz;
+        pn_buf_ = st.pn_buf;
+    }
     if (made_ != Made::yes) return false;
     batch_ = batch_mode(e);
     if (!batch_) changes_ = e.params.changes();

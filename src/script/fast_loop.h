@@ -173,8 +173,9 @@ class CompiledLoop {
     std::vector<size_t> out_slots_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;
-    uint64_t changes_ = 0;  // the area's change count as the loop last read or wrote it
-    bool foreign_ = false;  // a write of the loop found someone else's before it
+    int sol_siz_ = 0, pn_buf_ = 0;  // the sizes it was compiled under
+    uint64_t changes_ = 0;          // the area's change count as the loop last read or wrote it
+    bool foreign_ = false;          // a write of the loop found someone else's before it
     bool batch_ = false;
     bool every_text_ = false;  // the host keeps every text of the two boxes
     // The change's last stored value: the line the last change wrote.

@@ -293,6 +293,43 @@ TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
     }
 }
 
+// A loop kept from one run to the next (its statements' plans are those of
+// the same text) is compiled again when a setting its tables depend on
+// changed: the second run refuses the long sum as the statement path does.
+TEST(CompiledLoop, AKeptLoopFollowsTheTableSize) {
+    std::string sum = "s = s + i*j";
+    for (int k = 0; k < 24; ++k)
+        sum += " + 1";
+    const Lines shapes[] = {
+        {"for(i=0; i<3; i=i+1){ for(j=0; j<4; j=j+1){ " + sum + "; } }"},
+        {"i = 0;", "L1: " + sum + ";", "i = i + 1;", "if(i < 5) goto L1;"},
+        {"for(i=0; i<3; i=i+1){ t = sigma(j, j=0, j<4, +1, " + sum.substr(4) + "); }"},
+    };
+    for (const Lines& data : shapes) {
+        std::vector<testing::RunOutcome> outcomes;
+        for (bool compiled : {false, true}) {
+            testing::FakeHost host;
+            host.last_texts = true;
+            Engine e{host};
+            e.settings.digit = 14;
+            e.run.compiled_loops = compiled;
+            e.params.set_lines({"s = 0"});
+            host.expression_lines = data;
+            testing::RunOutcome o;
+            for (int size : {128, 128, 20}) {
+                e.settings.sol_siz = size;
+                e.run.run_mode = run_continuous;
+                o.codes.push_back(run_seq(e));
+                testing::note_state(e, host, o);
+            }
+            outcomes.push_back(o);
+        }
+        EXPECT_EQ(outcomes[1].codes, outcomes[0].codes) << data[0];
+        EXPECT_EQ(outcomes[1].state, outcomes[0].state) << data[0];
+        EXPECT_LT(outcomes[0].codes.back(), 0) << data[0];
+    }
+}
+
 // Random loops of assignments and if()s over a few names, with values that
 // pass through zero and divisions and roots that fail now and then.
 TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
