@@ -131,6 +131,11 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             // the statement path runs it once it has read the statement.
             const size_t k = go.next < body ? go.next : body - 1;
             BodyStmt& s = g.loop.body.stmts[k];
+            // The status bar shows the read of that statement, as when a box
+            // comes in the block.
+            if (const auto it = plans->reads.find(g.before[k].pos);
+                it != plans->reads.end() && !it->second.shown.empty())
+                e.host.set_status_text(it->second.shown.back());
             at(g.before[k + 1]);
             r.stmt_buf = s.text;
             r.blk_flag = s.blk;
