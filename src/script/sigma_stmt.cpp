@@ -93,6 +93,11 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
     BodyStmt& summand = sl->loop.body.stmts.front();
 
     double sum = 0.0;
+    // The compiled passes add to this sum only while this run of the statement lasts.
+    struct SumGuard {
+        CompiledLoop& c;
+        ~SumGuard() { c.sum_into(nullptr); }
+    } guard{sl->compiled};
     sl->compiled.sum_into(&sum);
     auto test = [&] { return args.end.empty() ? if_true : exe_if(e, left, right, op); };
     int result = 0;
@@ -119,7 +124,6 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
             if (test() != if_true) break;
         }
     }
-    sl->compiled.sum_into(nullptr);
     if (result < 0) return result;
 
     std::string text;
