@@ -244,37 +244,40 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
 
 // The shapes that run compiled write their parameters' lines when someone
 // looks (here: at the end), not on every pass as the statement path does:
-// the area's change count stays far below the number of passes.
+// the area's change count stays far below the number of passes. A loop
+// inside a loop writes the lines it holds once per run of it, from its first
+// pass on: with the outer loop's change and the inner one's start, three
+// lines an outer pass (the statement path's first inner pass made five).
 TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
     struct Shape {
         Lines data;
-        int passes;
+        uint64_t most;     // changes of the area at most, for 2,000 passes
         std::string want;  // the last line
     };
     const Shape shapes[] = {
         {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i >= 2000) goto L2;", "goto L1;",
           "L2: t = s;"},
-         2000,
+         200,
          "t = 3.9980000000000E6"},
         {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i < 2000){ goto L1; }", "t = s;"},
-         2000,
+         200,
          "t = 3.9980000000000E6"},
         {{"i = 0;", "L1: s = s + i;", "if(i % 3 == 0){ c = c + 1; u = u + i; }", "i = i + 1;",
           "if(i < 2000) goto L1;", "t = c + u;"},
-         2000,
+         200,
          "t = 6.6700000000000E5"},
         {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) stop(1, \"at %c%\"); }", "t = c;"},
-         2000,
+         200,
          "t = 2.0000000000000E3"},
         {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) goto L2; }", "L2: t = c;"},
-         2000,
+         200,
          "t = 2.0000000000000E3"},
-        {{"for(i=0; i<20; i=i+1){ for(j=0; j<100; j=j+1){ s = s + i*j; } }", "t = s;"},
-         2000,
-         "t = 9.4050000000000E5"},
-        {{"t = sigma(k, k=1, k<=2000, +1, k*k);"}, 2000, "t = 2.6686670000000E9"},
+        {{"for(i=0; i<200; i=i+1){ for(j=0; j<10; j=j+1){ s = s + i*j; } }", "t = s;"},
+         4 * 200,
+         "t = 8.9550000000000E5"},
+        {{"t = sigma(k, k=1, k<=2000, +1, k*k);"}, 200, "t = 2.6686670000000E9"},
         {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
-         2000,
+         200,
          "t = 9.5950000000000E5"},
     };
     for (const Shape& sh : shapes) {
@@ -289,7 +292,7 @@ TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
         e.run.run_mode = run_continuous;
         EXPECT_EQ(run_seq(e), seq_done) << sh.data[0];
         EXPECT_EQ(e.params.lines().back(), sh.want) << sh.data[0];
-        EXPECT_LT(e.params.changes() - before, static_cast<uint64_t>(sh.passes / 10)) << sh.data[0];
+        EXPECT_LT(e.params.changes() - before, sh.most) << sh.data[0];
     }
 }
 
