@@ -186,8 +186,10 @@ int run_plot(Engine& e, const Parsed& p, StmtMode, const std::string&, std::stri
     return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
 }
 int run_for(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
+    // The plan's own body, or its expression: the same text every run.
+    const bool kept = mode != StmtMode::block || &body == &p.body;
     return exe_for(e, p.for_init, p.for_end, p.for_change,
-                   mode == StmtMode::block ? body : p.expr + ";");
+                   mode == StmtMode::block ? body : p.expr + ";", kept ? &p.for_plan : nullptr);
 }
 int run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&) {
     return 0;  // its parser did all there is
@@ -196,7 +198,7 @@ int run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::s
     return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
 }
 int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    const int r = exe_sigma(e, p.sigma);
+    const int r = exe_sigma(e, p.sigma, &p.sigma_loop);
     return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
 }
 

@@ -179,8 +179,14 @@ int change_step(Engine& e, ForLoop& loop) {
 
 }  // namespace
 
+// What a for() statement keeps from one run to the next.
+struct ForPlan {
+    BodyStmts body;
+    CompiledLoop compiled;
+};
+
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
-            std::string_view body) {
+            std::string_view body, std::shared_ptr<ForPlan>* keep) {
     if (!init.empty()) {
         if (init.find('=') == std::string_view::npos) {
             return set_detail(e, stmt_bad_for, "INVALID INITIAL CONDITION");
@@ -200,13 +206,24 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     if (test < 0) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
     if (test != if_true) return stmt_next;
     loop.change = change;
-    loop.body = cut_body(e, body);
-    return loop_on(e, loop, nullptr);
+    if (!keep) {
+        loop.body = cut_body(e, body);
+        return loop_on(e, loop, nullptr);
+    }
+    // Cutting depends on the text alone.
+    if (!*keep) {
+        *keep = std::make_shared<ForPlan>();
+        (*keep)->body = cut_body(e, body);
+    }
+    const std::shared_ptr<ForPlan> plan = *keep;
+    loop.body = plan->body;
+    return loop_on(e, loop, nullptr, &plan->compiled);
 }
 
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept) {
     int result = stmt_next;
-    CompiledLoop compiled;
+    CompiledLoop local;
+    CompiledLoop& compiled = kept ? *kept : local;
     while (true) {
         // Passes run compiled where they can; the statement path goes on
         // from where they leave the loop.

@@ -89,9 +89,12 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
 // Runs a for() loop over body (statements ended by ';'). 0, stmt_interrupted,
 // stmt_bad_for the first conditions failed, stmt_for_failed the loop failed,
 // code_loop_stuck when a change cannot move the loop variable at the stored
-// digits.
+// digits. keep, when given, holds the body cut into statements with their
+// analyses and the compiled form of the loop from one run of the statement to
+// the next (a loop inside a loop), for the same texts.
+struct ForPlan;
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
-            std::string_view body);
+            std::string_view body, std::shared_ptr<ForPlan>* keep = nullptr);
 
 // A stop() message cut at its placeholders: texts[0] vars[0] texts[1] ...
 struct StopArgs {
@@ -154,8 +157,10 @@ struct ResumeAt {
 };
 
 // Runs the loop's passes: from the first statement of a new pass, or with at
-// from where a paused run left it. Result as exe_for.
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at);
+// from where a paused run left it. Result as exe_for. compiled, when given,
+// is the loop's compiled form kept from an earlier run of the same loop.
+class CompiledLoop;
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* compiled = nullptr);
 
 // Runs the statements of body in order, from statement `from` or with at from
 // where a paused run left it; the first non-zero result ends it. stopped is

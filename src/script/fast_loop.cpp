@@ -182,6 +182,11 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
             m = cond();
             if (m == Made::yes)
                 m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
+        } else if ((kinds & kind_bit(k_if)) && !(kinds & kind_bit(k_plot)) && b.blk == 0) {
+            // Only the condition runs while it fails; plot() is left out, as its
+            // analysis opens its kind before the condition is tested.
+            s.kind = Stmt::cond_other;
+            m = cond();
         } else if (kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
             s.kind = Stmt::cond_block;
             m = cond();
@@ -322,7 +327,15 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     // forms cannot hold is written in the exponent form with those digits).
     const Settings& st = e.settings;
     if (st.digit < 2 || st.digit != shown_digits(st)) return false;
-    if (made_ == Made::not_yet) made_ = compile(e, loop);
+    // The plans are those of tables built under these sizes (a loop may be
+    // kept from one run to the next).
+    if (made_ != Made::not_yet && (st.sol_siz != sol_siz_ || st.pn_buf != pn_buf_))
+        made_ = Made::not_yet;
+    if (made_ == Made::not_yet) {
+        made_ = compile(e, loop);
+        sol_siz_ = st.sol_siz;
+        pn_buf_ = st.pn_buf;
+    }
     if (made_ != Made::yes) return false;
     batch_ = batch_mode(e);
     if (!batch_) changes_ = e.params.changes();
@@ -357,14 +370,17 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         return false;
     }
     foreign_ = false;
-    if (has_change_) {
-        // The line the last change wrote is the variable's line as it stands.
+    written_moved_ = false;
+    written_known_ = false;
+    if (has_change_ && !sum_ && !(loop.var.empty() && loop.written.empty())) {
+        // The line the last change wrote is the variable's line as it stands
+        // (a loop whose change has not run yet has none).
         const Slot& var = slots_[static_cast<size_t>(var_)];
         if (loop.var != var.name || loop.written.empty() || !held_[var_].valid ||
             !line_is(e, var.name, loop.written))
             return false;
         written_ = held_[var_].value;
-        written_moved_ = false;
+        written_known_ = true;
     }
     head_pending_ = shown_pending_ = false;
     every_text_ = !e.host.shows_last_texts();
@@ -420,6 +436,7 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     }
     if (written_moved_) {
         const std::string& name = slots_[static_cast<size_t>(var_)].name;
+        loop.var = name;
         loop.written = name + " = " + format_result(e, written_raw_);
         written_moved_ = false;
     }
@@ -550,7 +567,13 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             }
             show_head(e, s.head);
             return Done::ok;
+        case Stmt::cond_other:
+            if (t == 1) return Done::take_stmt;
+            show_head(e, s.head);
+            return Done::ok;
         case Stmt::cond_block:
+        case Stmt::plot:  // (run above)
+        case Stmt::write:
             break;
     }
     show_head(e, s.head);
@@ -583,6 +606,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 break;
             }
             if ((d = exec(e, body_[k], inner)) != Done::ok) break;
+            if (sum_) *sum_ += e.calc.last_value;
         }
         if (d == Done::take_stmt) {
             out = {LoopTakeover::in_body, k, 0};
@@ -596,19 +620,30 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             out = {LoopTakeover::failed, k, 0, failed_};
             break;
         }
-        if (has_change_) {
+        if (has_change_ && sum_) {
+            // sigma()'s change is a plain assignment.
+            double v = 0.0;
+            if (!calc(e, change_, v)) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            store(var_, v);
+        } else if (has_change_) {
             // change_step over held values: the texts of two stored values
             // are equal exactly when the values are, but for the two zeros,
-            // which the statement path compares as texts.
+            // which the statement path compares as texts. The first change of
+            // a loop follows no line of its own.
             const HeldValue cur = held_[static_cast<size_t>(var_)];
+            const bool first = !written_known_;
             double v = 0.0;
-            if (!cur.valid || cur.value == 0.0 || written_ == 0.0 || !calc(e, change_, v)) {
+            if (!cur.valid || (!first && (cur.value == 0.0 || written_ == 0.0)) ||
+                !calc(e, change_, v)) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
             const double stored = rounded(v);
-            const bool kept = same_bits(cur.value, written_);
-            const bool same = same_bits(stored, written_);
+            const bool kept = !first && same_bits(cur.value, written_);
+            const bool same = !first && same_bits(stored, written_);
             // A stuck loop is reported by the statement path.
             if (stored == 0.0 || (kept && same && stored != v)) {
                 out = {LoopTakeover::at_change, 0, 0};
@@ -619,15 +654,23 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 written_ = stored;
                 written_raw_ = v;
                 written_moved_ = true;
+                written_known_ = true;
             }
         }
-        if (!loop.endless) {
+        if (end_head_ && loop.endless) {
+            if (stop_asked(e)) {
+                out = {LoopTakeover::at_end, 0, 0};
+                break;
+            }
+            show_head(e, end_head_);
+        } else if (!loop.endless) {
             if (end_head_ && stop_asked(e)) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;
             }
             const int t = test(e, end_);
             if (t >= 0 && end_head_) show_head(e, end_head_);
+            if (t == 1 && then_head_) show_head(e, then_head_);
             if (t < 0) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;

@@ -56,9 +56,18 @@ class CompiledLoop {
     LoopTakeover run(Engine& e, ForLoop& loop);
 
     // A loop made by a goto: its end test is the statement `if(...) goto`
-    // after the body, shown with this text and preceded by a statement
-    // boundary (a pause there hands over at_end).
-    void end_as_statement(const std::string* head) { end_head_ = head; }
+    // (or a plain goto, an endless loop) after the body, shown with this
+    // text and preceded by a statement boundary (a pause there hands over
+    // at_end); then_head, when given, is the goto of the if()'s block, shown
+    // when the condition holds.
+    void end_as_statement(const std::string* head, const std::string* then_head = nullptr) {
+        end_head_ = head;
+        then_head_ = then_head;
+    }
+
+    // sigma()'s loop: each pass's last value is added to *sum, and the
+    // change is a plain assignment (no stuck-loop check); nullptr for for().
+    void sum_into(double* sum) { sum_ = sum; }
 
   private:
     struct Calc {
@@ -89,8 +98,19 @@ class CompiledLoop {
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
+        // cond_other: an if() of another statement (goto, stop(), ...) the
+        // statement path runs when its condition holds.
         // plot: calc is X, plot_y Y. write: values holds the values.
-        enum Kind { assign, cond, cond_assign, cond_block, cond_slow, plot, write } kind = assign;
+        enum Kind {
+            assign,
+            cond,
+            cond_assign,
+            cond_block,
+            cond_slow,
+            cond_other,
+            plot,
+            write
+        } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
         Calc plot_y;
@@ -153,19 +173,23 @@ class CompiledLoop {
     std::vector<size_t> out_slots_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;
-    uint64_t changes_ = 0;  // the area's change count as the loop last read or wrote it
-    bool foreign_ = false;  // a write of the loop found someone else's before it
+    int sol_siz_ = 0, pn_buf_ = 0;  // the sizes it was compiled under
+    uint64_t changes_ = 0;          // the area's change count as the loop last read or wrote it
+    bool foreign_ = false;          // a write of the loop found someone else's before it
     bool batch_ = false;
     bool every_text_ = false;  // the host keeps every text of the two boxes
     // The change's last stored value: the line the last change wrote.
     double written_ = 0.0, written_raw_ = 0.0;
+    bool written_known_ = false;  // written_ holds it (not before the loop's first change)
     bool written_moved_ = false;  // changed here: loop.written is made on leaving
+    double* sum_ = nullptr;
     const std::string* head_ = nullptr;
     bool head_pending_ = false;
     double shown_ = 0.0;
     bool shown_pending_ = false;
     std::vector<double> written_values_;
     const std::string* end_head_ = nullptr;
+    const std::string* then_head_ = nullptr;
     int failed_ = 0;  // the code of the statement that failed (Done::failed)
 };
 

@@ -58,11 +58,17 @@ int run_loop(Engine& e, Suspension* held) {
         code = anlys_syn(e, r.stmt_buf, stmt_mode(r.blk_flag), plan);
         keep_suspension(e, code);
         if (r.run_mode == RunMode::step) return seq_stepped;
-        // A goto back to a label: the passes of that loop run compiled where
-        // they can.
-        if (code == stmt_next && plan && plan->ready && plan->has(k_goto) && r.rd_pos != after &&
-            r.run_mode == RunMode::continuous)
-            code = run_goto_loop(e, from);
+        // A goto back to a label (also from an if() block): the passes of
+        // that loop run compiled where they can.
+        if ((code == stmt_next || code == stmt_left_block) && plan && plan->ready &&
+            r.rd_pos != after && r.run_mode == RunMode::continuous) {
+            bool ran = false;
+            code = run_goto_loop(e, from, ran);
+            if (ran) {
+                keep_suspension(e, code);
+                if (r.run_mode == RunMode::step) return seq_stepped;
+            }
+        }
     } while (code >= 0);
     return code;
 }

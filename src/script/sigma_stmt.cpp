@@ -10,7 +10,9 @@
 #include "core/parameters.h"
 #include "script/anlys_syn.h"
 #include "script/control_flow.h"
+#include "script/fast_loop.h"
 #include "script/read_stmt.h"
+#include "script/stmt_plan.h"
 #include "script/stmt_text.h"
 
 namespace qv {
@@ -46,7 +48,14 @@ int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     return sigma_parsed;
 }
 
-int exe_sigma(Engine& e, const SigmaArgs& args) {
+// What a sigma() statement keeps from one run to the next: its loop with the
+// summand as the one body statement, and the loop's compiled form.
+struct SigmaLoop {
+    ForLoop loop;
+    CompiledLoop compiled;
+};
+
+int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep) {
     std::string name;
     if (int r = output_param(e, args.name, name, sigma_bad_name); r < 0) return r;
     if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
@@ -67,17 +76,55 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
             return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
     }
 
-    double sum = 0.0;
-    while (true) {
-        const int test = args.end.empty() ? if_true : exe_if(e, left, right, op);
-        if (test != if_true) break;
-        const int r = anlys_syn(e, args.summand, StmtMode::plain);
-        if (r == stmt_interrupted) return sigma_interrupted;
-        if (r < 0) return sigma_loop_failed;
-        sum += e.calc.last_value;
-        if (!assign(e, change))
-            return set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
+    std::shared_ptr<SigmaLoop> local;
+    std::shared_ptr<SigmaLoop>& kept = keep ? *keep : local;
+    if (!kept) {
+        // The summand is analysed once and its passes run compiled where they can.
+        kept = std::make_shared<SigmaLoop>();
+        ForLoop& l = kept->loop;
+        l.endless = args.end.empty();
+        l.left = left;
+        l.right = right;
+        l.op = op;
+        l.change = change;
+        l.body.stmts.push_back({args.summand, 0, std::make_shared<StmtPlan>()});
     }
+    const std::shared_ptr<SigmaLoop> sl = kept;
+    BodyStmt& summand = sl->loop.body.stmts.front();
+
+    double sum = 0.0;
+    // The compiled passes add to this sum only while this run of the statement lasts.
+    struct SumGuard {
+        CompiledLoop& c;
+        ~SumGuard() { c.sum_into(nullptr); }
+    } guard{sl->compiled};
+    sl->compiled.sum_into(&sum);
+    auto test = [&] { return args.end.empty() ? if_true : exe_if(e, left, right, op); };
+    int result = 0;
+    if (test() == if_true) {
+        while (true) {
+            const LoopTakeover go = sl->compiled.run(e, sl->loop);
+            if (go.phase == LoopTakeover::finished) break;
+            if (go.phase <= LoopTakeover::in_block) {
+                const int r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
+                if (r == stmt_interrupted) {
+                    result = sigma_interrupted;
+                    break;
+                }
+                if (r < 0) {
+                    result = sigma_loop_failed;
+                    break;
+                }
+                sum += e.calc.last_value;
+            }
+            if (go.phase <= LoopTakeover::at_change && !assign(e, change)) {
+                result = set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
+                break;
+            }
+            if (test() != if_true) break;
+        }
+    }
+    if (result < 0) return result;
 
     std::string text;
     if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=

@@ -2,6 +2,7 @@
 // The sigma() statement: a sum over a counted loop assigned to a parameter.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/engine.h"
@@ -35,6 +36,9 @@ inline constexpr int sigma_no_sign = -2;      // a step without its sign (report
 inline constexpr int sigma_bad_init = -3;     // the initial condition
 inline constexpr int sigma_loop_failed = -4;  // the end condition, the summand or the step
 inline constexpr int sigma_unformatted = -5;  // the sum cannot be formatted
-int exe_sigma(Engine& e, const SigmaArgs& args);
+// keep, when given, holds the summand's analysis and the compiled form of the
+// loop from one run of the statement to the next, for the same arguments.
+struct SigmaLoop;
+int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep = nullptr);
 
 }  // namespace qv

@@ -204,6 +204,35 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
+        // Loops inside loops that run compiled from the second run on: three
+        // deep, without a block, through zero, failing inside at some outer
+        // pass, stuck at five digits, left by a goto to the outer body.
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ for(k=0; k<3; k=k+1){ s = s + i*j - k; } "
+         "} }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; i<j; i=i+1) s = s + i; c = c - j; }"},
+        {"for(j=0; j<3; j=j+1){ for(i=-2; i<3; i=i+1){ c = c + i*j; } }"},
+        {"for(j=0; j<6; j=j+1){ for(i=-2; i<3; i=i+1){ s = s + (j-3)/i; } c = c + 1; }"},
+        {"for(j=0; j<5; j=j+1){ for(i=j; i<j+4; i=i+1){ if(i == 7){ c = c + 1/(i-7); } s = s + "
+         "i; } }"},
+        {"for(j=0; j<3; j=j+1){ for(i=99990; i<100010; i=i+1){ c = c + 1; } }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; ; i=i+1){ c = c + 1; if(i > j) goto out; } out: s = s + "
+         "c; }"},
+        // An if() of stop() or goto without a block.
+        {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9) stop(1, \"at %c%\"); }"},
+        {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 12) stop(0, \"end\"); }"},
+        {"for(i=0; i<30; i=i+1){ c = c + i; if(c > 100) goto L; }", "L: s = c;"},
+        // sigma(): alone, in a loop, a summand that fails half way, one that
+        // assigns, a falling fractional step, an end false at once, a step
+        // without its sign, a summand with an if(), signs and functions.
+        {"t = sigma(k, k=1, k<=50, +1, k*k);"},
+        {"for(i=0; i<10; i=i+1){ t = sigma(k, k=1, k<=i, +1, k*i); s = s + t; }"},
+        {"t = sigma(k, k=-3, k<=3, +1, 1/k);", "s = k;"},
+        {"t = sigma(k, k=1, k<=10, +1, u = u*1.5);"},
+        {"t = sigma(k, k=10, k>0, -0.5, SQRT(k));"},
+        {"t = sigma(k, k=5, k<3, +1, k);"},
+        {"t = sigma(k, k=1, k<3, 1, k);"},
+        {"t = sigma(k, k=1, k<=20, +1, if(k > 10) k*2);"},
+        {"for(i=1; i<4; i=i+1){ s = sigma(k, k=0, k<30, +1, -k*EXP(-k/i) + s); }"},
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
@@ -212,6 +241,97 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
               RunSetup{14, 0, DispForm::delimited}, RunSetup{4, 0, DispForm::integer},
               RunSetup{6, 1, DispForm::delimited}})
             expect_same(data, s);
+    }
+}
+
+// The shapes that run compiled write their parameters' lines when someone
+// looks (here: at the end), not on every pass as the statement path does:
+// the area's change count stays far below the number of passes. A loop
+// inside a loop writes the lines it holds once per run of it, from its first
+// pass on: with the outer loop's change and the inner one's start, three
+// lines an outer pass (the statement path's first inner pass made five).
+TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
+    struct Shape {
+        Lines data;
+        uint64_t most;     // changes of the area at most, for 2,000 passes
+        std::string want;  // the last line
+    };
+    const Shape shapes[] = {
+        {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i >= 2000) goto L2;", "goto L1;",
+          "L2: t = s;"},
+         200,
+         "t = 3.9980000000000E6"},
+        {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i < 2000){ goto L1; }", "t = s;"},
+         200,
+         "t = 3.9980000000000E6"},
+        {{"i = 0;", "L1: s = s + i;", "if(i % 3 == 0){ c = c + 1; u = u + i; }", "i = i + 1;",
+          "if(i < 2000) goto L1;", "t = c + u;"},
+         200,
+         "t = 6.6700000000000E5"},
+        {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) stop(1, \"at %c%\"); }", "t = c;"},
+         200,
+         "t = 2.0000000000000E3"},
+        {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) goto L2; }", "L2: t = c;"},
+         200,
+         "t = 2.0000000000000E3"},
+        {{"for(i=0; i<200; i=i+1){ for(j=0; j<10; j=j+1){ s = s + i*j; } }", "t = s;"},
+         4 * 200,
+         "t = 8.9550000000000E5"},
+        {{"t = sigma(k, k=1, k<=2000, +1, k*k);"}, 200, "t = 2.6686670000000E9"},
+        {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
+         200,
+         "t = 9.5950000000000E5"},
+    };
+    for (const Shape& sh : shapes) {
+        testing::FakeHost host;
+        host.last_texts = true;
+        host.keep_effects = false;
+        Engine e{host};
+        e.settings.digit = 14;
+        e.params.set_lines({"s = 0", "c = 0", "u = 0"});
+        host.expression_lines = sh.data;
+        const uint64_t before = e.params.changes();
+        e.run.run_mode = RunMode::continuous;
+        EXPECT_EQ(run_seq(e), seq_done) << sh.data[0];
+        EXPECT_EQ(e.params.lines().back(), sh.want) << sh.data[0];
+        EXPECT_LT(e.params.changes() - before, sh.most) << sh.data[0];
+    }
+}
+
+// A loop kept from one run to the next (its statements' plans are those of
+// the same text) is compiled again when a setting its tables depend on
+// changed: the second run refuses the long sum as the statement path does.
+TEST(CompiledLoop, AKeptLoopFollowsTheTableSize) {
+    std::string sum = "s = s + i*j";
+    for (int k = 0; k < 24; ++k)
+        sum += " + 1";
+    const Lines shapes[] = {
+        {"for(i=0; i<3; i=i+1){ for(j=0; j<4; j=j+1){ " + sum + "; } }"},
+        {"i = 0;", "L1: " + sum + ";", "i = i + 1;", "if(i < 5) goto L1;"},
+        {"for(i=0; i<3; i=i+1){ t = sigma(j, j=0, j<4, +1, " + sum.substr(4) + "); }"},
+    };
+    for (const Lines& data : shapes) {
+        std::vector<testing::RunOutcome> outcomes;
+        for (bool compiled : {false, true}) {
+            testing::FakeHost host;
+            host.last_texts = true;
+            Engine e{host};
+            e.settings.digit = 14;
+            e.run.compiled_loops = compiled;
+            e.params.set_lines({"s = 0"});
+            host.expression_lines = data;
+            testing::RunOutcome o;
+            for (int size : {128, 128, 20}) {
+                e.settings.sol_siz = size;
+                e.run.run_mode = RunMode::continuous;
+                o.codes.push_back(run_seq(e));
+                testing::note_state(e, host, o);
+            }
+            outcomes.push_back(o);
+        }
+        EXPECT_EQ(outcomes[1].codes, outcomes[0].codes) << data[0];
+        EXPECT_EQ(outcomes[1].state, outcomes[0].state) << data[0];
+        EXPECT_LT(outcomes[0].codes.back(), 0) << data[0];
     }
 }
 

@@ -150,8 +150,12 @@ TEST_F(Plot, PointsHoldTheValuesTheirTextsShow) {
     const char* exprs[] = {"1/3",           "1e25/3", "-2/3*1E-30",   "1234567.891",
                            "9.99999999996", "1E21*7", "SQRT(2)*1000", "-1234.5678"};
     struct Form {
-        int form, digit, automatic;
-    } forms[] = {{0, 3, 0}, {0, 8, 1}, {1, 3, 0}, {1, 3, 1}, {1, 8, 0}, {2, 2, 0}, {2, 8, 1}};
+        DispForm form;
+        int digit, automatic;
+    } forms[] = {{DispForm::exponent, 3, 0}, {DispForm::exponent, 8, 1},
+                 {DispForm::integer, 3, 0},  {DispForm::integer, 3, 1},
+                 {DispForm::integer, 8, 0},  {DispForm::delimited, 2, 0},
+                 {DispForm::delimited, 8, 1}};
     auto read_back = [](std::string text) {
         std::erase(text, ',');
         return std::stod(text);
@@ -161,8 +165,8 @@ TEST_F(Plot, PointsHoldTheValuesTheirTextsShow) {
         e.settings.digit = f.digit;
         e.settings.dgt_auto = f.automatic;
         for (const char* x : exprs) {
-            SCOPED_TRACE(std::to_string(f.form) + "/" + std::to_string(f.digit) + "/" +
-                         std::to_string(f.automatic) + " " + x);
+            SCOPED_TRACE(std::to_string(static_cast<int>(f.form)) + "/" + std::to_string(f.digit) +
+                         "/" + std::to_string(f.automatic) + " " + x);
             e.params.set_lines({});
             plt_dat_clr(e);
             host.clear();

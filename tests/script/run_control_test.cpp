@@ -410,48 +410,68 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
             if (engine) engine->params.want_view();
         }
     };
-    const Lines data{"i = 0;",     "s = 0;",    "L1: s = s + i*2;",
-                     "i = i + 1;", "c = -s/3;", "if(i < 40) goto L1;",
-                     "t = s + c;"};
-    for (bool compiled : {false, true}) {
-        ViewingHost vh;
-        vh.last_texts = true;
-        vh.keep_effects = false;
-        Engine ve{vh};
-        vh.engine = &ve;
-        ve.run.compiled_loops = compiled;
-        RunControl vrc{ve};
-        vh.pause = [&] { vrc.pause(); };
-        vh.expression_lines = data;
-        ASSERT_TRUE(vrc.exe());
-        ASSERT_EQ(vrc.wait(), 0);
-        const auto want = ve.params.lines();
-        ASSERT_EQ(want.back(), "t = 1.0400E3");
-        const size_t heads = vh.heads.size();
-        // (A later run shows fewer heads: its statements are analysed.)
-        int paused = 0;
-        for (int every = 1; every <= static_cast<int>(heads) + 1; ++every) {
-            vh.heads.clear();
-            vh.results.clear();
-            vh.every = every;
-            vh.on_heads = true;
-            ve.params.clear();
+    struct Shape {
+        Lines data;
+        std::string want;  // the last line
+    };
+    const Shape shapes[] = {
+        {{"i = 0;", "s = 0;", "L1: s = s + i*2;", "i = i + 1;", "c = -s/3;", "if(i < 40) goto L1;",
+          "t = s + c;"},
+         "t = 1.0400E3"},
+        // The goto back unconditional, or in an if() block; if() blocks in
+        // the loop; loops inside loops.
+        {{"i = 0;", "s = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i >= 40) goto L2;", "goto L1;",
+          "L2: t = s;"},
+         "t = 1.5600E3"},
+        {{"i = 0;", "s = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i < 40){ goto L1; }", "t = s;"},
+         "t = 1.5600E3"},
+        {{"i = 0;", "s = 0;", "c = 0;", "L1: s = s + i;", "if(i % 3 == 0){ c = c + 1; s = s - 1; }",
+          "i = i + 1;", "if(i < 40) goto L1;", "t = s + c;"},
+         "t = 7.8000E2"},
+        {{"s = 0;", "for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ s = s + i*j; } }", "t = s;"},
+         "t = 3.1500E2"},
+    };
+    for (const Shape& shape : shapes) {
+        for (bool compiled : {false, true}) {
+            ViewingHost vh;
+            vh.last_texts = true;
+            vh.keep_effects = false;
+            Engine ve{vh};
+            vh.engine = &ve;
+            ve.run.compiled_loops = compiled;
+            RunControl vrc{ve};
+            vh.pause = [&] { vrc.pause(); };
+            vh.expression_lines = shape.data;
             ASSERT_TRUE(vrc.exe());
-            std::vector<int> codes;
-            for (codes.push_back(vrc.wait()); codes.back() == 1 && codes.size() < 10000;
-                 codes.push_back(vrc.wait())) {
-                EXPECT_EQ(vh.status, "ステップ実行");
-                EXPECT_TRUE(vrc.restart());
+            ASSERT_EQ(vrc.wait(), 0);
+            const auto want = ve.params.lines();
+            ASSERT_EQ(want.back(), shape.want) << shape.data[2];
+            const size_t heads = vh.heads.size();
+            // (A later run shows fewer heads: its statements are analysed.)
+            int paused = 0;
+            for (int every = 1; every <= static_cast<int>(heads) + 1; ++every) {
+                vh.heads.clear();
+                vh.results.clear();
+                vh.every = every;
+                vh.on_heads = true;
+                ve.params.clear();
+                ASSERT_TRUE(vrc.exe());
+                std::vector<int> codes;
+                for (codes.push_back(vrc.wait()); codes.back() == 1 && codes.size() < 10000;
+                     codes.push_back(vrc.wait())) {
+                    EXPECT_EQ(vh.status, "ステップ実行");
+                    EXPECT_TRUE(vrc.restart());
+                }
+                const std::string point = shape.data[2] + (compiled ? " compiled" : " statements") +
+                                          " every " + std::to_string(every);
+                EXPECT_EQ(codes.back(), 0) << point;
+                paused += codes.size() > 1 ? 1 : 0;
+                EXPECT_EQ(ve.params.lines(), want) << point;
+                EXPECT_EQ(vh.label, "終了") << point;
+                EXPECT_EQ(vh.status, "正常終了") << point;
             }
-            const std::string point = std::string(compiled ? "compiled" : "statements") +
-                                      " every " + std::to_string(every);
-            EXPECT_EQ(codes.back(), 0) << point;
-            paused += codes.size() > 1 ? 1 : 0;
-            EXPECT_EQ(ve.params.lines(), want) << point;
-            EXPECT_EQ(vh.label, "終了") << point;
-            EXPECT_EQ(vh.status, "正常終了") << point;
+            EXPECT_GE(paused, 5) << shape.data[2] << (compiled ? " compiled" : " statements");
         }
-        EXPECT_GE(paused, 5) << (compiled ? "compiled" : "statements");
     }
 }
 
