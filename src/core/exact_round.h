@@ -2,6 +2,8 @@
 // Rounding a double to a count of significant decimal digits without a text.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -12,14 +14,6 @@ namespace qv {
 // loses its sign, a value that is not finite comes back unchanged.
 double round_digits(double value, int digits);
 
-// round_digits(value, 14) for the steps of a flat plan: a non-zero integer
-// below 10^14 is its own 14-digit text, answered without a call.
-inline double round_digits_14(double value) {
-    const double a = std::fabs(value);
-    if (a < 1.0E14 && a >= 1.0 && a == static_cast<double>(static_cast<int64_t>(a))) return value;
-    return round_digits(value, 14);
-}
-
 // The digits of a positive finite magnitude rounded to `digits` (1..15) as an
 // integer n with magnitude ~ n * 10^-k: n has `digits` digits, or is
 // 10^digits where rounding carried. False where only the text route can tell
@@ -29,5 +23,64 @@ bool round_digits_scaled(double magnitude, int digits, double& n, int& k);
 // The same through a text of the C++ library's correctly rounded digits
 // (std::to_chars), read back: the route the fast path falls back to.
 double round_digits_by_text(double value, int digits);
+
+namespace round_detail {
+
+inline constexpr int max_exact_power = 22;  // the largest power of ten a double holds exactly
+
+inline constexpr std::array<double, max_exact_power + 1> powers = [] {
+    std::array<double, max_exact_power + 1> p{};
+    double v = 1.0;
+    for (auto& x : p) {
+        x = v;
+        v *= 10.0;
+    }
+    return p;
+}();
+
+// Per biased binary exponent: floor(log10) of the binade's least magnitude,
+// and the power of ten above it from which the binade's magnitudes have one
+// more decimal digit (not exact past 10^22: the scaled value's range check
+// catches a wrong guess). Zero, subnormals, infinities and NaN have a decade
+// no scale reaches.
+struct Decade {
+    double next;
+    int dec;
+};
+extern const std::array<Decade, 2048> decades;
+
+// The scale route of round_digits for a finite non-zero `magnitude`, |value|,
+// where it can tell: false for round_digits' general route.
+[[gnu::always_inline]] inline bool scaled(double value, double magnitude, int digits, double& out) {
+    const Decade& d = decades[std::bit_cast<uint64_t>(magnitude) >> 52];
+    const int k = digits - 1 - d.dec - (magnitude >= d.next ? 1 : 0);
+    if (k > max_exact_power || k < -max_exact_power) return false;
+    const double p = powers[static_cast<size_t>(k >= 0 ? k : -k)];
+    const double m = k >= 0 ? magnitude * p : magnitude / p;
+    if (!(m >= powers[static_cast<size_t>(digits - 1)] && m < powers[static_cast<size_t>(digits)]))
+        return false;
+    // Adding and taking away 2^52 rounds to an integer, halves to even, for
+    // 0 <= m < 2^52; an exact half is the text route's to tell.
+    constexpr double shift = 0x1p52;
+    const double n = (m + shift) - shift;
+    if (std::fabs(m - n) == 0.5) return false;
+    const double r = k >= 0 ? n / p : n * p;
+    out = std::signbit(value) ? -r : r;
+    return true;
+}
+
+}  // namespace round_detail
+
+// round_digits(value, 14), for every intermediate value of a plan: inline,
+// without a call but where the text route or a rare scale must tell.
+[[gnu::always_inline]] inline double round_digits_14(double value) {
+    const double a = std::fabs(value);
+    // An integer below 10^14 is its own text (NaN compares false).
+    if (a < 1.0E14 && a == static_cast<double>(static_cast<int64_t>(a)))
+        return a == 0.0 ? 0.0 : value;
+    double r;
+    if (round_detail::scaled(value, a, 14, r)) return r;
+    return round_digits(value, 14);
+}
 
 }  // namespace qv
