@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace qv {
 
@@ -28,7 +30,7 @@ namespace round_detail {
 
 inline constexpr int max_exact_power = 22;  // the largest power of ten a double holds exactly
 
-inline constexpr std::array<double, max_exact_power + 1> powers = [] {
+[[gnu::visibility("hidden")]] inline constexpr std::array<double, max_exact_power + 1> powers = [] {
     std::array<double, max_exact_power + 1> p{};
     double v = 1.0;
     for (auto& x : p) {
@@ -47,7 +49,7 @@ struct Decade {
     double next;
     int dec;
 };
-extern const std::array<Decade, 2048> decades;
+[[gnu::visibility("hidden")]] extern const std::array<Decade, 2048> decades;
 
 // The scale route of round_digits for a finite non-zero `magnitude`, |value|,
 // where it can tell: false for round_digits' general route.
@@ -69,6 +71,37 @@ extern const std::array<Decade, 2048> decades;
     return true;
 }
 
+// scaled at 14 digits with the scale 10^K known when compiling: the
+// product's operands do not wait for a table, and the sign rides along
+// (adding and taking away 1.5 * 2^52 rounds any |m| < 2^51 to an integer,
+// halves to even, as RN of n / 10^K is the negated RN of -n / 10^K).
+template <int K>
+[[gnu::always_inline]] inline bool scaled_14(double value, double& out) {
+    constexpr double p = powers[static_cast<size_t>(K >= 0 ? K : -K)];
+    const double m = K >= 0 ? value * p : value / p;
+    const double am = std::fabs(m);
+    if (!(am >= 1.0E13 && am < 1.0E14)) return false;
+    constexpr double shift = 0x1.8p52;
+    const double n = (m + shift) - shift;
+    if (std::fabs(m - n) == 0.5) return false;
+    out = K >= 0 ? n / p : n * p;
+    return true;
+}
+
+// One scaled_14 for each scale from 10^-22 to 10^22, chosen by k: a jump
+// whose target the processor predicts, so that the value does not wait for
+// the scale.
+template <size_t... I>
+[[gnu::always_inline]] inline bool scaled_14_at(int k, double value, double& out,
+                                                std::index_sequence<I...>) {
+    bool ok = false;
+    ((k == static_cast<int>(I) - max_exact_power
+          ? (ok = scaled_14<static_cast<int>(I) - max_exact_power>(value, out), true)
+          : false) ||
+     ...);
+    return ok;
+}
+
 }  // namespace round_detail
 
 // round_digits(value, 14), for every intermediate value of a plan: inline,
@@ -78,8 +111,12 @@ extern const std::array<Decade, 2048> decades;
     // An integer below 10^14 is its own text (NaN compares false).
     if (a < 1.0E14 && a == static_cast<double>(static_cast<int64_t>(a)))
         return a == 0.0 ? 0.0 : value;
+    const round_detail::Decade& d = round_detail::decades[std::bit_cast<uint64_t>(a) >> 52];
+    const int k = 13 - d.dec - (a >= d.next ? 1 : 0);
     double r;
-    if (round_detail::scaled(value, a, 14, r)) return r;
+    if (round_detail::scaled_14_at(
+            k, value, r, std::make_index_sequence<2 * round_detail::max_exact_power + 1>()))
+        return r;
     return round_digits(value, 14);
 }
 

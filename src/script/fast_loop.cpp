@@ -307,6 +307,9 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         // one indexed name that is its index.
         if (c->indexed.size() > 1) return Made::never;
         c->has_flat = c->indexed.empty() && c->plan->flatten(c->reads, c->flat);
+        if (c->has_flat) c->code.build(c->flat);
+        c->simple = c->has_flat && c->out_ref < 0;
+        c->rounds_14 = c->simple && c->code.result_rounded();
     }
     held_.assign(slots_.size(), HeldValue{});
     compiled_slots_ = slots_.size();
@@ -425,7 +428,20 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     }
 }
 
-bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+// The passes' calculations: a flat plan without indexed names runs its code
+// alone, inline.
+[[gnu::always_inline]] inline bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    if (!c.simple) return calc_bound(e, c, v);
+    if (!c.code.run(e, held_.data(), v)) return false;
+    // A value that rounds past the largest double is refused by the statement path.
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v))) return false;
+    e.calc.row_count = c.rows;
+    e.calc.name_count = c.names;
+    e.calc.last_value = v;
+    return true;
+}
+
+bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     // The indexed names first, as the statement path resolves them (the
     // output's too) before it computes.
     if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out)) return false;
@@ -435,7 +451,7 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
         c.reads[at].slot = slot;
     }
     const bool ok =
-        c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
+        c.has_flat ? c.code.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
     if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
     e.calc.row_count = c.rows;
@@ -449,9 +465,9 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
     return true;
 }
 
-void CompiledLoop::store(int slot, double raw) {
+void CompiledLoop::store(int slot, double raw, double held) {
     const size_t i = static_cast<size_t>(slot);
-    held_[i] = {rounded(raw), true};
+    held_[i] = {held, true};
     slots_[i].raw = raw;
     slots_[i].dirty = true;
 }
@@ -461,7 +477,7 @@ int CompiledLoop::test(Engine& e, Cond& c) {
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
     // As exe_if compares the values the result texts read back as.
-    return if_holds(c.op, rounded(a), rounded(b));
+    return if_holds(c.op, rounded(c.left, a), rounded(c.right, b));
 }
 
 void CompiledLoop::show_head(Engine& e, const std::string* head) {
@@ -537,7 +553,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             show_head(e, s.head);
             if (t == 1) {
                 show_result(e, v);
-                if (s.calc.out >= 0) store(s.calc.out, v);
+                if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
             }
             return Done::ok;
         case Stmt::cond:
@@ -606,7 +622,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            const double stored = rounded(v);
+            const double stored = rounded(change_, v);
             const bool kept = same_bits(cur.value, written_);
             const bool same = same_bits(stored, written_);
             // A stuck loop is reported by the statement path.
@@ -614,7 +630,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            store(var_, v);
+            store(var_, v, stored);
             if (!same) {
                 written_ = stored;
                 written_raw_ = v;
