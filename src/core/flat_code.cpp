@@ -55,6 +55,7 @@ void FlatCode::build(const FlatPlan& plan) {
         ops_.push_back(op);
     }
     clears_ = plan.clears;
+    only_operand_ = ops_.size() == 1 && ops_[0].code == single && !clears_;
 }
 
 }  // namespace qv

@@ -28,6 +28,9 @@ class FlatCode {
     // The result is a computed value, so already what its 14-digit text
     // reads back as (not an operand taken as it stands).
     bool result_rounded() const { return !ops_.empty() && ops_.back().code != single; }
+    // The code is one operand taken as it stands (a loop's bound, a side of
+    // a condition): run reads it without the steps' loop.
+    bool only_operand() const { return only_operand_; }
 
   private:
     // at >= 0: values_[at]; at < 0: the held slot ~at, negated with minus.
@@ -44,9 +47,21 @@ class FlatCode {
         FunctionApply fn = nullptr;
         Arg args[max_function_args];
     };
+    [[gnu::always_inline]] static bool fetch_arg(const Arg& s, const double* vals,
+                                                 const HeldValue* held, double& v) {
+        if (s.at >= 0) {
+            v = vals[s.at];
+            return true;
+        }
+        const HeldValue& h = held[~s.at];
+        v = s.minus ? -h.value : h.value;
+        return h.valid && std::isfinite(v);
+    }
+
     std::vector<Op> ops_;
     std::vector<double> values_;  // the registers, then the literals
     bool clears_ = false;         // a step computed: the message buffer is emptied
+    bool only_operand_ = false;
 };
 
 // Literals and delivered values are finite by construction (a literal that is
@@ -55,15 +70,8 @@ class FlatCode {
 // as the steps give up on it.
 [[gnu::always_inline]] inline bool FlatCode::run(Engine& e, const HeldValue* held, double& result) {
     double* const vals = values_.data();
-    auto fetch = [&](const Arg& s, double& v) [[gnu::always_inline]] {
-        if (s.at >= 0) {
-            v = vals[s.at];
-            return true;
-        }
-        const HeldValue& h = held[~s.at];
-        v = s.minus ? -h.value : h.value;
-        return h.valid && std::isfinite(v);
-    };
+    auto fetch = [&](const Arg& s, double& v) { return fetch_arg(s, vals, held, v); };
+    if (only_operand_) return fetch(ops_[0].args[0], result);
     double value = 0.0;
     for (const Op& op : ops_) {
         if (op.code == call) {

@@ -411,6 +411,7 @@ void CompiledLoop::publish(Engine& e) {
 }
 
 void CompiledLoop::leave(Engine& e, ForLoop& loop) {
+    show_calc(e);
     publish(e);
     // The elements an index chose are read afresh when the loop comes back.
     for (size_t i = compiled_slots_; i < slots_.size(); ++i)
@@ -434,14 +435,22 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     if (!c.simple) return calc_bound(e, c, v);
     if (!c.code.run(e, held_.data(), v)) return false;
     // A value that rounds past the largest double is refused by the statement path.
-    if (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v))) return false;
-    e.calc.row_count = c.rows;
-    e.calc.name_count = c.names;
-    e.calc.last_value = v;
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
     return true;
 }
 
+void CompiledLoop::show_calc(Engine& e) {
+    if (!last_calc_) return;
+    e.calc.row_count = last_calc_->rows;
+    e.calc.name_count = last_calc_->names;
+    e.calc.last_value = last_value_;
+    last_calc_ = nullptr;
+}
+
 bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
+    show_calc(e);
     // The indexed names first, as the statement path resolves them (the
     // output's too) before it computes.
     if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out)) return false;
@@ -465,14 +474,14 @@ bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     return true;
 }
 
-void CompiledLoop::store(int slot, double raw, double held) {
+inline void CompiledLoop::store(int slot, double raw, double held) {
     const size_t i = static_cast<size_t>(slot);
     held_[i] = {held, true};
     slots_[i].raw = raw;
     slots_[i].dirty = true;
 }
 
-int CompiledLoop::test(Engine& e, Cond& c) {
+inline int CompiledLoop::test(Engine& e, Cond& c) {
     double a = 0.0, b = 0.0;
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
@@ -480,8 +489,8 @@ int CompiledLoop::test(Engine& e, Cond& c) {
     return if_holds(c.op, rounded(c.left, a), rounded(c.right, b));
 }
 
-void CompiledLoop::show_head(Engine& e, const std::string* head) {
-    if (every_text_) {
+inline void CompiledLoop::show_head(Engine& e, const std::string* head) {
+    if (every_text_) [[unlikely]] {
         e.host.set_expr_box(*head);
         return;
     }
@@ -489,11 +498,15 @@ void CompiledLoop::show_head(Engine& e, const std::string* head) {
     head_pending_ = true;
 }
 
-void CompiledLoop::show_result(Engine& e, double v) {
-    if (every_text_) {
-        std::string text = format_result(e, v);
-        e.host.set_result_box(text);
-        e.calc.last_result = std::move(text);
+void CompiledLoop::show_every_result(Engine& e, double v) {
+    std::string text = format_result(e, v);
+    e.host.set_result_box(text);
+    e.calc.last_result = std::move(text);
+}
+
+inline void CompiledLoop::show_result(Engine& e, double v) {
+    if (every_text_) [[unlikely]] {
+        show_every_result(e, v);
         return;
     }
     shown_ = v;

@@ -135,16 +135,20 @@ class CompiledLoop {
     Done exec(Engine& e, Stmt& s, size_t& inner);
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
     // A value as its line reads back, at the held digits.
-    double rounded(double v) const {
+    [[gnu::always_inline]] double rounded(double v) const {
         return digits_ == 14 ? round_digits_14(v) : round_digits(v, digits_);
     }
     // The same for a value of c: one its code computed is that already at 14
     // digits (rounding is idempotent).
-    double rounded(const Calc& c, double v) const {
+    [[gnu::always_inline]] double rounded(const Calc& c, double v) const {
         return digits_ == 14 && c.rounds_14 ? v : rounded(v);
     }
     void show_head(Engine& e, const std::string* head);
     void show_result(Engine& e, double v);
+    void show_every_result(Engine& e, double v);
+    // e.calc as the last calculation left it (its counts and value are
+    // written there when the loop leaves, not on every pass).
+    void show_calc(Engine& e);
 
     Made made_ = Made::not_yet;
     std::vector<Stmt> body_;
@@ -176,7 +180,9 @@ class CompiledLoop {
     bool shown_pending_ = false;
     std::vector<double> written_values_;
     const std::string* end_head_ = nullptr;
-    int failed_ = 0;  // the code of the statement that failed (Done::failed)
+    int failed_ = 0;                   // the code of the statement that failed (Done::failed)
+    const Calc* last_calc_ = nullptr;  // the last simple calculation, not yet in e.calc
+    double last_value_ = 0.0;
 };
 
 }  // namespace qv
