@@ -26,6 +26,28 @@ bool same_bits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
+// if_holds for two finite values, without its long double difference: that
+// difference has the sign of the exact one (rounding never turns a difference
+// of finite doubles into zero or flips its sign), which is the doubles' order.
+inline int holds(int op, double a, double b) {
+    switch (op) {
+        case if_eq:
+            return a == b;
+        case if_ne:
+            return a != b;
+        case if_ge:
+            return a >= b;
+        case if_le:
+            return a <= b;
+        case if_gt:
+            return a > b;
+        case if_lt:
+            return a < b;
+        default:
+            return if_false;
+    }
+}
+
 // Whether the line of name in the store the run writes into is text.
 bool line_is(Engine& e, const std::string& name, const std::string& text) {
     auto check = [&](const ParamTable& t) {
@@ -486,7 +508,7 @@ inline int CompiledLoop::test(Engine& e, Cond& c) {
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
     // As exe_if compares the values the result texts read back as.
-    return if_holds(c.op, rounded(c.left, a), rounded(c.right, b));
+    return holds(c.op, rounded(c.left, a), rounded(c.right, b));
 }
 
 inline void CompiledLoop::show_head(Engine& e, const std::string* head) {
