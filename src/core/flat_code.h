@@ -31,6 +31,10 @@ class FlatCode {
     // The code is one operand taken as it stands (a loop's bound, a side of
     // a condition): run reads it without the steps' loop.
     bool only_operand() const { return only_operand_; }
+    // run for such a code: the operand alone.
+    bool run_operand(const HeldValue* held, double& result) const {
+        return fetch_arg(ops_[0].args[0], values_.data(), held, result);
+    }
 
   private:
     // at >= 0: values_[at]; at < 0: the held slot ~at, negated with minus.

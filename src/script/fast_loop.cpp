@@ -333,6 +333,19 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         c->simple = c->has_flat && c->out_ref < 0;
         c->rounds_14 = c->simple && c->code.result_rounded();
     }
+    auto lone = [](Cond& c) {
+        auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
+        c.lone = side(c.left) && side(c.right);
+    };
+    if (!loop.endless) lone(end_);
+    auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
+        for (Stmt& s : stmts) {
+            if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write)
+                lone(s.test);
+            self(self, s.block);
+        }
+    };
+    conds(conds, body_);
     held_.assign(slots_.size(), HeldValue{});
     compiled_slots_ = slots_.size();
     return Made::yes;
@@ -463,6 +476,27 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     return true;
 }
 
+// calc of a simple lone operand, and its value as its line reads back: most
+// are integers (a counter, a bound), so only an integer's case is inline.
+[[gnu::always_inline]] inline bool CompiledLoop::lone_value(const Calc& c, double& v) {
+    if (!c.code.run_operand(held_.data(), v)) return false;
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
+    const double a = std::fabs(v);
+    if (digits_ == 14 && a < 1.0E14 && a == static_cast<double>(static_cast<int64_t>(a)))
+        v = a == 0.0 ? 0.0 : v;
+    else
+        v = round_digits(v, digits_);
+    return true;
+}
+
+[[gnu::always_inline]] inline int CompiledLoop::test_lone(Cond& c) {
+    double a = 0.0, b = 0.0;
+    if (!lone_value(c.left, a) || !lone_value(c.right, b)) return -1;
+    return holds(c.op, a, b);
+}
+
 void CompiledLoop::show_calc(Engine& e) {
     if (!last_calc_) return;
     e.calc.row_count = last_calc_->rows;
@@ -503,7 +537,7 @@ inline void CompiledLoop::store(int slot, double raw, double held) {
     slots_[i].dirty = true;
 }
 
-inline int CompiledLoop::test(Engine& e, Cond& c) {
+[[gnu::noinline]] int CompiledLoop::test(Engine& e, Cond& c) {
     double a = 0.0, b = 0.0;
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
@@ -580,7 +614,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
     int t = 1;
-    if (s.kind != Stmt::assign && (t = test(e, s.test)) < 0) return Done::take_stmt;
+    if (s.kind != Stmt::assign && (t = test_any(e, s.test)) < 0) return Done::take_stmt;
     switch (s.kind) {
         case Stmt::assign:
         case Stmt::cond_assign:
@@ -677,7 +711,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;
             }
-            const int t = test(e, end_);
+            const int t = test_any(e, end_);
             if (t >= 0 && end_head_) show_head(e, end_head_);
             if (t < 0) {
                 out = {LoopTakeover::at_end, 0, 0};

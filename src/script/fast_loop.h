@@ -90,6 +90,7 @@ class CompiledLoop {
     struct Cond {
         Calc left, right;
         int op = 0;
+        bool lone = false;  // both sides simple lone operands (a bound, a counter)
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
@@ -132,6 +133,11 @@ class CompiledLoop {
     Done write(Engine& e, Stmt& s);
     void store(int slot, double raw, double held);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
+    int test_lone(Cond& c);        // test of a lone condition
+    [[gnu::always_inline]] int test_any(Engine& e, Cond& c) {
+        return c.lone ? test_lone(c) : test(e, c);
+    }
+    bool lone_value(const Calc& c, double& v);
     Done exec(Engine& e, Stmt& s, size_t& inner);
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
     // A value as its line reads back, at the held digits.
