@@ -74,16 +74,25 @@ struct Decade {
 // scaled at 14 digits with the scale 10^K known when compiling: the
 // product's operands do not wait for a table, and the sign rides along
 // (adding and taking away 1.5 * 2^52 rounds any |m| < 2^51 to an integer,
-// halves to even, as RN of n / 10^K is the negated RN of -n / 10^K).
+// halves to even, as RN of n / 10^K is the negated RN of -n / 10^K). A
+// magnitude of 10^14 or more (K < 0) is scaled by multiplying with the
+// nearest double to 10^K instead of dividing: m is then within 0.0111 of the
+// exact product (the factor's error) plus half its spacing, at most 2^-7, so
+// an m farther than 1/32 from a half names the nearest integer all the same.
 template <int K>
 [[gnu::always_inline]] inline bool scaled_14(double value, double& out) {
     constexpr double p = powers[static_cast<size_t>(K >= 0 ? K : -K)];
-    const double m = K >= 0 ? value * p : value / p;
+    constexpr double inverse = 1.0 / p;
+    const double m = K >= 0 ? value * p : value * inverse;
     const double am = std::fabs(m);
     if (!(am >= 1.0E13 && am < 1.0E14)) return false;
     constexpr double shift = 0x1.8p52;
     const double n = (m + shift) - shift;
-    if (std::fabs(m - n) == 0.5) return false;
+    if constexpr (K >= 0) {
+        if (std::fabs(m - n) == 0.5) return false;
+    } else {
+        if (std::fabs(m - n) > 0.5 - 1.0 / 32) return false;
+    }
     out = K >= 0 ? n / p : n * p;
     return true;
 }
