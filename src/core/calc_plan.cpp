@@ -20,7 +20,7 @@ namespace {
 
 // Every intermediate value reads back from its 14-digit text.
 constexpr int inner_digits = 14;
-static_assert(inner_digits == 14, "FlatPlan::run rounds with round_digits_14");
+static_assert(inner_digits == 14, "FlatCode::run rounds with round_digits_14");
 constexpr int max_arguments = 5;
 
 // One operation of a row on finite operands: false where calcd would report
@@ -286,57 +286,6 @@ bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const
         if (p < 0) break;
     }
     return !flat.steps.empty() && (flat.steps.back().single || flat.steps.back().to < 0);
-}
-
-bool FlatPlan::run(Engine& e, const HeldValue* held, double& result) {
-    auto fetch = [&](const Source& s, double& v) {
-        switch (s.kind) {
-            case Source::literal:
-                v = s.value;
-                return true;
-            case Source::held: {
-                const HeldValue& h = held[s.index];
-                v = s.minus ? -h.value : h.value;
-                return h.valid;
-            }
-            case Source::delivered:
-                v = regs[static_cast<size_t>(s.index)];
-                return true;
-        }
-        return false;
-    };
-    double value = 0.0;
-    for (const Step& st : steps) {
-        if (st.op == 'f') {
-            double args[5] = {};
-            for (int i = 0; i < st.count; ++i)
-                if (!fetch(st.args[i], args[i])) return false;
-            const int saved = errno;
-            errno = 0;
-            const double v = fnc_apply(st.function, args);
-            const int err = fnc_error(args, st.count, v);
-            errno = saved;
-            if (err != 0) return false;
-            value = round_digits(v, inner_digits);
-            if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
-            continue;
-        }
-        if (!fetch(st.a, value)) return false;
-        if (st.single) {
-            if (!std::isfinite(value)) return false;
-            break;
-        }
-        double b = 0.0;
-        if (!fetch(st.b, b)) return false;
-        if (!std::isfinite(value) || !std::isfinite(b)) return false;
-        double v = 0.0;
-        if (!operate(st.op, value, b, v)) return false;
-        value = round_digits_14(v);
-        if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
-    }
-    if (clears) e.msg.clear();
-    result = value;
-    return true;
 }
 
 }  // namespace qv

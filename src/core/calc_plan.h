@@ -18,10 +18,11 @@ struct HeldValue {
     bool valid = false;
 };
 
-// A plan without functions over held values, flattened: its rows as steps of
+// A plan over held values, flattened: its rows as steps of
 // two operands each, in the order CalcPlan::run takes them, each delivering
-// its rounded value to a register of its parent row. It computes what
-// run_held computes, bit for bit, and gives up wherever run_held would.
+// its rounded value to a register of its parent row. Run as a FlatCode
+// (core/flat_code.h), it computes what run_held computes, bit for bit, and
+// gives up wherever run_held would.
 struct FlatPlan {
     struct Source {
         enum Kind : char { literal, held, delivered } kind = literal;
@@ -40,8 +41,6 @@ struct FlatPlan {
     std::vector<Step> steps;
     bool clears = false;  // a step computed: the message buffer is emptied
     std::vector<double> regs;
-
-    bool run(Engine& e, const HeldValue* held, double& result);
 };
 
 // The rows of one table with their operand texts read once: literals as

@@ -26,6 +26,28 @@ bool same_bits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
+// if_holds for two finite values, without its long double difference: that
+// difference has the sign of the exact one (rounding never turns a difference
+// of finite doubles into zero or flips its sign), which is the doubles' order.
+inline int holds(int op, double a, double b) {
+    switch (op) {
+        case if_eq:
+            return a == b;
+        case if_ne:
+            return a != b;
+        case if_ge:
+            return a >= b;
+        case if_le:
+            return a <= b;
+        case if_gt:
+            return a > b;
+        case if_lt:
+            return a < b;
+        default:
+            return if_false;
+    }
+}
+
 // Whether the line of name in the store the run writes into is text.
 bool line_is(Engine& e, const std::string& name, const std::string& text) {
     auto check = [&](const ParamTable& t) {
@@ -312,7 +334,23 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         // one indexed name that is its index.
         if (c->indexed.size() > 1) return Made::never;
         c->has_flat = c->indexed.empty() && c->plan->flatten(c->reads, c->flat);
+        if (c->has_flat) c->code.build(c->flat);
+        c->simple = c->has_flat && c->out_ref < 0;
+        c->rounds_14 = c->simple && c->code.result_rounded();
     }
+    auto lone = [](Cond& c) {
+        auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
+        c.lone = side(c.left) && side(c.right);
+    };
+    if (!loop.endless) lone(end_);
+    auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
+        for (Stmt& s : stmts) {
+            if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write)
+                lone(s.test);
+            self(self, s.block);
+        }
+    };
+    conds(conds, body_);
     held_.assign(slots_.size(), HeldValue{});
     compiled_slots_ = slots_.size();
     return Made::yes;
@@ -424,6 +462,7 @@ void CompiledLoop::publish(Engine& e) {
 }
 
 void CompiledLoop::leave(Engine& e, ForLoop& loop) {
+    show_calc(e);
     publish(e);
     // The elements an index chose are read afresh when the loop comes back.
     for (size_t i = compiled_slots_; i < slots_.size(); ++i)
@@ -442,7 +481,49 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     }
 }
 
-bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+// The passes' calculations: a flat plan without indexed names runs its code
+// alone, inline.
+[[gnu::always_inline]] inline bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    if (!c.simple) return calc_bound(e, c, v);
+    if (!c.code.run(e, held_.data(), v)) return false;
+    // A value that rounds past the largest double is refused by the statement path.
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
+    return true;
+}
+
+// calc of a simple lone operand, and its value as its line reads back: most
+// are integers (a counter, a bound), so only an integer's case is inline.
+[[gnu::always_inline]] inline bool CompiledLoop::lone_value(const Calc& c, double& v) {
+    if (!c.code.run_operand(held_.data(), v)) return false;
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
+    const double a = std::fabs(v);
+    if (digits_ == 14 && a < 1.0E14 && a == static_cast<double>(static_cast<int64_t>(a)))
+        v = a == 0.0 ? 0.0 : v;
+    else
+        v = round_digits(v, digits_);
+    return true;
+}
+
+[[gnu::always_inline]] inline int CompiledLoop::test_lone(Cond& c) {
+    double a = 0.0, b = 0.0;
+    if (!lone_value(c.left, a) || !lone_value(c.right, b)) return -1;
+    return holds(c.op, a, b);
+}
+
+void CompiledLoop::show_calc(Engine& e) {
+    if (!last_calc_) return;
+    e.calc.row_count = last_calc_->rows;
+    e.calc.name_count = last_calc_->names;
+    e.calc.last_value = last_value_;
+    last_calc_ = nullptr;
+}
+
+bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
+    show_calc(e);
     // The indexed names first, as the statement path resolves them (the
     // output's too) before it computes.
     if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out)) return false;
@@ -452,7 +533,7 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
         c.reads[at].slot = slot;
     }
     const bool ok =
-        c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
+        c.has_flat ? c.code.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
     if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
     e.calc.row_count = c.rows;
@@ -466,23 +547,23 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
     return true;
 }
 
-void CompiledLoop::store(int slot, double raw) {
+inline void CompiledLoop::store(int slot, double raw, double held) {
     const size_t i = static_cast<size_t>(slot);
-    held_[i] = {rounded(raw), true};
+    held_[i] = {held, true};
     slots_[i].raw = raw;
     slots_[i].dirty = true;
 }
 
-int CompiledLoop::test(Engine& e, Cond& c) {
+[[gnu::noinline]] int CompiledLoop::test(Engine& e, Cond& c) {
     double a = 0.0, b = 0.0;
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
     // As exe_if compares the values the result texts read back as.
-    return if_holds(c.op, rounded(a), rounded(b));
+    return holds(c.op, rounded(c.left, a), rounded(c.right, b));
 }
 
-void CompiledLoop::show_head(Engine& e, const std::string* head) {
-    if (every_text_) {
+inline void CompiledLoop::show_head(Engine& e, const std::string* head) {
+    if (every_text_) [[unlikely]] {
         e.host.set_expr_box(*head);
         return;
     }
@@ -490,11 +571,15 @@ void CompiledLoop::show_head(Engine& e, const std::string* head) {
     head_pending_ = true;
 }
 
-void CompiledLoop::show_result(Engine& e, double v) {
-    if (every_text_) {
-        std::string text = format_result(e, v);
-        e.host.set_result_box(text);
-        e.calc.last_result = std::move(text);
+void CompiledLoop::show_every_result(Engine& e, double v) {
+    std::string text = format_result(e, v);
+    e.host.set_result_box(text);
+    e.calc.last_result = std::move(text);
+}
+
+inline void CompiledLoop::show_result(Engine& e, double v) {
+    if (every_text_) [[unlikely]] {
+        show_every_result(e, v);
         return;
     }
     shown_ = v;
@@ -546,7 +631,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
     int t = 1;
-    if (s.kind != Stmt::assign && (t = test(e, s.test)) < 0) return Done::take_stmt;
+    if (s.kind != Stmt::assign && (t = test_any(e, s.test)) < 0) return Done::take_stmt;
     switch (s.kind) {
         case Stmt::assign:
         case Stmt::cond_assign:
@@ -554,7 +639,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             show_head(e, s.head);
             if (t == 1) {
                 show_result(e, v);
-                if (s.calc.out >= 0) store(s.calc.out, v);
+                if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
             }
             return Done::ok;
         case Stmt::cond:
@@ -606,7 +691,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 break;
             }
             if ((d = exec(e, body_[k], inner)) != Done::ok) break;
-            if (sum_) *sum_ += e.calc.last_value;
+            if (sum_) {
+                show_calc(e);  // the summand's value, as the statement path leaves it
+                *sum_ += e.calc.last_value;
+            }
         }
         if (d == Done::take_stmt) {
             out = {LoopTakeover::in_body, k, 0};
@@ -627,7 +715,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            store(var_, v);
+            store(var_, v, rounded(change_, v));
         } else if (has_change_) {
             // change_step over held values: the texts of two stored values
             // are equal exactly when the values are, but for the two zeros,
@@ -641,7 +729,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            const double stored = rounded(v);
+            const double stored = rounded(change_, v);
             const bool kept = !first && same_bits(cur.value, written_);
             const bool same = !first && same_bits(stored, written_);
             // A stuck loop is reported by the statement path.
@@ -649,7 +737,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            store(var_, v);
+            store(var_, v, stored);
             if (!same) {
                 written_ = stored;
                 written_raw_ = v;
@@ -668,7 +756,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;
             }
-            const int t = test(e, end_);
+            const int t = test_any(e, end_);
             if (t >= 0 && end_head_) show_head(e, end_head_);
             if (t == 1 && then_head_) show_head(e, then_head_);
             if (t < 0) {

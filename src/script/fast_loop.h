@@ -13,6 +13,7 @@
 #include "core/calc_plan.h"
 #include "core/engine.h"
 #include "core/exact_round.h"
+#include "core/flat_code.h"
 #include "script/control_flow.h"
 
 namespace qv {
@@ -78,6 +79,9 @@ class CompiledLoop {
         std::vector<CalcPlan::HeldRead> reads;  // per name of the plan
         FlatPlan flat;                          // when the plan has a flat form
         bool has_flat = false;
+        FlatCode code;           // flat, as the passes run it
+        bool simple = false;     // flat, without indexed names: code alone computes it
+        bool rounds_14 = false;  // simple, and its value is computed, not taken as it stands
         // Names with an index: (position in reads, index into refs_), bound
         // to their slots on every run; an indexed output name's ref, or -1.
         std::vector<std::pair<size_t, size_t>> indexed;
@@ -95,6 +99,7 @@ class CompiledLoop {
     struct Cond {
         Calc left, right;
         int op = 0;
+        bool lone = false;  // both sides simple lone operands (a bound, a counter)
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
@@ -143,18 +148,33 @@ class CompiledLoop {
     void publish(Engine& e);
 
     bool calc(Engine& e, Calc& c, double& v);
+    bool calc_bound(Engine& e, Calc& c, double& v);
     Done plot(Engine& e, Stmt& s);
     Done write(Engine& e, Stmt& s);
-    void store(int slot, double raw);
+    void store(int slot, double raw, double held);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
+    int test_lone(Cond& c);        // test of a lone condition
+    [[gnu::always_inline]] int test_any(Engine& e, Cond& c) {
+        return c.lone ? test_lone(c) : test(e, c);
+    }
+    bool lone_value(const Calc& c, double& v);
     Done exec(Engine& e, Stmt& s, size_t& inner);
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
     // A value as its line reads back, at the held digits.
-    double rounded(double v) const {
+    [[gnu::always_inline]] double rounded(double v) const {
         return digits_ == 14 ? round_digits_14(v) : round_digits(v, digits_);
+    }
+    // The same for a value of c: one its code computed is that already at 14
+    // digits (rounding is idempotent).
+    [[gnu::always_inline]] double rounded(const Calc& c, double v) const {
+        return digits_ == 14 && c.rounds_14 ? v : rounded(v);
     }
     void show_head(Engine& e, const std::string* head);
     void show_result(Engine& e, double v);
+    void show_every_result(Engine& e, double v);
+    // e.calc as the last calculation left it (its counts and value are
+    // written there when the loop leaves, not on every pass).
+    void show_calc(Engine& e);
 
     Made made_ = Made::not_yet;
     std::vector<Stmt> body_;
@@ -190,7 +210,9 @@ class CompiledLoop {
     std::vector<double> written_values_;
     const std::string* end_head_ = nullptr;
     const std::string* then_head_ = nullptr;
-    int failed_ = 0;  // the code of the statement that failed (Done::failed)
+    int failed_ = 0;                   // the code of the statement that failed (Done::failed)
+    const Calc* last_calc_ = nullptr;  // the last simple calculation, not yet in e.calc
+    double last_value_ = 0.0;
 };
 
 }  // namespace qv

@@ -28,6 +28,23 @@ TEST(ExactRound, AgreesWithTheTextRoundTripOnAMillionHardCases) {
     EXPECT_EQ(failures, 0);
 }
 
+// A compiled loop stores a value its plan computed (already rounded at 14
+// digits) without rounding it again.
+TEST(ExactRound, RoundingARoundedValueKeepsIt) {
+    round_cases::Generator gen(31);
+    int failures = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const round_cases::Case c = gen.next();
+        const double once = round_digits(c.value, c.digits);
+        if (!round_cases::same_bits(round_digits(once, c.digits), once) && ++failures <= 10)
+            ADD_FAILURE() << std::hexfloat << c.value << " with " << c.digits << " digits";
+        if (c.digits == 14 && !round_cases::same_bits(round_digits_14(once), once) &&
+            ++failures <= 10)
+            ADD_FAILURE() << std::hexfloat << c.value << " at 14 digits, inline";
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST(ExactRound, TheTextRouteIsTheLibrarysRoundTrip) {
     round_cases::Generator gen(7);
     for (int i = 0; i < 20000; ++i) {

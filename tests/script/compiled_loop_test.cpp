@@ -142,6 +142,18 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=1; i<40; i=i+1){ s = s + POW(i, 0.5) - ROOTN(i*i, 2) + ATAN(i/(i+1)); }"},
         {"for(i=1; i<40; i=i+1){ u = POW(u, 1.01) + EXP(-i) * COS(PAI()*i); c = ABS(c - i); }"},
         {"for(i=-3; i<30; i=i+1){ s = s + LOG(i) + POW(i, 0-2); }"},
+        // Calls whose value underflows to zero or below the normal range
+        // (the library says ERANGE, and that is no error); values taken as
+        // they stand or computed, of more digits than are kept.
+        {"for(i=0; i<12; i=i+1){ s = s + EXP(-i*65) + POW(10, -i*30); c = 0.98765432109876543; "
+         "u = u + (c - 0.98765432109877)*1E20 + (0.12345678901234567 + 0); }"},
+        // Conditions of two lone operands: names and literals of more digits
+        // than are kept, a bound that moves, a bound without a value.
+        {"for(i=0; i<u; i=i+1){ u = u + 0.4; if(s < u) s = s + 1.23456789; if(u == 7.4) c = c + "
+         "1; }"},
+        {"for(i=0; i<30; i=i+1){ u = u*1.00001; if(u >= 1.00010004) c = c + 1; if(-c != -3) s = "
+         "s + 1; }"},
+        {"for(i=0; i<q; i=i+1){ c = c + 1; }"},
         // Signs before names, brackets and calls.
         {"for(i=-9; i<40; i=i+1){ s = s + EXP(-i*1E-2) - 2*(-i) + -(i+c)/7; c = -SQRT(i); }"},
         // Plans that give up half way: a division by zero, a domain error,
