@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,8 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "script/anlys_syn.h"
+#include "script/file_table.h"
 #include "script/qv_exe.h"
 #include "support/fake_host.h"
 #include "support/run_outcome.h"
@@ -210,6 +215,100 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
              {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1},
               RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
             expect_same(data, s);
+    }
+}
+
+// A host that, when a statement's text is shown for the nth time, turns the
+// descriptor of the run's write() stream of a file into one that refuses
+// writes (the file stays as far as it was written out).
+class RefusingHost : public testing::FakeHost {
+  public:
+    Engine* engine = nullptr;
+    std::string file, stmt;
+    int at = 0;
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (t != stmt || --at != 0) return;
+        FileEntry* f = find_file(*engine, file_write, entry_name(*engine, file));
+        ASSERT_TRUE(f && f->file);
+        const int ro = ::open((engine->settings.path + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(ro, 0);
+        ASSERT_GE(::dup2(ro, ::fileno(f->file.get())), 0);
+        ::close(ro);
+    }
+};
+
+struct FailingWrite {
+    Lines data;
+    std::string path;  // the data folder; "" for a folder of the run's own
+    std::string stmt;  // RefusingHost's statement as shown ("" for none) and when
+    int at = 0;
+};
+
+testing::RunOutcome run_failing(const FailingWrite& w, bool compiled) {
+    RefusingHost host;
+    Engine e{host};
+    host.engine = &e;
+    host.file = "w.txt";
+    host.stmt = w.stmt;
+    host.at = w.at;
+    const RunDir dir;
+    e.settings.digit = 14;
+    e.settings.path = w.path.empty() ? dir.path.string() : w.path;
+    e.run.compiled_loops = compiled;
+    e.run.seq_plans = compiled;
+    e.params.set_lines({"s = 0", "c = 0"});
+    host.expression_lines = w.data;
+    e.run.run_mode = run_continuous;
+    testing::RunOutcome o;
+    o.codes.push_back(run_seq(e));
+    testing::note_state(e, host, o);
+    for (const std::string& f : dir.files())
+        o.state.push_back("file " + f);
+    // The two routes write into folders of their own.
+    const std::string folder = dir.path.string();
+    for (std::string& l : o.state)
+        for (size_t at = l.find(folder); at != std::string::npos; at = l.find(folder))
+            l.replace(at, folder.size(), "DIR");
+    return o;
+}
+
+// A write() that fails inside the compiled passes ends the run exactly as on
+// the statement path: code, message, boxes with the status they came with,
+// line, parameters and what reached the file.
+TEST(CompiledLoop, AWriteThatFailsEndsTheRunAsTheStatementPathDoes) {
+    const std::string loop =
+        "for(i=0; i<3000; i=i+1){ s = s + i; write(w.txt, \"%g %.3g\\n\", i, s); }";
+    const FailingWrite cases[] = {
+        // A device that takes nothing: the write that fills the buffer fails.
+        {{"for(i=0; i<3000; i=i+1){ s = s + i; write(full, \"%g %.3g\\n\", i, s); }", "c = 1;"},
+         "/dev",
+         "",
+         0},
+        {{"for(i=0; i<3000; i=i+1){ write(full, \"%.20g\", i); c = c + 1; }"}, "/dev", "", 0},
+        // A stream whose descriptor stops taking writes after some passes,
+        // from the second pass and within the compiled ones.
+        {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 2},
+        {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 700},
+        {{"for(i=0; i<900; i=i+1){ if(i > 3){ c = c + 1; } write(w.txt, \"line %g\\n\", c); }"},
+         "",
+         " write(w.txt, \"line %g\\n\", c)",
+         333},
+    };
+    for (const FailingWrite& w : cases) {
+        const testing::RunOutcome want = run_failing(w, false);
+        const testing::RunOutcome got = run_failing(w, true);
+        ASSERT_EQ(want.codes, got.codes) << w.data[0];
+        EXPECT_EQ(want.codes[0], stmt_for_failed) << w.data[0];
+        EXPECT_EQ(want.state, got.state) << w.data[0];
+        // The run did fail at a write.
+        EXPECT_NE(std::find_if(want.state.begin(), want.state.end(),
+                               [](const std::string& l) {
+                                   return l.find("CANNOT WRITE FILE") != std::string::npos;
+                               }),
+                  want.state.end())
+            << w.data[0];
     }
 }
 
