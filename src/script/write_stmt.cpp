@@ -3,7 +3,6 @@
 #include "script/write_stmt.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "core/error_report.h"
@@ -13,6 +12,7 @@
 #include "script/seq_file.h"
 #include "script/stmt_text.h"
 #include "script/text_codec.h"
+#include "script/write_format.h"
 
 namespace qv {
 
@@ -35,6 +35,8 @@ std::string resolve_escapes(std::string_view raw) {
 // The write() stream of file, opened at its first use in the run; nullptr
 // (with the message) when it cannot be had.
 FileEntry* write_entry(Engine& e, const std::string& file) {
+    // The run's open stream, the usual case, found without making its key.
+    if (FileEntry* f = find_named(e, file_write, file); f && f->file) return f;
     bool fresh = false;
     FileEntry* f = claim_file(e, file_write, entry_name(e, file), fresh);
     if (!f || !fresh) return f && f->file ? f : nullptr;
@@ -52,16 +54,22 @@ FileEntry* write_entry(Engine& e, const std::string& file) {
     return open_entry(e, *f, file, mode) ? f : nullptr;
 }
 
-bool put(Engine& e, FileEntry& out, std::string_view utf8) {
-    std::string bytes;
-    if (!utf8_to_cp932(utf8, bytes)) bytes = std::string(utf8);
-    return put_bytes(e, out, bytes);
+// A piece of the text in the file's bytes: code page 932, or the UTF-8 as it
+// stands when some character has no form there.
+void append_piece(std::string& out, std::string_view utf8, std::string& converted) {
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out += utf8;
+    } else if (utf8_to_cp932(utf8, converted)) {
+        out += converted;
+    } else {
+        out += utf8;
+    }
 }
 
-bool put_value(Engine& e, FileEntry& out, double v, int precision) {
-    char buf[160];
-    const int n = std::snprintf(buf, sizeof buf, "%.*E", precision, v);
-    return n > 0 && put_bytes(e, out, std::string_view(buf, static_cast<size_t>(n)));
+void append_value(std::string& out, double v, int precision) {
+    char buf[write_value_most];
+    out.append(buf, format_exp(v, precision, buf));
 }
 
 // The placeholder at pct: its precision (write_precision_max + 1 for any
@@ -137,7 +145,7 @@ int exe_write(Engine& e, const WriteArgs& args) {
 }
 
 bool write_stream_open(Engine& e, const WriteArgs& args) {
-    const FileEntry* f = find_file(e, file_write, entry_name(e, args.file));
+    const FileEntry* f = find_named(e, file_write, args.file);
     return f && f->file;
 }
 
@@ -149,28 +157,30 @@ int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& 
     }
     FileEntry* entry = write_entry(e, args.file);
     if (!entry) return write_file_failed;
-    FileEntry& out = *entry;
 
-    bool ok = true;
+    // The whole output is made first and written in one piece.
+    std::string& out = e.run.write_bytes;
+    out.clear();
+    std::string converted;
     const std::string& t = args.text;
     if (values.empty()) {
-        ok = put(e, out, t);
+        append_piece(out, t, converted);
     } else {
         size_t next = 0, from = 0;
-        while (ok) {
+        for (;;) {
             const size_t pct = t.find('%', from);
             if (pct == std::string::npos) {
-                ok = put(e, out, std::string_view(t).substr(from));
+                append_piece(out, std::string_view(t).substr(from), converted);
                 break;
             }
-            ok = put(e, out, std::string_view(t).substr(from, pct - from));
+            append_piece(out, std::string_view(t).substr(from, pct - from), converted);
             const auto [precision, resume] = placeholder_at(t, pct);
-            if (next < values.size() && ok) ok = put_value(e, out, values[next++], precision);
+            if (next < values.size()) append_value(out, values[next++], precision);
             if (resume >= t.size()) break;
             from = resume;
         }
     }
-    return ok ? write_done : write_file_failed;
+    return put_bytes(e, *entry, out) ? write_done : write_file_failed;
 }
 
 }  // namespace qv
