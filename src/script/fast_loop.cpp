@@ -508,7 +508,8 @@ CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
 // statement's own routine. A failed write is the statement's result.
 CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
     const WriteArgs& args = s.p->write;
-    if (!write_stream_open(e, args)) return Done::take_stmt;
+    FileEntry* file = write_stream(e, args);
+    if (!file) return Done::take_stmt;
     written_values_.resize(s.values.size());
     for (size_t i = 0; i < s.values.size(); ++i) {
         double v = 0.0;
@@ -517,7 +518,7 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
         written_values_[i] = v == 0.0 ? 0.0 : rounded(v);
     }
     show_head(e, s.head);
-    if (write_computed(e, args, written_values_) < 0) {
+    if (write_computed(e, args, written_values_, file) < 0) {
         failed_ = stmt_write_failed;
         return Done::failed;
     }

@@ -144,18 +144,19 @@ int exe_write(Engine& e, const WriteArgs& args) {
     return write_computed(e, args, values);
 }
 
-bool write_stream_open(Engine& e, const WriteArgs& args) {
-    const FileEntry* f = find_named(e, file_write, args.file);
-    return f && f->file;
+FileEntry* write_stream(Engine& e, const WriteArgs& args) {
+    FileEntry* f = find_named(e, file_write, args.file);
+    return f && f->file ? f : nullptr;
 }
 
-int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values) {
+int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
+                   FileEntry* open) {
     // Checked before the file is touched: such a write() writes nothing.
     if (const std::string over = precision_over_cap(args.text, values.size()); !over.empty()) {
         return set_detail(e, write_bad_precision,
                           "PRECISION OVER " + std::to_string(write_precision_max) + " : " + over);
     }
-    FileEntry* entry = write_entry(e, args.file);
+    FileEntry* entry = open ? open : write_entry(e, args.file);
     if (!entry) return write_file_failed;
 
     // The whole output is made first and written in one piece.

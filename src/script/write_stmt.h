@@ -50,11 +50,14 @@ inline constexpr int write_file_failed = -50;
 int exe_write(Engine& e, const WriteArgs& args);
 
 // The second half of exe_write: the text with values already computed (at
-// their stored digits) written to the file. write_done or write_file_failed.
-int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values);
+// their stored digits) written to the file. write_done, write_bad_precision
+// or write_file_failed. open is the file's entry when the caller found its
+// stream open (write_stream).
+int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
+                   FileEntry* open = nullptr);
 
-// Whether the run's stream of the file is open, so write_computed needs no
-// box and no new entry.
-bool write_stream_open(Engine& e, const WriteArgs& args);
+// The entry of the file when the run holds its stream open, so write_computed
+// needs no box and no new entry; nullptr otherwise.
+FileEntry* write_stream(Engine& e, const WriteArgs& args);
 
 }  // namespace qv
