@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "graph/plot_buffers.h"
 #include "script/anlys_syn.h"
 #include "script/file_table.h"
 #include "script/qv_exe.h"
@@ -70,6 +71,7 @@ struct RunSetup {
     int digit = 14;
     int after = 0;
     int form = 0;
+    int points = 100;  // grf_cnt
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -79,6 +81,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.digit = s.digit;
     e.settings.after = s.after;
     e.settings.disp_form = s.form;
+    e.settings.grf_cnt = s.points;
     const RunDir dir;
     e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
@@ -216,6 +219,59 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
               RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
             expect_same(data, s);
     }
+}
+
+// plot() points are added to the buffers in batches: many batches, kinds
+// fed by several statements in turn, a kind that fills in the middle of a
+// batch, and a pass that hands over with points not yet added.
+TEST(CompiledLoop, PlotBatchesGiveWhatTheStatementPathGives) {
+    const Lines cases[] = {
+        {"for(i=0; i<1200; i=i+1){ plot(i, SIN(i*0.01)); }"},
+        {"for(i=0; i<900; i=i+1){ s = s + i; plot(i, s); plot(i*2, s, 3, 1); plot(-i, c); c = c - "
+         "1; }"},
+        {"for(i=0; i<600; i=i+1){ if(i%7 == 0){ plot(i, c, 4); } plot(i, s); s = s + 1/(i-450); "
+         "c = c + 1; }"},
+        {"for(i=0; i<700; i=i+1){ plot(i, u); if(i == 300){ write(\"x\") } u = u + 0.5; }"},
+    };
+    for (const Lines& data : cases)
+        for (const RunSetup& s : {RunSetup{14, 0, 0, 1000}, RunSetup{5, 1, 2, 1000}})
+            expect_same(data, s);
+}
+
+// A host that asks for the window's view at every plot() and looks at the
+// buffers when the pass after it begins: a frame sees every point made
+// before it.
+class ViewingHost : public testing::FakeHost {
+  public:
+    Engine* engine = nullptr;
+    int plotted = 0;              // plot() texts shown
+    std::vector<int> seen, want;  // the buffers' points at each pass's start, and those made
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (t.find("plot(") != std::string::npos) {
+            ++plotted;
+            engine->params.want_view();
+        } else if (t.find("s = s + i") != std::string::npos && plotted > 0) {
+            const PlotLock held = lock_plots(*engine);
+            seen.push_back(plot_buffers(*engine).plt_dcnt[0]);
+            want.push_back(plotted);
+        }
+    }
+};
+
+TEST(CompiledLoop, AViewFrameSeesEveryPointMadeBeforeIt) {
+    ViewingHost host;
+    Engine e{host};
+    host.engine = &e;
+    e.settings.grf_cnt = 2000;
+    e.params.set_lines({"s = 0"});
+    host.expression_lines = {"for(i=0; i<1000; i=i+1){ s = s + i; plot(i, s); }"};
+    e.run.run_mode = run_continuous;
+    ASSERT_EQ(run_seq(e), 0);
+    ASSERT_EQ(host.seen.size(), 999u);
+    EXPECT_EQ(host.seen, host.want);
+    EXPECT_EQ(plot_buffers(e).plt_dcnt[0], 1000);
 }
 
 // A host that, when a statement's text is shown for the nth time, turns the
