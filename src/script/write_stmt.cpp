@@ -90,21 +90,34 @@ Placeholder placeholder_at(std::string_view t, size_t pct) {
     return p;
 }
 
-// The first placeholder given a value whose precision is over the cap, as
-// written in the text ("" when there is none).
-std::string precision_over_cap(std::string_view t, size_t values) {
-    size_t from = 0;
-    for (size_t n = 0; n < values; ++n) {
+}  // namespace
+
+WriteForm cut_write_text(const std::string& text) {
+    WriteForm f;
+    std::string converted;
+    append_piece(f.whole, text, converted);
+    const std::string_view t = text;
+    for (size_t from = 0;;) {
+        WritePiece piece;
         const size_t pct = t.find('%', from);
-        if (pct == std::string_view::npos) break;
+        if (pct == std::string_view::npos) {
+            append_piece(piece.bytes, t.substr(from), converted);
+            f.pieces.push_back(std::move(piece));
+            break;
+        }
+        append_piece(piece.bytes, t.substr(from, pct - from), converted);
         const Placeholder p = placeholder_at(t, pct);
-        if (p.precision > write_precision_max) return std::string(t.substr(pct, p.resume - pct));
+        piece.placeholder = true;
+        piece.precision = p.precision;
+        piece.at = pct;
+        piece.end = p.resume;
+        f.pieces.push_back(std::move(piece));
+        // A "%" as the last character ends the text.
+        if (p.resume >= t.size()) break;
         from = p.resume;
     }
-    return {};
+    return f;
 }
-
-}  // namespace
 
 // write -> "write(" file "," "\"" text "\"" {"," value} ")"
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
@@ -128,6 +141,8 @@ int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
     args.values = more == std::string::npos
                       ? std::string()
                       : without_blanks(std::string_view(arg).substr(more + 1));
+    args.form = cut_write_text(args.text);
+    args.cut = true;
     return write_parsed;
 }
 
@@ -151,34 +166,33 @@ FileEntry* write_stream(Engine& e, const WriteArgs& args) {
 
 int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
                    FileEntry* open) {
-    // Checked before the file is touched: such a write() writes nothing.
-    if (const std::string over = precision_over_cap(args.text, values.size()); !over.empty()) {
-        return set_detail(e, write_bad_precision,
-                          "PRECISION OVER " + std::to_string(write_precision_max) + " : " + over);
+    WriteForm made;
+    const WriteForm& form = args.cut ? args.form : (made = cut_write_text(args.text));
+    // Checked before the file is touched: such a write() writes nothing. The
+    // n-th value goes to the n-th placeholder.
+    const size_t given = std::min(values.size(), form.pieces.size());
+    for (size_t n = 0; n < given; ++n) {
+        const WritePiece& p = form.pieces[n];
+        if (p.placeholder && p.precision > write_precision_max) {
+            return set_detail(e, write_bad_precision,
+                              "PRECISION OVER " + std::to_string(write_precision_max) + " : " +
+                                  args.text.substr(p.at, p.end - p.at));
+        }
     }
     FileEntry* entry = open ? open : write_entry(e, args.file);
     if (!entry) return write_file_failed;
 
     // The whole output is made first and written in one piece.
     std::string& out = e.run.write_bytes;
-    out.clear();
-    std::string converted;
-    const std::string& t = args.text;
     if (values.empty()) {
-        append_piece(out, t, converted);
+        out = form.whole;
     } else {
-        size_t next = 0, from = 0;
-        for (;;) {
-            const size_t pct = t.find('%', from);
-            if (pct == std::string::npos) {
-                append_piece(out, std::string_view(t).substr(from), converted);
-                break;
-            }
-            append_piece(out, std::string_view(t).substr(from, pct - from), converted);
-            const auto [precision, resume] = placeholder_at(t, pct);
-            if (next < values.size()) append_value(out, values[next++], precision);
-            if (resume >= t.size()) break;
-            from = resume;
+        out.clear();
+        size_t next = 0;
+        for (const WritePiece& p : form.pieces) {
+            out += p.bytes;
+            if (p.placeholder && next < values.size())
+                append_value(out, values[next++], p.precision);
         }
     }
     return put_bytes(e, *entry, out) ? write_done : write_file_failed;

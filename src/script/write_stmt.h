@@ -13,11 +13,31 @@ namespace qv {
 // the statement.
 inline constexpr int write_precision_max = 99;
 
+// The text of a write() cut at its placeholders, in the bytes written to the
+// file: each piece up to a placeholder (code page 932, or its UTF-8 when some
+// character has no form there), then the text after the last one.
+struct WritePiece {
+    std::string bytes;
+    bool placeholder = false;  // a placeholder follows the bytes
+    int precision = 8;         // its digits after the point (write_precision_max + 1 for more)
+    size_t at = 0, end = 0;    // where it stands in the text
+};
+struct WriteForm {
+    std::vector<WritePiece> pieces;
+    std::string whole;  // the whole text's bytes, written as it stands without values
+};
+
+// The text cut as write() writes it.
+WriteForm cut_write_text(const std::string& text);
+
 // What write() was given, after parsing.
 struct WriteArgs {
     std::string file;    // the file name, blanks removed
     std::string text;    // the text, escapes resolved
     std::string values;  // the value list, blanks removed
+    // cut_write_text of text, made by anl_write (else cut at each write).
+    bool cut = false;
+    WriteForm form{};
 };
 
 // write -> "write(" file "," "\"" text "\"" ["," value {"," value}] ")" at pos,
