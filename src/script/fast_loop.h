@@ -100,7 +100,7 @@ class CompiledLoop {
         Cond test;
         std::vector<Stmt> block;
         std::shared_ptr<StmtPlan> keep;  // holds head and the block's plans
-        // plot: the kind of Y as looked up after batch plot_looked_ was sent.
+        // plot: the kind of Y, looked up while points_sent_ was plot_looked.
         int plot_kind = -1;
         uint64_t plot_looked = 0;
     };
