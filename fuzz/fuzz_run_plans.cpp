@@ -131,10 +131,14 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
     }
     qv::testing::note_state(e, host, o);
     // Each route has a folder of its own, which messages about its files name.
-    const std::string folder = dir.string();
-    for (std::string& l : o.state)
-        for (size_t at = l.find(folder); at != std::string::npos; at = l.find(folder, at))
-            l.replace(at, folder.size(), "DIR");
+    // Both names are left out of both routes' texts, the same way whichever
+    // route ran: an input may hold either name as text.
+    for (const bool route : {false, true}) {
+        const std::string folder = (base_dir() / (route ? "plans" : "reference")).string();
+        for (std::string& l : o.state)
+            for (size_t at = l.find(folder); at != std::string::npos; at = l.find(folder, at))
+                l.replace(at, folder.size(), "DIR");
+    }
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(dir, ec))
