@@ -94,10 +94,11 @@ const fs::path& base_dir() {
     return base;
 }
 
-// A directory of its own for each route's files.
-fs::path route_dir(bool plans) {
+// The directory of a route's files, made empty. The routes run one after
+// the other in the same one, so that messages naming a file name it alike.
+fs::path route_dir() {
     const fs::path& base = base_dir();
-    const fs::path d = base / (plans ? "plans" : "reference");
+    const fs::path d = base / "route";
     std::error_code ec;
     fs::remove_all(d, ec);
     fs::create_directories(d, ec);
@@ -117,7 +118,7 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         host.answers.push_back((data[0] >> (i % 7)) & 1 ? qv::Answer::Yes : qv::Answer::No);
     host.expression_lines =
         qv::text_lines(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    const fs::path dir = route_dir(plans);
+    const fs::path dir = route_dir();
     e.settings.path = dir.string();
     e.run.seq_plans = plans;
     e.run.compiled_loops = plans;
@@ -130,15 +131,6 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         fired = dog.fired;
     }
     qv::testing::note_state(e, host, o);
-    // Each route has a folder of its own, which messages about its files name.
-    // Both names are left out of both routes' texts, the same way whichever
-    // route ran: an input may hold either name as text.
-    for (const bool route : {false, true}) {
-        const std::string folder = (base_dir() / (route ? "plans" : "reference")).string();
-        for (std::string& l : o.state)
-            for (size_t at = l.find(folder); at != std::string::npos; at = l.find(folder, at))
-                l.replace(at, folder.size(), "DIR");
-    }
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(dir, ec))

@@ -302,14 +302,17 @@ struct FailingWrite {
     int at = 0;
 };
 
-testing::RunOutcome run_failing(const FailingWrite& w, bool compiled) {
+// Both routes of a case run in one folder, emptied before each, so that
+// the messages that name a file name it alike.
+testing::RunOutcome run_failing(const FailingWrite& w, bool compiled, const RunDir& dir) {
+    for (const auto& f : std::filesystem::directory_iterator(dir.path))
+        std::filesystem::remove(f.path());
     RefusingHost host;
     Engine e{host};
     host.engine = &e;
     host.file = "w.txt";
     host.stmt = w.stmt;
     host.at = w.at;
-    const RunDir dir;
     e.settings.digit = 14;
     e.settings.path = w.path.empty() ? dir.path.string() : w.path;
     e.run.compiled_loops = compiled;
@@ -322,11 +325,6 @@ testing::RunOutcome run_failing(const FailingWrite& w, bool compiled) {
     testing::note_state(e, host, o);
     for (const std::string& f : dir.files())
         o.state.push_back("file " + f);
-    // The two routes write into folders of their own.
-    const std::string folder = dir.path.string();
-    for (std::string& l : o.state)
-        for (size_t at = l.find(folder); at != std::string::npos; at = l.find(folder))
-            l.replace(at, folder.size(), "DIR");
     return o;
 }
 
@@ -353,8 +351,9 @@ TEST(CompiledLoop, AWriteThatFailsEndsTheRunAsTheStatementPathDoes) {
          333},
     };
     for (const FailingWrite& w : cases) {
-        const testing::RunOutcome want = run_failing(w, false);
-        const testing::RunOutcome got = run_failing(w, true);
+        const RunDir dir;
+        const testing::RunOutcome want = run_failing(w, false, dir);
+        const testing::RunOutcome got = run_failing(w, true, dir);
         ASSERT_EQ(want.codes, got.codes) << w.data[0];
         EXPECT_EQ(want.codes[0], stmt_for_failed) << w.data[0];
         EXPECT_EQ(want.state, got.state) << w.data[0];
