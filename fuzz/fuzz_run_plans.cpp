@@ -94,10 +94,11 @@ const fs::path& base_dir() {
     return base;
 }
 
-// A directory of its own for each route's files.
-fs::path route_dir(bool plans) {
+// The directory of a route's files, made empty. The routes run one after
+// the other in the same one, so that messages naming a file name it alike.
+fs::path route_dir() {
     const fs::path& base = base_dir();
-    const fs::path d = base / (plans ? "plans" : "reference");
+    const fs::path d = base / "route";
     std::error_code ec;
     fs::remove_all(d, ec);
     fs::create_directories(d, ec);
@@ -117,7 +118,7 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         host.answers.push_back((data[0] >> (i % 7)) & 1 ? qv::Answer::Yes : qv::Answer::No);
     host.expression_lines =
         qv::text_lines(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    const fs::path dir = route_dir(plans);
+    const fs::path dir = route_dir();
     e.settings.path = dir.string();
     e.run.seq_plans = plans;
     e.run.compiled_loops = plans;

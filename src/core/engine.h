@@ -73,6 +73,7 @@ struct RunState {
     bool pause_hit = false;   // the worker stopped at a statement boundary
     bool step_pause = false;  // a step that went on inside a statement has run it
     std::array<FileEntry, file_table_size> files;
+    std::string write_bytes;  // a write()'s output as it is made, kept for its room
     // Loops of plain statements run their passes compiled (script/fast_loop.h);
     // off, every pass takes the statement path (the tests compare the two).
     bool compiled_loops = true;

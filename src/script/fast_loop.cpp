@@ -22,6 +22,9 @@ namespace qv {
 
 namespace {
 
+// The most plot() points a loop holds before it adds them to the buffers.
+constexpr size_t plot_batch_most = 256;
+
 bool same_bits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
@@ -422,10 +425,12 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     }
     head_pending_ = shown_pending_ = false;
     every_text_ = !e.host.shows_last_texts();
+    ++points_sent_;  // the statement path may have added points meanwhile
     return true;
 }
 
 void CompiledLoop::publish(Engine& e) {
+    send_points(e);
     out_lines_.clear();
     out_slots_.clear();
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -590,19 +595,45 @@ inline void CompiledLoop::show_result(Engine& e, double v) {
 // anything, so the statement path can run it from its start when a plan
 // gives up; the boxes get their texts in the statement path's order.
 // plot() as exe_plot runs it, where no box or report can come: the kind is
-// looked up before X and Y are computed and the point added with both.
+// looked up (once a batch) before X and Y are computed, and the point joins
+// the batch; a kind without room left hands over, after the batch is sent.
 CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
     const StmtPlan& p = *s.p;
-    const int k = plot_kind_ready(e, p.plot_y);
-    if (k < 0) return Done::take_stmt;
+    if (s.plot_looked != points_sent_) {
+        int room = 0;
+        s.plot_kind = plot_kind_room(e, p.plot_y, room);
+        s.plot_looked = points_sent_;
+        const size_t k = static_cast<size_t>(s.plot_kind);
+        if (s.plot_kind >= 0) {
+            if (kind_room_.size() <= k) {
+                kind_room_.resize(k + 1);
+                room_looked_.resize(k + 1);
+            }
+            if (room_looked_[k] != points_sent_) {
+                kind_room_[k] = room;
+                room_looked_[k] = points_sent_;
+            }
+        }
+    }
+    if (s.plot_kind < 0 || kind_room_[static_cast<size_t>(s.plot_kind)] <= 0)
+        return Done::take_stmt;
     double x = 0.0, y = 0.0;
     if (!calc(e, s.calc, x) || !calc(e, s.plot_y, y)) return Done::take_stmt;
     // The values their result texts read back as (a zero has no sign).
     auto point = [&](double v) { return v == 0.0 ? 0.0 : rounded(v); };
-    if (!add_plot_point(e, k, p.plot_x, p.plot_y, point(x), point(y), p.plot_color, p.plot_axis))
-        return Done::take_stmt;
+    points_.push_back(
+        {s.plot_kind, point(x), point(y), &p.plot_x, &p.plot_y, p.plot_color, p.plot_axis});
+    --kind_room_[static_cast<size_t>(s.plot_kind)];
     show_head(e, s.head);
+    if (points_.size() >= plot_batch_most) send_points(e);
     return Done::ok;
+}
+
+void CompiledLoop::send_points(Engine& e) {
+    if (points_.empty()) return;
+    add_plot_points(e, points_.data(), points_.size());
+    points_.clear();
+    ++points_sent_;
 }
 
 // write() as exe_write runs it, once the run holds the file open (no box, no
@@ -610,7 +641,8 @@ CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
 // statement's own routine. A failed write is the statement's result.
 CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
     const WriteArgs& args = s.p->write;
-    if (!write_stream_open(e, args)) return Done::take_stmt;
+    FileEntry* file = write_stream(e, args);
+    if (!file) return Done::take_stmt;
     written_values_.resize(s.values.size());
     for (size_t i = 0; i < s.values.size(); ++i) {
         double v = 0.0;
@@ -619,7 +651,7 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
         written_values_[i] = v == 0.0 ? 0.0 : rounded(v);
     }
     show_head(e, s.head);
-    if (write_computed(e, args, written_values_) < 0) {
+    if (write_computed(e, args, written_values_, file) < 0) {
         failed_ = stmt_write_failed;
         return Done::failed;
     }

@@ -15,6 +15,7 @@
 #include "core/exact_round.h"
 #include "core/flat_code.h"
 #include "script/control_flow.h"
+#include "script/plot_stmt.h"
 
 namespace qv {
 
@@ -124,6 +125,9 @@ class CompiledLoop {
         Cond test;
         std::vector<Stmt> block;
         std::shared_ptr<StmtPlan> keep;  // holds head and the block's plans
+        // plot: the kind of Y, looked up while points_sent_ was plot_looked.
+        int plot_kind = -1;
+        uint64_t plot_looked = 0;
     };
     struct Slot {
         std::string name;
@@ -150,6 +154,7 @@ class CompiledLoop {
     bool calc(Engine& e, Calc& c, double& v);
     bool calc_bound(Engine& e, Calc& c, double& v);
     Done plot(Engine& e, Stmt& s);
+    void send_points(Engine& e);
     Done write(Engine& e, Stmt& s);
     void store(int slot, double raw, double held);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
@@ -208,6 +213,12 @@ class CompiledLoop {
     double shown_ = 0.0;
     bool shown_pending_ = false;
     std::vector<double> written_values_;
+    // plot()'s points not yet in the buffers, in order; sent with each
+    // publish and when there are plot_batch_most of them.
+    std::vector<PlotPoint> points_;
+    uint64_t points_sent_ = 1;           // batches sent: a kind is looked up once a batch
+    std::vector<int> kind_room_;         // per kind, the points the buffers can still take
+    std::vector<uint64_t> room_looked_;  // the batch kind_room_ is of
     const std::string* end_head_ = nullptr;
     const std::string* then_head_ = nullptr;
     int failed_ = 0;                   // the code of the statement that failed (Done::failed)

@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,9 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "graph/plot_buffers.h"
+#include "script/anlys_syn.h"
+#include "script/file_table.h"
 #include "script/qv_exe.h"
 #include "support/fake_host.h"
 #include "support/run_outcome.h"
@@ -65,6 +71,7 @@ struct RunSetup {
     int digit = 14;
     int after = 0;
     DispForm form = DispForm::exponent;
+    int points = 100;  // grf_cnt
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -74,6 +81,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.digit = s.digit;
     e.settings.after = s.after;
     e.settings.disp_form = s.form;
+    e.settings.grf_cnt = s.points;
     const RunDir dir;
     e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
@@ -344,6 +352,153 @@ TEST(CompiledLoop, AKeptLoopFollowsTheTableSize) {
         EXPECT_EQ(outcomes[1].codes, outcomes[0].codes) << data[0];
         EXPECT_EQ(outcomes[1].state, outcomes[0].state) << data[0];
         EXPECT_LT(outcomes[0].codes.back(), 0) << data[0];
+    }
+}
+
+// plot() points are added to the buffers in batches: many batches, kinds
+// fed by several statements in turn, a kind that fills in the middle of a
+// batch, and a pass that hands over with points not yet added.
+TEST(CompiledLoop, PlotBatchesGiveWhatTheStatementPathGives) {
+    const Lines cases[] = {
+        {"for(i=0; i<1200; i=i+1){ plot(i, SIN(i*0.01)); }"},
+        {"for(i=0; i<900; i=i+1){ s = s + i; plot(i, s); plot(i*2, s, 3, 1); plot(-i, c); c = c - "
+         "1; }"},
+        {"for(i=0; i<600; i=i+1){ if(i%7 == 0){ plot(i, c, 4); } plot(i, s); s = s + 1/(i-450); "
+         "c = c + 1; }"},
+        {"for(i=0; i<700; i=i+1){ plot(i, u); if(i == 300){ write(\"x\") } u = u + 0.5; }"},
+    };
+    for (const Lines& data : cases)
+        for (const RunSetup& s :
+             {RunSetup{14, 0, DispForm::exponent, 1000}, RunSetup{5, 1, DispForm::delimited, 1000}})
+            expect_same(data, s);
+}
+
+// A host that asks for the window's view at every plot() and looks at the
+// buffers when the pass after it begins: a frame sees every point made
+// before it.
+class ViewingHost : public testing::FakeHost {
+  public:
+    Engine* engine = nullptr;
+    int plotted = 0;              // plot() texts shown
+    std::vector<int> seen, want;  // the buffers' points at each pass's start, and those made
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (t.find("plot(") != std::string::npos) {
+            ++plotted;
+            engine->params.want_view();
+        } else if (t.find("s = s + i") != std::string::npos && plotted > 0) {
+            const PlotLock held = lock_plots(*engine);
+            seen.push_back(plot_buffers(*engine).plt_dcnt[0]);
+            want.push_back(plotted);
+        }
+    }
+};
+
+TEST(CompiledLoop, AViewFrameSeesEveryPointMadeBeforeIt) {
+    ViewingHost host;
+    Engine e{host};
+    host.engine = &e;
+    e.settings.grf_cnt = 2000;
+    e.params.set_lines({"s = 0"});
+    host.expression_lines = {"for(i=0; i<1000; i=i+1){ s = s + i; plot(i, s); }"};
+    e.run.run_mode = RunMode::continuous;
+    ASSERT_EQ(run_seq(e), 0);
+    ASSERT_EQ(host.seen.size(), 999u);
+    EXPECT_EQ(host.seen, host.want);
+    EXPECT_EQ(plot_buffers(e).plt_dcnt[0], 1000);
+}
+
+// A host that, when a statement's text is shown for the nth time, turns the
+// descriptor of the run's write() stream of a file into one that refuses
+// writes (the file stays as far as it was written out).
+class RefusingHost : public testing::FakeHost {
+  public:
+    Engine* engine = nullptr;
+    std::string file, stmt;
+    int at = 0;
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (t != stmt || --at != 0) return;
+        FileEntry* f = find_file(*engine, file_write, entry_name(*engine, file));
+        ASSERT_TRUE(f && f->file);
+        const int ro = ::open((engine->settings.path + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(ro, 0);
+        ASSERT_GE(::dup2(ro, ::fileno(f->file.get())), 0);
+        ::close(ro);
+    }
+};
+
+struct FailingWrite {
+    Lines data;
+    std::string path;  // the data folder; "" for a folder of the run's own
+    std::string stmt;  // RefusingHost's statement as shown ("" for none) and when
+    int at = 0;
+};
+
+// Both routes of a case run in one folder, emptied before each, so that
+// the messages that name a file name it alike.
+testing::RunOutcome run_failing(const FailingWrite& w, bool compiled, const RunDir& dir) {
+    for (const auto& f : std::filesystem::directory_iterator(dir.path))
+        std::filesystem::remove(f.path());
+    RefusingHost host;
+    Engine e{host};
+    host.engine = &e;
+    host.file = "w.txt";
+    host.stmt = w.stmt;
+    host.at = w.at;
+    e.settings.digit = 14;
+    e.settings.path = w.path.empty() ? dir.path.string() : w.path;
+    e.run.compiled_loops = compiled;
+    e.run.seq_plans = compiled;
+    e.params.set_lines({"s = 0", "c = 0"});
+    host.expression_lines = w.data;
+    e.run.run_mode = RunMode::continuous;
+    testing::RunOutcome o;
+    o.codes.push_back(run_seq(e));
+    testing::note_state(e, host, o);
+    for (const std::string& f : dir.files())
+        o.state.push_back("file " + f);
+    return o;
+}
+
+// A write() that fails inside the compiled passes ends the run exactly as on
+// the statement path: code, message, boxes with the status they came with,
+// line, parameters and what reached the file.
+TEST(CompiledLoop, AWriteThatFailsEndsTheRunAsTheStatementPathDoes) {
+    const std::string loop =
+        "for(i=0; i<3000; i=i+1){ s = s + i; write(w.txt, \"%g %.3g\\n\", i, s); }";
+    const FailingWrite cases[] = {
+        // A device that takes nothing: the write that fills the buffer fails.
+        {{"for(i=0; i<3000; i=i+1){ s = s + i; write(full, \"%g %.3g\\n\", i, s); }", "c = 1;"},
+         "/dev",
+         "",
+         0},
+        {{"for(i=0; i<3000; i=i+1){ write(full, \"%.20g\", i); c = c + 1; }"}, "/dev", "", 0},
+        // A stream whose descriptor stops taking writes after some passes,
+        // from the second pass and within the compiled ones.
+        {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 2},
+        {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 700},
+        {{"for(i=0; i<900; i=i+1){ if(i > 3){ c = c + 1; } write(w.txt, \"line %g\\n\", c); }"},
+         "",
+         " write(w.txt, \"line %g\\n\", c)",
+         333},
+    };
+    for (const FailingWrite& w : cases) {
+        const RunDir dir;
+        const testing::RunOutcome want = run_failing(w, false, dir);
+        const testing::RunOutcome got = run_failing(w, true, dir);
+        ASSERT_EQ(want.codes, got.codes) << w.data[0];
+        EXPECT_EQ(want.codes[0], stmt_for_failed) << w.data[0];
+        EXPECT_EQ(want.state, got.state) << w.data[0];
+        // The run did fail at a write.
+        EXPECT_NE(std::find_if(want.state.begin(), want.state.end(),
+                               [](const std::string& l) {
+                                   return l.find("CANNOT WRITE FILE") != std::string::npos;
+                               }),
+                  want.state.end())
+            << w.data[0];
     }
 }
 

@@ -57,6 +57,13 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
         // No value left: the placeholder writes nothing; a last "%" ends the text.
         {R"(write(o.txt, "%v-%v.", 1);)", "1.00000000E+00-."},
         {R"(write(o.txt, "x%", 2);)", "x2.00000000E+00"},
+        // The text is written in code page 932, each piece between values on
+        // its own: one with a character that has no form there stays UTF-8.
+        {R"(write(o.txt, "値=%v 円\n", 3);)", "\x92l=3.00000000E+00 \x89~\r\n"},
+        {R"(write(o.txt, "😀%.1値", 3);)",
+         "\xf0\x9f\x98\x80"
+         "3.0E+00\x92l"},
+        {R"(write(o.txt, "😀値");)", "\xf0\x9f\x98\x80\xe5\x80\xa4"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir / "o.txt");
