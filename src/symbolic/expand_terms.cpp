@@ -26,6 +26,7 @@
 #include "core/numdchk.h"
 #include "core/text_util.h"
 #include "symbolic/coef_arith.h"
+#include "symbolic/expand_power.h"
 
 namespace qv {
 
@@ -355,6 +356,10 @@ struct Term {
 
 struct Poly {
     std::vector<Term> t;
+    // A power of an equal factor not written out yet: base^power, its terms
+    // not in t until it is written (see TermExpander::write_out).
+    std::shared_ptr<Poly> base;
+    int power = 0;
     bool blank = false;  // the empty left operand of a leading minus
     uint16_t maxdeg = 0;
     bool pos = false, neg = false;
@@ -526,6 +531,13 @@ class Combiner {
                       [](const auto& a, const auto& b) { return a.capacity() > b.capacity(); });
             spare_.resize(4);
         }
+    }
+
+    // A term vector for n terms, from those given back.
+    std::vector<Term> spare_terms(size_t n) {
+        std::vector<Term> t = take_spare();
+        t.reserve(n);
+        return t;
     }
 
   private:
@@ -814,10 +826,137 @@ bool literal(std::string_view t, Coef& c, BigStore& bigs) {
     return c.real && coef_real_text(c.r) == t;
 }
 
+unsigned lane(Mono m, size_t id) {
+    return static_cast<unsigned>(m >> (lane_bits * id)) & 0xFFu;
+}
+
+// A factor whose products with itself the multinomial theorem writes as they
+// are multiplied out: integer coefficients, at most one constant, and a name
+// of its own in each other term. Then no two products of its terms meet but
+// those of the same terms, so nothing combines but what the multinomial
+// coefficients count, and all products that meet have one sign: none cancel.
+bool power_base(const Poly& p) {
+    if (p.blank || p.power != 0 || p.t.size() < 2) return false;
+    int constants = 0;
+    unsigned holders[max_names] = {};
+    for (const Term& t : p.t) {
+        if (t.c.real) return false;
+        if (t.constant() && ++constants > 1) return false;
+        for (size_t id = 0; id < max_names; ++id)
+            holders[id] += lane(t.m, id) != 0;
+    }
+    for (const Term& t : p.t) {
+        bool own = t.constant();
+        for (size_t id = 0; id < max_names && !own; ++id)
+            own = lane(t.m, id) != 0 && holders[id] == 1;
+        if (!own) return false;
+    }
+    return true;
+}
+
+bool same_integer(const Coef& a, const Coef& b) {
+    if (a.real || b.real || a.big != b.big) return false;
+    if (!a.big) return a.i == b.i;
+    const auto n = static_cast<mp_size_t>(a.z[0]);
+    return n == static_cast<mp_size_t>(b.z[0]) &&
+           std::equal(a.z + 1, a.z + 1 + (n < 0 ? -n : n), b.z + 1);
+}
+
+bool same_terms(const Poly& a, const Poly& b) {
+    if (&a == &b) return true;
+    if (a.t.size() != b.t.size()) return false;
+    for (size_t i = 0; i < a.t.size(); ++i) {
+        const Term &x = a.t[i], &y = b.t[i];
+        if (x.m != y.m || x.deg != y.deg || x.place != y.place || !same_integer(x.c, y.c))
+            return false;
+    }
+    return true;
+}
+
+// An operand as a power of a base: a power not written out, a base by
+// itself, or nothing.
+struct PowerOf {
+    const Poly* base = nullptr;
+    int e = 0;
+};
+
+PowerOf power_of(const Poly& p) {
+    if (p.power > 0) return {p.base.get(), p.power};
+    if (power_base(p)) return {&p, 1};
+    return {};
+}
+
+// C(e + n - 1, n - 1), the number of terms of the e-th power of n terms that
+// stay apart, as far as 2^62.
+constexpr uint64_t count_most = uint64_t{1} << 62;
+uint64_t power_terms(size_t n, int e) {
+    unsigned __int128 c = 1;
+    for (size_t j = 1; j < n; ++j) {
+        c = c * (static_cast<unsigned>(e) + j) / j;
+        if (c >= count_most) return count_most;
+    }
+    return static_cast<uint64_t>(c);
+}
+
+// C(e + n - 1, k) as a double.
+double choose_value(size_t n, int e, size_t k) {
+    double c = 1;
+    for (size_t j = 1; j <= k; ++j)
+        c = c *
+            (static_cast<double>(e) + static_cast<double>(n) - 1 - static_cast<double>(k) +
+             static_cast<double>(j)) /
+            static_cast<double>(j);
+    return c;
+}
+
+// No less than the text bound of a power once written: its coefficients are
+// at most (sum of |c_i|)^e, and its name factors are counted exactly (the
+// exponent of term i summed over all terms is C(e + n - 1, n)).
+double power_bound_most(const PowerOf& p, size_t name_most) {
+    if (p.e == 1) return static_cast<double>(p.base->text_bound());
+    const size_t n = p.base->t.size();
+    double magnitudes = 0, degrees = 0;
+    for (const Term& t : p.base->t) {
+        magnitudes += std::fabs(value_of(t.c));
+        degrees += t.deg;
+    }
+    const double bits = p.e * std::log2(magnitudes) + 2;
+    const double coef =
+        std::max(static_cast<double>(coef_text_most), (std::floor(bits / 64) + 1) * 20 + 3);
+    const double names = choose_value(n, p.e, n) * degrees * static_cast<double>(name_most + 1);
+    return (choose_value(n, p.e, n - 1) * (1 + coef) + names) * 1.001 + 64;
+}
+
+// The terms of a power as they come, into a poly.
+class PowerWriter final : public PowerSink {
+  public:
+    PowerWriter(const Poly& base, Poly& out, BigStore& bigs)
+        : base_(base), out_(out), bigs_(bigs) {}
+
+    void term(const PowerTerm& p) override {
+        Term& t = out_.t.emplace_back();
+        for (size_t i = 0; i < base_.t.size(); ++i) {
+            const auto a = static_cast<unsigned>(p.exponents[i]);
+            const Term& b = base_.t[i];
+            t.m += Mono{a} * b.m;
+            t.place += a * b.place;
+            t.deg = static_cast<uint16_t>(t.deg + a * b.deg);
+        }
+        t.c = bigs_.make(p.limbs, p.size);
+        out_.note_last();
+    }
+
+  private:
+    const Poly& base_;
+    Poly& out_;
+    BigStore& bigs_;
+};
+
 class TermExpander {
   public:
-    TermExpander(const ResolutionTable& table, int rows, const ExpandLimits& limits)
-        : table_(table), rows_(rows), limits_(limits), comb_(bigs_) {}
+    TermExpander(const ResolutionTable& table, int rows, const ExpandLimits& limits,
+                 TermRoute& route)
+        : table_(table), rows_(rows), limits_(limits), route_(route), comb_(bigs_) {}
 
     bool run(std::string& out);
 
@@ -826,12 +965,16 @@ class TermExpander {
     bool leaf(std::string_view text, char type, Poly& p);
     bool evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r);
     bool product(const Poly& a, const Poly& b, Poly& r);
+    enum class PowerStep { raised, declined, failed };
+    PowerStep power_product(Poly& a, Poly& b, Poly& r);
+    void write_out(Poly& p);
     bool concat(const Poly& a, const Poly& b, bool negate_b, Poly& r);
     void write(const Poly& p, std::string& out) const;
 
     const ResolutionTable& table_;
     const int rows_;
     const ExpandLimits limits_;
+    TermRoute& route_;
     std::vector<std::string> names_;
     size_t name_most_ = 0;
     BigStore bigs_;
@@ -941,6 +1084,57 @@ bool TermExpander::product(const Poly& a, const Poly& b, Poly& r) {
     return comb_.finish(r);
 }
 
+// a * b for two powers of one base, left unwritten as a power with the sum
+// of the exponents while every check of the product multiplied out would
+// pass: failed where it fails on the counts, declined (both operands
+// written out) where a length check needs the written terms, and declined
+// for operands that are no powers of one base.
+TermExpander::PowerStep TermExpander::power_product(Poly& a, Poly& b, Poly& r) {
+    if (!route_.powers) return PowerStep::declined;
+    const PowerOf x = power_of(a), y = power_of(b);
+    if (!x.base || !y.base || !same_terms(*x.base, *y.base)) return PowerStep::declined;
+    const Poly& base = *x.base;
+    const size_t n = base.t.size();
+    // evaluate's and product's checks, on the exact counts
+    const size_t maxdeg = static_cast<size_t>(x.e + y.e) * base.maxdeg;
+    if (maxdeg > max_degree) return PowerStep::failed;
+    const uint64_t na = power_terms(n, x.e), nb = power_terms(n, y.e);
+    if (static_cast<unsigned __int128>(na) * nb + 2 >= limits_.nterms) return PowerStep::failed;
+    if (maxdeg + 4 >= limits_.nterms) return PowerStep::failed;
+    // ... and on lengths no shorter than the texts'
+    const double ba = power_bound_most(x, name_most_), bb = power_bound_most(y, name_most_);
+    const auto slot = static_cast<double>(limits_.slot);
+    if (ba + bb + 64 >= slot ||
+        static_cast<double>(na) * bb + static_cast<double>(nb) * ba + 66 >= slot) {
+        write_out(a);
+        write_out(b);
+        return PowerStep::declined;
+    }
+    Poly p;
+    p.name_most = name_most_;
+    p.base = a.power > 0 ? a.base : b.power > 0 ? b.base : std::make_shared<Poly>(a);
+    p.power = x.e + y.e;
+    p.maxdeg = static_cast<uint16_t>(maxdeg);
+    r = std::move(p);
+    return PowerStep::raised;
+}
+
+// A power left unwritten gets its terms.
+void TermExpander::write_out(Poly& p) {
+    if (p.power == 0) return;
+    const Poly& base = *p.base;
+    Poly r;
+    r.name_most = name_most_;
+    r.t = comb_.spare_terms(power_terms(base.t.size(), p.power));
+    std::vector<mpz_class> coefs;
+    for (const Term& t : base.t)
+        coefs.push_back(as_mpz(t.c));
+    PowerWriter writer(base, r, bigs_);
+    multinomial_terms(coefs, p.power, writer);
+    ++route_.powers_raised;
+    p = std::move(r);
+}
+
 // a followed by b (negated for a difference), normalised.
 bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) {
     if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
@@ -967,6 +1161,18 @@ bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) 
 }
 
 bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
+    if (op == '*') {
+        switch (power_product(a, b, r)) {
+            case PowerStep::raised:
+                return true;
+            case PowerStep::failed:
+                return false;
+            case PowerStep::declined:
+                break;
+        }
+    }
+    write_out(a);
+    write_out(b);
     if (b.blank) return false;
     if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
     if (numeric && a.is_number() && b.is_number()) {
@@ -1110,13 +1316,18 @@ bool TermExpander::run(std::string& out) {
         if (bigs_.blocks() > 2 * live_blocks + 2) {
             bigs_.compact([&](auto fix) {
                 for (auto* side : {&lv, &rv})
-                    for (Poly& p : *side)
+                    for (Poly& p : *side) {
                         for (Term& t : p.t)
                             fix(t.c);
+                        if (p.base)
+                            for (Term& t : p.base->t)
+                                fix(t.c);
+                    }
             });
             live_blocks = bigs_.blocks();
         }
     }
+    write_out(r);
     write(r, out);
     return out.size() < limits_.buf;
 }
@@ -1124,8 +1335,9 @@ bool TermExpander::run(std::string& out) {
 }  // namespace
 
 bool expand_terms(const ResolutionTable& table, int rows, const ExpandLimits& limits,
-                  std::string& out) {
-    TermExpander x(table, rows, limits);
+                  std::string& out, TermRoute* route) {
+    TermRoute plain;
+    TermExpander x(table, rows, limits, route ? *route : plain);
     return x.run(out);
 }
 
