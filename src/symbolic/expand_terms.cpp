@@ -969,7 +969,7 @@ class TermExpander {
     PowerStep power_product(Poly& a, Poly& b, Poly& r);
     void write_out(Poly& p);
     bool concat(const Poly& a, const Poly& b, bool negate_b, Poly& r);
-    void write(const Poly& p, std::string& out) const;
+    void write(const Poly& p, std::string& out);
 
     const ResolutionTable& table_;
     const int rows_;
@@ -1210,27 +1210,28 @@ bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
     }
 }
 
-void TermExpander::write(const Poly& p, std::string& out) const {
-    out.clear();
-    if (p.t.empty()) {
-        out.push_back('0');
-        return;
+// The text of a seq, written through a pointer into room that grows in
+// step with it, so that no page is touched before its text is written: each
+// name's factors are one piece of a prepared run "*x*x*x...", an integer
+// goes through std::to_chars or mpz_get_str straight into the text.
+class SeqText {
+  public:
+    SeqText(const std::vector<std::string>& names, size_t maxdeg, size_t name_most,
+            std::string& out, size_t expected)
+        : names_(names), name_most_(name_most), out_(out) {
+        for (const auto& n : names_) {
+            std::string run;
+            run.reserve(maxdeg * (n.size() + 1));
+            for (size_t j = 0; j < maxdeg; ++j)
+                run.append(1, '*').append(n);
+            runs_.push_back(std::move(run));
+        }
+        out_.clear();
+        out_.reserve(expected);
     }
-    // Each name's factors as one run, "*x*x*x...", copied in a piece.
-    const size_t most = static_cast<size_t>(p.maxdeg);
-    std::vector<std::string> runs;
-    for (const auto& n : names_) {
-        std::string run;
-        run.reserve(most * (n.size() + 1));
-        for (size_t j = 0; j < most; ++j)
-            run.append(1, '*').append(n);
-        runs.push_back(std::move(run));
-    }
-    // The text is written through a pointer into room for its bound (a
-    // sign, a NUL after the digits GMP writes), then cut to its length.
-    out.resize(p.bound + 2 * coef_text_most);
-    char* at = out.data();
-    for (const Term& t : p.t) {
+
+    void term(const Term& t) {
+        char* at = room(coef_text_bound(t.c), t.deg);
         const bool number = t.has_number();
         if (!number) {
             *at++ = t.neg ? '-' : '+';
@@ -1240,26 +1241,121 @@ void TermExpander::write(const Poly& p, std::string& out) const {
             at = std::copy(c.begin(), c.end(), at);
         } else if (t.c.big) {
             const ZView v(t.c);
-            if (!t.c.negative()) *at++ = '+';
-            mpz_get_str(at, 10, v.get());
-            at += std::strlen(at);
+            at = big_integer(at, v.get());
         } else {
-            if (t.c.i >= 0) *at++ = '+';
-            at = std::to_chars(at, at + coef_text_most, t.c.i).ptr;
+            at = machine_integer(at, t.c.i);
         }
-        bool first = !number;
+        done(name_factors(at, t.m, !number));
+    }
+
+    // A term of a power as it comes, its integer coefficient in limbs: the
+    // text its term would write once in a poly.
+    void term(Mono m, uint16_t deg, const mp_limb_t* limbs, mp_size_t size) {
+        const mp_size_t n = size < 0 ? -size : size;
+        char* at = room(static_cast<size_t>(n) * 20 + 3, deg);
+        const bool machine = n == 1 && limbs[0] <= static_cast<mp_limb_t>(LLONG_MAX);
+        const bool number = deg == 0 || !(n == 1 && limbs[0] == 1);
+        if (!number) {
+            *at++ = size < 0 ? '-' : '+';
+        } else if (machine) {
+            const auto v = static_cast<long long>(limbs[0]);
+            at = machine_integer(at, size < 0 ? -v : v);
+        } else {
+            mpz_t v;
+            mpz_roinit_n(v, limbs, size);
+            at = big_integer(at, v);
+        }
+        done(name_factors(at, m, !number));
+    }
+
+    void finish() { out_.resize(used_); }
+
+  private:
+    // Room at the end of the text for a term with a coefficient text of at
+    // most coef bytes (a sign, a NUL after the digits GMP writes).
+    char* room(size_t coef, uint16_t deg) {
+        const size_t most = 1 + coef + 2 * coef_text_most + deg * (name_most_ + 1);
+        if (out_.size() - used_ < most) out_.resize(std::max(used_ + most, out_.size() + grow_by));
+        return out_.data() + used_;
+    }
+    void done(char* at) { used_ = static_cast<size_t>(at - out_.data()); }
+
+    static char* machine_integer(char* at, long long v) {
+        if (v >= 0) *at++ = '+';
+        return std::to_chars(at, at + coef_text_most, v).ptr;
+    }
+    static char* big_integer(char* at, mpz_srcptr v) {
+        if (mpz_sgn(v) >= 0) *at++ = '+';
+        mpz_get_str(at, 10, v);
+        return at + std::strlen(at);
+    }
+
+    char* name_factors(char* at, Mono m, bool first) const {
         for (size_t id = 0; id < names_.size(); ++id) {
-            const size_t n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
+            const size_t n = lane(m, id);
             if (n == 0) continue;
             // The first factor of a term without a number has no '*'.
             const size_t skip = first ? 1 : 0;
             const size_t len = n * (names_[id].size() + 1) - skip;
-            std::memcpy(at, runs[id].data() + skip, len);
+            std::memcpy(at, runs_[id].data() + skip, len);
             at += len;
             first = false;
         }
+        return at;
     }
-    out.resize(static_cast<size_t>(at - out.data()));
+
+    static constexpr size_t grow_by = size_t{1} << 18;
+    const std::vector<std::string>& names_;
+    const size_t name_most_;
+    std::string& out_;
+    std::vector<std::string> runs_;
+    size_t used_ = 0;
+};
+
+// The terms of a power as they come, into a seq's text.
+class PowerText final : public PowerSink {
+  public:
+    PowerText(const Poly& base, SeqText& text) : base_(base), text_(text) {}
+
+    void term(const PowerTerm& p) override {
+        Mono m = 0;
+        unsigned deg = 0;
+        for (size_t i = 0; i < base_.t.size(); ++i) {
+            const auto a = static_cast<unsigned>(p.exponents[i]);
+            m += Mono{a} * base_.t[i].m;
+            deg += a * base_.t[i].deg;
+        }
+        text_.term(m, static_cast<uint16_t>(deg), p.limbs, p.size);
+    }
+
+  private:
+    const Poly& base_;
+    SeqText& text_;
+};
+
+void TermExpander::write(const Poly& p, std::string& out) {
+    if (p.power == 0 && p.t.empty()) {
+        out.assign(1, '0');
+        return;
+    }
+    if (p.power == 0) {
+        SeqText text(names_, p.maxdeg, name_most_, out, p.bound + 2 * coef_text_most);
+        for (const Term& t : p.t)
+            text.term(t);
+        text.finish();
+        return;
+    }
+    // A power at the root is written as its terms come, without a poly.
+    const PowerOf x = power_of(p);
+    const double most = std::min(power_bound_most(x, name_most_), static_cast<double>(limits_.buf));
+    SeqText text(names_, p.maxdeg, name_most_, out, static_cast<size_t>(most));
+    std::vector<mpz_class> coefs;
+    for (const Term& t : p.base->t)
+        coefs.push_back(as_mpz(t.c));
+    PowerText sink(*p.base, text);
+    multinomial_terms(coefs, p.power, sink);
+    ++route_.powers_raised;
+    text.finish();
 }
 
 bool TermExpander::run(std::string& out) {
@@ -1327,7 +1423,6 @@ bool TermExpander::run(std::string& out) {
             live_blocks = bigs_.blocks();
         }
     }
-    write_out(r);
     write(r, out);
     return out.size() < limits_.buf;
 }
