@@ -2,7 +2,9 @@
 // Exact integer and 14-digit real arithmetic of numeric coefficients.
 #include "symbolic/coef_arith.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/calcd.h"
@@ -42,6 +44,46 @@ bool read_integer(std::string_view text, mpz_class& out) {
 std::string integer_text(const mpz_class& v) {
     if (v.fits_slong_p()) return std::to_string(v.get_si());
     return v.get_str(10);
+}
+
+char* magnitude_digits(char* at, const mp_limb_t* limbs, mp_size_t n) {
+    constexpr mp_limb_t run = 10000000000000000000ULL;  // 10^19
+    constexpr mp_size_t few = 8;
+    if (n > few) {
+        mpz_t v;
+        mpz_roinit_n(v, limbs, n);
+        mpz_get_str(at, 10, v);
+        return at + std::strlen(at);
+    }
+    // the runs of 19 digits from the lowest up, and what is left above them
+    mp_limb_t q[few];
+    std::copy(limbs, limbs + n, q);
+    mp_limb_t runs[few + 1];
+    size_t k = 0;
+    for (; n > 1; n -= q[n - 1] == 0)
+        runs[k++] = mpn_divrem_1(q, 0, q, n, run);
+    mp_limb_t top = q[0];
+    if (top >= run) {
+        runs[k++] = top % run;
+        top /= run;
+    }
+    at = std::to_chars(at, at + 20, top).ptr;
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (k > 0) {
+        mp_limb_t r = runs[--k];
+        char* end = at + 19;
+        for (char* p = end; p > at + 1;) {
+            p -= 2;
+            std::memcpy(p, pairs + 2 * (r % 100), 2);
+            r /= 100;
+        }
+        at[0] = static_cast<char>('0' + r);
+        at = end;
+    }
+    return at;
 }
 
 double integer_value(const mpz_class& v) {

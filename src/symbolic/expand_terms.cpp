@@ -1240,8 +1240,7 @@ class SeqText {
             if (c[0] != '-') *at++ = '+';
             at = std::copy(c.begin(), c.end(), at);
         } else if (t.c.big) {
-            const ZView v(t.c);
-            at = big_integer(at, v.get());
+            at = big_integer(at, t.c.z + 1, static_cast<mp_size_t>(t.c.z[0]));
         } else {
             at = machine_integer(at, t.c.i);
         }
@@ -1261,9 +1260,7 @@ class SeqText {
             const auto v = static_cast<long long>(limbs[0]);
             at = machine_integer(at, size < 0 ? -v : v);
         } else {
-            mpz_t v;
-            mpz_roinit_n(v, limbs, size);
-            at = big_integer(at, v);
+            at = big_integer(at, limbs, size);
         }
         done(name_factors(at, m, !number));
     }
@@ -1272,7 +1269,7 @@ class SeqText {
 
   private:
     // Room at the end of the text for a term with a coefficient text of at
-    // most coef bytes (a sign, a NUL after the digits GMP writes).
+    // most coef bytes and its sign.
     char* room(size_t coef, uint16_t deg) {
         const size_t most = 1 + coef + 2 * coef_text_most + deg * (name_most_ + 1);
         if (out_.size() - used_ < most) out_.resize(std::max(used_ + most, out_.size() + grow_by));
@@ -1284,10 +1281,9 @@ class SeqText {
         if (v >= 0) *at++ = '+';
         return std::to_chars(at, at + coef_text_most, v).ptr;
     }
-    static char* big_integer(char* at, mpz_srcptr v) {
-        if (mpz_sgn(v) >= 0) *at++ = '+';
-        mpz_get_str(at, 10, v);
-        return at + std::strlen(at);
+    static char* big_integer(char* at, const mp_limb_t* limbs, mp_size_t size) {
+        *at++ = size < 0 ? '-' : '+';
+        return magnitude_digits(at, limbs, size < 0 ? -size : size);
     }
 
     char* name_factors(char* at, Mono m, bool first) const {
