@@ -836,7 +836,8 @@ unsigned lane(Mono m, size_t id) {
 // those of the same terms, so nothing combines but what the multinomial
 // coefficients count, and all products that meet have one sign: none cancel.
 bool power_base(const Poly& p) {
-    if (p.blank || p.power != 0 || p.t.size() < 2) return false;
+    // each term but a constant has a name of its own
+    if (p.blank || p.power != 0 || p.t.size() < 2 || p.t.size() > max_names + 1) return false;
     int constants = 0;
     unsigned holders[max_names] = {};
     for (const Term& t : p.t) {
