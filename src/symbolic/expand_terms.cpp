@@ -19,6 +19,9 @@
 #include <vector>
 
 #include <gmpxx.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "core/arith.h"
 #include "core/exact_round.h"
@@ -66,6 +69,18 @@ struct Coef {
     bool is(long long v) const { return !real && !big && i == v; }
     bool integral() const { return !real; }
 };
+
+// Long texts and term vectors are faulted in by the 2 MiB page instead of
+// the 4 KiB one: a fresh process pays a page fault for every page it writes.
+void large_pages(const void* at, size_t size) {
+#ifdef __linux__
+    constexpr uintptr_t large = uintptr_t{1} << 21;
+    if (size < 4 * large) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + large - 1) & ~(large - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + size) & ~(large - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 Coef integer(long long i) {
     Coef c;
@@ -468,7 +483,10 @@ class Combiner {
         }
         entries_.clear();
         const size_t need = dense != 0 ? std::min(raws, dense) : raws;
-        if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
+        if (need > entries_.capacity()) {
+            entries_.reserve(std::max(need, 2 * entries_.capacity()));
+            large_pages(entries_.data(), entries_.capacity() * sizeof(Entry));
+        }
         raws_.clear();
         sums_used_ = 0;
         wide_used_ = 0;
@@ -494,8 +512,10 @@ class Combiner {
         out.t = take_spare();
         // Room to spare: the products of a chain grow step by step, and a
         // vector given back two steps on then still holds the next one.
-        if (entries_.size() > out.t.capacity())
+        if (entries_.size() > out.t.capacity()) {
             out.t.reserve(std::max(entries_.size(), 2 * out.t.capacity()) * 2);
+            large_pages(out.t.data(), out.t.capacity() * sizeof(Term));
+        }
         for (const Entry& x : entries_) {
             // written in place: a term built aside and copied in is read
             // back before its parts are stored
@@ -1229,6 +1249,7 @@ class SeqText {
         }
         out_.clear();
         out_.reserve(expected);
+        large_pages(out_.data(), out_.capacity());
     }
 
     void term(const Term& t) {
