@@ -75,7 +75,7 @@ struct Coef {
 void large_pages(const void* at, size_t size) {
 #ifdef __linux__
     constexpr uintptr_t large = uintptr_t{1} << 21;
-    if (size < 4 * large) return;
+    if (size < 2 * large) return;
     const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + large - 1) & ~(large - 1);
     const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + size) & ~(large - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
