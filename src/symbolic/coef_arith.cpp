@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -46,9 +47,39 @@ std::string integer_text(const mpz_class& v) {
     return v.get_str(10);
 }
 
+namespace {
+
+constexpr uint64_t run = 10000000000000000000ULL;  // 10^19, its top bit set
+using u128 = unsigned __int128;
+// floor((2^128 - 1) / 10^19) - 2^64: the reciprocal of Moeller and Granlund's
+// division by an invariant integer
+constexpr uint64_t run_inverse = static_cast<uint64_t>(~u128{0} / run);
+
+// (high * 2^64 + low) / 10^19 for high < 10^19: the quotient, and the
+// remainder in high.
+inline uint64_t divide_by_run(uint64_t& high, uint64_t low) {
+    u128 q = static_cast<u128>(run_inverse) * high;
+    q += (static_cast<u128>(high) << 64) | low;
+    uint64_t q1 = static_cast<uint64_t>(q >> 64) + 1;
+    const auto q0 = static_cast<uint64_t>(q);
+    uint64_t r = low - q1 * run;
+    // one step back about every other time: without a branch
+    const uint64_t back = 0 - static_cast<uint64_t>(r > q0);
+    q1 += back;
+    r += back & run;
+    if (r >= run) [[unlikely]] {
+        ++q1;
+        r -= run;
+    }
+    high = r;
+    return q1;
+}
+
+}  // namespace
+
 char* magnitude_digits(char* at, const mp_limb_t* limbs, mp_size_t n) {
-    constexpr mp_limb_t run = 10000000000000000000ULL;  // 10^19
     constexpr mp_size_t few = 8;
+    static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(uint64_t));
     if (n > few) {
         mpz_t v;
         mpz_roinit_n(v, limbs, n);
@@ -56,13 +87,17 @@ char* magnitude_digits(char* at, const mp_limb_t* limbs, mp_size_t n) {
         return at + std::strlen(at);
     }
     // the runs of 19 digits from the lowest up, and what is left above them
-    mp_limb_t q[few];
+    uint64_t q[few];
     std::copy(limbs, limbs + n, q);
-    mp_limb_t runs[few + 1];
+    uint64_t runs[few + 1];
     size_t k = 0;
-    for (; n > 1; n -= q[n - 1] == 0)
-        runs[k++] = mpn_divrem_1(q, 0, q, n, run);
-    mp_limb_t top = q[0];
+    for (; n > 1; n -= q[n - 1] == 0) {
+        uint64_t r = 0;
+        for (mp_size_t i = n; i-- > 0;)
+            q[i] = divide_by_run(r, q[i]);
+        runs[k++] = r;
+    }
+    uint64_t top = q[0];
     if (top >= run) {
         runs[k++] = top % run;
         top /= run;
@@ -73,15 +108,19 @@ char* magnitude_digits(char* at, const mp_limb_t* limbs, mp_size_t n) {
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
     while (k > 0) {
-        mp_limb_t r = runs[--k];
-        char* end = at + 19;
-        for (char* p = end; p > at + 1;) {
-            p -= 2;
-            std::memcpy(p, pairs + 2 * (r % 100), 2);
-            r /= 100;
+        // nine digits and ten, side by side
+        const uint64_t r = runs[--k];
+        uint64_t high = r / 10000000000ULL, low = r % 10000000000ULL;
+        at[0] = static_cast<char>('0' + high / 100000000);
+        high %= 100000000;
+        for (int j = 3; j >= 0; --j) {
+            std::memcpy(at + 1 + 2 * j, pairs + 2 * (high % 100), 2);
+            std::memcpy(at + 11 + 2 * j, pairs + 2 * (low % 100), 2);
+            high /= 100;
+            low /= 100;
         }
-        at[0] = static_cast<char>('0' + r);
-        at = end;
+        std::memcpy(at + 9, pairs + 2 * low, 2);
+        at += 19;
     }
     return at;
 }

@@ -1234,7 +1234,7 @@ bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
 // The text of a seq, written through a pointer into room that grows in
 // step with it, so that no page is touched before its text is written: each
 // name's factors are one piece of a prepared run "*x*x*x...", an integer
-// goes through std::to_chars or mpz_get_str straight into the text.
+// goes through std::to_chars or magnitude_digits straight into the text.
 class SeqText {
   public:
     SeqText(const std::vector<std::string>& names, size_t maxdeg, size_t name_most,
