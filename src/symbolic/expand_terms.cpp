@@ -70,8 +70,9 @@ struct Coef {
     bool integral() const { return !real; }
 };
 
-// Long texts and term vectors are faulted in by the 2 MiB page instead of
-// the 4 KiB one: a fresh process pays a page fault for every page it writes.
+// A long text is faulted in by the 2 MiB page instead of the 4 KiB one: a
+// fresh process pays a page fault for every page it writes. (Not so the
+// term vectors: reserved ahead, they would be backed in full.)
 void large_pages(const void* at, size_t size) {
 #ifdef __linux__
     constexpr uintptr_t large = uintptr_t{1} << 21;
@@ -483,10 +484,7 @@ class Combiner {
         }
         entries_.clear();
         const size_t need = dense != 0 ? std::min(raws, dense) : raws;
-        if (need > entries_.capacity()) {
-            entries_.reserve(std::max(need, 2 * entries_.capacity()));
-            large_pages(entries_.data(), entries_.capacity() * sizeof(Entry));
-        }
+        if (need > entries_.capacity()) entries_.reserve(std::max(need, 2 * entries_.capacity()));
         raws_.clear();
         sums_used_ = 0;
         wide_used_ = 0;
@@ -512,10 +510,8 @@ class Combiner {
         out.t = take_spare();
         // Room to spare: the products of a chain grow step by step, and a
         // vector given back two steps on then still holds the next one.
-        if (entries_.size() > out.t.capacity()) {
+        if (entries_.size() > out.t.capacity())
             out.t.reserve(std::max(entries_.size(), 2 * out.t.capacity()) * 2);
-            large_pages(out.t.data(), out.t.capacity() * sizeof(Term));
-        }
         for (const Entry& x : entries_) {
             // written in place: a term built aside and copied in is read
             // back before its parts are stored
@@ -1294,7 +1290,11 @@ class SeqText {
     // most coef bytes and its sign.
     char* room(size_t coef, uint16_t deg) {
         const size_t most = 1 + coef + 2 * coef_text_most + deg * (name_most_ + 1);
-        if (out_.size() - used_ < most) out_.resize(std::max(used_ + most, out_.size() + grow_by));
+        // in steps, within the room reserved while that lasts
+        if (out_.size() - used_ < most) {
+            const size_t step = std::min(out_.size() + grow_by, out_.capacity());
+            out_.resize(std::max(used_ + most, step));
+        }
         return out_.data() + used_;
     }
     void done(char* at) { used_ = static_cast<size_t>(at - out_.data()); }
