@@ -517,9 +517,9 @@ std::string times(const std::string& factor, int k) {
 }
 
 struct PowerRoutes : ExpandRoutes {
-    // Raised as powers and multiplied out, the term form writes the same,
-    // and declines the same inputs; with room enough, so does expand
-    // against the text route. Returns the powers raised.
+    // Raised as powers and multiplied out, the term form writes the same
+    // and declines the same inputs; with_texts, expand also writes what the
+    // text route writes, with its codes and boxes. Returns the powers raised.
     int check(const std::string& input, int size, bool with_texts) {
         const TermFormRun raised = term_form(terms.e, input, size, true);
         const TermFormRun stepwise = term_form(terms.e, input, size, false);
@@ -600,18 +600,20 @@ TEST_F(PowerRoutes, BoundsOfTheStepsHoldForPowers) {
     // Buffers that a step, the result or the terms' count overruns, and
     // degrees past a lane: the term form declines or takes them as the
     // product multiplied out does, with the text route's codes and boxes.
-    const std::vector<std::string> inputs = {
-        times("(x+y+z+1)", 6),
-        times("(x-y+2)", 12),
-        times("(12345678901234567890*a+b)", 5),
-        "(" + times("(x+1)", 3) + ")*(" + times("(x+1)", 3) + ")",
-        times("(x*x*x+1)", 86),
-        "(" + times("(x*x*x*x*x+1)", 26) + ")*(" + times("(x*x*x*x*x+1)", 26) + ")",
+    const std::vector<std::pair<std::string, bool>> inputs = {
+        {times("(x+y+z+1)", 6), true},
+        {times("(x-y+2)", 12), true},
+        {times("(12345678901234567890*a+b)", 5), true},
+        {"(" + times("(x+1)", 3) + ")*(" + times("(x+1)", 3) + ")", true},
+        // degree 258 and 260: both ways decline
+        {times("(x*x*x+1)", 86), false},
+        {"(" + times("(x*x*x*x*x+1)", 26) + ")*(" + times("(x*x*x*x*x+1)", 26) + ")", false},
     };
-    for (const auto& input : inputs) {
+    for (const auto& [input, raised] : inputs) {
         for (int size : {1 << 22, 20000, 4096, 1500, 600, 300, 40}) {
-            check(input, size, true);
+            const int n = check(input, size, true);
             if (HasFatalFailure()) return;
+            if (size == 1 << 22) EXPECT_EQ(n > 0, raised) << input;
         }
     }
 }
