@@ -60,8 +60,10 @@ TEST(MultinomialTerms, AreTheProductMultipliedOut) {
     } cases[] = {
         {{1, 1}, {1, 2, 7, 64, 70}},
         {{1, 1, 1, 1}, {1, 3, 12, 30}},
-        // 5^40 is past 64 bits: the machine words give way to limbs and back
-        {{1, 1, 1, 1, 1}, {40}},
+        // past 64 bits from the middle of the row on: machine words give way
+        // to limbs and back
+        {{1, 1, 1}, {50}},
+        {{1, 1, 1, 1, 1}, {14}},
         {{1, -1, 1}, {5, 33}},
         {{-1, -1, -1, -1, -1, -1, -1}, {9}},
         {{2, -3, 1}, {1, 6, 25}},
