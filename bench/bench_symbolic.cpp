@@ -72,6 +72,37 @@ BENCHMARK(BM_expand_power)
     ->Arg(25)
     ->Arg(30)
     ->Arg(38)
+    ->Arg(50)
+    ->Arg(65)
+    ->Arg(81)
+    ->Unit(benchmark::kMillisecond);
+
+// (x+y+z+1)*(1+x+y+z)*(x+y+z+1)*...: the same power, but no two factors
+// side by side are written alike, so it is multiplied out factor by factor.
+void BM_expand_alternate_factors(benchmark::State& state) {
+    FakeHost host;
+    Engine e(host);
+    std::string product = "(x+y+z+1)";
+    for (int i = 2; i <= state.range(0); ++i)
+        product += i % 2 == 0 ? "*(1+x+y+z)" : "*(x+y+z+1)";
+    std::string t;
+    for (auto _ : state) {
+        t = product;
+        const int r = qv::expand(e, t, std::numeric_limits<int>::max());
+        benchmark::DoNotOptimize(r);
+    }
+    const long k = state.range(0);
+    const long terms = (k + 1) * (k + 2) * (k + 3) / 6;
+    if (std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-') != terms) {
+        state.SkipWithError("wrong number of terms");
+    }
+    state.counters["terms"] = static_cast<double>(terms);
+}
+BENCHMARK(BM_expand_alternate_factors)
+    ->Arg(20)
+    ->Arg(38)
+    ->Arg(50)
+    ->Arg(81)
     ->Unit(benchmark::kMillisecond);
 
 struct Choose : qv::VariableDialog {

@@ -31,6 +31,11 @@ bool read_integer(std::string_view text, mpz_class& out);
 // The decimal text of an integer, in full.
 std::string integer_text(const mpz_class& v);
 
+// The decimal digits of the magnitude held in n > 0 normalised limbs, as
+// mpz_get_str writes them but without a NUL, from at on; returns their end.
+// A few limbs are cut into runs of 19 digits without GMP's conversion.
+char* magnitude_digits(char* at, const mp_limb_t* limbs, mp_size_t n);
+
 // The double nearest to an integer, as its text reads with atof.
 double integer_value(const mpz_class& v);
 
