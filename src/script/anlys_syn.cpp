@@ -467,6 +467,16 @@ int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan) {
     return show_stmt_result(e, r);
 }
 
+int for_from(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
+    const Depth depth(e.run.depth);
+    const size_t before = suspended_frames(e);
+    const int r = for_on(e, plan, at);
+    if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
+        e.run.suspended->frames.back().restarted = false;
+    }
+    return show_stmt_result(e, r);
+}
+
 int block_from(Engine& e, StmtPlan& plan, size_t from) {
     const Depth depth(e.run.depth);
     const size_t before = suspended_frames(e);

@@ -145,6 +145,12 @@ int run_block(Engine& e, std::string_view body);
 // it: its block (plan.block) from statement `from` on. The statement's result.
 int block_from(Engine& e, StmtPlan& plan, size_t from);
 
+// The rest of a loop-body for() statement, as its analysis runs it: its loop
+// from where the compiled passes of the loop around it left it. The
+// statement's result.
+struct NestedTakeover;
+int for_from(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
+
 // Goes on with a statement that a pause left inside one of its loops or
 // blocks: level is its frame in s. Shows the message of its result as
 // anlys_syn does.

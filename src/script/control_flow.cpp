@@ -185,6 +185,10 @@ struct ForPlan {
     CompiledLoop compiled;
 };
 
+const BodyStmts& for_body(const ForPlan& plan) {
+    return plan.body;
+}
+
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
             std::string_view body, std::shared_ptr<ForPlan>* keep) {
     if (!init.empty()) {
@@ -220,21 +224,39 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     return loop_on(e, loop, nullptr, &plan->compiled);
 }
 
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept) {
+int for_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
+    // The loop as exe_for made it when the statement ran.
+    ForLoop loop;
+    loop.endless = plan.for_end.empty();
+    if (!loop.endless) {
+        std::string cond = plan.for_end;
+        anl_if(e, IfMode::condition_only, cond, 0, loop.left, loop.right, loop.op);
+    }
+    loop.change = plan.for_change;
+    const std::shared_ptr<ForPlan> kept = plan.for_plan;
+    loop.body = kept->body;
+    loop.var = at.var;
+    loop.written = at.written;
+    return loop_on(e, loop, nullptr, &kept->compiled, &at.at);
+}
+
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
+            const LoopTakeover* start) {
     int result = stmt_next;
     CompiledLoop local;
     CompiledLoop& compiled = kept ? *kept : local;
     while (true) {
         // Passes run compiled where they can; the statement path goes on
         // from where they leave the loop.
-        const LoopTakeover go = at ? LoopTakeover{} : compiled.run(e, loop);
+        const LoopTakeover go = start ? *start : at ? LoopTakeover{} : compiled.run(e, loop);
+        start = nullptr;
         if (go.phase == LoopTakeover::finished) break;
         if (go.phase == LoopTakeover::failed) {
             // As the statement's analysis would have ended it.
             result = show_stmt_result(e, go.code);
             break;
         }
-        if (go.phase <= LoopTakeover::in_block) {
+        if (go.phase <= LoopTakeover::in_loop) {
             const size_t before = suspended_frames(e);
             size_t stopped = 0;
             if (!at && go.phase == LoopTakeover::pass_start && stop_here(e)) {
@@ -244,6 +266,12 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept) {
                 // The if() of statement `next` goes on inside its block.
                 stopped = go.next;
                 result = block_from(e, *loop.body.stmts[go.next].plan, go.inner);
+                if (result == stmt_next)
+                    result = run_stmts(e, loop.body, nullptr, stopped, go.next + 1);
+            } else if (go.phase == LoopTakeover::in_loop) {
+                // The for() of statement `next` goes on inside its loop.
+                stopped = go.next;
+                result = for_from(e, *loop.body.stmts[go.next].plan, *go.nested);
                 if (result == stmt_next)
                     result = run_stmts(e, loop.body, nullptr, stopped, go.next + 1);
             } else {

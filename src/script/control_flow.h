@@ -137,6 +137,9 @@ struct BodyStmts {
 };
 BodyStmts cut_body(Engine& e, std::string_view body);
 
+// The body a for() statement keeps, cut into statements.
+const BodyStmts& for_body(const ForPlan& plan);
+
 // A for() loop once its initial condition has run: the end condition split
 // once, the change and the body.
 struct ForLoop {
@@ -159,8 +162,17 @@ struct ResumeAt {
 // Runs the loop's passes: from the first statement of a new pass, or with at
 // from where a paused run left it. Result as exe_for. compiled, when given,
 // is the loop's compiled form kept from an earlier run of the same loop.
+// start, when given, is where the loop's compiled passes left it inside a
+// loop around it.
 class CompiledLoop;
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* compiled = nullptr);
+struct LoopTakeover;
+struct NestedTakeover;
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* compiled = nullptr,
+            const LoopTakeover* start = nullptr);
+
+// The loop of a for() statement already run with its plan, going on where
+// the compiled passes of the loop around it left it; result as exe_for.
+int for_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
 
 // Runs the statements of body in order, from statement `from` or with at from
 // where a paused run left it; the first non-zero result ends it. stopped is

@@ -2,6 +2,7 @@
 // CompiledLoop: the passes of a for() loop over held values, handing back to the statement path.
 #include "script/fast_loop.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -237,6 +238,11 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                     if ((m = side(std::string(piece), s.values.back())) != Made::yes) break;
                 }
             }
+        } else if (((kinds == kind_bit(k_for) && b.blk == 1) ||
+                    (kinds == (kind_bit(k_for) | kind_bit(k_expr)) && b.blk == 0)) &&
+                   !in_block) {
+            s.kind = Stmt::loop;
+            m = compile_loop(e, *p, s);
         } else if (kinds == kind_bit(k_plot) && b.blk == 0) {
             s.kind = Stmt::plot;
             s.p = p;
@@ -248,6 +254,39 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
         if (m != Made::yes) return m;
         out.push_back(std::move(s));
     }
+    return Made::yes;
+}
+
+// A for() in the body, once the statement path has run it: its header as
+// exe_for reads it, its body as a loop body.
+CompiledLoop::Made CompiledLoop::compile_loop(Engine& e, const StmtPlan& p, Stmt& s) {
+    if (!p.for_plan) return Made::not_yet;
+    auto n = std::make_unique<Nested>();
+    Made m = Made::yes;
+    if (!p.for_init.empty()) {
+        if (p.for_init.find('=') == std::string::npos) return Made::never;
+        n->has_init = true;
+        if ((m = compile_calc(e, p.for_init, true, n->init)) != Made::yes) return m;
+    }
+    n->endless = p.for_end.empty();
+    if (!n->endless) {
+        // (The statement has split it before: its plan is made after that.)
+        std::string cond = p.for_end;
+        if (anl_if(e, IfMode::condition_only, cond, 0, n->left, n->right, n->end.op) < 0 ||
+            !plain_side(n->left) || !plain_side(n->right))
+            return Made::never;
+        if ((m = compile_calc(e, n->left, false, n->end.left)) != Made::yes) return m;
+        if ((m = compile_calc(e, n->right, false, n->end.right)) != Made::yes) return m;
+    }
+    n->has_change = !p.for_change.empty();
+    if (n->has_change) {
+        if (p.for_change.find('=') == std::string::npos) return Made::never;
+        if ((m = compile_calc(e, p.for_change, true, n->change)) != Made::yes) return m;
+        if (n->change.out < 0) return Made::never;  // an indexed loop variable
+        n->var = n->change.out;
+    }
+    if ((m = compile_stmts(e, for_body(*p.for_plan), s.block, false)) != Made::yes) return m;
+    s.nested = std::move(n);
     return Made::yes;
 }
 
@@ -286,6 +325,17 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     }
     auto walk = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
+            if (s.kind == Stmt::loop) {
+                Nested& n = *s.nested;
+                if (n.has_init) add(n.init);
+                if (!n.endless) {
+                    add(n.end.left);
+                    add(n.end.right);
+                }
+                if (n.has_change) add(n.change);
+                self(self, s.block);
+                continue;
+            }
             if (s.kind == Stmt::plot) {
                 add(s.calc);
                 add(s.plot_y);
@@ -348,12 +398,23 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     if (!loop.endless) lone(end_);
     auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
-            if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write)
+            if (s.kind == Stmt::loop) {
+                if (!s.nested->endless) lone(s.nested->end);
+            } else if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write) {
                 lone(s.test);
+            }
             self(self, s.block);
         }
     };
     conds(conds, body_);
+    // Each for() level inside runs its body one statement level deeper.
+    auto depth = [](auto& self, const std::vector<Stmt>& stmts) -> int {
+        int most = 0;
+        for (const Stmt& s : stmts)
+            if (s.kind == Stmt::loop) most = std::max(most, 1 + self(self, s.block));
+        return most;
+    };
+    nest_depth_ = depth(depth, body_);
     held_.assign(slots_.size(), HeldValue{});
     compiled_slots_ = slots_.size();
     return Made::yes;
@@ -378,6 +439,8 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         pn_buf_ = st.pn_buf;
     }
     if (made_ != Made::yes) return false;
+    // The statement path would refuse a level past the deepest nesting.
+    if (e.run.depth + 1 + nest_depth_ > max_stmt_depth) return false;
     batch_ = batch_mode(e);
     if (!batch_) changes_ = e.params.changes();
     const uint64_t layout = param_layout(e);
@@ -658,7 +721,102 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
     return Done::ok;
 }
 
+CompiledLoop::Done CompiledLoop::nested_takeover(Engine& e, const Nested& n, LoopTakeover at) {
+    auto t = std::make_shared<NestedTakeover>();
+    t->at = std::move(at);
+    if (n.written_known) {
+        const std::string& name = slots_[static_cast<size_t>(n.var)].name;
+        t->var = name;
+        t->written = name + " = " + format_result(e, n.written_raw);
+    }
+    nested_out_ = std::move(t);
+    return Done::take_loop;
+}
+
+// A for() as exe_for and loop_on run it: the initial condition and the first
+// end test before the statement shows anything (a failure there is the
+// statement's to report, so the initial value is taken back), then whole
+// passes with the boundary, frame and stuck-loop checks of the loop around.
+// Where a pass leaves, the statement path goes on inside this loop.
+CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
+    Nested& n = *s.nested;
+    int t = 1;
+    if (n.has_init) {
+        double v = 0.0;
+        if (!calc(e, n.init, v)) return Done::take_stmt;
+        const size_t i = static_cast<size_t>(n.init.out);
+        const HeldValue was = held_[i];
+        const double raw = slots_[i].raw;
+        const bool dirty = slots_[i].dirty;
+        store(n.init.out, v, rounded(n.init, v));
+        if (!n.endless && (t = test_any(e, n.end)) < 0) {
+            held_[i] = was;
+            slots_[i].raw = raw;
+            slots_[i].dirty = dirty;
+            return Done::take_stmt;
+        }
+    } else if (!n.endless && (t = test_any(e, n.end)) < 0) {
+        return Done::take_stmt;
+    }
+    show_head(e, s.head);
+    if (t != 1) return Done::ok;
+    n.written_known = false;
+    for (;;) {
+        if (stop_asked(e)) return nested_takeover(e, n, {});
+        if (!batch_) {
+            if (e.params.changes() != changes_) return nested_takeover(e, n, {});
+            if (e.params.take_view_request()) {
+                publish(e);
+                if (foreign_) return nested_takeover(e, n, {});
+            }
+        }
+        for (size_t j = 0; j < s.block.size(); ++j) {
+            if (stop_asked(e)) return nested_takeover(e, n, {LoopTakeover::in_body, j});
+            size_t inner = 0;
+            switch (exec(e, s.block[j], inner)) {
+                case Done::ok:
+                    continue;
+                case Done::take_stmt:
+                    return nested_takeover(e, n, {LoopTakeover::in_body, j});
+                case Done::take_block:
+                    return nested_takeover(e, n, {LoopTakeover::in_block, j, inner});
+                case Done::failed:
+                    return nested_takeover(e, n, {LoopTakeover::failed, j, 0, failed_});
+                case Done::take_loop:
+                    return nested_takeover(
+                        e, n, {LoopTakeover::in_loop, j, 0, 0, std::move(nested_out_)});
+            }
+        }
+        if (n.has_change) {
+            // As the loop's own change below.
+            const HeldValue cur = held_[static_cast<size_t>(n.var)];
+            const bool first = !n.written_known;
+            double v = 0.0;
+            if (!cur.valid || (!first && (cur.value == 0.0 || n.written == 0.0)) ||
+                !calc(e, n.change, v))
+                return nested_takeover(e, n, {LoopTakeover::at_change});
+            const double stored = rounded(n.change, v);
+            const bool kept = !first && same_bits(cur.value, n.written);
+            const bool same = !first && same_bits(stored, n.written);
+            if (stored == 0.0 || (kept && same && stored != v))
+                return nested_takeover(e, n, {LoopTakeover::at_change});
+            store(n.var, v, stored);
+            if (!same) {
+                n.written = stored;
+                n.written_raw = v;
+                n.written_known = true;
+            }
+        }
+        if (!n.endless) {
+            const int go = test_any(e, n.end);
+            if (go < 0) return nested_takeover(e, n, {LoopTakeover::at_end});
+            if (go != 1) return Done::ok;
+        }
+    }
+}
+
 CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
+    if (s.kind == Stmt::loop) return exec_loop(e, s);
     if (s.kind == Stmt::plot) return plot(e, s);
     if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
@@ -691,6 +849,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
         case Stmt::cond_block:
         case Stmt::plot:  // (run above)
         case Stmt::write:
+        case Stmt::loop:
             break;
     }
     show_head(e, s.head);
@@ -738,6 +897,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
         }
         if (d == Done::failed) {
             out = {LoopTakeover::failed, k, 0, failed_};
+            break;
+        }
+        if (d == Done::take_loop) {
+            out = {LoopTakeover::in_loop, k, 0, 0, std::move(nested_out_)};
             break;
         }
         if (has_change_ && sum_) {

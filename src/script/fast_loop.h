@@ -19,6 +19,8 @@
 
 namespace qv {
 
+struct NestedTakeover;
+
 // Where the statement path takes a loop over from its compiled passes.
 struct LoopTakeover {
     enum Phase {
@@ -26,6 +28,7 @@ struct LoopTakeover {
         in_body,     // the pass goes on with body statement `next`
         in_block,    // body statement `next` is an if() whose condition held:
                      // its block goes on with statement `inner`
+        in_loop,     // body statement `next` is a for() whose loop goes on at `nested`
         at_change,   // the body has run: the change, then the end test
         at_end,      // the change has run: the end test
         finished,    // the end test ended the loop
@@ -35,6 +38,15 @@ struct LoopTakeover {
     size_t next = 0;
     size_t inner = 0;
     int code = 0;
+    std::shared_ptr<NestedTakeover> nested{};
+};
+
+// A for() inside a compiled loop, left by its compiled passes: its loop's
+// variable and the line its change wrote last (empty before its first change)
+// and where its own passes go on.
+struct NestedTakeover {
+    std::string var, written;
+    LoopTakeover at;
 };
 
 // A loop whose end condition, change and body statements are all plans over
@@ -102,11 +114,23 @@ class CompiledLoop {
         int op = 0;
         bool lone = false;  // both sides simple lone operands (a bound, a counter)
     };
+    // What a for() inside the loop runs: its header as plans, and the
+    // change's last stored value while its statement runs.
+    struct Nested {
+        bool has_init = false, has_change = false, endless = false;
+        Calc init, change;
+        Cond end;
+        std::string left, right;
+        int var = -1;
+        double written = 0.0, written_raw = 0.0;
+        bool written_known = false;
+    };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
         // cond_other: an if() of another statement (goto, stop(), ...) the
         // statement path runs when its condition holds.
         // plot: calc is X, plot_y Y. write: values holds the values.
+        // loop: a for() whose passes run here, its body in block.
         enum Kind {
             assign,
             cond,
@@ -115,7 +139,8 @@ class CompiledLoop {
             cond_slow,
             cond_other,
             plot,
-            write
+            write,
+            loop
         } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
@@ -128,6 +153,7 @@ class CompiledLoop {
         // plot: the kind of Y, looked up while points_sent_ was plot_looked.
         int plot_kind = -1;
         uint64_t plot_looked = 0;
+        std::unique_ptr<Nested> nested;  // loop
     };
     struct Slot {
         std::string name;
@@ -138,7 +164,7 @@ class CompiledLoop {
         std::string line;  // its line as read or written last ("" when it had none)
     };
     enum class Made { yes, not_yet, never };
-    enum class Done { ok, take_stmt, take_block, failed };
+    enum class Done { ok, take_stmt, take_block, take_loop, failed };
 
     Made compile(Engine& e, ForLoop& loop);
     Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
@@ -164,6 +190,9 @@ class CompiledLoop {
     }
     bool lone_value(const Calc& c, double& v);
     Done exec(Engine& e, Stmt& s, size_t& inner);
+    Done exec_loop(Engine& e, Stmt& s);
+    Done nested_takeover(Engine& e, const Nested& n, LoopTakeover at);
+    Made compile_loop(Engine& e, const StmtPlan& p, Stmt& s);
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
     // A value as its line reads back, at the held digits.
     [[gnu::always_inline]] double rounded(double v) const {
@@ -221,8 +250,10 @@ class CompiledLoop {
     std::vector<uint64_t> room_looked_;  // the batch kind_room_ is of
     const std::string* end_head_ = nullptr;
     const std::string* then_head_ = nullptr;
-    int failed_ = 0;                   // the code of the statement that failed (Done::failed)
-    const Calc* last_calc_ = nullptr;  // the last simple calculation, not yet in e.calc
+    int failed_ = 0;  // the code of the statement that failed (Done::failed)
+    std::shared_ptr<NestedTakeover> nested_out_;  // where a for() inside left (Done::take_loop)
+    int nest_depth_ = 0;                          // the for() levels inside the loop
+    const Calc* last_calc_ = nullptr;             // the last simple calculation, not yet in e.calc
     double last_value_ = 0.0;
 };
 

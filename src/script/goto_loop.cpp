@@ -142,6 +142,19 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             ran = true;
             return block_from(e, *s.plan, go.inner);
         }
+        case LoopTakeover::in_loop: {
+            // The for() of body statement `next` goes on inside its loop, as
+            // the statement path runs it once it has read the statement.
+            BodyStmt& s = g.loop.body.stmts[go.next];
+            if (const auto it = plans->reads.find(g.before[go.next].pos);
+                it != plans->reads.end() && !it->second.shown.empty())
+                e.host.set_status_text(it->second.shown.back());
+            at(g.before[go.next + 1]);
+            r.stmt_buf = s.text;
+            r.blk_flag = s.blk;
+            ran = true;
+            return for_from(e, *s.plan, *go.nested);
+        }
         case LoopTakeover::in_body:
             at(g.before[go.next < body ? go.next : body]);
             return 0;

@@ -237,6 +237,28 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(j=0; j<3; j=j+1){ for(i=99990; i<100010; i=i+1){ c = c + 1; } }"},
         {"for(j=0; j<5; j=j+1){ for(i=0; ; i=i+1){ c = c + 1; if(i > j) goto out; } out: s = s + "
          "c; }"},
+        // Loops inside loops whose outer passes run compiled too: inner
+        // bodies with if(), plot(), write() and stop() (also in a block),
+        // three deep with work at every level, an inner loop without an
+        // initial condition or change, one whose start, end test or change
+        // fails at some outer pass, one that moves the outer variable, one
+        // stuck at five digits from the second outer pass on.
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ if(i > j){ c = c + 1; } plot(i, j*i); } }"},
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ write(w.txt, \"%g %g\\n\", i, j/3); } }"},
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ c = c + 1; if(c == 13) stop(1, \"at %c%\"); "
+         "} }"},
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ c = c + 1; if(c == 13){ stop(0, \"end\") } "
+         "} }"},
+        {"for(a=0; a<3; a=a+1){ c = c + a; for(b=0; b<4; b=b+1){ u = u*1.01; for(d=0; d<5; "
+         "d=d+1){ s = s + a*b - d/7; } c = c - b; } }"},
+        {"for(j=0; j<3; j=j+1){ i = j; for(; i<4; ){ s = s + i; i = i + 1; } }"},
+        {"for(j=0; j<5; j=j+1){ for(i=1/(j-3); i<3; i=i+1){ c = c + 1; } s = s + j; }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; i<1/(j-2); i=i+1){ c = c + 1; } s = s + j; }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; i<5+1/(i-3); i=i+1){ c = c + 1; } s = s + j; }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; i<5; i=i+1+0/(i-j-2)){ c = c + 1; } s = s + j; }"},
+        {"for(j=0; j<12; j=j+1){ for(i=0; i<3; i=i+1){ j = j + 1; } c = c + j; }"},
+        {"for(j=0; j<3; j=j+1){ for(i=99995-j*5; i<100010; i=i+1){ c = c + 1; } }"},
+        {"for(j=0; j<4; j=j+1){ for(i=-1; i<=1; i=i+1){ s = s + i*j; } }"},
         // An if() of stop() or goto without a block.
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9) stop(1, \"at %c%\"); }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 12) stop(0, \"end\"); }"},
