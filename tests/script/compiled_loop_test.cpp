@@ -289,9 +289,8 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
 // The shapes that run compiled write their parameters' lines when someone
 // looks (here: at the end), not on every pass as the statement path does:
 // the area's change count stays far below the number of passes. A loop
-// inside a loop writes the lines it holds once per run of it, from its first
-// pass on: with the outer loop's change and the inner one's start, three
-// lines an outer pass (the statement path's first inner pass made five).
+// inside a loop, two or three deep, runs inside the outer pass: the lines of
+// all levels are written once, not once an outer pass.
 TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
     struct Shape {
         Lines data;
@@ -317,8 +316,13 @@ TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
          200,
          "t = 2.0000000000000E3"},
         {{"for(i=0; i<200; i=i+1){ for(j=0; j<10; j=j+1){ s = s + i*j; } }", "t = s;"},
-         4 * 200,
+         40,
          "t = 8.9550000000000E5"},
+        {{"for(i=0; i<20; i=i+1){ for(j=0; j<10; j=j+1){ for(k=0; k<10; k=k+1){ s = s + i*j - "
+          "k; } } }",
+          "t = s;"},
+         40,
+         "t = 7.6500000000000E4"},
         {{"t = sigma(k, k=1, k<=2000, +1, k*k);"}, 200, "t = 2.6686670000000E9"},
         {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
          200,

@@ -353,6 +353,17 @@ const Lines nested_blocks{
     "}",
     "w = s;",
 };
+const Lines three_deep{
+    "s = 0;",
+    "for(i = 1; i <= 3; i = i + 1){",
+    "  for(j = 1; j <= 2; j = j + 1){",
+    "    for(k = 0; k < 2; k = k + 1){ s = s + i*j - k; if(k == 1){ t = s; } }",
+    "    u = s + j;",
+    "  }",
+    "  v = s;",
+    "}",
+    "w = s;",
+};
 const Lines loops_and_gotos{
     "n = 0;",
     "for(i = 0; ; i = i + 1){ n = n + i; if(i >= 4) goto out; }",
@@ -369,7 +380,7 @@ const Lines loops_and_gotos{
 // and values in the same order as a run without a pause, ending once with
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
-    for (const Lines* data : {&nested_blocks, &loops_and_gotos}) {
+    for (const Lines* data : {&nested_blocks, &three_deep, &loops_and_gotos}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
@@ -430,6 +441,11 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
          "t = 7.8000E2"},
         {{"s = 0;", "for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ s = s + i*j; } }", "t = s;"},
          "t = 3.1500E2"},
+        {{"s = 0;",
+          "for(i=0; i<4; i=i+1){ for(j=0; j<3; j=j+1){ for(k=0; k<5; k=k+1){ s = s + i*j + k; } "
+          "} }",
+          "t = s;"},
+         "t = 2.1000E2"},
     };
     for (const Shape& shape : shapes) {
         for (bool compiled : {false, true}) {

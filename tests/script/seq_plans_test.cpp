@@ -113,6 +113,19 @@ const std::vector<Lines> goto_cases = {
     {"i = 0;", "L1: i = i + 1;", "t = sigma(k, k=1, k<=i, +1, k*k);", "s = s + t;",
      "if(i < 15) goto L1;"},
     {"i = 0;", "L1: i = i + 1;", "for(j=0; j<i; j=j+1){ s = s + i*j; }", "if(i < 15) goto L1;"},
+    // for() loops two and three deep in a goto loop: with an if() block, a
+    // stop(), a plot(), a write(), a failure inside at some pass, a stuck one.
+    {"i = 0;", "L1: i = i + 1;",
+     "for(j=0; j<i; j=j+1){ for(k=0; k<3; k=k+1){ s = s + i*j - k; } if(j == 2){ c = c + 1; } }",
+     "if(i == 6) stop(1, \"at %s%\");", "if(i < 12) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;",
+     "for(j=0; j<3; j=j+1){ for(k=0; k<2; k=k+1){ for(m=0; m<2; m=m+1){ plot(i, j*k-m); } } "
+     "write(w.txt, \"%g\\n\", j); }",
+     "if(i < 9) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;",
+     "for(j=0; j<3; j=j+1){ for(k=0; k<2; k=k+1){ s = s + 1/(i-5-j); } }", "if(i < 9) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;",
+     "for(j=0; j<3; j=j+1){ for(k=99990+i; k<100010; k=k+1){ c = c + 1; } }", "if(i < 4) goto L1;"},
     // Two labels of one name: the first wins. A label inside a quoted text
     // is no label.
     {"i = 0;", "stop(1, \"X1: here\");", "X1: i = i + 1;", "X1: c = c + 5;", "if(i < 6) goto X1;"},
