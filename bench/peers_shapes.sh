@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Script shapes beyond the plain for() loop (goto loops of several forms, an
 # indexed array, a unary minus, function calls, display forms, plot(),
-# write(), loops inside loops, stop() in an if(), sigma()) in quenvor-cli
-# (14 digits), python3 and lua5.4, timed as whole processes with hyperfine
-# once every peer is shown to compute the same result.
+# write(), loops inside loops two and three deep, stop() in an if(),
+# sigma()) in quenvor-cli (14 digits), python3 and lua5.4, timed as whole
+# processes with hyperfine once every peer is shown to compute the same result.
 #   bench/peers_shapes.sh [build-dir] [passes] [shape ...]   (scripts/install-deps.sh --bench)
 #   COUNT=1 bench/peers_shapes.sh build 20000                 instructions a pass, beside python3
 set -euo pipefail
@@ -14,8 +14,8 @@ passes="${2:-100000}"
 shift $(($# < 2 ? $# : 2))
 shapes=("$@")
 [[ ${#shapes[@]} -gt 0 ]] ||
-    shapes=(goto goto_jump goto_block goto_if array minus calls form1 form2 plot write nested stop
-        sigma_loop sigma)
+    shapes=(goto goto_jump goto_block goto_if array minus calls form1 form2 plot write nested nested3
+        stop sigma_loop sigma)
 runs="${RUNS:-10}"
 py=/usr/bin/python3  # the plain interpreter: a launcher shim adds its own start-up
 lua=lua5.4
@@ -62,6 +62,14 @@ write() {
             printf 's = 0.0\nfor i in range(%s):\n    t = 0.0\n    for k in range(1, %s+1):\n        t = t + k*i\n    s = s + t\nprint(s)\n' "$out" "$in" >"$name.py"
             printf 'local s = 0.0\nfor i = 0, %s-1 do local t = 0.0; for k = 1, %s do t = t + k*i end; s = s + t end\nprint(s)\n' "$out" "$in" >"$name.lua"
         fi ;;
+    nested3)
+        # n passes of the innermost loop: 10 of them in each middle pass, 10
+        # middle passes in each outer one.
+        local in=$((n < 100 ? 1 : 10)) out
+        out=$((n / (in * in)))
+        printf 'for(i=0; i<%s; i=i+1){ for(j=0; j<%s; j=j+1){ for(k=0; k<%s; k=k+1){ s = s + i*j - k; } } }\n' "$out" "$in" "$in" >"$name.SEQ"
+        printf 's = 0.0\nfor i in range(%s):\n    for j in range(%s):\n        for k in range(%s):\n            s = s + i*j - k\nprint(s)\n' "$out" "$in" "$in" >"$name.py"
+        printf 'local s = 0.0\nfor i = 0, %s-1 do for j = 0, %s-1 do for k = 0, %s-1 do s = s + i*j - k end end end\nprint(s)\n' "$out" "$in" "$in" >"$name.lua" ;;
     stop)
         printf 'for(i=0; i<%s; i=i+1){ s = s + i; if(s < 0) stop(0, "negative"); }\n' "$n" >"$name.SEQ"
         printf 'import sys\ns = 0.0\nfor i in range(%s):\n    s = s + i\n    if s < 0: sys.exit("negative")\nprint(s)\n' "$n" >"$name.py"
