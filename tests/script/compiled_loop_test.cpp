@@ -506,6 +506,23 @@ TEST(CompiledLoop, AWriteThatFailsEndsTheRunAsTheStatementPathDoes) {
         // from the second pass and within the compiled ones.
         {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 2},
         {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 700},
+        // The same inside a loop inside a loop, two and three deep, within
+        // the compiled outer passes.
+        {{"for(j=0; j<30; j=j+1){ for(i=0; i<100; i=i+1){ s = s + i; write(w.txt, \"%g %.3g\\n\", "
+          "i, s); } c = c + 1; }",
+          "c = 1;"},
+         "",
+         " write(w.txt, \"%g %.3g\\n\", i, s)",
+         700},
+        {{"for(k=0; k<9; k=k+1){ for(j=0; j<9; j=j+1){ for(i=0; i<9; i=i+1){ write(w.txt, "
+          "\"%g\", i); } } }"},
+         "",
+         " write(w.txt, \"%g\", i)",
+         400},
+        {{"for(j=0; j<30; j=j+1){ for(i=0; i<100; i=i+1){ write(full, \"%.20g\", i); } }"},
+         "/dev",
+         "",
+         0},
         {{"for(i=0; i<900; i=i+1){ if(i > 3){ c = c + 1; } write(w.txt, \"line %g\\n\", c); }"},
          "",
          " write(w.txt, \"line %g\\n\", c)",
