@@ -469,6 +469,13 @@ int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan) {
 
 int for_from(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
     const Depth depth(e.run.depth);
+    if (plan.has(k_sigma)) {
+        // As run_sigma gives its result (no frames: a pause starts it again).
+        const int r = sigma_on(e, plan, at);
+        return show_stmt_result(e, r == sigma_interrupted ? stmt_interrupted
+                                   : r < 0                ? stmt_bad_sigma
+                                                          : 0);
+    }
     const size_t before = suspended_frames(e);
     const int r = for_on(e, plan, at);
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {

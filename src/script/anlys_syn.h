@@ -145,9 +145,9 @@ int run_block(Engine& e, std::string_view body);
 // it: its block (plan.block) from statement `from` on. The statement's result.
 int block_from(Engine& e, StmtPlan& plan, size_t from);
 
-// The rest of a loop-body for() statement, as its analysis runs it: its loop
-// from where the compiled passes of the loop around it left it. The
-// statement's result.
+// The rest of a loop-body for() or sigma() statement, as its analysis runs
+// it: its loop from where the compiled passes of the loop around it left it.
+// The statement's result.
 struct NestedTakeover;
 int for_from(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
 

@@ -10,11 +10,13 @@
 #include "core/exact_round.h"
 #include "core/index_names.h"
 #include "core/number_format.h"
+#include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "core/parameters.h"
 #include "core/solv_calc.h"
 #include "script/anlys_syn.h"
 #include "script/plot_stmt.h"
+#include "script/sigma_stmt.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
 #include "script/write_stmt.h"
@@ -243,6 +245,9 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                    !in_block) {
             s.kind = Stmt::loop;
             m = compile_loop(e, *p, s);
+        } else if (kinds == kind_bit(k_sigma) && b.blk == 0 && !in_block) {
+            s.kind = Stmt::loop;
+            m = compile_sigma(e, *p, s);
         } else if (kinds == kind_bit(k_plot) && b.blk == 0) {
             s.kind = Stmt::plot;
             s.p = p;
@@ -286,6 +291,42 @@ CompiledLoop::Made CompiledLoop::compile_loop(Engine& e, const StmtPlan& p, Stmt
         n->var = n->change.out;
     }
     if ((m = compile_stmts(e, for_body(*p.for_plan), s.block, false)) != Made::yes) return m;
+    s.nested = std::move(n);
+    return Made::yes;
+}
+
+// A sigma() in the body, once the statement path has run it: its loop as
+// exe_sigma keeps it, the summand its one body statement (a calculation), and
+// a plain name for the sum.
+CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stmt& s) {
+    if (!p.sigma_loop) return Made::not_yet;
+    const SigmaArgs& a = p.sigma;
+    const int cls = numdchk(a.name);
+    if (a.name.empty() || a.name.find_first_of("[-") != std::string::npos || cls == num_integer ||
+        cls == num_real || static_cast<int>(a.name.size()) >= e.settings.pn_buf ||
+        a.init.find('=') == std::string::npos)
+        return Made::never;
+    const ForLoop& l = sigma_loop(*p.sigma_loop);
+    auto n = std::make_unique<Nested>();
+    n->sigma = true;
+    n->has_init = n->has_change = true;
+    Made m = compile_calc(e, a.init, true, n->init);
+    if (m != Made::yes) return m;
+    n->endless = l.endless;
+    if (!n->endless) {
+        if (!plain_side(l.left) || !plain_side(l.right)) return Made::never;
+        n->end.op = l.op;
+        if ((m = compile_calc(e, l.left, false, n->end.left)) != Made::yes) return m;
+        if ((m = compile_calc(e, l.right, false, n->end.right)) != Made::yes) return m;
+    }
+    if ((m = compile_calc(e, l.change, true, n->change)) != Made::yes) return m;
+    if (n->change.out < 0) return Made::never;
+    n->var = n->change.out;
+    if ((m = compile_stmts(e, l.body, s.block, false)) != Made::yes) return m;
+    if (s.block.size() != 1 ||
+        (s.block[0].kind != Stmt::assign && s.block[0].kind != Stmt::cond_assign))
+        return Made::never;
+    n->out = slot_of(a.name);
     s.nested = std::move(n);
     return Made::yes;
 }
@@ -721,9 +762,11 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
     return Done::ok;
 }
 
-CompiledLoop::Done CompiledLoop::nested_takeover(Engine& e, const Nested& n, LoopTakeover at) {
+CompiledLoop::Done CompiledLoop::nested_takeover(Engine& e, const Nested& n, LoopTakeover at,
+                                                 double sum) {
     auto t = std::make_shared<NestedTakeover>();
     t->at = std::move(at);
+    t->sum = sum;
     if (n.written_known) {
         const std::string& name = slots_[static_cast<size_t>(n.var)].name;
         t->var = name;
@@ -738,8 +781,54 @@ CompiledLoop::Done CompiledLoop::nested_takeover(Engine& e, const Nested& n, Loo
 // statement's to report, so the initial value is taken back), then whole
 // passes with the boundary, frame and stuck-loop checks of the loop around.
 // Where a pass leaves, the statement path goes on inside this loop.
+// sigma() as exe_sigma runs it: the initial condition before the statement
+// shows anything, then the passes with the checks of a for() inside (without
+// the stuck-loop check, as sigma's own), then the sum shown and stored. A sum
+// its text cannot hold is the statement path's to report.
+CompiledLoop::Done CompiledLoop::exec_sigma(Engine& e, Stmt& s) {
+    Nested& n = *s.nested;
+    double v = 0.0;
+    if (!calc(e, n.init, v)) return Done::take_stmt;
+    show_head(e, s.head);
+    store(n.init.out, v, rounded(n.init, v));
+    double sum = 0.0;
+    int t = 1;
+    if (!n.endless && (t = test_any(e, n.end)) < 0)
+        return nested_takeover(e, n, {LoopTakeover::at_end}, sum);
+    while (t == 1) {
+        if (stop_asked(e)) return nested_takeover(e, n, {}, sum);
+        if (!batch_) {
+            if (e.params.changes() != changes_) return nested_takeover(e, n, {}, sum);
+            if (e.params.take_view_request()) {
+                publish(e);
+                if (foreign_) return nested_takeover(e, n, {}, sum);
+            }
+        }
+        size_t inner = 0;
+        if (exec(e, s.block.front(), inner) != Done::ok)
+            return nested_takeover(e, n, {LoopTakeover::in_body, 0}, sum);
+        show_calc(e);  // the summand's value, as the statement path leaves it
+        sum += e.calc.last_value;
+        if (!calc(e, n.change, v)) return nested_takeover(e, n, {LoopTakeover::at_change}, sum);
+        store(n.var, v, rounded(n.change, v));
+        if (!n.endless && (t = test_any(e, n.end)) < 0)
+            return nested_takeover(e, n, {LoopTakeover::at_end}, sum);
+    }
+    std::string text;
+    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
+            ftoa_ok ||
+        !std::isfinite(number_value(text)))
+        return nested_takeover(e, n, {LoopTakeover::finished}, sum);
+    show_calc(e);
+    e.calc.last_value = sum;
+    show_result(e, sum);
+    store(n.out, sum, rounded(sum));
+    return Done::ok;
+}
+
 CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
     Nested& n = *s.nested;
+    if (n.sigma) return exec_sigma(e, s);
     int t = 1;
     if (n.has_init) {
         double v = 0.0;

@@ -47,6 +47,7 @@ struct LoopTakeover {
 struct NestedTakeover {
     std::string var, written;
     LoopTakeover at;
+    double sum = 0.0;  // sigma(): the sum so far
 };
 
 // A loop whose end condition, change and body statements are all plans over
@@ -118,6 +119,8 @@ class CompiledLoop {
     // change's last stored value while its statement runs.
     struct Nested {
         bool has_init = false, has_change = false, endless = false;
+        bool sigma = false;  // sigma(): its one body statement is the summand
+        int out = -1;        // sigma(): the slot of the name the sum is assigned to
         Calc init, change;
         Cond end;
         std::string left, right;
@@ -130,7 +133,7 @@ class CompiledLoop {
         // cond_other: an if() of another statement (goto, stop(), ...) the
         // statement path runs when its condition holds.
         // plot: calc is X, plot_y Y. write: values holds the values.
-        // loop: a for() whose passes run here, its body in block.
+        // loop: a for() or sigma() whose passes run here, its body in block.
         enum Kind {
             assign,
             cond,
@@ -191,8 +194,10 @@ class CompiledLoop {
     bool lone_value(const Calc& c, double& v);
     Done exec(Engine& e, Stmt& s, size_t& inner);
     Done exec_loop(Engine& e, Stmt& s);
-    Done nested_takeover(Engine& e, const Nested& n, LoopTakeover at);
+    Done exec_sigma(Engine& e, Stmt& s);
+    Done nested_takeover(Engine& e, const Nested& n, LoopTakeover at, double sum = 0.0);
     Made compile_loop(Engine& e, const StmtPlan& p, Stmt& s);
+    Made compile_sigma(Engine& e, const StmtPlan& p, Stmt& s);
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
     // A value as its line reads back, at the held digits.
     [[gnu::always_inline]] double rounded(double v) const {

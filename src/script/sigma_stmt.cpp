@@ -55,6 +55,69 @@ struct SigmaLoop {
     CompiledLoop compiled;
 };
 
+namespace {
+
+// The passes of sigma()'s loop once its initial condition has run, from the
+// first end test or from where start says, with the sum so far; then the sum
+// assigned to name.
+int sigma_sum(Engine& e, const SigmaArgs& args, const std::string& name, SigmaLoop& sl, double sum,
+              const LoopTakeover* start) {
+    BodyStmt& summand = sl.loop.body.stmts.front();
+    const ForLoop& l = sl.loop;
+    // The compiled passes add to this sum only while this run of the statement lasts.
+    struct SumGuard {
+        CompiledLoop& c;
+        ~SumGuard() { c.sum_into(nullptr); }
+    } guard{sl.compiled};
+    sl.compiled.sum_into(&sum);
+    auto test = [&] { return l.endless ? if_true : exe_if(e, l.left, l.right, l.op); };
+    int result = 0;
+    if (start || test() == if_true) {
+        while (true) {
+            const LoopTakeover go = start ? *start : sl.compiled.run(e, sl.loop);
+            start = nullptr;
+            if (go.phase == LoopTakeover::finished) break;
+            if (go.phase <= LoopTakeover::in_block) {
+                const int r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
+                if (r == stmt_interrupted) {
+                    result = sigma_interrupted;
+                    break;
+                }
+                if (r < 0) {
+                    result = sigma_loop_failed;
+                    break;
+                }
+                sum += e.calc.last_value;
+            }
+            if (go.phase <= LoopTakeover::at_change && !assign(e, l.change)) {
+                result = set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
+                break;
+            }
+            if (test() != if_true) break;
+        }
+    }
+    if (result < 0) return result;
+
+    std::string text;
+    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
+        ftoa_ok) {
+        e.calc.last_result = "NaN";
+        return sigma_unformatted;
+    }
+    // A sum whose text lies past the largest double (1.7977E308 at five
+    // digits) would be stored as no number.
+    if (!std::isfinite(number_value(text))) {
+        e.calc.last_result = "NaN";
+        return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
+    }
+    e.calc.last_result = text;
+    e.calc.last_value = sum;
+    e.host.set_result_box(text);
+    return add_para(e, name, text);
+}
+
+}  // namespace
+
 int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep) {
     std::string name;
     if (int r = output_param(e, args.name, name, sigma_bad_name); r < 0) return r;
@@ -90,58 +153,18 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
         l.body.stmts.push_back({args.summand, 0, std::make_shared<StmtPlan>()});
     }
     const std::shared_ptr<SigmaLoop> sl = kept;
-    BodyStmt& summand = sl->loop.body.stmts.front();
+    return sigma_sum(e, args, name, *sl, 0.0, nullptr);
+}
 
-    double sum = 0.0;
-    // The compiled passes add to this sum only while this run of the statement lasts.
-    struct SumGuard {
-        CompiledLoop& c;
-        ~SumGuard() { c.sum_into(nullptr); }
-    } guard{sl->compiled};
-    sl->compiled.sum_into(&sum);
-    auto test = [&] { return args.end.empty() ? if_true : exe_if(e, left, right, op); };
-    int result = 0;
-    if (test() == if_true) {
-        while (true) {
-            const LoopTakeover go = sl->compiled.run(e, sl->loop);
-            if (go.phase == LoopTakeover::finished) break;
-            if (go.phase <= LoopTakeover::in_block) {
-                const int r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
-                if (r == stmt_interrupted) {
-                    result = sigma_interrupted;
-                    break;
-                }
-                if (r < 0) {
-                    result = sigma_loop_failed;
-                    break;
-                }
-                sum += e.calc.last_value;
-            }
-            if (go.phase <= LoopTakeover::at_change && !assign(e, change)) {
-                result = set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
-                break;
-            }
-            if (test() != if_true) break;
-        }
-    }
-    if (result < 0) return result;
+const ForLoop& sigma_loop(const SigmaLoop& sl) {
+    return sl.loop;
+}
 
-    std::string text;
-    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
-        ftoa_ok) {
-        e.calc.last_result = "NaN";
-        return sigma_unformatted;
-    }
-    // A sum whose text lies past the largest double (1.7977E308 at five
-    // digits) would be stored as no number.
-    if (!std::isfinite(number_value(text))) {
-        e.calc.last_result = "NaN";
-        return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
-    }
-    e.calc.last_result = text;
-    e.calc.last_value = sum;
-    e.host.set_result_box(text);
-    return add_para(e, name, text);
+int sigma_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
+    std::string name;
+    if (int r = output_param(e, plan.sigma.name, name, sigma_bad_name); r < 0) return r;
+    const std::shared_ptr<SigmaLoop> sl = plan.sigma_loop;
+    return sigma_sum(e, plan.sigma, name, *sl, at.sum, &at.at);
 }
 
 }  // namespace qv

@@ -41,4 +41,15 @@ inline constexpr int sigma_unformatted = -5;  // the sum cannot be formatted
 struct SigmaLoop;
 int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep = nullptr);
 
+// The loop a sigma() statement keeps: the summand as its one body statement.
+struct ForLoop;
+const ForLoop& sigma_loop(const SigmaLoop& sl);
+
+// The rest of a sigma() statement already run with its plan, from where the
+// compiled passes of a loop around it left its loop, with the sum so far.
+// Result as exe_sigma.
+struct StmtPlan;
+struct NestedTakeover;
+int sigma_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
+
 }  // namespace qv

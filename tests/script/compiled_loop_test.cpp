@@ -275,6 +275,20 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"t = sigma(k, k=1, k<3, 1, k);"},
         {"t = sigma(k, k=1, k<=20, +1, if(k > 10) k*2);"},
         {"for(i=1; i<4; i=i+1){ s = sigma(k, k=0, k<30, +1, -k*EXP(-k/i) + s); }"},
+        // sigma() inside loops whose passes run compiled: two and three deep,
+        // a summand with an if() or that fails at some outer pass, an end
+        // test that fails at first or half way, a start that fails, a sum
+        // too large for its text, a falling step, an end false at once.
+        {"for(j=0; j<3; j=j+1){ for(i=0; i<4; i=i+1){ t = sigma(k, k=1, k<=i+j, +1, k*i - j); s "
+         "= s + t; } }"},
+        {"for(i=0; i<8; i=i+1){ t = sigma(k, k=1, k<=9, +1, if(k > i) k*2); c = c + t; }"},
+        {"for(i=0; i<8; i=i+1){ t = sigma(k, k=1, k<=9, +1, 1/(k-i)); c = c + 1; }"},
+        {"for(i=0; i<8; i=i+1){ t = sigma(k, k=1, k<=1/(i-4), +1, k); c = c + t; }"},
+        {"for(i=0; i<8; i=i+1){ t = sigma(k, k=1, k<=5+1/(k-i), +1, k); c = c + t; }"},
+        {"for(i=0; i<8; i=i+1){ t = sigma(k, k=1/(i-5), k<=3, +1, k); c = c + t; }"},
+        {"for(i=0; i<8; i=i+1){ t = sigma(k, k=1, k<=3, +1, 1E306*POW(10, i)); c = c + 1; }"},
+        {"for(i=0; i<6; i=i+1){ t = sigma(k, k=i, k>0, -0.5, SQRT(k)); u = sigma(m, m=5, m<i, +1, "
+         "m); }"},
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
@@ -325,7 +339,7 @@ TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
          "t = 7.6500000000000E4"},
         {{"t = sigma(k, k=1, k<=2000, +1, k*k);"}, 200, "t = 2.6686670000000E9"},
         {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
-         200,
+         40,
          "t = 9.5950000000000E5"},
     };
     for (const Shape& sh : shapes) {

@@ -126,6 +126,9 @@ const std::vector<Lines> goto_cases = {
      "for(j=0; j<3; j=j+1){ for(k=0; k<2; k=k+1){ s = s + 1/(i-5-j); } }", "if(i < 9) goto L1;"},
     {"i = 0;", "L1: i = i + 1;",
      "for(j=0; j<3; j=j+1){ for(k=99990+i; k<100010; k=k+1){ c = c + 1; } }", "if(i < 4) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;",
+     "for(j=0; j<3; j=j+1){ t = sigma(k, k=1, k<=j+i, +1, k/(i-4)); s = s + t; }",
+     "if(i < 9) goto L1;"},
     // Two labels of one name: the first wins. A label inside a quoted text
     // is no label.
     {"i = 0;", "stop(1, \"X1: here\");", "X1: i = i + 1;", "X1: c = c + 5;", "if(i < 6) goto X1;"},
