@@ -269,7 +269,7 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
                 if (result == stmt_next)
                     result = run_stmts(e, loop.body, nullptr, stopped, go.next + 1);
             } else if (go.phase == LoopTakeover::in_loop) {
-                // The for() of statement `next` goes on inside its loop.
+                // The for() or sigma() of statement `next` goes on inside its loop.
                 stopped = go.next;
                 result = for_from(e, *loop.body.stmts[go.next].plan, *go.nested);
                 if (result == stmt_next)

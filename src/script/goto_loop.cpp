@@ -143,7 +143,7 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             return block_from(e, *s.plan, go.inner);
         }
         case LoopTakeover::in_loop: {
-            // The for() of body statement `next` goes on inside its loop, as
+            // The for() or sigma() of body statement `next` goes on inside its loop, as
             // the statement path runs it once it has read the statement.
             BodyStmt& s = g.loop.body.stmts[go.next];
             if (const auto it = plans->reads.find(g.before[go.next].pos);

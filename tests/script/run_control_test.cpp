@@ -446,6 +446,10 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
           "} }",
           "t = s;"},
          "t = 2.1000E2"},
+        {{"i = 0;", "s = 0;", "L1: i = i + 1;",
+          "for(j=0; j<i; j=j+1){ for(k=0; k<3; k=k+1){ s = s + j - k; } t = j; }",
+          "if(i < 8) goto L1;", "u = s + t;"},
+         "u = 1.5100E2"},
     };
     for (const Shape& shape : shapes) {
         for (bool compiled : {false, true}) {
