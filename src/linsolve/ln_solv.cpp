@@ -47,17 +47,18 @@ int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::stri
 namespace {
 
 // The coefficient matrix and right sides of the normalised equations: set_a's
-// first negative code, -4 for a right side that still holds a variable, else 0.
-int fill_system(Engine& e, const std::vector<LinearEquation>& eqs,
-                const std::vector<std::string>& names, int cap, StringMatrix& a,
-                std::vector<std::string>& b) {
+// first negative code, seta_bad_term for a right side that still holds a
+// variable, else 0.
+LinCode fill_system(Engine& e, const std::vector<LinearEquation>& eqs,
+                    const std::vector<std::string>& names, int cap, StringMatrix& a,
+                    std::vector<std::string>& b) {
     const int n = static_cast<int>(names.size());
     const size_t un = names.size();
     a.assign(un, std::vector<std::string>(un));
     b.assign(un, {});
     for (size_t k = 0; k < un && k < eqs.size(); ++k) {
-        const int r = set_a(e, eqs[k].left, names, n, a, cap, static_cast<int>(k));
-        if (r < 0) return r;
+        const LinCode r = set_a(e, eqs[k].left, names, n, a, cap, static_cast<int>(k));
+        if (failed(r)) return r;
         // A variable left on the constant side (inside a call, a divisor or
         // a bracket) would stand in its own solution.
         for (const auto& v : names) {
@@ -66,28 +67,28 @@ int fill_system(Engine& e, const std::vector<LinearEquation>& eqs,
         }
         b[k] = eqs[k].right;
     }
-    return 0;
+    return LinCode{0};
 }
 
 }  // namespace
 
-int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
-                 const std::vector<std::string>& names, int cap) {
+LinCode solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
+                     const std::vector<std::string>& names, int cap) {
     StringMatrix a;
     std::vector<std::string> b;
-    if (int r = fill_system(e, eqs, names, cap, a, b); r < 0) return r;
+    if (LinCode r = fill_system(e, eqs, names, cap, a, b); failed(r)) return r;
     return mtrxaslv(e, a, static_cast<int>(names.size()), b, names);
 }
 
-int solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
-                           const std::vector<std::string>& names, int cap) {
+LinCode solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
+                               const std::vector<std::string>& names, int cap) {
     StringMatrix a;
     std::vector<std::string> b;
-    if (int r = fill_system(e, eqs, names, cap, a, b); r < 0) return r;
+    if (LinCode r = fill_system(e, eqs, names, cap, a, b); failed(r)) return r;
     SolveAttempt attempt;
     while (true) {
-        const int r = mtrxaslv(e, a, static_cast<int>(names.size()), b, names, attempt);
-        if (r >= 0 || !attempt.capacity_reached || attempt.used >= det_text_most) return r;
+        const LinCode r = mtrxaslv(e, a, static_cast<int>(names.size()), b, names, attempt);
+        if (ok(r) || !attempt.capacity_reached || attempt.used >= det_text_most) return r;
         if (e.host.message_box("バッファーを拡大して再度計算しますか？", "式整理",
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
             return r;
@@ -166,8 +167,8 @@ int ln_solv(Engine& e, VariableDialog& dialog) {
         return report_alloc_failure(e, "ln_solv");
     }
     try {
-        const int r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
-        return r > 0 ? 0 : r;
+        const LinCode r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
+        return ok(r) ? 0 : carry_as<int>(r);
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "線形解放");
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "symbolic/commands.h"
 
 namespace qv {
@@ -41,8 +42,8 @@ int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
 // which appends the solution lines. Returns set_a's first negative code,
 // seta_bad_term for a right side that still holds a variable ("Illegal Term :
 // ln_solv"), else mtrxaslv's result. The ln_solv command and the ln_solv() statement end here.
-int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
-                 const std::vector<std::string>& names, int cap);
+LinCode solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
+                     const std::vector<std::string>& names, int cap);
 
 // solve_linear, and when a determinant outgrew its capacity (the solver has
 // reported it) "バッファーを拡大して再度計算しますか？" (caption "式整理",
@@ -50,8 +51,8 @@ int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
 // texts need and then twice as much each time, from the variable that failed
 // on (the lines of those before it stay). Cancel, or a capacity that cannot
 // grow further, leaves the failure's code.
-int solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
-                           const std::vector<std::string>& names, int cap);
+LinCode solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
+                               const std::vector<std::string>& names, int cap);
 
 // Cuts the text (blanks and line breaks already removed) into exactly n
 // equations "left=right;". 0 on success; otherwise shows

@@ -36,8 +36,8 @@ constexpr LevelMessages numerator_messages{"det_lng Over4 : mtrxaslv", "Illegal 
                                            "det_lng Over5 : mtrxaslv", "det_lng Over6 : mtrxaslv"};
 
 // level -> "(" a00 ")*$0" { sign "(" a0k ")*$" k }, zeros after the first left out
-int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t l,
-                const LevelMessages& msg, std::string& out) {
+LinCode first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t l,
+                    const LevelMessages& msg, std::string& out) {
     out.assign(1, '(');
     // pieces are checked as a whole: the same as after each of their characters
     auto over = [&](std::string_view piece, int64_t limit) {
@@ -55,27 +55,27 @@ int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t 
         out += ")*$";
         if (over(std::to_string(k), l - 4)) return report_fail(e, mtrx_too_long, msg.digits);
     }
-    return static_cast<int>(out.size());
+    return LinCode{static_cast<int>(out.size())};
 }
 
 // The full expansion of the determinant of m: the first level, then n - 1
 // passes. Returns 0 or the failing step's code; full is set when a text
 // outgrew the capacity l.
-int write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMessages& msg,
-              std::string& det, bool& full) {
-    if (int r = first_level(e, m[0], n, l, msg, det); r < 0) {
+LinCode write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMessages& msg,
+                  std::string& det, bool& full) {
+    if (LinCode r = first_level(e, m[0], n, l, msg, det); failed(r)) {
         full = r == mtrx_too_long;
         return r;
     }
     for (int pass = 1; pass < n; ++pass) {
         // every failure of a pass over the texts written here is one of length
-        const int r = smtrix(e, m, n, det, l);
-        if (r < 0) {
+        const LinCode r = smtrix(e, m, n, det, l);
+        if (failed(r)) {
             full = !already_reported(r);
             return pass_as(r, mtrx_unwritten);
         }
     }
-    return 0;
+    return LinCode{0};
 }
 
 // del0trm takes a sum of zero products away entirely ("(a)*0-(b)*0" leaves
@@ -257,14 +257,14 @@ int sum_constants(Engine& e, std::string& seq, int size) {
 
 }  // namespace
 
-int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
-             const std::vector<std::string>& names) {
+LinCode mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+                 const std::vector<std::string>& names) {
     SolveAttempt once;
     return mtrxaslv(e, a, n, b, names, once);
 }
 
-int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
-             const std::vector<std::string>& names, SolveAttempt& attempt) {
+LinCode mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+                 const std::vector<std::string>& names, SolveAttempt& attempt) {
     attempt.capacity_reached = false;
     attempt.failed = attempt.first;
     try {
@@ -298,7 +298,8 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         const int size = static_cast<int>(l);
         bool& full = attempt.capacity_reached;
         std::string den;
-        if (int r = write_out(e, am, n, l, denominator_messages, den, full); r < 0) return r;
+        if (LinCode r = write_out(e, am, n, l, denominator_messages, den, full); failed(r))
+            return r;
 
         StringMatrix m = am;
         std::string num;
@@ -318,7 +319,8 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
                 if (j > 0) m[i][j - 1] = am[i][j - 1];
                 m[i][j] = bv[i];
             }
-            if (int r = write_out(e, m, n, l, numerator_messages, num, full); r < 0) return r;
+            if (LinCode r = write_out(e, m, n, l, numerator_messages, num, full); failed(r))
+                return r;
 
             // every variable starts from the same unreduced det(A)
             std::string d = reduced ? *reduced : den;

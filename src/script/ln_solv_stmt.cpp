@@ -57,8 +57,8 @@ int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
         return report_alloc_failure(e, "ln_solv");
     }
     try {
-        const int r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
-        return r < 0 ? ln_solv_unsolved : ln_solv_done;
+        const LinCode r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
+        return failed(r) ? ln_solv_unsolved : ln_solv_done;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "LN_SOLV");
     }

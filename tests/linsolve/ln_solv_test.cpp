@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/solv_calc.h"
+#include "linsolve/linsolve.h"
 #include "linsolve/ln_solv.h"
 #include "linsolve_fixture.h"
 #include "symbolic/term_form.h"
@@ -265,12 +266,12 @@ TEST_F(LnSolv, SolverTakesNormalisedEquations) {
     // the way in of the ln_solv() statement: its own sides and capacity
     const std::vector<LinearEquation> eqs{{"+x+y", "+3"}, {"+x-y", "+1"}};
     EXPECT_EQ(element_capacity(eqs, 2), 16);
-    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 8), 0);
+    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 8), mtrx_done);
     EXPECT_EQ(host.expression_lines,
               (Lines{"x  =", "-4", "/", "-2", ";", "y  =", "-1", "/", "-1", ";"}));
     // a capacity too small for the coefficients is raised inside set_a
     host.expression_lines.clear();
-    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 1), 0);
+    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 1), mtrx_done);
     EXPECT_EQ(host.expression_lines.size(), 10u);
     EXPECT_TRUE(host.boxes().empty());
 }

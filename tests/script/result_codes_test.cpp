@@ -3,6 +3,9 @@
 // of a failure already reported, and only such a failure passes up as it is.
 #include <gtest/gtest.h>
 
+#include <concepts>
+#include <type_traits>
+
 #include "core/calcd.h"
 #include "core/dlrslvd.h"
 #include "core/error_report.h"
@@ -96,7 +99,7 @@ constexpr int symbolic_family[] = {
     comtrm_too_long,      canc_zero_in_bracket, canc_too_long,        icalc_over,
     srtfac_unsplit,       srtfac_too_many,      cmv_unsplit,          dvd_failed};
 // The codes of linear systems.
-constexpr int linsolve_family[] = {
+constexpr LinCode linsolve_family[] = {
     seta_elem_over,   seta_too_many,       seta_too_long,     seta_bad_term,   delcolm_bad_column,
     sdet_too_long,    smtrix_markers_over, smtrix_bad_marker, smtrix_too_long, mtrx_too_long,
     mtrx_uncancelled, mtrx_unwritten,      mtrx_zeros_left,   mtrx_unexpanded};
@@ -104,10 +107,16 @@ constexpr int linsolve_family[] = {
 constexpr int file_family[] = {data_unreadable, data_refused,  data_unopened,
                                data_unwritten,  data_declined, src_overwritten};
 
-template <size_t N>
-constexpr bool all_in_band(CodeBand b, const int (&codes)[N]) {
-    for (int c : codes)
-        if (!in_band(b, c) || already_reported(c) || c == code_alloc_failure) return false;
+// Every code lies in band b, which is its type's band when it has a type.
+template <class C, size_t N>
+constexpr bool all_in_band(CodeBand b, const C (&codes)[N]) {
+    if constexpr (FamilyCode<C>) {
+        if (code_family<C>::band.low != b.low || code_family<C>::band.high != b.high) return false;
+    }
+    for (C c : codes) {
+        const int n = code_number(c);
+        if (!in_band(b, n) || already_reported(n) || n == code_alloc_failure) return false;
+    }
     return true;
 }
 
@@ -120,6 +129,21 @@ static_assert(all_in_band(symbolic_band, symbolic_family),
 static_assert(all_in_band(linsolve_band, linsolve_family),
               "a code of linear systems lies outside its band");
 static_assert(all_in_band(file_band, file_family), "a code of files lies outside its band");
+
+// A code of one family neither compares with nor becomes a code of another, or
+// a plain number, without a named conversion.
+template <class A, class B>
+constexpr bool families_apart() {
+    return !std::equality_comparable_with<A, B> && !std::is_convertible_v<A, B> &&
+           !std::is_convertible_v<B, A>;
+}
+static_assert(families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
+              families_apart<LinCode, SolvedCode>() && families_apart<LinCode, CalcCode>() &&
+              families_apart<LinCode, FileCode>());
+static_assert(carry_as<SymCode>(seta_bad_term) == SymCode{-4} &&
+              pass_as(SymCode{code_alloc_failure}, seta_too_long) == code_alloc_failure &&
+              pass_as(SymCode{-2}, seta_too_long) == seta_too_long &&
+              as_shown(mtrx_unwritten) == -2);
 
 struct ResultCodes : ::testing::Test {
     testing::FakeHost host;
