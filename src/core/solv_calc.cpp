@@ -312,8 +312,10 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
             tp = &work_table(cache, sol_siz, slot_len);
 
             const std::string msg_before = e.msg;
-            rows = solved(e, text, *tp);
-            if (rows < 0) return rows;
+            const SolvedCode built = solved(e, text, *tp);
+            // the table's failure is this calculation's, number and all
+            if (failed(built)) return carry_as<int>(built);
+            rows = count_of(built);
             set_used(cache, rows);
             if (e.msg == msg_before) {
                 if (cache.entries.size() >= TableCache::max_entries) {

@@ -18,7 +18,7 @@ namespace {
 void check_cpbuf(Engine& e) {
     std::string text = e.symbolic.cpbuf, left, right;
     int op = 0;
-    if (text.empty() || dlrslvd(e, text, left, right, op) < 0) {
+    if (text.empty() || failed(dlrslvd(e, text, left, right, op))) {
         warning_box(e.host, "不正な式です", "式コピー");
         e.symbolic.cpbuf_state = cpbuf_invalid;
     } else {

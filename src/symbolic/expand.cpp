@@ -196,8 +196,9 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
         ResolutionTable table(table_rows, slot);
         TermArray strm;
 
-        const int rows = solved(e, text, table);
-        if (rows < 0) return pass_as(rows, expand_unresolved);
+        const SolvedCode built = solved(e, text, table);
+        if (failed(built)) return pass_as(built, expand_unresolved);
+        const int rows = count_of(built);
         if (rows == 0) return 0;
         const int s = static_cast<int>(slot);
         if (by_terms) {

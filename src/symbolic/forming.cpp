@@ -56,8 +56,9 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
             for (size_t p = text.find_first_of("=;"); p != std::string::npos && ok;
                  p = text.find_first_of("=;", start)) {
                 ResolutionTable table(e.settings.sol_siz, slot);
-                const int rows = solved(e, std::string_view(text).substr(start, p - start), table);
-                ok = rows >= 0 && reg_para(e, table, rows) >= 0;
+                const SolvedCode rows =
+                    solved(e, std::string_view(text).substr(start, p - start), table);
+                ok = !failed(rows) && reg_para(e, table, count_of(rows)) >= 0;
                 start = p + 1;
             }
             for (const auto& line : e.batch->lines()) {

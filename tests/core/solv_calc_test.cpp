@@ -255,7 +255,7 @@ TEST_F(SolvCalc, TableFullIsReported) {
     std::string expr = "1";
     for (int i = 0; i < 25; ++i)
         expr += "+1";
-    EXPECT_EQ(press_f3(expr), solved_full);
+    EXPECT_EQ(press_f3(expr), carry_as<int>(solved_full));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "resolution buffer size over");
 }

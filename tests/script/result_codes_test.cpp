@@ -81,11 +81,11 @@ constexpr int calc_family[] = {
     ftoa_small_buffer,      ftoa_too_long,      su_not_number,     su_too_long,
     ss_not_number,          index_unusable,     srch_none,         fn_unknown};
 // The codes of the resolution table.
-constexpr int solved_family[] = {solved_full,       solved_empty,           solved_invalid,
-                                 power_invalid,     power_illegal,          split_bad_literal,
-                                 split_bad_syntax,  split_bad_number,       split_buffer_over,
-                                 split_name_over,   split_unknown_function, split_bad_arguments,
-                                 split_bad_operator};
+constexpr SolvedCode solved_family[] = {
+    solved_full,       solved_empty,      solved_invalid,         power_invalid,
+    power_illegal,     split_bad_literal, split_bad_syntax,       split_bad_number,
+    split_buffer_over, split_name_over,   split_unknown_function, split_bad_arguments,
+    split_bad_operator};
 // The codes of the symbolic engine.
 constexpr int symbolic_family[] = {
     del0_bad_char,        del0_bracket,         del0_zero_divide,     expand_step_failed,
@@ -137,9 +137,10 @@ constexpr bool families_apart() {
     return !std::equality_comparable_with<A, B> && !std::is_convertible_v<A, B> &&
            !std::is_convertible_v<B, A>;
 }
-static_assert(families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
-              families_apart<LinCode, SolvedCode>() && families_apart<LinCode, CalcCode>() &&
-              families_apart<LinCode, FileCode>());
+static_assert(families_apart<SolvedCode, int>() && families_apart<SolvedCode, CalcCode>() &&
+              families_apart<SolvedCode, SymCode>() && families_apart<LinCode, int>() &&
+              families_apart<LinCode, SymCode>() && families_apart<LinCode, SolvedCode>() &&
+              families_apart<LinCode, CalcCode>() && families_apart<LinCode, FileCode>());
 static_assert(carry_as<SymCode>(seta_bad_term) == SymCode{-4} &&
               pass_as(SymCode{code_alloc_failure}, seta_too_long) == code_alloc_failure &&
               pass_as(SymCode{-2}, seta_too_long) == seta_too_long &&

@@ -159,9 +159,10 @@ struct ExpandRoutes : ::testing::Test {
     // Whether the term form takes the input at all (with room enough).
     bool by_terms(const std::string& input) {
         ResolutionTable table(terms.e.settings.sol_siz, 1 << 20);
-        const int rows = solved(terms.e, input, table);
+        const SolvedCode rows = solved(terms.e, input, table);
         std::string out;
-        return rows > 0 && expand_terms(table, rows, {1 << 20, 1 << 20, 1 << 20}, out);
+        return count_of(rows) > 0 &&
+               expand_terms(table, count_of(rows), {1 << 20, 1 << 20, 1 << 20}, out);
     }
 
     void compare(const std::string& input, int size) {
