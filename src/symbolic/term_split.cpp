@@ -156,8 +156,8 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
 
         std::string value;
         if (all_numbers) {
-            const int r = coef_md(e, term, value);
-            if (r < 0) return report_fail(e, cnum_invalid, "invalid num coef 2 : getcnum");
+            const CalcCode r = coef_md(e, term, value);
+            if (failed(r)) return report_fail(e, cnum_invalid, "invalid num coef 2 : getcnum");
             if (value.empty() || !is_sign(value[0])) value.insert(0, 1, '+');
             term = value;
             return cnum_number;
@@ -170,8 +170,8 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
             if (rest.size() >= limit) return ndlng_over(e);
             return cnum_integer;
         }
-        const int r = coef_md(e, num, value);
-        if (r < 0) return report_fail(e, cnum_invalid, "invalid num coef: getcnum");
+        const CalcCode r = coef_md(e, num, value);
+        if (failed(r)) return report_fail(e, cnum_invalid, "invalid num coef: getcnum");
         rest.assign(term, run_end);
         if (rest.size() >= limit) return ndlng_over(e);
         if (r == md_integer && read_integer(value, ival)) return cnum_integer;

@@ -279,12 +279,12 @@ TEST(ParseProperty, PowersCallsAndRemaindersAgreeWithPython) {
         SCOPED_TRACE(texts[i]);
         std::string out;
         e.msg.clear();
-        const int r = solv_calc(e, texts[i], calc_silent, out);
+        const CalcCode r = solv_calc(e, texts[i], calc_silent, out);
         if (!oracle[i].ok) {
-            EXPECT_LT(r, 0) << "Python: " << oracle[i].error << ", engine: " << out;
+            EXPECT_TRUE(failed(r)) << "Python: " << oracle[i].error << ", engine: " << out;
             continue;
         }
-        ASSERT_GE(r, 0) << e.msg;
+        ASSERT_TRUE(ok(r)) << e.msg;
         EXPECT_DOUBLE_EQ(e.calc.last_value, oracle[i].value);
         ++both_computed;
     }

@@ -61,7 +61,7 @@ TEST_F(PowerPrecedence, ValuesAgreeWithPython) {
         SCOPED_TRACE(texts[i]);
         ASSERT_TRUE(oracle[i].ok) << oracle[i].error;
         std::string out;
-        ASSERT_GE(solv_calc(e, texts[i], calc_silent, out), 0) << e.msg;
+        ASSERT_TRUE(ok(solv_calc(e, texts[i], calc_silent, out))) << e.msg;
         EXPECT_DOUBLE_EQ(e.calc.last_value, oracle[i].value);
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -77,7 +77,7 @@ TEST_F(PowerPrecedence, IssueExamplesShowTheirValues) {
     };
     for (const auto& c : cases) {
         host.expr = c.text;
-        EXPECT_GE(calc_cmd(e, calc_show), 0) << c.text;
+        EXPECT_TRUE(ok(calc_cmd(e, calc_show))) << c.text;
         EXPECT_EQ(host.result, c.shown) << c.text;
     }
 }

@@ -84,7 +84,7 @@ class LnSolvBySubstitution : public LnSolv {
   protected:
     bool value(const std::string& text, double& v) {
         std::string out;
-        if (solv_calc(e, text, calc_silent, out) < 0) return false;
+        if (failed(solv_calc(e, text, calc_silent, out))) return false;
         v = e.calc.last_value;
         return true;
     }

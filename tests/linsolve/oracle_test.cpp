@@ -182,7 +182,7 @@ class Oracle : public LinsolveTest {
         double sum = 0;
         for (const auto& t : terms) {
             std::string out;
-            EXPECT_GE(solv_calc(e, t, calc_silent, out), 0) << t;
+            EXPECT_TRUE(ok(solv_calc(e, t, calc_silent, out))) << t;
             sum += e.calc.last_value;  // the shown text has only `digit` digits
         }
         return sum;

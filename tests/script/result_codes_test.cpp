@@ -71,15 +71,16 @@ constexpr int stmt_family[] = {
     nroot_bad_args,      plot_unpaired,       plot_name_too_long,   plot_kinds_full,
     plot_x_uncomputed,   plot_y_uncomputed,   plot_no_kind,         plot_kind_full};
 // The codes of a calculation.
+constexpr CalcCode calc_typed[] = {calcd_malformed, calcd_param_unread, calcd_bad_operand,
+                                   calcd_not_text,  calcd_zero_divide,  md_invalid,
+                                   md_unwritable,   solv_bad_output,    solv_output_unresolved};
+// The codes of a calculation's routines that have no type of their own yet.
 constexpr int calc_family[] = {
-    calcd_malformed,        calcd_param_unread, calcd_bad_operand, calcd_not_text,
-    calcd_zero_divide,      md_invalid,         md_unwritable,     solv_bad_output,
-    solv_output_unresolved, fnc_arg_unread,     fnc_math_error,    fnc_not_text,
-    fnc_bad_call,           param_store_full,   pv_unreadable,     pv_not_found,
-    reg_name_too_long,      reg_bad_index,      batch_too_many,    batch_line_too_long,
-    num_bad_sign,           num_bad_real,       ftoa_nan,          ftoa_infinity,
-    ftoa_small_buffer,      ftoa_too_long,      su_not_number,     su_too_long,
-    ss_not_number,          index_unusable,     srch_none,         fn_unknown};
+    fnc_arg_unread,      fnc_math_error, fnc_not_text,      fnc_bad_call,  param_store_full,
+    pv_unreadable,       pv_not_found,   reg_name_too_long, reg_bad_index, batch_too_many,
+    batch_line_too_long, num_bad_sign,   num_bad_real,      ftoa_nan,      ftoa_infinity,
+    ftoa_small_buffer,   ftoa_too_long,  su_not_number,     su_too_long,   ss_not_number,
+    index_unusable,      srch_none,      fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
@@ -122,6 +123,7 @@ constexpr bool all_in_band(CodeBand b, const C (&codes)[N]) {
 
 static_assert(all_in_band(stmt_band, stmt_family), "a code of statements lies outside its band");
 static_assert(all_in_band(calc_band, calc_family), "a code of a calculation lies outside its band");
+static_assert(all_in_band(calc_band, calc_typed), "a code of a calculation lies outside its band");
 static_assert(all_in_band(solved_band, solved_family),
               "a code of the resolution table lies outside its band");
 static_assert(all_in_band(symbolic_band, symbolic_family),
@@ -137,10 +139,12 @@ constexpr bool families_apart() {
     return !std::equality_comparable_with<A, B> && !std::is_convertible_v<A, B> &&
            !std::is_convertible_v<B, A>;
 }
-static_assert(families_apart<SolvedCode, int>() && families_apart<SolvedCode, CalcCode>() &&
-              families_apart<SolvedCode, SymCode>() && families_apart<LinCode, int>() &&
-              families_apart<LinCode, SymCode>() && families_apart<LinCode, SolvedCode>() &&
-              families_apart<LinCode, CalcCode>() && families_apart<LinCode, FileCode>());
+static_assert(families_apart<CalcCode, int>() && families_apart<CalcCode, SymCode>() &&
+              families_apart<CalcCode, FileCode>() && families_apart<SolvedCode, int>() &&
+              families_apart<SolvedCode, CalcCode>() && families_apart<SolvedCode, SymCode>() &&
+              families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
+              families_apart<LinCode, SolvedCode>() && families_apart<LinCode, CalcCode>() &&
+              families_apart<LinCode, FileCode>());
 static_assert(carry_as<SymCode>(seta_bad_term) == SymCode{-4} &&
               pass_as(SymCode{code_alloc_failure}, seta_too_long) == code_alloc_failure &&
               pass_as(SymCode{-2}, seta_too_long) == seta_too_long &&

@@ -18,7 +18,7 @@ namespace qv::testing {
 // cannot be had (a division by zero among its constants).
 inline bool value_of(Engine& e, const std::string& text, double& v) {
     std::string out;
-    if (solv_calc(e, text, calc_silent, out) < 0) return false;
+    if (failed(solv_calc(e, text, calc_silent, out))) return false;
     v = e.calc.last_value;
     return true;
 }
