@@ -300,7 +300,7 @@ static int cli_main(int argc, char** argv) {
         if (!std::ifstream(opt.data, std::ios::binary))
             return usage_error(qv::read_failure(opt.data));
         const auto sep = opt.data_sep == "blank" ? qv::DataSep::Blank : qv::DataSep::Comma;
-        if (qv::open_data_file(s.engine, opt.data, sep) < 0) {
+        if (failed(qv::open_data_file(s.engine, opt.data, sep))) {
             if (opt.json) std::cout << qv::transcript(s) << '\n';
             return exit_reported;
         }

@@ -105,8 +105,10 @@ constexpr LinCode linsolve_family[] = {
     sdet_too_long,    smtrix_markers_over, smtrix_bad_marker, smtrix_too_long, mtrx_too_long,
     mtrx_uncancelled, mtrx_unwritten,      mtrx_zeros_left,   mtrx_unexpanded};
 // The codes of files.
-constexpr int file_family[] = {data_unreadable, data_refused,  data_unopened,
-                               data_unwritten,  data_declined, src_overwritten};
+constexpr FileCode file_family[] = {data_unreadable, data_refused, data_unopened, data_unwritten,
+                                    data_declined};
+// The plot buffers' state of a source the file overwrote.
+constexpr int file_states[] = {src_overwritten};
 
 // Every code lies in band b, which is its type's band when it has a type.
 template <class C, size_t N>
@@ -131,6 +133,7 @@ static_assert(all_in_band(symbolic_band, symbolic_family),
 static_assert(all_in_band(linsolve_band, linsolve_family),
               "a code of linear systems lies outside its band");
 static_assert(all_in_band(file_band, file_family), "a code of files lies outside its band");
+static_assert(all_in_band(file_band, file_states), "a code of files lies outside its band");
 
 // A code of one family neither compares with nor becomes a code of another, or
 // a plain number, without a named conversion.
@@ -139,7 +142,8 @@ constexpr bool families_apart() {
     return !std::equality_comparable_with<A, B> && !std::is_convertible_v<A, B> &&
            !std::is_convertible_v<B, A>;
 }
-static_assert(families_apart<CalcCode, int>() && families_apart<CalcCode, SymCode>() &&
+static_assert(families_apart<FileCode, int>() && families_apart<FileCode, SymCode>() &&
+              families_apart<CalcCode, int>() && families_apart<CalcCode, SymCode>() &&
               families_apart<CalcCode, FileCode>() && families_apart<SolvedCode, int>() &&
               families_apart<SolvedCode, CalcCode>() && families_apart<SolvedCode, SymCode>() &&
               families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
