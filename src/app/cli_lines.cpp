@@ -92,7 +92,7 @@ class Session {
             if (arg.empty())
                 return refuse(":expand needs an expression, for example :expand (a+b)^2");
             std::string t = arg;
-            if (expand(s_.engine, t, INT_MAX) != 0) return Done::failed;
+            if (!ok(expand(s_.engine, t, INT_MAX))) return Done::failed;
             s_.host.print_line(t);
             return Done::ok;
         }

@@ -89,14 +89,14 @@ LinCode set_a(Engine& e, const std::string& left, const std::vector<std::string>
 
         std::string text = left;
         TermArray terms;
-        const int count = split_seq(e, text, terms);
+        const SymCode count = split_seq(e, text, terms);
         if (already_reported(count)) return pass_as(count, seta_too_long);
         if (count == strm_too_many) return report_fail(e, seta_too_many, "STRM_SIZ Over : set_a");
-        if (count < 0) return report_fail(e, seta_too_long, "SEQ_LNG Over : set_a");
-        if (count == 0) return LinCode{0};
+        if (failed(count)) return report_fail(e, seta_too_long, "SEQ_LNG Over : set_a");
+        if (count_of(count) == 0) return LinCode{0};
         // a lone unsigned term keeps no sign: x enters as 1
         const size_t first = left.find_first_not_of(" \t");
-        if (count == 1 && first != std::string::npos && !seqtext::is_sign(left[first])) {
+        if (count_of(count) == 1 && first != std::string::npos && !seqtext::is_sign(left[first])) {
             terms[0].erase(0, 1);
         }
 

@@ -51,7 +51,7 @@ int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
         }
         if (static_cast<int>(eqs.size()) != n)
             return set_detail(e, ln_solv_unmatched, "VARIABLE AND EQUATION UNMATCH");
-        if (normalise_enlarging(e, eqs, names, args.equations.size()) < 0)
+        if (failed(normalise_enlarging(e, eqs, names, args.equations.size())))
             return ln_solv_bad_equation;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");

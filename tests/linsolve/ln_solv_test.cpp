@@ -18,7 +18,7 @@ using Answers = std::deque<Answer>;
 
 class LnSolv : public LinsolveTest {
   protected:
-    int run(const std::string& selection, std::optional<Lines> check) {
+    SymCode run(const std::string& selection, std::optional<Lines> check) {
         host.effects.clear();
         host.expression_lines.clear();
         host.selection = selection;
@@ -72,7 +72,7 @@ TEST_F(LnSolv, AppendsFiveLinesPerVariable) {
           "y  =", "+1-a-b-c-d-f-g-h-k-m-n-p-q", "/", "-2", ";"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run(c.selection, c.vars), 0) << c.selection;
+        EXPECT_EQ(run(c.selection, c.vars), SymCode{0}) << c.selection;
         EXPECT_EQ(host.expression_lines, c.lines) << c.selection;
         EXPECT_EQ(box_texts(), Lines{}) << c.selection;
     }
@@ -90,7 +90,8 @@ class LnSolvBySubstitution : public LnSolv {
     }
     bool seq_value(std::string seq, double& sum) {
         TermArray terms;
-        if (getstrm(e, seq, terms, term_count_for(seq.size()), 1 << 20) <= 0) return false;
+        if (count_of(getstrm(e, seq, terms, term_count_for(seq.size()), 1 << 20)) <= 0)
+            return false;
         sum = 0;
         for (const auto& t : terms) {
             double v = 0;
@@ -101,7 +102,7 @@ class LnSolvBySubstitution : public LnSolv {
     }
     void holds(const std::string& selection, const Lines& vars, const Lines& params) {
         SCOPED_TRACE(selection);
-        ASSERT_EQ(run(selection, vars), 0);
+        ASSERT_EQ(run(selection, vars), SymCode{0});
         ASSERT_EQ(box_texts(), Lines{});
         const Lines lines = host.expression_lines;
         ASSERT_EQ(lines.size(), 5 * vars.size());
@@ -181,7 +182,7 @@ TEST_F(LnSolvBySubstitution, EquationBuffersGrowWhenAllowed) {
                           Buttons::OkCancel, Icon::Exclamation};
 
     host.answers = {Answer::Cancel};
-    EXPECT_LT(run(selection, Lines{"x", "y"}), 0);
+    EXPECT_TRUE(failed(run(selection, Lines{"x", "y"})));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, question.text);
     EXPECT_EQ(host.boxes()[0].caption, question.caption);
@@ -189,7 +190,7 @@ TEST_F(LnSolvBySubstitution, EquationBuffersGrowWhenAllowed) {
     EXPECT_TRUE(host.expression_lines.empty());
 
     host.answers = Answers(8, Answer::Ok);
-    ASSERT_EQ(run(selection, Lines{"x", "y"}), 0);
+    ASSERT_EQ(run(selection, Lines{"x", "y"}), SymCode{0});
     ASSERT_GE(host.boxes().size(), 1u);
     for (const auto& b : host.boxes())
         EXPECT_EQ(b.text, question.text);
@@ -208,11 +209,11 @@ TEST_F(LnSolvBySubstitution, EquationBuffersGrowWhenAllowed) {
 }
 
 TEST_F(LnSolv, NothingWithoutSelectionOrChoice) {
-    EXPECT_EQ(run("", Lines{"x"}), 0);
+    EXPECT_EQ(run("", Lines{"x"}), SymCode{0});
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_TRUE(host.effects.empty());
 
-    EXPECT_EQ(run("x+y=3;x-y=1;", std::nullopt), 0);
+    EXPECT_EQ(run("x+y=3;x-y=1;", std::nullopt), SymCode{0});
     EXPECT_EQ(dialog.shown, (std::vector<Lines>{{"x", "y"}}));
     EXPECT_TRUE(host.effects.empty());
     EXPECT_EQ(e.symbolic.sel_state, sel_cancelled);

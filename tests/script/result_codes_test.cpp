@@ -88,7 +88,7 @@ constexpr SolvedCode solved_family[] = {
     split_buffer_over, split_name_over,   split_unknown_function, split_bad_arguments,
     split_bad_operator};
 // The codes of the symbolic engine.
-constexpr int symbolic_family[] = {
+constexpr SymCode symbolic_family[] = {
     del0_bad_char,        del0_bracket,         del0_zero_divide,     expand_step_failed,
     expand_pair_too_long, expand_bad_operator,  expand_too_long,      expand_unresolved,
     expand_illegal,       fncname_failed,       product_unsplit,      product_too_long,
@@ -164,12 +164,15 @@ struct ResultCodes : ::testing::Test {
 // numbered -100 or in the range once kept for reported ones, becomes the
 // caller's own code.
 TEST_F(ResultCodes, OnlyAReportedFailurePassesUpAsItIs) {
-    const int r = report_alloc_failure(e, "GETSTRM");
+    const SymCode r = report_alloc_failure(e, "GETSTRM");
     EXPECT_TRUE(already_reported(r));
-    EXPECT_EQ(shown_code(r), -100);
+    EXPECT_EQ(as_shown(r), -100);
     EXPECT_EQ(pass_as(r, expand_step_failed), r);
     EXPECT_EQ(pass_as(pass_as(r, srtfac_unsplit), expand_step_failed), r);
-    for (int fresh : {-100, -101, -199, stmt_with_goto, stmt_bad_sigma, expand_illegal}) {
+    // and through a routine of another family
+    EXPECT_EQ(pass_as(pass_as(r, mtrx_unexpanded), expand_step_failed), r);
+    for (int fresh :
+         {-100, -101, -199, stmt_with_goto, stmt_bad_sigma, code_number(expand_illegal)}) {
         EXPECT_FALSE(already_reported(fresh)) << fresh;
         EXPECT_EQ(pass_as(fresh, expand_step_failed), expand_step_failed) << fresh;
         EXPECT_EQ(shown_code(fresh), fresh);
@@ -194,9 +197,9 @@ TEST_F(ResultCodes, ComtrmPassesUpOnlyTheFlaggedFailureOfGetcnum) {
     host.clear();
     host.bad_alloc_at = "invalid num coef: getcnum";
     std::string flagged = seq;
-    const int r = comtrm(e, flagged, 40);
+    const SymCode r = comtrm(e, flagged, 40);
     EXPECT_EQ(r, code_alloc_failure);
-    EXPECT_EQ(shown_code(r), -100);
+    EXPECT_EQ(as_shown(r), -100);
     EXPECT_EQ(pass_as(r, expand_step_failed), r);
     const auto boxes = host.boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -210,7 +213,7 @@ TEST_F(ResultCodes, ExpandHandsUpItsTableFailures) {
     EXPECT_TRUE(expand_passes_up(expand_unresolved));
     EXPECT_TRUE(expand_passes_up(expand_illegal));
     EXPECT_TRUE(expand_passes_up(report_alloc_failure(e, "EXPAND")));
-    for (int c : symbolic_family) {
+    for (SymCode c : symbolic_family) {
         if (c == expand_unresolved || c == expand_illegal) continue;
         EXPECT_FALSE(expand_passes_up(c)) << c;
     }

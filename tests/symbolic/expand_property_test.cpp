@@ -43,7 +43,7 @@ TEST_F(ExpandOracle, ExpansionKeepsTheValue) {
         host.clear();
 
         std::string seq = text;
-        ASSERT_EQ(expand(e, seq, 64 * 1024), 0) << text << " " << host.status;
+        ASSERT_EQ(expand(e, seq, 64 * 1024), SymCode{0}) << text << " " << host.status;
         double sum = 0, size = 0;
         ASSERT_TRUE(testing::seq_value(e, seq, sum, size)) << text << " -> " << seq;
         // Relative to the size of the terms: terms that cancel lose digits in
@@ -139,7 +139,7 @@ struct ProductGen {
 struct Route {
     testing::FakeHost host;
     Engine e{host};
-    int code = 0;
+    SymCode code{0};
     std::string text;
     std::vector<std::string> seen;
 
@@ -410,7 +410,7 @@ TEST_F(ExpandRoutes, LargeIntegerCoefficientsAreExactBySympy) {
         const std::string input = g.expr();
         compare(input, 1 << 20);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(terms.code, 0) << input;
+        ASSERT_EQ(terms.code, SymCode{0}) << input;
         EXPECT_EQ(terms.text.find('E'), std::string::npos) << input << " -> " << terms.text;
         cases.emplace_back(input, terms.text);
     }
