@@ -66,7 +66,8 @@ constexpr int shown_code(int r) {
 
 // Each family's codes are a type of their own, so that a code of one family
 // compared with another's, or returned by a routine of another, does not
-// compile. A success carries its count or length in the same type.
+// compile. A success carries its count or length in the same type. The codes
+// of statements are still plain ints.
 enum class LinCode : int {};     // linear systems
 enum class SolvedCode : int {};  // the resolution table
 enum class CalcCode : int {};    // a calculation
