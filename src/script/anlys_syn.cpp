@@ -246,7 +246,7 @@ int execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
     auto run_expr = [&]() {
         expr_done = true;
         std::string out;
-        return solv_calc(e, p.expr, calc_show, out) < 0 ? stmt_calc_failed : 0;
+        return failed(solv_calc(e, p.expr, calc_show, out)) ? stmt_calc_failed : 0;
     };
     for (const StmtDecl* s : dispatch_order) {
         if (!expr_done && s->dispatch > expr_dispatch && p.has(k_expr)) return run_expr();
