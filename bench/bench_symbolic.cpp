@@ -88,7 +88,7 @@ void BM_expand_alternate_factors(benchmark::State& state) {
     std::string t;
     for (auto _ : state) {
         t = product;
-        const int r = qv::expand(e, t, std::numeric_limits<int>::max());
+        const qv::SymCode r = qv::expand(e, t, std::numeric_limits<int>::max());
         benchmark::DoNotOptimize(r);
     }
     const long k = state.range(0);

@@ -500,7 +500,7 @@ TermFormRun term_form(Engine& e, const std::string& input, int size, bool powers
         }));
     ResolutionTable table(static_cast<int>(std::max(need, static_cast<size_t>(e.settings.sol_siz))),
                           slot);
-    const int rows = solved(e, input, table);
+    const int rows = count_of(solved(e, input, table));
     TermRoute route;
     route.powers = powers;
     TermFormRun r;
@@ -693,8 +693,9 @@ TEST_F(PowerRoutes, RandomPowersWriteWhatTheirProductWrites) {
         const int size = sizes[g.pick(5)];
         raised += check(input, size, true) > 0;
         if (HasFatalFailure()) return;
-        if (size == 1 << 22 && terms.code == 0 && terms.text.find('E') == std::string::npos &&
-            input.find('.') == std::string::npos && input.find('E') == std::string::npos)
+        if (size == 1 << 22 && terms.code == SymCode{0} &&
+            terms.text.find('E') == std::string::npos && input.find('.') == std::string::npos &&
+            input.find('E') == std::string::npos)
             exact.emplace_back(input, terms.text);
     }
     // Both ways must have had their share.
