@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -293,6 +294,7 @@ TEST_F(RunCommands, AStepAtTheTopStartsTheRunsPoints) {
 class PausingHost : public testing::FakeHost {
   public:
     std::vector<std::string> heads, results;  // every text shown, over all workers
+    std::string order;                        // 'h' for a head, 'r' for a result, in turn
     int every = 0;                            // pause after each every-th of them (0: never)
     bool on_heads = false;                    // count heads instead of results
     std::function<void()> pause;
@@ -300,11 +302,13 @@ class PausingHost : public testing::FakeHost {
     void set_expr_box(const std::string& t) override {
         FakeHost::set_expr_box(t);
         heads.push_back(t);
+        order += 'h';
         if (on_heads) count(heads.size());
     }
     void set_result_box(const std::string& t) override {
         FakeHost::set_result_box(t);
         results.push_back(t);
+        order += 'r';
         if (!on_heads) count(results.size());
     }
 
@@ -329,6 +333,7 @@ struct PausedRuns : ::testing::Test {
         host.expression_lines = data;
         host.results.clear();
         host.heads.clear();
+        host.order.clear();
         host.every = every;
         e.params.clear();
         std::vector<int> codes;
@@ -365,17 +370,44 @@ const Lines loops_and_gotos{
     "q = n + k;",
 };
 
+// sigma() sums with summands that assign, alone and inside a loop: a pause in
+// a summand keeps the sum so far, and the summand's effect comes once.
+const Lines sigma_sums{
+    "u = 1;",
+    "s = sigma(k, k=1, k<=6, +1, u = u*1.5);",
+    "for(i = 1; i <= 3; i = i + 1){ t = sigma(j, j=0, j<i, +1, j*i + u); v = t + s; }",
+    "if(u > 2) c = sigma(k, k=5, k>=1, -2, u = u - k);",
+    "d = sigma(k, k=1, k<=3, +1, q = sigma(j, j=1, j<=k, +1, u = u + j*k));",
+    "w = s + t + c + d + u;",
+};
+
+// The workers of a run paused at every every-th head or result of order (as
+// PausingHost records it): a pause takes effect at the next statement
+// boundary, and one comes before each head and after the last statement, so
+// pauses asked between the same two heads are one. (A sigma() shows its sum
+// right after its last summand's value.)
+size_t workers(const std::string& order, char point, int every) {
+    std::set<size_t> boundaries;
+    size_t heads = 0, n = 0;
+    for (char c : order) {
+        heads += c == 'h';
+        if (c == point && ++n % static_cast<size_t>(every) == 0) boundaries.insert(heads);
+    }
+    return boundaries.size() + 1;
+}
+
 // Paused and resumed at every statement boundary in turn: the same statements
 // and values in the same order as a run without a pause, ending once with
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
-    for (const Lines* data : {&nested_blocks, &loops_and_gotos}) {
+    for (const Lines* data : {&nested_blocks, &loops_and_gotos, &sigma_sums}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
             const auto want_heads = host.heads;
             const auto want_results = host.results;
             const auto want_params = e.params.lines();
+            const std::string want_order = host.order;
             ASSERT_GT(want_results.size(), 10u);
             for (bool on_heads : {false, true}) {
                 host.on_heads = on_heads;
@@ -386,7 +418,8 @@ TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
                                               (on_heads ? " head " : " result ") +
                                               std::to_string(every);
                     EXPECT_EQ(codes.back(), 0) << point;
-                    EXPECT_EQ(codes.size(), points / every + 1) << point;
+                    EXPECT_EQ(codes.size(), workers(want_order, on_heads ? 'h' : 'r', every))
+                        << point;
                     EXPECT_EQ(host.heads, want_heads) << point;
                     EXPECT_EQ(host.results, want_results) << point;
                     EXPECT_EQ(e.params.lines(), want_params) << point;
@@ -515,7 +548,7 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
               (Lines{"a = 3.0000E0", "i = 3.0000E0", "b = 3.0000E1", "c = 3.0000E0"}));
 
     // Stepping from every pause point gives what an uninterrupted run gives.
-    for (const Lines* d : {&nested_blocks, &loops_and_gotos}) {
+    for (const Lines* d : {&nested_blocks, &loops_and_gotos, &sigma_sums}) {
         ASSERT_EQ(run(*d, 0, false), std::vector<int>{0});
         const auto want_results = host.results;
         const auto want_params = e.params.lines();
