@@ -99,11 +99,6 @@ int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at) {
         // The pass a paused run goes on in runs on the statement path.
         const LoopTakeover go = at ? LoopTakeover{} : sl.compiled.run(e, sl.loop);
         if (go.phase == LoopTakeover::finished) break;
-        if (go.phase == LoopTakeover::failed) {
-            // The summand failed as its analysis would have ended it.
-            show_stmt_result(e, go.code);
-            return sigma_loop_failed;
-        }
         if (go.phase <= LoopTakeover::in_block) {
             const size_t before = suspended_frames(e);
             int r = 0;
