@@ -197,9 +197,12 @@ int run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&
 int run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
 }
-int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    const int r = exe_sigma(e, p.sigma, &p.sigma_loop);
+// sigma()'s result as the statement's, run from its start or resumed.
+int sigma_result(int r) {
     return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
+}
+int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    return sigma_result(exe_sigma(e, p.sigma, &p.sigma_loop));
 }
 
 // A new keyword statement is one row here, in its place in the search.
@@ -494,6 +497,9 @@ int resume_level(Engine& e, Suspension& s, size_t level) {
             break;
         case SuspendFrame::in_block:
             r = block_on(e, f.loop.body, &at);
+            break;
+        case SuspendFrame::in_sigma:
+            r = sigma_result(resume_sigma(e, at));
             break;
         case SuspendFrame::at_piece:
             r = analyse(e, f.piece, f.mode, nullptr, true);

@@ -14,6 +14,7 @@
 #include "script/read_stmt.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
+#include "script/suspend.h"
 
 namespace qv {
 
@@ -55,14 +56,88 @@ struct SigmaLoop {
     CompiledLoop compiled;
 };
 
+namespace {
+
+int end_test(Engine& e, const SigmaLoop& sl) {
+    return sl.loop.endless ? if_true : exe_if(e, sl.loop.left, sl.loop.right, sl.loop.op);
+}
+
+// The sum formatted as a result, shown and assigned to the name.
+int assign_sum(Engine& e, const SigmaAt& s) {
+    std::string text;
+    if (ftoa_f(s.sum, text, e.settings.digit, value_buf, e.settings.disp_form,
+               e.settings.dgt_auto) != ftoa_ok) {
+        e.calc.last_result = "NaN";
+        return sigma_unformatted;
+    }
+    // A sum whose text lies past the largest double (1.7977E308 at five
+    // digits) would be stored as no number.
+    if (!std::isfinite(number_value(text))) {
+        e.calc.last_result = "NaN";
+        return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
+    }
+    e.calc.last_result = text;
+    e.calc.last_value = s.sum;
+    e.host.set_result_box(text);
+    return add_para(e, s.name, text);
+}
+
+// The passes from the summand of a pass whose end test held: with at, the
+// summand a pause left (from its start, or inside it where its own frames
+// go on). A pause in a summand records where the sum stands and gives
+// sigma_interrupted; the statement goes on from there when resumed.
+int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at) {
+    SigmaLoop& sl = *s.loop;
+    BodyStmt& summand = sl.loop.body.stmts.front();
+    // The compiled passes add to this sum only while these passes last.
+    struct SumGuard {
+        CompiledLoop& c;
+        ~SumGuard() { c.sum_into(nullptr); }
+    } guard{sl.compiled};
+    sl.compiled.sum_into(&s.sum);
+    while (true) {
+        // The pass a paused run goes on in runs on the statement path.
+        const LoopTakeover go = at ? LoopTakeover{} : sl.compiled.run(e, sl.loop);
+        if (go.phase == LoopTakeover::finished) break;
+        if (go.phase <= LoopTakeover::in_block) {
+            const size_t before = suspended_frames(e);
+            int r = 0;
+            if (at && at->s.frames[at->level].inside) {
+                r = resume_level(e, at->s, at->level + 1);
+            } else {
+                r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
+                if (at) step_once(e);
+            }
+            at = nullptr;
+            if (r == stmt_interrupted) {
+                if (e.run.pause_hit) {
+                    SuspendFrame f;
+                    f.kind = SuspendFrame::in_sigma;
+                    f.sigma = s;
+                    f.inside = suspended_frames(e) > before;
+                    suspend_at(e, std::move(f));
+                }
+                return sigma_interrupted;
+            }
+            if (r < 0) return sigma_loop_failed;
+            s.sum += e.calc.last_value;
+        }
+        if (go.phase <= LoopTakeover::at_change && !assign(e, sl.loop.change))
+            return set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
+        if (end_test(e, sl) != if_true) break;
+    }
+    return assign_sum(e, s);
+}
+
+}  // namespace
+
 int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep) {
-    std::string name;
-    if (int r = output_param(e, args.name, name, sigma_bad_name); r < 0) return r;
+    SigmaAt s;
+    if (int r = output_param(e, args.name, s.name, sigma_bad_name); r < 0) return r;
     if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
         set_msg(e, args.step);
         return report_fail(e, sigma_no_sign, "SIGMA関数の増分に符号がありません");
     }
-    const std::string change = args.var + "=" + args.var + args.step;
 
     if (args.init.find('=') == std::string::npos)
         return set_detail(e, sigma_bad_init, "INVALID INITIAL CONDITION");
@@ -76,8 +151,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
             return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
     }
 
-    std::shared_ptr<SigmaLoop> local;
-    std::shared_ptr<SigmaLoop>& kept = keep ? *keep : local;
+    std::shared_ptr<SigmaLoop>& kept = keep ? *keep : s.loop;
     if (!kept) {
         // The summand is analysed once and its passes run compiled where they can.
         kept = std::make_shared<SigmaLoop>();
@@ -86,62 +160,17 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
         l.left = left;
         l.right = right;
         l.op = op;
-        l.change = change;
+        l.change = args.var + "=" + args.var + args.step;
         l.body.stmts.push_back({args.summand, 0, std::make_shared<StmtPlan>()});
     }
-    const std::shared_ptr<SigmaLoop> sl = kept;
-    BodyStmt& summand = sl->loop.body.stmts.front();
+    s.loop = kept;
+    if (end_test(e, *s.loop) != if_true) return assign_sum(e, s);
+    return sigma_on(e, s, nullptr);
+}
 
-    double sum = 0.0;
-    // The compiled passes add to this sum only while this run of the statement lasts.
-    struct SumGuard {
-        CompiledLoop& c;
-        ~SumGuard() { c.sum_into(nullptr); }
-    } guard{sl->compiled};
-    sl->compiled.sum_into(&sum);
-    auto test = [&] { return args.end.empty() ? if_true : exe_if(e, left, right, op); };
-    int result = 0;
-    if (test() == if_true) {
-        while (true) {
-            const LoopTakeover go = sl->compiled.run(e, sl->loop);
-            if (go.phase == LoopTakeover::finished) break;
-            if (go.phase <= LoopTakeover::in_block) {
-                const int r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
-                if (r == stmt_interrupted) {
-                    result = sigma_interrupted;
-                    break;
-                }
-                if (r < 0) {
-                    result = sigma_loop_failed;
-                    break;
-                }
-                sum += e.calc.last_value;
-            }
-            if (go.phase <= LoopTakeover::at_change && !assign(e, change)) {
-                result = set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
-                break;
-            }
-            if (test() != if_true) break;
-        }
-    }
-    if (result < 0) return result;
-
-    std::string text;
-    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
-        ftoa_ok) {
-        e.calc.last_result = "NaN";
-        return sigma_unformatted;
-    }
-    // A sum whose text lies past the largest double (1.7977E308 at five
-    // digits) would be stored as no number.
-    if (!std::isfinite(number_value(text))) {
-        e.calc.last_result = "NaN";
-        return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
-    }
-    e.calc.last_result = text;
-    e.calc.last_value = sum;
-    e.host.set_result_box(text);
-    return add_para(e, name, text);
+int resume_sigma(Engine& e, const ResumeAt& at) {
+    SigmaAt s = at.s.frames[at.level].sigma;
+    return sigma_on(e, s, &at);
 }
 
 }  // namespace qv

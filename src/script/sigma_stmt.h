@@ -38,7 +38,22 @@ inline constexpr int sigma_loop_failed = -4;  // the end condition, the summand 
 inline constexpr int sigma_unformatted = -5;  // the sum cannot be formatted
 // keep, when given, holds the summand's analysis and the compiled form of the
 // loop from one run of the statement to the next, for the same arguments.
+// A pause in the summand leaves an in_sigma frame (script/suspend.h).
 struct SigmaLoop;
 int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep = nullptr);
+
+// A sigma() that a pause left in its summand: its loop, the output name as it
+// was resolved when the statement began, and the sum of the passes before.
+struct SigmaAt {
+    std::shared_ptr<SigmaLoop> loop;
+    std::string name;
+    double sum = 0.0;
+};
+
+// Goes on from the frame at.level of a paused run, an in_sigma frame: the
+// summand from its start or inside it, then the passes after it, as a run
+// that was never paused. The result as exe_sigma.
+struct ResumeAt;
+int resume_sigma(Engine& e, const ResumeAt& at);
 
 }  // namespace qv
