@@ -17,6 +17,7 @@ void FlatCode::build(const FlatPlan& plan) {
     ops_.clear();
     reads_.clear();
     values_.assign(plan.regs.size(), 0.0);
+    registers_ = plan.regs.size();
     // A held value read the same way twice has one place.
     auto place = [&](const FlatPlan::Source& s) {
         switch (s.kind) {
@@ -98,6 +99,26 @@ void FlatCode::build(const FlatPlan& plan) {
         else
             lone_.at = ops_[0].a;
     }
+}
+
+bool FlatCode::steps_slot(int slot, double& step) const {
+    if (ops_.size() != 1 || reads_.size() != 1 || reads_[0].slot != slot || reads_[0].minus)
+        return false;
+    const Op& op = ops_[0];
+    const int32_t held = reads_[0].at;
+    auto literal = [&](int32_t at) { return at != held && static_cast<size_t>(at) >= registers_; };
+    double k = 0.0;
+    if ((op.code == add || op.code == sub) && op.a == held && literal(op.b))
+        k = op.code == add ? values_[static_cast<size_t>(op.b)]
+                           : -values_[static_cast<size_t>(op.b)];
+    else if (op.code == add && op.b == held && literal(op.a))
+        k = values_[static_cast<size_t>(op.a)];
+    else
+        return false;
+    if (!(std::fabs(k) < 0x1p31) || k != static_cast<double>(static_cast<int64_t>(k)) || k == 0.0)
+        return false;
+    step = k;
+    return true;
 }
 
 }  // namespace qv

@@ -37,6 +37,14 @@ class FlatCode {
         return fetch_arg(lone_, values_.data(), held, result);
     }
 
+    // The code adds a constant integer to the held slot `slot` (s + k, k + s
+    // or s - k, as a loop's change i = i + 1): step is what it adds. run
+    // gives the same for an integer held value well below 10^14, as that
+    // sum is exact and its own rounding.
+    bool steps_slot(int slot, double& step) const;
+    // run empties the message buffer when it succeeds.
+    bool clears() const { return clears_; }
+
   private:
     // at >= 0: values_[at]; at < 0: the held slot ~at, negated with minus.
     struct Arg {
@@ -109,6 +117,7 @@ class FlatCode {
     Arg lone_;
     bool clears_ = false;  // a step computed: the message buffer is emptied
     bool only_operand_ = false;
+    size_t registers_ = 0;  // values_ below this are registers
 };
 
 // Literals and delivered values are finite by construction (a literal that is
