@@ -268,7 +268,6 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         if (m != Made::yes) return m;
         if (change_.out < 0) return Made::never;  // an indexed loop variable
         var_ = change_.out;
-        int_step_ = change_.simple && change_.code.steps_slot(var_, step_);
     }
     if (!loop.endless) {
         if (!plain_side(loop.left) || !plain_side(loop.right)) return Made::never;
@@ -348,6 +347,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         c.lone = side(c.left) && side(c.right);
     };
     if (!loop.endless) lone(end_);
+    int_step_ = has_change_ && change_.simple && change_.code.steps_slot(var_, step_);
     auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
             if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write)
