@@ -36,7 +36,7 @@ void BM_expand_5x5x3(benchmark::State& state) {
     std::string t;
     for (auto _ : state) {
         t = product_5x5x3;
-        const int r = qv::expand(e, t, 64 * 1024);
+        const qv::SymCode r = qv::expand(e, t, 64 * 1024);
         benchmark::DoNotOptimize(r);
     }
     if (t.size() < 100) state.SkipWithError("no expansion");
@@ -54,7 +54,7 @@ void BM_expand_power(benchmark::State& state) {
     std::string t;
     for (auto _ : state) {
         t = power;
-        const int r = qv::expand(e, t, std::numeric_limits<int>::max());
+        const qv::SymCode r = qv::expand(e, t, std::numeric_limits<int>::max());
         benchmark::DoNotOptimize(r);
     }
     const long k = state.range(0);
@@ -88,7 +88,7 @@ void BM_expand_alternate_factors(benchmark::State& state) {
     std::string t;
     for (auto _ : state) {
         t = product;
-        const int r = qv::expand(e, t, std::numeric_limits<int>::max());
+        const qv::SymCode r = qv::expand(e, t, std::numeric_limits<int>::max());
         benchmark::DoNotOptimize(r);
     }
     const long k = state.range(0);
@@ -119,7 +119,7 @@ void BM_forming_10_equations(benchmark::State& state) {
     for (auto _ : state) {
         host.expression_lines.clear();
         host.effects.clear();
-        const int r = qv::forming(e, dialog);
+        const qv::SymCode r = qv::forming(e, dialog);
         benchmark::DoNotOptimize(r);
     }
     if (host.expression_lines.size() != 30 || !host.boxes().empty()) {
@@ -138,7 +138,7 @@ void BM_flatseq_formseq(benchmark::State& state) {
         l = "x";
         r = "a/(b-1)+2";
         qv::flatseq(e, l, r, 256, vars);
-        const int f = qv::formseq(e, l, r, vars, 1, 256);
+        const qv::SymCode f = qv::formseq(e, l, r, vars, 1, 256);
         benchmark::DoNotOptimize(f);
     }
     if (l != "+x*b-x") state.SkipWithError("wrong normal form");

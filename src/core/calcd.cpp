@@ -21,22 +21,22 @@ namespace {
 // Every intermediate value is written with 14 significant digits.
 constexpr int inner_digits = 16;
 
-int calc_error(Engine& e, int code) {
+CalcCode calc_error(Engine& e, CalcCode code) {
     return report_fail(e, code, "計算エラー");
 }
 
 // An operand that is not a number, or whose value is not finite ("1e400").
-int bad_number(Engine& e, const std::string& name, const std::string& value) {
+CalcCode bad_number(Engine& e, const std::string& name, const std::string& value) {
     set_msg(e, "Illegal NUMERIC DATA : " + name + " = " + value);
     return calc_error(e, calcd_bad_operand);
 }
 
 }  // namespace
 
-int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
+CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
     if (rows <= 0) {
         result = 0.0;
-        return 0;
+        return CalcCode{0};
     }
     if (rows > table.capacity()) rows = table.capacity();
     std::string lname, rname, lval, rval;
@@ -52,7 +52,7 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             if (get_pv(e, lname, lval, value_buf) <= 0) return calcd_param_unread;
         } else if (row.left.is_argument()) {
             const int r = fncval(e, row.call_row(k), lval, value_buf, inner_digits, table);
-            if (r < 0) return r;
+            if (r < 0) return carry_as<CalcCode>(r);
             computed = true;
         } else {
             set_msg(e, "Illegal Solution side0 : Level " + std::to_string(k));
@@ -115,10 +115,10 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         }
     }
     result = atof(lval);
-    return 0;
+    return CalcCode{0};
 }
 
-int calc_md(Engine& e, std::string_view text, std::string& out) {
+CalcCode calc_md(Engine& e, std::string_view text, std::string& out) {
     auto next_factor = [&](size_t from) {
         const size_t p = text.find_first_of("*/", from);
         return p == std::string_view::npos ? text.size() : p;

@@ -114,6 +114,21 @@ double round_digits(double value, int digits) {
         return value;
     double r = 0.0;
     if (round_detail::scaled(value, a, digits, r)) return r;
+    // An integer below 2^53 (a sum of integers, often at a tie) is rounded in
+    // integers, as its text is: to the nearest multiple of the power of ten
+    // below its last kept digit, halves to the even multiple.
+    if (a < 0x1p53 && a == static_cast<double>(static_cast<int64_t>(a))) {
+        size_t width = static_cast<size_t>(digits);
+        while (a >= powers[width])
+            ++width;
+        const auto q = static_cast<int64_t>(powers[width - static_cast<size_t>(digits)]);
+        const auto i = static_cast<int64_t>(a);
+        const int64_t rest = i % q, half = q / 2;
+        int64_t n = i - rest;
+        if (rest > half || (rest == half && (n / q) % 2 != 0)) n += q;
+        const auto m = static_cast<double>(n);
+        return std::signbit(value) ? -m : m;
+    }
     double n = 0;
     int k = 0;
     if (!round_digits_scaled(a, digits, n, k)) return through_text(value, digits);

@@ -129,4 +129,23 @@ template <size_t... I>
     return round_digits(value, 14);
 }
 
+// round_digits_14 of a step's value, false where the value is not finite: the
+// finiteness test waits for the rare route, as an infinity or NaN is neither
+// an integer nor in reach of a scale.
+[[gnu::always_inline]] inline bool round_finite_14(double value, double& out) {
+    const double a = std::fabs(value);
+    if (a < 1.0E14 && a == static_cast<double>(static_cast<int64_t>(a))) {
+        out = a == 0.0 ? 0.0 : value;
+        return true;
+    }
+    const round_detail::Decade& d = round_detail::decades[std::bit_cast<uint64_t>(a) >> 52];
+    const int k = 13 - d.dec - (a >= d.next ? 1 : 0);
+    if (round_detail::scaled_14_at(
+            k, value, out, std::make_index_sequence<2 * round_detail::max_exact_power + 1>()))
+        return true;
+    if (!std::isfinite(value)) return false;
+    out = round_digits(value, 14);
+    return true;
+}
+
 }  // namespace qv

@@ -65,8 +65,8 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
         }
         if (--depth != 0) continue;
         std::string value;
-        const int r = solv_calc(e, index, calc_silent, value);
-        if (r < 0) return r;
+        const CalcCode r = solv_calc(e, index, calc_silent, value);
+        if (failed(r)) return carry_as<int>(r);
         // The index is the value's integer part as the integer form writes it
         // (with its digit count), whatever its size: the shown result may be
         // in the exponent form. -0.5 and -0 are index 0.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -139,9 +140,9 @@ inline int parent_link(const std::string& left_slot) {
 // Builds the table for text (which must hold no '='). Returns the row count or
 // a reported failure: solved_empty, solved_full (the table), solved_invalid,
 // code_alloc_failure.
-inline constexpr int solved_full = -2;
-inline constexpr int solved_empty = -3;
-inline constexpr int solved_invalid = -10;
-int solved(Engine& e, std::string_view text, ResolutionTable& table);
+inline constexpr SolvedCode solved_full{-2};
+inline constexpr SolvedCode solved_empty{-3};
+inline constexpr SolvedCode solved_invalid{-10};
+SolvedCode solved(Engine& e, std::string_view text, ResolutionTable& table);
 
 }  // namespace qv

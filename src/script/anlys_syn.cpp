@@ -197,9 +197,12 @@ int run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&
 int run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
 }
-int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    const int r = exe_sigma(e, p.sigma, &p.sigma_loop);
+// sigma()'s result as the statement's, run from its start or resumed.
+int sigma_result(int r) {
     return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
+}
+int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    return sigma_result(exe_sigma(e, p.sigma, &p.sigma_loop));
 }
 
 // A new keyword statement is one row here, in its place in the search.
@@ -246,7 +249,7 @@ int execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
     auto run_expr = [&]() {
         expr_done = true;
         std::string out;
-        return solv_calc(e, p.expr, calc_show, out) < 0 ? stmt_calc_failed : 0;
+        return failed(solv_calc(e, p.expr, calc_show, out)) ? stmt_calc_failed : 0;
     };
     for (const StmtDecl* s : dispatch_order) {
         if (!expr_done && s->dispatch > expr_dispatch && p.has(k_expr)) return run_expr();
@@ -470,11 +473,8 @@ int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan) {
 int for_from(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
     const Depth depth(e.run.depth);
     if (plan.has(k_sigma)) {
-        // As run_sigma gives its result (no frames: a pause starts it again).
-        const int r = sigma_on(e, plan, at);
-        return show_stmt_result(e, r == sigma_interrupted ? stmt_interrupted
-                                   : r < 0                ? stmt_bad_sigma
-                                                          : 0);
+        // As run_sigma gives its result; a pause leaves its own frame.
+        return show_stmt_result(e, sigma_result(sigma_taken(e, plan, at)));
     }
     const size_t before = suspended_frames(e);
     const int r = for_on(e, plan, at);
@@ -511,6 +511,9 @@ int resume_level(Engine& e, Suspension& s, size_t level) {
             break;
         case SuspendFrame::in_block:
             r = block_on(e, f.loop.body, &at);
+            break;
+        case SuspendFrame::in_sigma:
+            r = sigma_result(resume_sigma(e, at));
             break;
         case SuspendFrame::at_piece:
             r = analyse(e, f.piece, f.mode, nullptr, true);

@@ -19,7 +19,7 @@ namespace qv {
 
 bool assign(Engine& e, std::string_view text) {
     std::string out;
-    return solv_calc(e, text, calc_silent, out) >= 0;
+    return ok(solv_calc(e, text, calc_silent, out));
 }
 
 // goto -> "goto" blank+ name
@@ -99,8 +99,8 @@ int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     // The operands are compared as the texts they are shown as, so values equal
     // in the displayed digits are equal.
     double a = 0, b = 0;
-    if (solv_calc_value(e, left, a) < 0) return stmt_if_uncomputed;
-    if (solv_calc_value(e, right, b) < 0) return stmt_if_uncomputed;
+    if (failed(solv_calc_value(e, left, a))) return stmt_if_uncomputed;
+    if (failed(solv_calc_value(e, right, b))) return stmt_if_uncomputed;
     return if_holds(op, a, b);
 }
 
@@ -153,12 +153,13 @@ int change_step(Engine& e, ForLoop& loop) {
             return i >= 0 && t.line(static_cast<size_t>(i)) == loop.written;
         });
     std::string out;
-    const int index = solv_calc(e, loop.change, calc_silent, out);
-    if (index < 0) return set_detail(e, for_bad_change, "CHANGE CONDITION SET FAILURE");
+    const CalcCode changed = solv_calc(e, loop.change, calc_silent, out);
+    if (failed(changed)) return set_detail(e, for_bad_change, "CHANGE CONDITION SET FAILURE");
     const bool same = on_store(e, [&](const ParamTable& t) {
         static const std::string none;
-        const std::string& after =
-            static_cast<size_t>(index) < t.size() ? t.line(static_cast<size_t>(index)) : none;
+        const std::string& after = static_cast<size_t>(count_of(changed)) < t.size()
+                                       ? t.line(static_cast<size_t>(count_of(changed)))
+                                       : none;
         const bool equal = after == loop.written;
         if (!equal) loop.written.assign(after);
         const size_t eq = after.find(" = ");
@@ -362,7 +363,8 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
 int exe_stop(Engine& e, const StopArgs& args) {
     std::string shown = args.texts[0];
     for (size_t k = 0; k < args.vars.size(); ++k) {
-        if (solv_calc(e, args.vars[k], calc_silent, e.calc.last_result) < 0) return stop_uncomputed;
+        if (failed(solv_calc(e, args.vars[k], calc_silent, e.calc.last_result)))
+            return stop_uncomputed;
         shown += e.calc.last_result;
         shown += args.texts[k + 1];
     }

@@ -340,6 +340,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     retry_ = false;
     has_change_ = !loop.change.empty();
     var_ = -1;
+    int_step_ = false;
     if (has_change_) {
         // change_step refuses a change without '='.
         if (loop.change.find('=') == std::string::npos) return Made::never;
@@ -437,6 +438,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         c.lone = side(c.left) && side(c.right);
     };
     if (!loop.endless) lone(end_);
+    int_step_ = has_change_ && change_.simple && change_.code.steps_slot(var_, step_);
     auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
             if (s.kind == Stmt::loop) {
@@ -904,6 +906,15 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
     }
 }
 
+[[gnu::always_inline]] inline CompiledLoop::Done CompiledLoop::assign(Engine& e, Stmt& s) {
+    double v = 0.0;
+    if (!calc(e, s.calc, v)) return Done::take_stmt;
+    show_head(e, s.head);
+    show_result(e, v);
+    if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
+    return Done::ok;
+}
+
 CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::loop) return exec_loop(e, s);
     if (s.kind == Stmt::plot) return plot(e, s);
@@ -945,7 +956,11 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (t != 1) return Done::ok;
     for (inner = 0; inner < s.block.size(); ++inner) {
         size_t unused = 0;
-        if (stop_asked(e) || exec(e, s.block[inner], unused) != Done::ok) return Done::take_block;
+        Stmt& b = s.block[inner];
+        if (stop_asked(e)) return Done::take_block;
+        // An assignment, the common statement of a block, without the call.
+        const Done d = b.kind == Stmt::assign ? assign(e, b) : exec(e, b, unused);
+        if (d != Done::ok) return Done::take_block;
     }
     return Done::ok;
 }
@@ -1000,6 +1015,26 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 break;
             }
             store(var_, v, rounded(change_, v));
+        } else if (has_change_ && int_step_ && digits_ == 14 && written_known_ &&
+                   counts_on(held_[static_cast<size_t>(var_)])) {
+            // An integer counter well below 10^14 plus an integer: the sum is
+            // exact, its own text and never the text it had, so the change
+            // below comes to this without its steps.
+            const double cur = held_[static_cast<size_t>(var_)].value;
+            const double v = cur + step_;
+            if (change_.code.clears()) e.msg.clear();
+            last_calc_ = &change_;
+            last_value_ = v;
+            if (v == 0.0) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            store(var_, v, v);
+            if (!same_bits(v, written_)) {
+                written_ = v;
+                written_raw_ = v;
+                written_moved_ = true;
+            }
         } else if (has_change_) {
             // change_step over held values: the texts of two stored values
             // are equal exactly when the values are, but for the two zeros,

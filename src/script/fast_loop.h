@@ -198,6 +198,7 @@ class CompiledLoop {
     Done nested_takeover(Engine& e, const Nested& n, LoopTakeover at, double sum = 0.0);
     Made compile_loop(Engine& e, const StmtPlan& p, Stmt& s);
     Made compile_sigma(Engine& e, const StmtPlan& p, Stmt& s);
+    Done assign(Engine& e, Stmt& s);  // exec of an assignment
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
     // A value as its line reads back, at the held digits.
     [[gnu::always_inline]] double rounded(double v) const {
@@ -221,6 +222,16 @@ class CompiledLoop {
     Calc change_;
     bool has_change_ = false;
     int var_ = -1;  // the change's slot
+    // The change adds step_, an integer, to the variable (steps_slot).
+    bool int_step_ = false;
+    double step_ = 0.0;
+    // A held counter the change can step without its steps: a valid nonzero
+    // integer below 2^45 (so the sum stays far below 10^14) whose last line
+    // was not a zero either.
+    [[gnu::always_inline]] bool counts_on(const HeldValue& h) const {
+        return h.valid && h.value != 0.0 && written_ != 0.0 && std::fabs(h.value) < 0x1p45 &&
+               h.value == static_cast<double>(static_cast<int64_t>(h.value));
+    }
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> slot_by_name_;
     size_t compiled_slots_ = 0;  // slots_ past these were made during the run

@@ -163,7 +163,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
 
     // A point holds the values as their result texts read back.
     double xv = 0.0, yv = 0.0;
-    if (solv_calc_value(e, x, xv) < 0) return plot_x_uncomputed;
+    if (failed(solv_calc_value(e, x, xv))) return plot_x_uncomputed;
     held.lock();
     if ((k = slot()) < 0) return k;
     p.plt_xname = x;
@@ -172,7 +172,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     const size_t kk = static_cast<size_t>(k);
     p.plt_x[kk][static_cast<size_t>(p.plt_dcnt[kk])] = xv;
     held.unlock();
-    if (solv_calc_value(e, y, yv) < 0) return plot_y_uncomputed;
+    if (failed(solv_calc_value(e, y, yv))) return plot_y_uncomputed;
 
     held.lock();
     if ((k = slot()) < 0) return k;

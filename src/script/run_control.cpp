@@ -41,7 +41,13 @@ void RunControl::cancel() {
         if (busy_) {
             cancel_pending_ = true;
         } else {
+            // A paused run ends here: say so as a run cancelled while it ran.
+            const bool paused = e_.run.under_way || e_.run.suspended || e_.run.rd_pos != 0;
             to_top();
+            if (paused) {
+                e_.host.set_status_text("中断しました");
+                e_.host.set_status_label("終了");
+            }
         }
     }
     enable_controls(true);

@@ -14,6 +14,7 @@
 #include "script/read_stmt.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
+#include "script/suspend.h"
 
 namespace qv {
 
@@ -57,50 +58,15 @@ struct SigmaLoop {
 
 namespace {
 
-// The passes of sigma()'s loop once its initial condition has run, from the
-// first end test or from where start says, with the sum so far; then the sum
-// assigned to name.
-int sigma_sum(Engine& e, const SigmaArgs& args, const std::string& name, SigmaLoop& sl, double sum,
-              const LoopTakeover* start) {
-    BodyStmt& summand = sl.loop.body.stmts.front();
-    const ForLoop& l = sl.loop;
-    // The compiled passes add to this sum only while this run of the statement lasts.
-    struct SumGuard {
-        CompiledLoop& c;
-        ~SumGuard() { c.sum_into(nullptr); }
-    } guard{sl.compiled};
-    sl.compiled.sum_into(&sum);
-    auto test = [&] { return l.endless ? if_true : exe_if(e, l.left, l.right, l.op); };
-    int result = 0;
-    if (start || test() == if_true) {
-        while (true) {
-            const LoopTakeover go = start ? *start : sl.compiled.run(e, sl.loop);
-            start = nullptr;
-            if (go.phase == LoopTakeover::finished) break;
-            if (go.phase <= LoopTakeover::in_block) {
-                const int r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
-                if (r == stmt_interrupted) {
-                    result = sigma_interrupted;
-                    break;
-                }
-                if (r < 0) {
-                    result = sigma_loop_failed;
-                    break;
-                }
-                sum += e.calc.last_value;
-            }
-            if (go.phase <= LoopTakeover::at_change && !assign(e, l.change)) {
-                result = set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
-                break;
-            }
-            if (test() != if_true) break;
-        }
-    }
-    if (result < 0) return result;
+int end_test(Engine& e, const SigmaLoop& sl) {
+    return sl.loop.endless ? if_true : exe_if(e, sl.loop.left, sl.loop.right, sl.loop.op);
+}
 
+// The sum formatted as a result, shown and assigned to the name.
+int assign_sum(Engine& e, const SigmaAt& s) {
     std::string text;
-    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
-        ftoa_ok) {
+    if (ftoa_f(s.sum, text, e.settings.digit, value_buf, e.settings.disp_form,
+               e.settings.dgt_auto) != ftoa_ok) {
         e.calc.last_result = "NaN";
         return sigma_unformatted;
     }
@@ -111,21 +77,78 @@ int sigma_sum(Engine& e, const SigmaArgs& args, const std::string& name, SigmaLo
         return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
     }
     e.calc.last_result = text;
-    e.calc.last_value = sum;
+    e.calc.last_value = s.sum;
     e.host.set_result_box(text);
-    return add_para(e, name, text);
+    return add_para(e, s.name, text);
+}
+
+// The passes from the summand of a pass whose end test held: with at, the
+// summand a pause left (from its start, or inside it where its own frames
+// go on). A pause in a summand records where the sum stands and gives
+// sigma_interrupted; the statement goes on from there when resumed.
+// With start, the pass goes on where the compiled passes of a loop around
+// the statement left it.
+int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at, const LoopTakeover* start = nullptr) {
+    SigmaLoop& sl = *s.loop;
+    BodyStmt& summand = sl.loop.body.stmts.front();
+    // The compiled passes add to this sum only while these passes last.
+    struct SumGuard {
+        CompiledLoop& c;
+        ~SumGuard() { c.sum_into(nullptr); }
+    } guard{sl.compiled};
+    sl.compiled.sum_into(&s.sum);
+    while (true) {
+        // The pass a paused run goes on in runs on the statement path.
+        const LoopTakeover go = start ? *start : at ? LoopTakeover{} : sl.compiled.run(e, sl.loop);
+        start = nullptr;
+        if (go.phase == LoopTakeover::finished) break;
+        if (go.phase == LoopTakeover::failed) {
+            // As the summand's own analysis would have ended it.
+            show_stmt_result(e, go.code);
+            return sigma_loop_failed;
+        }
+        if (go.phase <= LoopTakeover::in_loop) {
+            const size_t before = suspended_frames(e);
+            int r = 0;
+            if (go.phase == LoopTakeover::in_loop) {
+                // A sigma() summand goes on inside its own loop.
+                r = for_from(e, *summand.plan, *go.nested);
+            } else if (at && at->s.frames[at->level].inside) {
+                r = resume_level(e, at->s, at->level + 1);
+            } else {
+                r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
+                if (at) step_once(e);
+            }
+            at = nullptr;
+            if (r == stmt_interrupted) {
+                if (e.run.pause_hit) {
+                    SuspendFrame f;
+                    f.kind = SuspendFrame::in_sigma;
+                    f.sigma = s;
+                    f.inside = suspended_frames(e) > before;
+                    suspend_at(e, std::move(f));
+                }
+                return sigma_interrupted;
+            }
+            if (r < 0) return sigma_loop_failed;
+            s.sum += e.calc.last_value;
+        }
+        if (go.phase <= LoopTakeover::at_change && !assign(e, sl.loop.change))
+            return set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
+        if (end_test(e, sl) != if_true) break;
+    }
+    return assign_sum(e, s);
 }
 
 }  // namespace
 
 int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep) {
-    std::string name;
-    if (int r = output_param(e, args.name, name, sigma_bad_name); r < 0) return r;
+    SigmaAt s;
+    if (int r = output_param(e, args.name, s.name, sigma_bad_name); r < 0) return r;
     if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
         set_msg(e, args.step);
         return report_fail(e, sigma_no_sign, "SIGMA関数の増分に符号がありません");
     }
-    const std::string change = args.var + "=" + args.var + args.step;
 
     if (args.init.find('=') == std::string::npos)
         return set_detail(e, sigma_bad_init, "INVALID INITIAL CONDITION");
@@ -139,8 +162,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
             return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
     }
 
-    std::shared_ptr<SigmaLoop> local;
-    std::shared_ptr<SigmaLoop>& kept = keep ? *keep : local;
+    std::shared_ptr<SigmaLoop>& kept = keep ? *keep : s.loop;
     if (!kept) {
         // The summand is analysed once and its passes run compiled where they can.
         kept = std::make_shared<SigmaLoop>();
@@ -149,22 +171,29 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
         l.left = left;
         l.right = right;
         l.op = op;
-        l.change = change;
+        l.change = args.var + "=" + args.var + args.step;
         l.body.stmts.push_back({args.summand, 0, std::make_shared<StmtPlan>()});
     }
-    const std::shared_ptr<SigmaLoop> sl = kept;
-    return sigma_sum(e, args, name, *sl, 0.0, nullptr);
+    s.loop = kept;
+    if (end_test(e, *s.loop) != if_true) return assign_sum(e, s);
+    return sigma_on(e, s, nullptr);
+}
+
+int resume_sigma(Engine& e, const ResumeAt& at) {
+    SigmaAt s = at.s.frames[at.level].sigma;
+    return sigma_on(e, s, &at);
 }
 
 const ForLoop& sigma_loop(const SigmaLoop& sl) {
     return sl.loop;
 }
 
-int sigma_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
-    std::string name;
-    if (int r = output_param(e, plan.sigma.name, name, sigma_bad_name); r < 0) return r;
-    const std::shared_ptr<SigmaLoop> sl = plan.sigma_loop;
-    return sigma_sum(e, plan.sigma, name, *sl, at.sum, &at.at);
+int sigma_taken(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
+    SigmaAt s;
+    if (int r = output_param(e, plan.sigma.name, s.name, sigma_bad_name); r < 0) return r;
+    s.loop = plan.sigma_loop;
+    s.sum = at.sum;
+    return sigma_on(e, s, nullptr, &at.at);
 }
 
 }  // namespace qv

@@ -38,18 +38,33 @@ inline constexpr int sigma_loop_failed = -4;  // the end condition, the summand 
 inline constexpr int sigma_unformatted = -5;  // the sum cannot be formatted
 // keep, when given, holds the summand's analysis and the compiled form of the
 // loop from one run of the statement to the next, for the same arguments.
+// A pause in the summand leaves an in_sigma frame (script/suspend.h).
 struct SigmaLoop;
 int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep = nullptr);
+
+// A sigma() that a pause left in its summand: its loop, the output name as it
+// was resolved when the statement began, and the sum of the passes before.
+struct SigmaAt {
+    std::shared_ptr<SigmaLoop> loop;
+    std::string name;
+    double sum = 0.0;
+};
+
+// Goes on from the frame at.level of a paused run, an in_sigma frame: the
+// summand from its start or inside it, then the passes after it, as a run
+// that was never paused. The result as exe_sigma.
+struct ResumeAt;
+int resume_sigma(Engine& e, const ResumeAt& at);
 
 // The loop a sigma() statement keeps: the summand as its one body statement.
 struct ForLoop;
 const ForLoop& sigma_loop(const SigmaLoop& sl);
 
 // The rest of a sigma() statement already run with its plan, from where the
-// compiled passes of a loop around it left its loop, with the sum so far.
-// Result as exe_sigma.
+// compiled passes of a loop around it left its loop, with the sum so far; a
+// pause there leaves the frame resume_sigma goes on from. Result as exe_sigma.
 struct StmtPlan;
 struct NestedTakeover;
-int sigma_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
+int sigma_taken(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
 
 }  // namespace qv

@@ -10,16 +10,18 @@
 
 #include "core/engine.h"
 #include "script/control_flow.h"
+#include "script/sigma_stmt.h"
 #include "script/stmt_text.h"
 
 namespace qv {
 
-// One loop or block of the paused statement, or a labelled piece that a goto
-// chose but that had not been analysed yet.
+// One loop or block of the paused statement, a sigma() in its summand, or a
+// labelled piece that a goto chose but that had not been analysed yet.
 struct SuspendFrame {
-    enum Kind { in_loop, in_block, at_piece };
+    enum Kind { in_loop, in_block, in_sigma, at_piece };
     Kind kind = in_block;
     ForLoop loop;         // loop: the whole loop; block: only its body
+    SigmaAt sigma;        // sigma: its loop and the sum so far, at its summand
     size_t next = 0;      // the body statement the run goes on with
     bool inside = false;  // that statement was left inside itself: the next frame
     std::string piece;    // piece: its text and mode

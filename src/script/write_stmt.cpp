@@ -152,7 +152,7 @@ int exe_write(Engine& e, const WriteArgs& args) {
         // Commas inside brackets belong to the value: POW(a,2) is one.
         for (std::string_view piece : split_top_level(args.values, ',')) {
             std::string out;
-            if (solv_calc(e, piece, calc_silent, out) < 0) return write_uncomputed;
+            if (failed(solv_calc(e, piece, calc_silent, out))) return write_uncomputed;
             values.push_back(number_value(out));
         }
     }

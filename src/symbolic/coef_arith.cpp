@@ -173,7 +173,7 @@ std::string coef_real_text(double v) {
     return n.mantissa + n.exponent;
 }
 
-int coef_md(Engine& e, std::string_view text, std::string& out) {
+CalcCode coef_md(Engine& e, std::string_view text, std::string& out) {
     struct Factor {
         char op;
         std::string_view text;

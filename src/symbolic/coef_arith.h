@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -49,6 +50,6 @@ bool integer_arith(char op, std::string_view a, std::string_view b, std::string&
 // a quotient with a remainder as a real), with the results of
 // calc_md: md_integer, md_fraction (a real), md_invalid (reported by calc_md),
 // md_unwritable.
-int coef_md(Engine& e, std::string_view text, std::string& out);
+CalcCode coef_md(Engine& e, std::string_view text, std::string& out);
 
 }  // namespace qv

@@ -57,6 +57,37 @@ TEST(ExactRound, TheTextRouteIsTheLibrarysRoundTrip) {
     }
 }
 
+// Integers with more digits than kept, up to 2^53, at a tie of every digit
+// count (ending in 5, 50, 500, ...), a unit on either side and their
+// negatives: sums of integers meet these often, and they are rounded in
+// integers rather than through a text.
+TEST(ExactRound, IntegersAtTiesAgreeWithTheText) {
+    const double ends[] = {1e15, 1.23456789012345e15, 9007199254740991.0,
+                           5e14, 99999999999999.0,    999999999999999.0};
+    int failures = 0;
+    for (int digits = 1; digits <= 15; ++digits) {
+        for (double end : ends) {
+            for (int64_t q = 10; q <= 1000000000000000; q *= 10) {
+                const auto base = static_cast<int64_t>(end) / q * q;
+                for (int64_t d : {-1, 0, 1}) {
+                    for (int64_t k : {0, 1, 2, 7}) {
+                        const int64_t i = base - k * q + q / 2 + d;
+                        if (i <= 0 || static_cast<double>(i) >= 0x1p53) continue;
+                        for (double v : {static_cast<double>(i), -static_cast<double>(i)}) {
+                            const round_cases::Case c{v, digits};
+                            if (!round_cases::agrees(c) && ++failures <= 10)
+                                ADD_FAILURE() << std::fixed << v << " with " << digits
+                                              << " digits: " << round_digits(v, digits)
+                                              << " against " << round_digits_by_text(v, digits);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST(ExactRound, Examples) {
     struct Row {
         double value;
@@ -73,7 +104,10 @@ TEST(ExactRound, Examples) {
         {1e300, 3, 1e300},
         {5e-324, 14, 4.9406564584125e-324},
         {-0.0, 5, 0.0},
-        {123.456, 20, 123.456},  // counts above 15 are 15
+        {123.456, 20, 123.456},                      // counts above 15 are 15
+        {123456789012345.0, 14, 123456789012340.0},  // an integer's tie: the even digit
+        {-123456789012355.0, 14, -123456789012360.0},
+        {9007199254740991.0, 14, 9007199254741000.0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(round_digits(r.value, r.digits), r.rounded) << r.value << " " << r.digits;

@@ -21,7 +21,7 @@ struct NumberLimits : ::testing::Test {
     testing::FakeHost host;
     Engine e{host};
 
-    int press_f3(const std::string& text) {
+    CalcCode press_f3(const std::string& text) {
         host.expr = text;
         return calc_cmd(e, calc_show);
     }
@@ -58,13 +58,13 @@ TEST_F(NumberLimits, ResultsTheIntegerFormsCannotHoldAreShownInExponentForm) {
         e.settings.dgt_auto = c.automatic;
         e.params.set_lines({"y = 5"});
         host.clear();
-        ASSERT_GE(press_f3(std::string("y = ") + c.expr), 0);
+        ASSERT_TRUE(ok(press_f3(std::string("y = ") + c.expr)));
         EXPECT_EQ(host.result, c.shown);
         EXPECT_EQ(e.params.lines(), std::vector<std::string>{std::string("y = ") + c.shown});
         EXPECT_TRUE(host.boxes().empty());
         // the stored text reads back as the value
         std::string out;
-        ASSERT_GE(solv_calc(e, "y*1", calc_silent, out), 0);
+        ASSERT_TRUE(ok(solv_calc(e, "y*1", calc_silent, out)));
         EXPECT_DOUBLE_EQ(e.calc.last_value, number_value(c.shown));
     }
 }
@@ -87,7 +87,7 @@ TEST_F(NumberLimits, ValuesThatAreNotFiniteAreReportedAndStoreNothing) {
             e.params.set_lines({"y = 5"});
             host.clear();
             host.result = "kept";
-            EXPECT_LT(press_f3("y = " + texts[i]), 0);
+            EXPECT_TRUE(failed(press_f3("y = " + texts[i])));
             const auto boxes = host.boxes();
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_TRUE(boxes[0].text == "計算エラー" || boxes[0].text == "数学関数エラー")
@@ -104,7 +104,7 @@ TEST_F(NumberLimits, StoredValuesThatAreNotFiniteAreRefused) {
         SCOPED_TRACE(value);
         e.params.set_lines({std::string("x = ") + value});
         host.clear();
-        EXPECT_LT(press_f3("y = x+1"), 0);
+        EXPECT_TRUE(failed(press_f3("y = x+1")));
         const auto boxes = host.boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "不正な数値です");
@@ -131,7 +131,7 @@ TEST_F(NumberLimits, UnderflowAndRealRootsAgreeWithPython) {
         ASSERT_TRUE(oracle[i].ok) << oracle[i].error;
         std::string out;
         host.clear();
-        ASSERT_GE(solv_calc(e, texts[i], calc_silent, out), 0) << e.msg;
+        ASSERT_TRUE(ok(solv_calc(e, texts[i], calc_silent, out))) << e.msg;
         EXPECT_TRUE(host.boxes().empty());
         // Newton's root and pow's may differ in the last of the 14 digits.
         EXPECT_NEAR(e.calc.last_value, oracle[i].value, 2e-14 * std::fabs(oracle[i].value));

@@ -31,7 +31,7 @@ struct Decode : ::testing::Test {
     Engine e{host};
     ResolutionTable table{0, 0};
 
-    int build(std::string_view text) {
+    SolvedCode build(std::string_view text) {
         table = ResolutionTable(64, 2 * text.size() + 6);
         return solved(e, text, table);
     }
@@ -63,7 +63,7 @@ TEST_F(Decode, RowsAsSolvedWroteThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        ASSERT_EQ(build(c.text), static_cast<int>(c.rows.size()));
+        ASSERT_EQ(build(c.text), SolvedCode{static_cast<int>(c.rows.size())});
         for (size_t k = 0; k < c.rows.size(); ++k) {
             SCOPED_TRACE("row " + std::to_string(k));
             const Want& w = c.rows[k];
@@ -89,7 +89,7 @@ TEST_F(Decode, RowsAsSolvedWroteThem) {
 }
 
 TEST_F(Decode, CallsGiveTheirCountsPositionsAndFunctions) {
-    ASSERT_EQ(build("1+POW(a,b*c)"), 4);
+    ASSERT_EQ(build("1+POW(a,b*c)"), SolvedCode{4});
     const RowView call = decode_row(table, 1);
     EXPECT_TRUE(call.function_row());
     EXPECT_EQ(call.argument_count(), 2);
@@ -99,21 +99,21 @@ TEST_F(Decode, CallsGiveTheirCountsPositionsAndFunctions) {
     EXPECT_EQ(decode_row(table, 2).argument_position(), 0);
 
     // The last argument of a call of one argument sits on the function row.
-    ASSERT_EQ(build("SIN(x)"), 1);
+    ASSERT_EQ(build("SIN(x)"), SolvedCode{1});
     const RowView one = decode_row(table, 0);
     EXPECT_TRUE(one.left.is_argument());
     EXPECT_EQ(one.call_row(0), 0);
     EXPECT_EQ(one.function(), 4);
 
     // With more arguments it sits on the last link row, whose parent is the call.
-    ASSERT_EQ(build("POW(a,2)"), 2);
+    ASSERT_EQ(build("POW(a,2)"), SolvedCode{2});
     const RowView last = decode_row(table, 1);
     EXPECT_EQ(last.left.kind, SlotKind::arg_number);
     EXPECT_EQ(last.call_row(1), 0);
 }
 
 TEST_F(Decode, DeliveredValuesReadAsNumbers) {
-    ASSERT_EQ(build("1+POW(a,b*c)"), 4);
+    ASSERT_EQ(build("1+POW(a,b*c)"), SolvedCode{4});
     // b*c goes to the link row's left slot: the last argument, now a number.
     EXPECT_EQ(deliver_value(table, 3, 4, "6"), Delivery::Done);
     EXPECT_EQ(decode_row(table, 2).left.kind, SlotKind::arg_number);

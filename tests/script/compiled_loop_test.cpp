@@ -178,6 +178,18 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=3; i>-3; i=i-0.5){ s = s + i; }"},
         {"for(i=99990; i<100010; i=i+1){ c = c + 1; }"},
         {"for(i=1; i<100; i=i*1.5){ c = c + 1; }"},
+        // Integer counters stepped without their steps' code: across 2^45,
+        // just below 10^14, stepped by a constant first or past 2^31, falling
+        // through zero to negatives.
+        {"for(i=35184372088820; i<35184372088845; i=i+1){ c = c + i%7; }"},
+        {"for(i=99999999999980; i<99999999999999; i=i+1){ c = c + 1; }"},
+        {"for(i=-5; i<6; i=1+i){ c = c + i%3; s = s + (-i)%(-4); }"},
+        {"for(i=0; i<2E10; i=i+3000000000){ c = c + 1; }"},
+        {"for(i=7; i>-9; i=i-2){ s = s + i%(-3) - (-i)%4; u = -i*0 + u; }"},
+        // Sums of integers past 10^14 and up to 2^53, many at a tie of the
+        // kept digits; remainders of integers past 2^31.
+        {"for(i=0; i<40; i=i+1){ s = 123456789012300 + i*5; u = u + 999999999999995 - i*50; }"},
+        {"for(i=0; i<30; i=i+1){ s = 9007199254740000 - i*45 + 1; c = (s + i) % 3000000007; }"},
         // The body moves the variable; an endless loop left by a condition.
         {"for(i=0; i<100; i=i+1){ i = i + 2; c = c + 1; }"},
         {"for(i=0; ; i=i+1){ c = c + 1; if(c > 30) goto out; }", "out: s = c;"},

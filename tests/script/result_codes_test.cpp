@@ -3,6 +3,9 @@
 // of a failure already reported, and only such a failure passes up as it is.
 #include <gtest/gtest.h>
 
+#include <concepts>
+#include <type_traits>
+
 #include "core/calcd.h"
 #include "core/dlrslvd.h"
 #include "core/error_report.h"
@@ -68,23 +71,24 @@ constexpr int stmt_family[] = {
     nroot_bad_args,      plot_unpaired,       plot_name_too_long,   plot_kinds_full,
     plot_x_uncomputed,   plot_y_uncomputed,   plot_no_kind,         plot_kind_full};
 // The codes of a calculation.
+constexpr CalcCode calc_typed[] = {calcd_malformed, calcd_param_unread, calcd_bad_operand,
+                                   calcd_not_text,  calcd_zero_divide,  md_invalid,
+                                   md_unwritable,   solv_bad_output,    solv_output_unresolved};
+// The codes of a calculation's routines that have no type of their own yet.
 constexpr int calc_family[] = {
-    calcd_malformed,        calcd_param_unread, calcd_bad_operand, calcd_not_text,
-    calcd_zero_divide,      md_invalid,         md_unwritable,     solv_bad_output,
-    solv_output_unresolved, fnc_arg_unread,     fnc_math_error,    fnc_not_text,
-    fnc_bad_call,           param_store_full,   pv_unreadable,     pv_not_found,
-    reg_name_too_long,      reg_bad_index,      batch_too_many,    batch_line_too_long,
-    num_bad_sign,           num_bad_real,       ftoa_nan,          ftoa_infinity,
-    ftoa_small_buffer,      ftoa_too_long,      su_not_number,     su_too_long,
-    ss_not_number,          index_unusable,     srch_none,         fn_unknown};
+    fnc_arg_unread,      fnc_math_error, fnc_not_text,      fnc_bad_call,  param_store_full,
+    pv_unreadable,       pv_not_found,   reg_name_too_long, reg_bad_index, batch_too_many,
+    batch_line_too_long, num_bad_sign,   num_bad_real,      ftoa_nan,      ftoa_infinity,
+    ftoa_small_buffer,   ftoa_too_long,  su_not_number,     su_too_long,   ss_not_number,
+    index_unusable,      srch_none,      fn_unknown};
 // The codes of the resolution table.
-constexpr int solved_family[] = {solved_full,       solved_empty,           solved_invalid,
-                                 power_invalid,     power_illegal,          split_bad_literal,
-                                 split_bad_syntax,  split_bad_number,       split_buffer_over,
-                                 split_name_over,   split_unknown_function, split_bad_arguments,
-                                 split_bad_operator};
+constexpr SolvedCode solved_family[] = {
+    solved_full,       solved_empty,      solved_invalid,         power_invalid,
+    power_illegal,     split_bad_literal, split_bad_syntax,       split_bad_number,
+    split_buffer_over, split_name_over,   split_unknown_function, split_bad_arguments,
+    split_bad_operator};
 // The codes of the symbolic engine.
-constexpr int symbolic_family[] = {
+constexpr SymCode symbolic_family[] = {
     del0_bad_char,        del0_bracket,         del0_zero_divide,     expand_step_failed,
     expand_pair_too_long, expand_bad_operator,  expand_too_long,      expand_unresolved,
     expand_illegal,       fncname_failed,       product_unsplit,      product_too_long,
@@ -96,23 +100,32 @@ constexpr int symbolic_family[] = {
     comtrm_too_long,      canc_zero_in_bracket, canc_too_long,        icalc_over,
     srtfac_unsplit,       srtfac_too_many,      cmv_unsplit,          dvd_failed};
 // The codes of linear systems.
-constexpr int linsolve_family[] = {
+constexpr LinCode linsolve_family[] = {
     seta_elem_over,   seta_too_many,       seta_too_long,     seta_bad_term,   delcolm_bad_column,
     sdet_too_long,    smtrix_markers_over, smtrix_bad_marker, smtrix_too_long, mtrx_too_long,
     mtrx_uncancelled, mtrx_unwritten,      mtrx_zeros_left,   mtrx_unexpanded};
 // The codes of files.
-constexpr int file_family[] = {data_unreadable, data_refused,  data_unopened,
-                               data_unwritten,  data_declined, src_overwritten};
+constexpr FileCode file_family[] = {data_unreadable, data_refused, data_unopened, data_unwritten,
+                                    data_declined};
+// The plot buffers' state of a source the file overwrote.
+constexpr int file_states[] = {src_overwritten};
 
-template <size_t N>
-constexpr bool all_in_band(CodeBand b, const int (&codes)[N]) {
-    for (int c : codes)
-        if (!in_band(b, c) || already_reported(c) || c == code_alloc_failure) return false;
+// Every code lies in band b, which is its type's band when it has a type.
+template <class C, size_t N>
+constexpr bool all_in_band(CodeBand b, const C (&codes)[N]) {
+    if constexpr (FamilyCode<C>) {
+        if (code_family<C>::band.low != b.low || code_family<C>::band.high != b.high) return false;
+    }
+    for (C c : codes) {
+        const int n = code_number(c);
+        if (!in_band(b, n) || already_reported(n) || n == code_alloc_failure) return false;
+    }
     return true;
 }
 
 static_assert(all_in_band(stmt_band, stmt_family), "a code of statements lies outside its band");
 static_assert(all_in_band(calc_band, calc_family), "a code of a calculation lies outside its band");
+static_assert(all_in_band(calc_band, calc_typed), "a code of a calculation lies outside its band");
 static_assert(all_in_band(solved_band, solved_family),
               "a code of the resolution table lies outside its band");
 static_assert(all_in_band(symbolic_band, symbolic_family),
@@ -120,6 +133,26 @@ static_assert(all_in_band(symbolic_band, symbolic_family),
 static_assert(all_in_band(linsolve_band, linsolve_family),
               "a code of linear systems lies outside its band");
 static_assert(all_in_band(file_band, file_family), "a code of files lies outside its band");
+static_assert(all_in_band(file_band, file_states), "a code of files lies outside its band");
+
+// A code of one family neither compares with nor becomes a code of another, or
+// a plain number, without a named conversion.
+template <class A, class B>
+constexpr bool families_apart() {
+    return !std::equality_comparable_with<A, B> && !std::is_convertible_v<A, B> &&
+           !std::is_convertible_v<B, A>;
+}
+static_assert(families_apart<FileCode, int>() && families_apart<FileCode, SymCode>() &&
+              families_apart<CalcCode, int>() && families_apart<CalcCode, SymCode>() &&
+              families_apart<CalcCode, FileCode>() && families_apart<SolvedCode, int>() &&
+              families_apart<SolvedCode, CalcCode>() && families_apart<SolvedCode, SymCode>() &&
+              families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
+              families_apart<LinCode, SolvedCode>() && families_apart<LinCode, CalcCode>() &&
+              families_apart<LinCode, FileCode>());
+static_assert(carry_as<SymCode>(seta_bad_term) == SymCode{-4} &&
+              pass_as(SymCode{code_alloc_failure}, seta_too_long) == code_alloc_failure &&
+              pass_as(SymCode{-2}, seta_too_long) == seta_too_long &&
+              as_shown(mtrx_unwritten) == -2);
 
 struct ResultCodes : ::testing::Test {
     testing::FakeHost host;
@@ -131,12 +164,15 @@ struct ResultCodes : ::testing::Test {
 // numbered -100 or in the range once kept for reported ones, becomes the
 // caller's own code.
 TEST_F(ResultCodes, OnlyAReportedFailurePassesUpAsItIs) {
-    const int r = report_alloc_failure(e, "GETSTRM");
+    const SymCode r = report_alloc_failure(e, "GETSTRM");
     EXPECT_TRUE(already_reported(r));
-    EXPECT_EQ(shown_code(r), -100);
+    EXPECT_EQ(as_shown(r), -100);
     EXPECT_EQ(pass_as(r, expand_step_failed), r);
     EXPECT_EQ(pass_as(pass_as(r, srtfac_unsplit), expand_step_failed), r);
-    for (int fresh : {-100, -101, -199, stmt_with_goto, stmt_bad_sigma, expand_illegal}) {
+    // and through a routine of another family
+    EXPECT_EQ(pass_as(pass_as(r, mtrx_unexpanded), expand_step_failed), r);
+    for (int fresh :
+         {-100, -101, -199, stmt_with_goto, stmt_bad_sigma, code_number(expand_illegal)}) {
         EXPECT_FALSE(already_reported(fresh)) << fresh;
         EXPECT_EQ(pass_as(fresh, expand_step_failed), expand_step_failed) << fresh;
         EXPECT_EQ(shown_code(fresh), fresh);
@@ -161,9 +197,9 @@ TEST_F(ResultCodes, ComtrmPassesUpOnlyTheFlaggedFailureOfGetcnum) {
     host.clear();
     host.bad_alloc_at = "invalid num coef: getcnum";
     std::string flagged = seq;
-    const int r = comtrm(e, flagged, 40);
+    const SymCode r = comtrm(e, flagged, 40);
     EXPECT_EQ(r, code_alloc_failure);
-    EXPECT_EQ(shown_code(r), -100);
+    EXPECT_EQ(as_shown(r), -100);
     EXPECT_EQ(pass_as(r, expand_step_failed), r);
     const auto boxes = host.boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -177,7 +213,7 @@ TEST_F(ResultCodes, ExpandHandsUpItsTableFailures) {
     EXPECT_TRUE(expand_passes_up(expand_unresolved));
     EXPECT_TRUE(expand_passes_up(expand_illegal));
     EXPECT_TRUE(expand_passes_up(report_alloc_failure(e, "EXPAND")));
-    for (int c : symbolic_family) {
+    for (SymCode c : symbolic_family) {
         if (c == expand_unresolved || c == expand_illegal) continue;
         EXPECT_FALSE(expand_passes_up(c)) << c;
     }

@@ -24,7 +24,7 @@ struct SumSolve : ScriptTest {
     // The value of an expression over the current parameters.
     double eval(const std::string& expr) {
         std::string out;
-        EXPECT_GE(solv_calc(e, expr, calc_silent, out), 0) << expr;
+        EXPECT_TRUE(ok(solv_calc(e, expr, calc_silent, out))) << expr;
         return std::stod(out);
     }
 };

@@ -45,7 +45,7 @@ TEST_F(ExpandOracle, ExpansionKeepsTheValue) {
         host.clear();
 
         std::string seq = text;
-        ASSERT_EQ(expand(e, seq, 64 * 1024), 0) << text << " " << host.status;
+        ASSERT_EQ(expand(e, seq, 64 * 1024), SymCode{0}) << text << " " << host.status;
         double sum = 0, size = 0;
         ASSERT_TRUE(testing::seq_value(e, seq, sum, size)) << text << " -> " << seq;
         // Relative to the size of the terms: terms that cancel lose digits in
@@ -141,7 +141,7 @@ struct ProductGen {
 struct Route {
     testing::FakeHost host;
     Engine e{host};
-    int code = 0;
+    SymCode code{0};
     std::string text;
     std::vector<std::string> seen;
 
@@ -161,9 +161,10 @@ struct ExpandRoutes : ::testing::Test {
     // Whether the term form takes the input at all (with room enough).
     bool by_terms(const std::string& input) {
         ResolutionTable table(terms.e.settings.sol_siz, 1 << 20);
-        const int rows = solved(terms.e, input, table);
+        const SolvedCode rows = solved(terms.e, input, table);
         std::string out;
-        return rows > 0 && expand_terms(table, rows, {1 << 20, 1 << 20, 1 << 20}, out);
+        return count_of(rows) > 0 &&
+               expand_terms(table, count_of(rows), {1 << 20, 1 << 20, 1 << 20}, out);
     }
 
     void compare(const std::string& input, int size) {
@@ -474,7 +475,7 @@ TEST_F(ExpandRoutes, LargeIntegerCoefficientsAreExactBySympy) {
         const std::string input = g.expr();
         compare(input, 1 << 20);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(terms.code, 0) << input;
+        ASSERT_EQ(terms.code, SymCode{0}) << input;
         EXPECT_EQ(terms.text.find('E'), std::string::npos) << input << " -> " << terms.text;
         cases.emplace_back(input, terms.text);
     }
@@ -499,7 +500,7 @@ TermFormRun term_form(Engine& e, const std::string& input, int size, bool powers
         }));
     ResolutionTable table(static_cast<int>(std::max(need, static_cast<size_t>(e.settings.sol_siz))),
                           slot);
-    const int rows = solved(e, input, table);
+    const int rows = count_of(solved(e, input, table));
     TermRoute route;
     route.powers = powers;
     TermFormRun r;
@@ -692,8 +693,9 @@ TEST_F(PowerRoutes, RandomPowersWriteWhatTheirProductWrites) {
         const int size = sizes[g.pick(5)];
         raised += check(input, size, true) > 0;
         if (HasFatalFailure()) return;
-        if (size == 1 << 22 && terms.code == 0 && terms.text.find('E') == std::string::npos &&
-            input.find('.') == std::string::npos && input.find('E') == std::string::npos)
+        if (size == 1 << 22 && terms.code == SymCode{0} &&
+            terms.text.find('E') == std::string::npos && input.find('.') == std::string::npos &&
+            input.find('E') == std::string::npos)
             exact.emplace_back(input, terms.text);
     }
     // Both ways must have had their share.
