@@ -162,9 +162,20 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
 }
 
 // What the window shows after a run besides the status: the parameter area.
+// In one write: an area of many lines (a filled array) costs a call a line otherwise.
 void print_params(const qv::CliSession& s) {
-    for (const auto& line : s.engine.params.lines())
-        s.host.print_line(line);
+    std::string text;
+    s.engine.params.read([&](const qv::ParamTable& t) {
+        size_t size = 0;
+        for (const std::string& line : t.lines())
+            size += line.size() + 1;
+        text.reserve(size);
+        for (const std::string& line : t.lines()) {
+            text += line;
+            text += '\n';
+        }
+    });
+    s.host.print_text(text);
 }
 
 // 1 when an error was reported or a failure was shown in a box.

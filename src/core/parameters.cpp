@@ -3,6 +3,7 @@
 #include "core/parameters.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/error_report.h"
 #include "core/index_names.h"
@@ -185,17 +186,71 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
     return pv_number_resolved(e, name, value, cls, where);
 }
 
-bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
-                        ParamSlot* where) {
-    const bool minus = !name.empty() && name[0] == '-';
-    const std::string_view key = strip_minus(name);
-    if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
+namespace {
+
+// What pv_number reads from line i of t, taken under the store's lock and
+// finished outside it (finish_line_value).
+struct LineRead {
     const LineMemos::Number* hit = nullptr;
     double noted = 0.0;
     bool has_noted = false;
     std::string value_text;
     bool ok = false;
     LineMemos::Number* slot = nullptr;
+};
+
+void take_line_value(Engine& e, const ParamTable& t, size_t i, bool minus, LineRead& r) {
+    // A value noted with the line reads as the line would (as a memo).
+    if (const double* n = minus ? nullptr : t.noted(i)) {
+        r.noted = *n;
+        r.has_noted = true;
+        return;
+    }
+    const std::string& l = t.line(i);
+    for (const LineMemos::Number& m : e.line_memos.numbers) {
+        if (m.valid && m.minus == minus && m.line == l) {
+            r.hit = &m;
+            return;
+        }
+    }
+    r.slot = &next_number_memo(e);
+    r.slot->valid = false;
+    r.slot->line.assign(l);
+    r.ok = param_line_value(l, r.value_text);
+}
+
+bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
+    if (r.has_noted) {
+        value = r.noted;
+        cls = num_real;
+        return true;
+    }
+    if (r.hit) {
+        value = r.hit->value;
+        cls = r.hit->cls;
+        return true;
+    }
+    if (!r.slot || !r.ok || r.value_text.empty()) return false;
+    std::string number;
+    if (calcss(r.value_text, number, value_buf) <= 0) return false;
+    if (minus) negate_number_text(number);
+    r.slot->minus = minus;
+    r.slot->cls = numdchk(number);
+    r.slot->value = atof(number);
+    r.slot->valid = true;
+    value = r.slot->value;
+    cls = r.slot->cls;
+    return true;
+}
+
+}  // namespace
+
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+                        ParamSlot* where) {
+    const bool minus = !name.empty() && name[0] == '-';
+    const std::string_view key = strip_minus(name);
+    if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
+    LineRead r;
     auto take = [&](const ParamTable& t) {
         int i = 0;
         if (where && where->layout == t.layout()) {
@@ -205,50 +260,34 @@ bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cl
             if (i < 0) return;
             if (where) *where = {t.layout(), i};
         }
-        // A value noted with the line reads as the line would (as a memo).
-        if (const double* n = minus ? nullptr : t.noted(static_cast<size_t>(i))) {
-            noted = *n;
-            has_noted = true;
-            return;
-        }
-        const std::string& l = t.line(static_cast<size_t>(i));
-        for (const LineMemos::Number& m : e.line_memos.numbers) {
-            if (m.valid && m.minus == minus && m.line == l) {
-                hit = &m;
-                return;
-            }
-        }
-        slot = &next_number_memo(e);
-        slot->valid = false;
-        slot->line.assign(l);
-        ok = param_line_value(l, value_text);
+        take_line_value(e, t, static_cast<size_t>(i), minus, r);
     };
     if (batch_mode(e)) {
         take(*e.batch);
     } else {
         e.params.read(take);
     }
-    if (has_noted) {
-        value = noted;
-        cls = num_real;
-        return true;
+    return finish_line_value(r, minus, value, cls);
+}
+
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+                    ParamSlot& where, bool& has_line, std::string* line) {
+    LineRead r;
+    has_line = false;
+    auto take = [&](const ParamTable& t) {
+        const int i = t.find_element(base, index);
+        if (i < 0) return;
+        has_line = true;
+        where = {t.layout(), i};
+        if (line) *line = t.line(static_cast<size_t>(i));
+        take_line_value(e, t, static_cast<size_t>(i), false, r);
+    };
+    if (batch_mode(e)) {
+        take(*e.batch);
+    } else {
+        e.params.read(take);
     }
-    if (hit) {
-        value = hit->value;
-        cls = hit->cls;
-        return true;
-    }
-    if (!slot || !ok || value_text.empty()) return false;
-    std::string number;
-    if (calcss(value_text, number, value_buf) <= 0) return false;
-    if (minus) negate_number_text(number);
-    slot->minus = minus;
-    slot->cls = numdchk(number);
-    slot->value = atof(number);
-    slot->valid = true;
-    value = slot->value;
-    cls = slot->cls;
-    return true;
+    return finish_line_value(r, false, value, cls);
 }
 
 int reg_para(Engine& e, ResolutionTable& table, int rows) {
@@ -295,23 +334,77 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
     return count;
 }
 
-uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
-    auto write_all = [&](ParamTable& t) {
-        for (size_t k = 0; k < n; ++k) {
-            HeldLine& h = lines[k];
-            const int i =
-                h.where && h.where->layout == t.layout() ? h.where->index : t.find(*h.name);
-            h.written = i >= 0 ? h.over && t.line(static_cast<size_t>(i)) == *h.over : h.append;
-            if (h.written) upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
+namespace {
+
+void write_held_lines(Engine& e, ParamTable& t, HeldLine* lines, size_t n) {
+    for (size_t k = 0; k < n; ++k) {
+        HeldLine& h = lines[k];
+        const int i = h.where && h.where->layout == t.layout() ? h.where->index : t.find(*h.name);
+        h.written = i >= 0 ? h.over && t.line(static_cast<size_t>(i)) == *h.over : h.append;
+        if (h.written) upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
+    }
+}
+
+// The line of each element is as the worker left it: it is replaced, or
+// appended where there was none.
+void write_held_elements_to(ParamTable& t, HeldElement* elems, size_t m) {
+    size_t appends = 0;
+    for (size_t k = 0; k < m; ++k)
+        appends += elems[k].append;
+    t.reserve(t.size() + appends);
+    char index[24];
+    for (size_t k = 0; k < m; ++k) {
+        HeldElement& h = elems[k];
+        char* index_end = std::to_chars(index, index + sizeof index, h.index).ptr;
+        std::string line;
+        line.reserve(h.base.size() + static_cast<size_t>(index_end - index) + 5 + h.text.size());
+        line += h.base;
+        line += '[';
+        line.append(index, static_cast<size_t>(index_end - index));
+        line += "] = ";
+        line += h.text;
+        int i = h.where->layout == t.layout() ? h.where->index : t.find_element(h.base, h.index);
+        if (i >= 0) {
+            t.replace(static_cast<size_t>(i), std::move(line));
+        } else if (h.append) {
+            i = static_cast<int>(t.size());
+            t.append_element(std::move(line), h.base, h.index);
+        } else {
+            continue;
         }
-    };
+        t.note(static_cast<size_t>(i), h.stored);
+        *h.where = {t.layout(), i};
+        h.written = true;
+    }
+}
+
+}  // namespace
+
+uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
     if (batch_mode(e)) {
-        write_all(*e.batch);
+        write_held_lines(e, *e.batch, lines, n);
         return 0;
     }
     return e.params.write([&](ParamTable& t) {
-        write_all(t);
+        write_held_lines(e, t, lines, n);
         return e.params.changes();
+    });
+}
+
+bool write_held_elements(Engine& e, HeldLine* lines, size_t n, HeldElement* elems, size_t m,
+                         uint64_t since, uint64_t& changes) {
+    auto write_all = [&](ParamTable& t) {
+        write_held_lines(e, t, lines, n);
+        write_held_elements_to(t, elems, m);
+    };
+    if (batch_mode(e)) {
+        write_all(*e.batch);
+        changes = 0;
+        return true;
+    }
+    return e.params.write_since(since, [&](ParamTable& t) {
+        write_all(t);
+        changes = e.params.changes();
     });
 }
 

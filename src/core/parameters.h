@@ -76,6 +76,31 @@ struct HeldLine {
 // which no other thread writes).
 uint64_t write_held(Engine& e, HeldLine* lines, size_t n);
 
+// An element (base[index], base without a sign) the worker held, written as
+// "base[index] = text" where text reads back as stored; append: it had no line.
+struct HeldElement {
+    std::string_view base;
+    int64_t index = 0;
+    std::string_view text;
+    double stored = 0.0;
+    ParamSlot* where = nullptr;
+    bool append = false;
+    bool written = false;
+};
+// write_held of lines and elements under one lock, made only while no one
+// else has written the store since the worker last read or wrote it (its
+// change count `since`), so that every element's line is as the worker left
+// it: false, with nothing written, otherwise. changes gets the area's count
+// after the write (0 for the batch store, which is always written).
+bool write_held_elements(Engine& e, HeldLine* lines, size_t n, HeldElement* elems, size_t m,
+                         uint64_t since, uint64_t& changes);
+
+// pv_number_resolved of the element base[index] (base without a sign), found
+// by base and index without its name; has_line tells whether it has a line,
+// and line, when given, gets the line's text.
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+                    ParamSlot& where, bool& has_line, std::string* line);
+
 // The layout stamp (ParamTable::layout) of the store the parameters are in.
 uint64_t param_layout(Engine& e);
 

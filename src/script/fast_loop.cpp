@@ -57,17 +57,28 @@ int CompiledLoop::slot_of(const std::string& name) {
 }
 
 // A name written with one index expression at its end (a[i], -a[2*i+1]);
-// never for others (a[b[i]], m[i][j]).
-CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, size_t& ref) {
+// never for others (a[b[i]], m[i][j]), nor for a stored name with a sign.
+CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, bool output,
+                                           size_t& ref) {
     const size_t open = text.find('[');
     if (open == std::string::npos || open == 0 || text.back() != ']') return Made::never;
     const std::string index = text.substr(open + 1, text.size() - open - 2);
     if (index.empty() || index.find_first_of("[]") != std::string::npos ||
         index.find('=') != std::string::npos)
         return Made::never;
+    std::string base = text.substr(0, open);
+    if (base[0] == '-') {
+        if (output) return Made::never;
+        base.erase(0, 1);
+    }
+    // The names an element index makes are base[k] (ElementName).
+    if (base.empty() || base[0] == '-' || base.find_first_of("] \t") != std::string::npos)
+        return Made::never;
     auto r = std::make_unique<IndexRef>();
     r->text = text;
-    r->base = text.substr(0, open);
+    r->array = arrays_.array_of(base);
+    r->output = output;
+    if (output) arrays_.stored_into(r->array);
     const Made m = compile_calc(e, index, false, r->index);
     if (m != Made::yes) return m;
     ref = refs_.size();
@@ -76,57 +87,75 @@ CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, s
     return Made::yes;
 }
 
-// The slot of a name first met during the run (an element an index chose),
-// read as entering reads the others; -1 when the batch store would need a
-// line for it (its size limit is the statement path's to report).
-int CompiledLoop::slot_in_run(Engine& e, const std::string& name) {
-    if (const auto it = slot_by_name_.find(name); it != slot_by_name_.end()) return it->second;
-    Slot s;
-    s.name = name;
-    s.made_in_run = true;
-    double v = 0.0;
-    int cls = 0;
-    const bool ok =
-        pv_number_resolved(e, name, v, cls, &s.where) && (cls == num_integer || cls == num_real);
-    auto line = [&](const ParamTable& t) {
-        const int i = t.find(name);
-        s.line = i < 0 ? std::string() : t.line(static_cast<size_t>(i));
-    };
-    if (batch_) {
-        line(*e.batch);
-        if (s.line.empty()) return -1;
-    } else {
-        e.params.read(line);
+// The integer an index value names, as calc_para writes it (index_text), and
+// the length of its text; false where calc_para fails, or for an integer of
+// more than 18 digits (left to the statement path).
+bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len) {
+    // An integer of up to five digits is written as itself at any digit count.
+    if (std::fabs(v) < 1e5 && v == std::trunc(v)) {
+        k = static_cast<int64_t>(v);
+        uint64_t m = static_cast<uint64_t>(k < 0 ? -k : k);
+        len = k < 0 ? 2 : 1;
+        while (m >= 10) {
+            m /= 10;
+            ++len;
+        }
+        return static_cast<int>(text_size + len + 3) < e.settings.pn_buf;
     }
-    const int slot = static_cast<int>(slots_.size());
-    slot_by_name_.emplace(name, slot);
-    slots_.push_back(std::move(s));
-    held_.push_back({v, ok});
-    return slot;
+    if (index_text(e, v, index_digits, text_size, index_text_) < 0) return false;
+    len = index_text_.size();
+    const bool minus = index_text_[0] == '-';
+    if (len - minus > 18) return false;
+    k = 0;
+    for (size_t i = minus; i < len; ++i)
+        k = k * 10 + (index_text_[i] - '0');
+    if (minus) k = -k;
+    return true;
 }
 
-// The name an index ref stands for now, as calc_para makes it: the index
+// An element first met in this run, read as entering reads the names; false
+// where the batch store would need a line it has no room for (the statement
+// path reports its size limit).
+bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slot) {
+    double v = 0.0;
+    int cls = 0;
+    bool has_line = false;
+    ParamSlot where;
+    std::string line;
+    const bool keep_line = arrays_.is_stored(r.array);
+    const bool ok = element_number(e, arrays_.base(r.array), k, v, cls, where, has_line,
+                                   keep_line ? &line : nullptr) &&
+                    (cls == num_integer || cls == num_real);
+    if (batch_ && !has_line) {
+        if (!r.output || static_cast<int>(e.batch->size() + appends_) >= e.settings.pbf_siz)
+            return false;
+        ++appends_;
+    }
+    HeldArrays::Element& el = arrays_.add(r.array, k);
+    el.where = where;
+    el.line = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
+    el.read_line = std::move(line);
+    slot = static_cast<int>(compiled_slots_ + arrays_.size() - 1);
+    held_.push_back({v, ok});
+    return true;
+}
+
+// The element an index ref stands for now, as calc_para names it: the index
 // computed, written as an integer at index_digits digits.
 bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot) {
     double v = 0.0;
     if (!calc(e, r.index, v)) return false;
-    // One index value always names the same element.
-    const uint64_t key = std::bit_cast<uint64_t>(v);
-    if (const auto it = r.chosen.find(key); it != r.chosen.end()) {
-        slot = it->second;
+    int64_t k = 0;
+    size_t len = 0;
+    if (!element_index(e, v, r.text.size(), k, len)) return false;
+    // The name base[k] within pn_buf.
+    if (static_cast<int>(arrays_.base(r.array).size() + len + 2) >= e.settings.pn_buf) return false;
+    const int n = arrays_.find(r.array, k);
+    if (n >= 0) {
+        slot = static_cast<int>(compiled_slots_) + n;
         return true;
     }
-    if (index_text(e, v, index_digits, r.text.size(), index_text_) < 0) return false;
-    std::string name = r.base;
-    name += '[';
-    name += index_text_;
-    name += ']';
-    if (!name.empty() && name[0] == '-') name.erase(0, 1);
-    if (static_cast<int>(name.size()) >= e.settings.pn_buf) return false;
-    slot = slot_in_run(e, name);
-    if (slot < 0) return false;
-    r.chosen.emplace(key, slot);
-    return true;
+    return new_element(e, r, k, slot);
 }
 
 CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text, bool output,
@@ -140,7 +169,7 @@ CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text
     c.out_ref = -1;
     if (output && sc.name.find('[') != std::string::npos) {
         size_t ref = 0;
-        const Made m = index_ref(e, sc.name, ref);
+        const Made m = index_ref(e, sc.name, true, ref);
         if (m != Made::yes) return m;
         c.out_ref = static_cast<int>(ref);
     } else if (output) {
@@ -227,6 +256,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     slot_by_name_.clear();
     calcs_.clear();
     refs_.clear();
+    arrays_.forget();
     retry_ = false;
     has_change_ = !loop.change.empty();
     var_ = -1;
@@ -287,11 +317,15 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             CalcPlan::HeldRead r;
             if (n.find('[') != std::string::npos) {
                 size_t ref = 0;
-                const Made m = index_ref(e, n, ref);
+                const Made m = index_ref(e, n, false, ref);
                 if (m != Made::yes) return m;
                 c = calcs_[ci];
                 c->indexed.emplace_back(c->reads.size(), ref);
                 r.minus = n[0] == '-';
+                // The element's value is copied into a slot of its own, so the
+                // plan can be flat.
+                r.slot = static_cast<int>(slots_.size());
+                slots_.emplace_back();
             } else if (!n.empty()) {
                 const bool minus = n[0] == '-';
                 const std::string key = minus ? n.substr(1) : n;
@@ -306,7 +340,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         // The text path leaves the counts of the last index it computed: with
         // one indexed name that is its index.
         if (c->indexed.size() > 1) return Made::never;
-        c->has_flat = c->indexed.empty() && c->plan->flatten(c->reads, c->flat);
+        c->has_flat = c->plan->flatten(c->reads, c->flat);
     }
     held_.assign(slots_.size(), HeldValue{});
     compiled_slots_ = slots_.size();
@@ -336,14 +370,15 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         Slot& s = slots_[i];
         double v = 0.0;
         int cls = 0;
-        const bool ok =
-            pv_number(e, s.name, v, cls, &s.where) && (cls == num_integer || cls == num_real);
+        // (An element's stand-in has no name.)
+        const bool ok = !s.name.empty() && pv_number(e, s.name, v, cls, &s.where) &&
+                        (cls == num_integer || cls == num_real);
         held_[i] = {v, ok};
         s.dirty = false;
     }
     auto lines = [&](const ParamTable& t) {
         for (Slot& s : slots_) {
-            const int i = t.find(s.name);
+            const int i = s.name.empty() ? -1 : t.find(s.name);
             s.line = i < 0 ? std::string() : t.line(static_cast<size_t>(i));
         }
     };
@@ -377,19 +412,82 @@ void CompiledLoop::publish(Engine& e) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.dirty) continue;
-        out_lines_.push_back({&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line,
-                              s.made_in_run && s.line.empty() && !batch_});
+        out_lines_.push_back(
+            {&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line, false});
         out_slots_.push_back(i);
         s.dirty = false;
     }
-    if (!out_lines_.empty()) {
-        const uint64_t c = write_held(e, out_lines_.data(), out_lines_.size());
+    // The elements' texts side by side in one buffer, their lines made as
+    // they are written.
+    out_elems_.clear();
+    out_elem_ids_.clear();
+    elem_texts_.clear();
+    elem_text_at_.clear();
+    for (size_t n = 0; n < arrays_.size(); ++n) {
+        HeldArrays::Element& el = arrays_[n];
+        if (!el.dirty) continue;
+        format_result_into(e, el.raw, text_);
+        HeldElement h;
+        h.base = arrays_.base(el.array);
+        h.index = el.index;
+        h.stored = held_[compiled_slots_ + n].value;
+        h.where = &el.where;
+        h.append = el.line == HeldArrays::Element::none;
+        elem_text_at_.push_back(elem_texts_.size());
+        elem_texts_ += text_;
+        out_elems_.push_back(h);
+        out_elem_ids_.push_back(n);
+        el.dirty = false;
+    }
+    elem_text_at_.push_back(elem_texts_.size());
+    for (size_t j = 0; j < out_elems_.size(); ++j) {
+        const size_t from = elem_text_at_[j];
+        out_elems_[j].text =
+            std::string_view(elem_texts_).substr(from, elem_text_at_[j + 1] - from);
+    }
+    if (!out_lines_.empty() || !out_elems_.empty()) {
+        uint64_t c = 0;
+        if (write_held_elements(e, out_lines_.data(), out_lines_.size(), out_elems_.data(),
+                                out_elems_.size(), changes_, c)) {
+            for (size_t j = 0; j < out_elems_.size(); ++j) {
+                if (!out_elems_[j].written) continue;
+                HeldArrays::Element& el = arrays_[out_elem_ids_[j]];
+                el.line = HeldArrays::Element::as_written;
+                el.written = el.raw;
+            }
+        } else {
+            // Someone else wrote since: each line is written only over the
+            // text the loop read or wrote there last.
+            const size_t m = out_elems_.size();
+            elem_names_.assign(m, std::string());
+            elem_overs_.assign(m, std::string());
+            const size_t first = out_lines_.size();
+            for (size_t j = 0; j < m; ++j) {
+                HeldArrays::Element& el = arrays_[out_elem_ids_[j]];
+                elem_names_[j] = arrays_.name(el);
+                if (el.line == HeldArrays::Element::as_read) elem_overs_[j] = el.read_line;
+                if (el.line == HeldArrays::Element::as_written)
+                    elem_overs_[j] = elem_names_[j] + " = " + format_result(e, el.written);
+                out_lines_.push_back({&elem_names_[j], std::string(out_elems_[j].text),
+                                      out_elems_[j].stored, &el.where, &elem_overs_[j],
+                                      el.line == HeldArrays::Element::none});
+            }
+            c = write_held(e, out_lines_.data(), out_lines_.size());
+            for (size_t j = 0; j < m; ++j) {
+                if (!out_lines_[first + j].written) continue;
+                HeldArrays::Element& el = arrays_[out_elem_ids_[j]];
+                el.line = HeldArrays::Element::as_written;
+                el.written = el.raw;
+            }
+            out_lines_.resize(first);
+        }
         if (!batch_) {
             // Someone else wrote since the values were read: the lines are
             // read again.
             if (c - 1 != changes_) foreign_ = true;
             changes_ = c;
         }
+        appends_ = 0;
         for (size_t k = 0; k < out_lines_.size(); ++k) {
             const HeldLine& h = out_lines_[k];
             if (h.written) slots_[out_slots_[k]].line = *h.name + " = " + h.text;
@@ -410,14 +508,9 @@ void CompiledLoop::publish(Engine& e) {
 void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     publish(e);
     // The elements an index chose are read afresh when the loop comes back.
-    for (size_t i = compiled_slots_; i < slots_.size(); ++i)
-        slot_by_name_.erase(slots_[i].name);
-    for (auto& r : refs_)
-        r->chosen.clear();
-    if (slots_.size() > compiled_slots_) {
-        slots_.resize(compiled_slots_);
-        held_.resize(compiled_slots_);
-    }
+    arrays_.clear();
+    held_.resize(compiled_slots_);
+    appends_ = 0;
     if (written_moved_) {
         const std::string& name = slots_[static_cast<size_t>(var_)].name;
         loop.written = name + " = " + format_result(e, written_raw_);
@@ -432,7 +525,7 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
     for (const auto& [at, ref] : c.indexed) {
         int slot = -1;
         if (!resolve(e, *refs_[ref], slot)) return false;
-        c.reads[at].slot = slot;
+        held_[static_cast<size_t>(c.reads[at].slot)] = held_[static_cast<size_t>(slot)];
     }
     const bool ok =
         c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
@@ -452,8 +545,14 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
 void CompiledLoop::store(int slot, double raw) {
     const size_t i = static_cast<size_t>(slot);
     held_[i] = {rounded(raw), true};
-    slots_[i].raw = raw;
-    slots_[i].dirty = true;
+    if (i < compiled_slots_) {
+        slots_[i].raw = raw;
+        slots_[i].dirty = true;
+    } else {
+        HeldArrays::Element& el = arrays_[i - compiled_slots_];
+        el.raw = raw;
+        el.dirty = true;
+    }
 }
 
 int CompiledLoop::test(Engine& e, Cond& c) {

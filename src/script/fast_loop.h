@@ -14,6 +14,7 @@
 #include "core/engine.h"
 #include "core/exact_round.h"
 #include "script/control_flow.h"
+#include "script/held_array.h"
 
 namespace qv {
 
@@ -69,19 +70,20 @@ class CompiledLoop {
         std::vector<CalcPlan::HeldRead> reads;  // per name of the plan
         FlatPlan flat;                          // when the plan has a flat form
         bool has_flat = false;
-        // Names with an index: (position in reads, index into refs_), bound
-        // to their slots on every run; an indexed output name's ref, or -1.
+        // Names with an index: (position in reads, index into refs_); the
+        // read's slot stands in for the element the index names, whose value
+        // is copied there on every run. An indexed output name's ref, or -1.
         std::vector<std::pair<size_t, size_t>> indexed;
         int out_ref = -1;
     };
-    // A name written with an index expression (a[i+1]): the text before '['
-    // and the index as a plan; the name it stands for is made on every run.
+    // A name written with an index expression (a[i+1]): its array (the text
+    // before '[' without a sign) and the index as a plan; the element it
+    // stands for is found by the index's integer on every run.
     struct IndexRef {
         std::string text;  // as written
-        std::string base;  // up to '[', a sign included
+        uint32_t array = 0;
+        bool output = false;
         Calc index;
-        // The slots the index values met in this run chose (dropped on leaving).
-        std::unordered_map<uint64_t, int> chosen;
     };
     struct Cond {
         Calc left, right;
@@ -102,8 +104,7 @@ class CompiledLoop {
     };
     struct Slot {
         std::string name;
-        bool made_in_run = false;  // an indexed name's: dropped on leaving
-        double raw = 0.0;          // the value last stored (its text is made from it)
+        double raw = 0.0;  // the value last stored (its text is made from it)
         bool dirty = false;
         ParamSlot where;
         std::string line;  // its line as read or written last ("" when it had none)
@@ -115,9 +116,10 @@ class CompiledLoop {
     Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
     Made compile_calc(Engine& e, const std::string& text, bool output, Calc& c);
     int slot_of(const std::string& name);
-    Made index_ref(Engine& e, const std::string& text, size_t& ref);
+    Made index_ref(Engine& e, const std::string& text, bool output, size_t& ref);
     bool resolve(Engine& e, IndexRef& r, int& slot);
-    int slot_in_run(Engine& e, const std::string& name);
+    bool element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len);
+    bool new_element(Engine& e, const IndexRef& r, int64_t k, int& slot);
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
@@ -144,13 +146,20 @@ class CompiledLoop {
     int var_ = -1;  // the change's slot
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> slot_by_name_;
-    size_t compiled_slots_ = 0;  // slots_ past these were made during the run
+    // held_ holds slots_' values, then those of the elements met in the run.
+    size_t compiled_slots_ = 0;
+    HeldArrays arrays_;
+    size_t appends_ = 0;  // elements the batch store gets lines for at the next write
     std::vector<std::unique_ptr<IndexRef>> refs_;
     std::string index_text_;
     std::vector<HeldValue> held_;
     std::vector<Calc*> calcs_;
     std::vector<HeldLine> out_lines_;
     std::vector<size_t> out_slots_;
+    std::vector<HeldElement> out_elems_;
+    std::vector<size_t> out_elem_ids_, elem_text_at_;
+    std::string elem_texts_, text_;
+    std::vector<std::string> elem_names_, elem_overs_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;
     uint64_t changes_ = 0;  // the area's change count as the loop last read or wrote it

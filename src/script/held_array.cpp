@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// HeldArrays: elements by array and index, dropped when a compiled loop leaves.
+#include "script/held_array.h"
+
+namespace qv {
+
+uint32_t HeldArrays::array_of(const std::string& base) {
+    for (size_t a = 0; a < arrays_.size(); ++a)
+        if (arrays_[a].base == base) return static_cast<uint32_t>(a);
+    arrays_.push_back({base, false, {}});
+    return static_cast<uint32_t>(arrays_.size() - 1);
+}
+
+HeldArrays::Element& HeldArrays::add(uint32_t array, int64_t index) {
+    arrays_[array].held.add(index, elements_.size());
+    Element& el = elements_.emplace_back();
+    el.array = array;
+    el.index = index;
+    return el;
+}
+
+std::string HeldArrays::name(const Element& el) const {
+    return arrays_[el.array].base + '[' + std::to_string(el.index) + ']';
+}
+
+void HeldArrays::clear() {
+    elements_.clear();
+    for (Array& a : arrays_)
+        a.held.clear();
+}
+
+void HeldArrays::forget() {
+    elements_.clear();
+    arrays_.clear();
+}
+
+}  // namespace qv

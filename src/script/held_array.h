@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// HeldArrays: the elements a compiled loop holds, by array and integer index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/index_map.h"
+#include "core/parameters.h"
+
+namespace qv {
+
+// The elements (a[5]) the indexed names of a compiled loop meet during a run,
+// held by their array and the integer their index names, without their names
+// as texts: an element's name is made only where a line needs it.
+class HeldArrays {
+  public:
+    struct Element {
+        uint32_t array = 0;
+        int64_t index = 0;
+        double raw = 0.0;  // the value last stored (its text is made from it)
+        bool dirty = false;
+        enum Line { none, as_read, as_written } line = none;  // what its line is
+        double written = 0.0;   // the raw value of the line last written
+        std::string read_line;  // the line as read, kept for arrays the loop stores into
+        ParamSlot where;
+    };
+
+    // The array of a base name without a sign, made at compiling.
+    uint32_t array_of(const std::string& base);
+    void stored_into(uint32_t array) { arrays_[array].stored = true; }
+    bool is_stored(uint32_t array) const { return arrays_[array].stored; }
+    const std::string& base(uint32_t array) const { return arrays_[array].base; }
+
+    // The position of an element met in this run, or -1.
+    int find(uint32_t array, int64_t index) const { return arrays_[array].held.find(index); }
+    // A new element at the next position.
+    Element& add(uint32_t array, int64_t index);
+
+    size_t size() const { return elements_.size(); }
+    Element& operator[](size_t n) { return elements_[n]; }
+    const Element& operator[](size_t n) const { return elements_[n]; }
+
+    // The name and the line as the loop last left it (for a store someone
+    // else wrote meanwhile, where the lines are compared as texts).
+    std::string name(const Element& el) const;
+
+    // Every element dropped: the next run reads them afresh.
+    void clear();
+    void forget();  // the arrays too, before compiling again
+
+  private:
+    struct Array {
+        std::string base;
+        bool stored = false;
+        IndexMap held;
+    };
+    std::vector<Array> arrays_;
+    std::vector<Element> elements_;
+};
+
+}  // namespace qv
