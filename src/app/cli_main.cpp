@@ -162,17 +162,20 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
 }
 
 // What the window shows after a run besides the status: the parameter area.
-// In one write: an area of many lines (a filled array) costs a call a line otherwise.
+// In writes of many lines at a time: an area of many lines (a filled array)
+// costs a call a line otherwise.
 void print_params(const qv::CliSession& s) {
+    constexpr size_t chunk = 64 * 1024;
     std::string text;
+    text.reserve(chunk + 256);
     s.engine.params.read([&](const qv::ParamTable& t) {
-        size_t size = 0;
-        for (const std::string& line : t.lines())
-            size += line.size() + 1;
-        text.reserve(size);
         for (const std::string& line : t.lines()) {
             text += line;
             text += '\n';
+            if (text.size() >= chunk) {
+                s.host.print_text(text);
+                text.clear();
+            }
         }
     });
     s.host.print_text(text);

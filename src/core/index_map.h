@@ -2,6 +2,7 @@
 // IndexMap: integer indices of an array's elements to positions.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -10,13 +11,14 @@
 
 namespace qv {
 
-// Indices from 0 without large gaps, the usual array, go by position in a
-// vector; the others (negative, far apart) by a map.
+// Indices without large gaps, the usual array, go by position in a vector
+// that starts at the lowest of them and grows both ways; the others (far
+// from the rest) by a map.
 class IndexMap {
   public:
     int find(int64_t k) const {
-        if (k >= 0 && static_cast<uint64_t>(k) < dense_.size()) {
-            const uint32_t v = dense_[static_cast<size_t>(k)];
+        if (k >= low_ && k - low_ < static_cast<int64_t>(dense_.size())) {
+            const uint32_t v = dense_[static_cast<size_t>(k - low_)];
             if (v != none) return static_cast<int>(v);
         }
         if (sparse_.empty()) return -1;
@@ -26,29 +28,51 @@ class IndexMap {
     // Maps k to v unless k has a position already (the first stays).
     void add(int64_t k, size_t v) {
         if (find(k) >= 0) return;
-        const bool dense = k >= 0 && v < none &&
-                           static_cast<uint64_t>(k) < 2 * static_cast<uint64_t>(dense_count_) + gap;
-        if (!dense) {
+        if (v >= none || !make_room(k)) {
             sparse_.emplace(k, v);
             return;
         }
-        const size_t at = static_cast<size_t>(k);
-        if (at >= dense_.size()) dense_.resize(at + 1, none);
-        dense_[at] = static_cast<uint32_t>(v);
+        dense_[static_cast<size_t>(k - low_)] = static_cast<uint32_t>(v);
         ++dense_count_;
     }
     // Empty, keeping the vector's storage for the next fill.
     void clear() {
         dense_.clear();
         dense_count_ = 0;
+        low_ = 0;
         sparse_.clear();
     }
 
   private:
     static constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
-    static constexpr uint64_t gap =
-        1024;  // indices a vector may leave unused beyond twice its count
+    // Unused entries a vector may hold beyond twice its count.
+    static constexpr int64_t gap = 1024;
+
+    // Whether k goes into the vector, which then reaches it.
+    bool make_room(int64_t k) {
+        const int64_t size = static_cast<int64_t>(dense_.size());
+        if (size == 0) {
+            low_ = k;
+            dense_.assign(1, none);
+            return true;
+        }
+        const int64_t limit = 2 * static_cast<int64_t>(dense_count_) + gap;
+        if (k >= low_ + size) {
+            if (k - low_ >= limit) return false;
+            // Doubling keeps a rising fill linear.
+            dense_.resize(static_cast<size_t>(std::max(k - low_ + 1, 2 * size)), none);
+        } else if (k < low_) {
+            if (low_ - k + size > limit) return false;
+            // The same for a falling fill: room below k too.
+            const int64_t more = std::max(low_ - k, size);
+            dense_.insert(dense_.begin(), static_cast<size_t>(more), none);
+            low_ -= more;
+        }
+        return true;
+    }
+
     std::vector<uint32_t> dense_;
+    int64_t low_ = 0;  // the index of dense_[0]
     size_t dense_count_ = 0;
     std::unordered_map<int64_t, size_t> sparse_;
 };

@@ -2,6 +2,8 @@
 // ParamArea: the parameter lines with their name index, counters and lock.
 #include "core/param_area.h"
 
+#include <algorithm>
+
 #include "core/text_util.h"
 
 namespace qv {
@@ -112,6 +114,9 @@ void ParamTable::append_element(std::string line, std::string_view base, int64_t
 }
 
 void ParamTable::reserve(size_t lines) {
+    // Growing by at least half, so that many small batches stay linear.
+    if (lines <= lines_.capacity()) return;
+    lines = std::max(lines, lines_.capacity() + lines_.capacity() / 2);
     lines_.reserve(lines);
     noted_.reserve(lines);
 }

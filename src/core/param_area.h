@@ -51,6 +51,7 @@ class ParamTable {
     int find_element(std::string_view base, int64_t index) const;
     // append of a line whose name is the element name base[index].
     void append_element(std::string line, std::string_view base, int64_t index);
+    // Room for `lines` lines in all.
     void reserve(size_t lines);
 
     // The value line i reads back as, noted by whoever wrote it (a stored

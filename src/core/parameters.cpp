@@ -3,7 +3,6 @@
 #include "core/parameters.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/error_report.h"
 #include "core/index_names.h"
@@ -346,35 +345,22 @@ void write_held_lines(Engine& e, ParamTable& t, HeldLine* lines, size_t n) {
 }
 
 // The line of each element is as the worker left it: it is replaced, or
-// appended where there was none.
-void write_held_elements_to(ParamTable& t, HeldElement* elems, size_t m) {
-    size_t appends = 0;
-    for (size_t k = 0; k < m; ++k)
-        appends += elems[k].append;
-    t.reserve(t.size() + appends);
-    char index[24];
-    for (size_t k = 0; k < m; ++k) {
-        HeldElement& h = elems[k];
-        char* index_end = std::to_chars(index, index + sizeof index, h.index).ptr;
-        std::string line;
-        line.reserve(h.base.size() + static_cast<size_t>(index_end - index) + 5 + h.text.size());
-        line += h.base;
-        line += '[';
-        line.append(index, static_cast<size_t>(index_end - index));
-        line += "] = ";
-        line += h.text;
+// appended where there is none.
+void write_held_elements_to(ParamTable& t, const HeldElements& elems) {
+    t.reserve(t.size() + elems.appends);
+    HeldElement h;
+    std::string line;
+    while (elems.next(h, line)) {
         int i = h.where->layout == t.layout() ? h.where->index : t.find_element(h.base, h.index);
         if (i >= 0) {
             t.replace(static_cast<size_t>(i), std::move(line));
-        } else if (h.append) {
+        } else {
             i = static_cast<int>(t.size());
             t.append_element(std::move(line), h.base, h.index);
-        } else {
-            continue;
         }
         t.note(static_cast<size_t>(i), h.stored);
         *h.where = {t.layout(), i};
-        h.written = true;
+        line = std::string();
     }
 }
 
@@ -391,11 +377,11 @@ uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
     });
 }
 
-bool write_held_elements(Engine& e, HeldLine* lines, size_t n, HeldElement* elems, size_t m,
+bool write_held_elements(Engine& e, HeldLine* lines, size_t n, const HeldElements& elems,
                          uint64_t since, uint64_t& changes) {
     auto write_all = [&](ParamTable& t) {
         write_held_lines(e, t, lines, n);
-        write_held_elements_to(t, elems, m);
+        write_held_elements_to(t, elems);
     };
     if (batch_mode(e)) {
         write_all(*e.batch);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -77,22 +78,27 @@ struct HeldLine {
 uint64_t write_held(Engine& e, HeldLine* lines, size_t n);
 
 // An element (base[index], base without a sign) the worker held, written as
-// "base[index] = text" where text reads back as stored; append: it had no line.
+// its line, which reads back as stored.
 struct HeldElement {
     std::string_view base;
     int64_t index = 0;
-    std::string_view text;
     double stored = 0.0;
     ParamSlot* where = nullptr;
-    bool append = false;
-    bool written = false;
+};
+// The elements a worker hands to write_held_elements: next gives the next one
+// with its whole line ("base[index] = text") made in line, false after the
+// last; appends is how many have no line yet.
+struct HeldElements {
+    std::function<bool(HeldElement&, std::string&)> next;
+    size_t appends = 0;
 };
 // write_held of lines and elements under one lock, made only while no one
 // else has written the store since the worker last read or wrote it (its
 // change count `since`), so that every element's line is as the worker left
-// it: false, with nothing written, otherwise. changes gets the area's count
-// after the write (0 for the batch store, which is always written).
-bool write_held_elements(Engine& e, HeldLine* lines, size_t n, HeldElement* elems, size_t m,
+// it: false, with nothing written and next never called, otherwise. changes
+// gets the area's count after the write (0 for the batch store, which is
+// always written).
+bool write_held_elements(Engine& e, HeldLine* lines, size_t n, const HeldElements& elems,
                          uint64_t since, uint64_t& changes);
 
 // pv_number_resolved of the element base[index] (base without a sign), found

@@ -3,6 +3,7 @@
 #include "script/fast_loop.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -131,10 +132,9 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
             return false;
         ++appends_;
     }
-    HeldArrays::Element& el = arrays_.add(r.array, k);
+    HeldArrays::Element& el = arrays_.add(r.array, k, keep_line && has_line ? &line : nullptr);
     el.where = where;
     el.line = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
-    el.read_line = std::move(line);
     slot = static_cast<int>(compiled_slots_ + arrays_.size() - 1);
     held_.push_back({v, ok});
     return true;
@@ -142,7 +142,10 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
 
 // The element an index ref stands for now, as calc_para names it: the index
 // computed, written as an integer at index_digits digits.
-bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot) {
+// An element of an array the loop never stores into is read from the store
+// at each use into held_[read] instead (slot stays -1): a pass that reads each
+// element once, the usual case, holds nothing for it.
+bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
     double v = 0.0;
     if (!calc(e, r.index, v)) return false;
     int64_t k = 0;
@@ -150,6 +153,18 @@ bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot) {
     if (!element_index(e, v, r.text.size(), k, len)) return false;
     // The name base[k] within pn_buf.
     if (static_cast<int>(arrays_.base(r.array).size() + len + 2) >= e.settings.pn_buf) return false;
+    if (read >= 0 && !arrays_.is_stored(r.array)) {
+        int cls = 0;
+        bool has_line = false;
+        ParamSlot where;
+        // The batch store's lines of names read are the statement path's to make.
+        const bool ok =
+            element_number(e, arrays_.base(r.array), k, v, cls, where, has_line, nullptr) &&
+            (cls == num_integer || cls == num_real);
+        if (batch_ && !has_line) return false;
+        held_[static_cast<size_t>(read)] = {v, ok};
+        return true;
+    }
     const int n = arrays_.find(r.array, k);
     if (n >= 0) {
         slot = static_cast<int>(compiled_slots_) + n;
@@ -417,70 +432,62 @@ void CompiledLoop::publish(Engine& e) {
         out_slots_.push_back(i);
         s.dirty = false;
     }
-    // The elements' texts side by side in one buffer, their lines made as
-    // they are written.
-    out_elems_.clear();
-    out_elem_ids_.clear();
-    elem_texts_.clear();
-    elem_text_at_.clear();
-    for (size_t n = 0; n < arrays_.size(); ++n) {
-        HeldArrays::Element& el = arrays_[n];
-        if (!el.dirty) continue;
-        format_result_into(e, el.raw, text_);
-        HeldElement h;
-        h.base = arrays_.base(el.array);
-        h.index = el.index;
-        h.stored = held_[compiled_slots_ + n].value;
-        h.where = &el.where;
-        h.append = el.line == HeldArrays::Element::none;
-        elem_text_at_.push_back(elem_texts_.size());
-        elem_texts_ += text_;
-        out_elems_.push_back(h);
-        out_elem_ids_.push_back(n);
-        el.dirty = false;
-    }
-    elem_text_at_.push_back(elem_texts_.size());
-    for (size_t j = 0; j < out_elems_.size(); ++j) {
-        const size_t from = elem_text_at_[j];
-        out_elems_[j].text =
-            std::string_view(elem_texts_).substr(from, elem_text_at_[j + 1] - from);
-    }
-    if (!out_lines_.empty() || !out_elems_.empty()) {
+    if (!out_lines_.empty() || !dirty_.empty()) {
         uint64_t c = 0;
-        if (write_held_elements(e, out_lines_.data(), out_lines_.size(), out_elems_.data(),
-                                out_elems_.size(), changes_, c)) {
-            for (size_t j = 0; j < out_elems_.size(); ++j) {
-                if (!out_elems_[j].written) continue;
-                HeldArrays::Element& el = arrays_[out_elem_ids_[j]];
-                el.line = HeldArrays::Element::as_written;
-                el.written = el.raw;
-            }
-        } else {
+        HeldElements elems;
+        for (size_t n : dirty_)
+            elems.appends += arrays_[n].line == HeldArrays::Element::none;
+        size_t next = 0;
+        // Each element's line made as it is written.
+        elems.next = [&](HeldElement& h, std::string& line) {
+            if (next == dirty_.size()) return false;
+            const size_t n = dirty_[next++];
+            HeldArrays::Element& el = arrays_[n];
+            const std::string& base = arrays_.base(el.array);
+            format_result_into(e, el.raw, text_);
+            char index[24];
+            const auto [end, ec] = std::to_chars(index, index + sizeof index, el.index);
+            line.reserve(base.size() + static_cast<size_t>(end - index) + 5 + text_.size());
+            line += base;
+            line += '[';
+            line.append(index, static_cast<size_t>(end - index));
+            line += "] = ";
+            line += text_;
+            h = {base, el.index, held_[compiled_slots_ + n].value, &el.where};
+            el.line = HeldArrays::Element::as_written;
+            el.written = el.raw;
+            return true;
+        };
+        if (!write_held_elements(e, out_lines_.data(), out_lines_.size(), elems, changes_, c)) {
             // Someone else wrote since: each line is written only over the
             // text the loop read or wrote there last.
-            const size_t m = out_elems_.size();
+            const size_t m = dirty_.size();
             elem_names_.assign(m, std::string());
             elem_overs_.assign(m, std::string());
             const size_t first = out_lines_.size();
             for (size_t j = 0; j < m; ++j) {
-                HeldArrays::Element& el = arrays_[out_elem_ids_[j]];
+                HeldArrays::Element& el = arrays_[dirty_[j]];
                 elem_names_[j] = arrays_.name(el);
-                if (el.line == HeldArrays::Element::as_read) elem_overs_[j] = el.read_line;
+                if (el.line == HeldArrays::Element::as_read && el.read_at != HeldArrays::no_line)
+                    elem_overs_[j] = arrays_.read_line(el);
                 if (el.line == HeldArrays::Element::as_written)
                     elem_overs_[j] = elem_names_[j] + " = " + format_result(e, el.written);
-                out_lines_.push_back({&elem_names_[j], std::string(out_elems_[j].text),
-                                      out_elems_[j].stored, &el.where, &elem_overs_[j],
-                                      el.line == HeldArrays::Element::none});
+                out_lines_.push_back({&elem_names_[j], format_result(e, el.raw),
+                                      held_[compiled_slots_ + dirty_[j]].value, &el.where,
+                                      &elem_overs_[j], el.line == HeldArrays::Element::none});
             }
             c = write_held(e, out_lines_.data(), out_lines_.size());
             for (size_t j = 0; j < m; ++j) {
                 if (!out_lines_[first + j].written) continue;
-                HeldArrays::Element& el = arrays_[out_elem_ids_[j]];
+                HeldArrays::Element& el = arrays_[dirty_[j]];
                 el.line = HeldArrays::Element::as_written;
                 el.written = el.raw;
             }
             out_lines_.resize(first);
         }
+        for (size_t n : dirty_)
+            arrays_[n].dirty = false;
+        dirty_.clear();
         if (!batch_) {
             // Someone else wrote since the values were read: the lines are
             // read again.
@@ -505,12 +512,17 @@ void CompiledLoop::publish(Engine& e) {
     }
 }
 
+void CompiledLoop::drop_elements() {
+    arrays_.clear();
+    dirty_.clear();
+    held_.resize(compiled_slots_);
+    appends_ = 0;
+}
+
 void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     publish(e);
     // The elements an index chose are read afresh when the loop comes back.
-    arrays_.clear();
-    held_.resize(compiled_slots_);
-    appends_ = 0;
+    drop_elements();
     if (written_moved_) {
         const std::string& name = slots_[static_cast<size_t>(var_)].name;
         loop.written = name + " = " + format_result(e, written_raw_);
@@ -521,11 +533,13 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
 bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
     // The indexed names first, as the statement path resolves them (the
     // output's too) before it computes.
-    if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out)) return false;
+    if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out, -1))
+        return false;
     for (const auto& [at, ref] : c.indexed) {
+        const int read = c.reads[at].slot;
         int slot = -1;
-        if (!resolve(e, *refs_[ref], slot)) return false;
-        held_[static_cast<size_t>(c.reads[at].slot)] = held_[static_cast<size_t>(slot)];
+        if (!resolve(e, *refs_[ref], slot, read)) return false;
+        if (slot >= 0) held_[static_cast<size_t>(read)] = held_[static_cast<size_t>(slot)];
     }
     const bool ok =
         c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
@@ -551,7 +565,10 @@ void CompiledLoop::store(int slot, double raw) {
     } else {
         HeldArrays::Element& el = arrays_[i - compiled_slots_];
         el.raw = raw;
-        el.dirty = true;
+        if (!el.dirty) {
+            el.dirty = true;
+            dirty_.push_back(i - compiled_slots_);
+        }
     }
 }
 
@@ -673,6 +690,13 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 publish(e);
                 if (foreign_) break;
             }
+        }
+        if (dirty_.size() >= element_batch) {
+            // A fill of many elements holds a batch of them at a time: once
+            // written, their lines hold their values.
+            publish(e);
+            if (foreign_) break;
+            drop_elements();
         }
         size_t k = 0, inner = 0;
         Done d = Done::ok;

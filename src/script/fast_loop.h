@@ -117,12 +117,14 @@ class CompiledLoop {
     Made compile_calc(Engine& e, const std::string& text, bool output, Calc& c);
     int slot_of(const std::string& name);
     Made index_ref(Engine& e, const std::string& text, bool output, size_t& ref);
-    bool resolve(Engine& e, IndexRef& r, int& slot);
+    bool resolve(Engine& e, IndexRef& r, int& slot, int read);
     bool element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len);
     bool new_element(Engine& e, const IndexRef& r, int64_t k, int& slot);
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
+    void drop_elements();
+    static constexpr size_t element_batch = 4096;  // elements stored before they are written
 
     bool calc(Engine& e, Calc& c, double& v);
     Done plot(Engine& e, Stmt& s);
@@ -156,9 +158,8 @@ class CompiledLoop {
     std::vector<Calc*> calcs_;
     std::vector<HeldLine> out_lines_;
     std::vector<size_t> out_slots_;
-    std::vector<HeldElement> out_elems_;
-    std::vector<size_t> out_elem_ids_, elem_text_at_;
-    std::string elem_texts_, text_;
+    std::vector<size_t> dirty_;  // elements stored since they were last written, in that order
+    std::string text_;
     std::vector<std::string> elem_names_, elem_overs_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;

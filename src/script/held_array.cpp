@@ -11,11 +11,15 @@ uint32_t HeldArrays::array_of(const std::string& base) {
     return static_cast<uint32_t>(arrays_.size() - 1);
 }
 
-HeldArrays::Element& HeldArrays::add(uint32_t array, int64_t index) {
+HeldArrays::Element& HeldArrays::add(uint32_t array, int64_t index, std::string* read_line) {
     arrays_[array].held.add(index, elements_.size());
     Element& el = elements_.emplace_back();
     el.array = array;
     el.index = index;
+    if (read_line) {
+        el.read_at = static_cast<uint32_t>(read_lines_.size());
+        read_lines_.push_back(std::move(*read_line));
+    }
     return el;
 }
 
@@ -25,12 +29,14 @@ std::string HeldArrays::name(const Element& el) const {
 
 void HeldArrays::clear() {
     elements_.clear();
+    read_lines_.clear();
     for (Array& a : arrays_)
         a.held.clear();
 }
 
 void HeldArrays::forget() {
     elements_.clear();
+    read_lines_.clear();
     arrays_.clear();
 }
 

@@ -17,15 +17,16 @@ namespace qv {
 // as texts: an element's name is made only where a line needs it.
 class HeldArrays {
   public:
+    static constexpr uint32_t no_line = UINT32_MAX;
     struct Element {
-        uint32_t array = 0;
         int64_t index = 0;
-        double raw = 0.0;  // the value last stored (its text is made from it)
-        bool dirty = false;
-        enum Line { none, as_read, as_written } line = none;  // what its line is
-        double written = 0.0;   // the raw value of the line last written
-        std::string read_line;  // the line as read, kept for arrays the loop stores into
+        double raw = 0.0;      // the value last stored (its text is made from it)
+        double written = 0.0;  // the raw value of the line last written
         ParamSlot where;
+        uint32_t array = 0;
+        uint32_t read_at = no_line;  // its line as read, for arrays the loop stores into
+        bool dirty = false;
+        enum Line : uint8_t { none, as_read, as_written } line = none;  // what its line is
     };
 
     // The array of a base name without a sign, made at compiling.
@@ -36,8 +37,10 @@ class HeldArrays {
 
     // The position of an element met in this run, or -1.
     int find(uint32_t array, int64_t index) const { return arrays_[array].held.find(index); }
-    // A new element at the next position.
-    Element& add(uint32_t array, int64_t index);
+    // A new element at the next position; read_line, when the array is
+    // stored into, is kept.
+    Element& add(uint32_t array, int64_t index, std::string* read_line);
+    const std::string& read_line(const Element& el) const { return read_lines_[el.read_at]; }
 
     size_t size() const { return elements_.size(); }
     Element& operator[](size_t n) { return elements_[n]; }
@@ -59,6 +62,7 @@ class HeldArrays {
     };
     std::vector<Array> arrays_;
     std::vector<Element> elements_;
+    std::vector<std::string> read_lines_;
 };
 
 }  // namespace qv
