@@ -114,9 +114,9 @@ void ParamTable::append_element(std::string line, std::string_view base, int64_t
 }
 
 void ParamTable::reserve(size_t lines) {
-    // Growing by at least half, so that many small batches stay linear.
+    // Doubling, so that many small batches stay linear.
     if (lines <= lines_.capacity()) return;
-    lines = std::max(lines, lines_.capacity() + lines_.capacity() / 2);
+    lines = std::max(lines, 2 * lines_.capacity());
     lines_.reserve(lines);
     noted_.reserve(lines);
 }

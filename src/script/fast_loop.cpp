@@ -95,12 +95,8 @@ bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t&
     // An integer of up to five digits is written as itself at any digit count.
     if (std::fabs(v) < 1e5 && v == std::trunc(v)) {
         k = static_cast<int64_t>(v);
-        uint64_t m = static_cast<uint64_t>(k < 0 ? -k : k);
-        len = k < 0 ? 2 : 1;
-        while (m >= 10) {
-            m /= 10;
-            ++len;
-        }
+        const int64_t m = k < 0 ? -k : k;
+        len = 1 + (k < 0) + (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
         return static_cast<int>(text_size + len + 3) < e.settings.pn_buf;
     }
     if (index_text(e, v, index_digits, text_size, index_text_) < 0) return false;
@@ -132,6 +128,7 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
             return false;
         ++appends_;
     }
+    if (arrays_.dropped_before(r.array, k)) keep_elements_ = true;
     HeldArrays::Element& el = arrays_.add(r.array, k, keep_line && has_line ? &line : nullptr);
     el.where = where;
     el.line = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
@@ -141,10 +138,10 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
 }
 
 // The element an index ref stands for now, as calc_para names it: the index
-// computed, written as an integer at index_digits digits.
-// An element of an array the loop never stores into is read from the store
-// at each use into held_[read] instead (slot stays -1): a pass that reads each
-// element once, the usual case, holds nothing for it.
+// computed, written as an integer at index_digits digits. An element of an
+// array the loop never stores into is read from the store into held_[read]
+// instead (slot stays -1) until the loop comes back to an index: a sweep
+// that reads each element once holds nothing for them.
 bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
     double v = 0.0;
     if (!calc(e, r.index, v)) return false;
@@ -153,7 +150,12 @@ bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
     if (!element_index(e, v, r.text.size(), k, len)) return false;
     // The name base[k] within pn_buf.
     if (static_cast<int>(arrays_.base(r.array).size() + len + 2) >= e.settings.pn_buf) return false;
-    if (read >= 0 && !arrays_.is_stored(r.array)) {
+    if (read >= 0 && arrays_.find(r.array, k) < 0) {
+        if (!arrays_.read_directly(r.array, k)) {
+            // The loop came back to an element: it holds them from now on.
+            if (!arrays_.is_stored(r.array)) keep_elements_ = true;
+            return new_element(e, r, k, slot);
+        }
         int cls = 0;
         bool has_line = false;
         ParamSlot where;
@@ -418,6 +420,7 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     }
     head_pending_ = shown_pending_ = false;
     every_text_ = !e.host.shows_last_texts();
+    keep_elements_ = false;
     return true;
 }
 
@@ -512,8 +515,8 @@ void CompiledLoop::publish(Engine& e) {
     }
 }
 
-void CompiledLoop::drop_elements() {
-    arrays_.clear();
+void CompiledLoop::drop_elements(bool keep_ranges) {
+    arrays_.clear(keep_ranges);
     dirty_.clear();
     held_.resize(compiled_slots_);
     appends_ = 0;
@@ -530,9 +533,9 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     }
 }
 
-bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
-    // The indexed names first, as the statement path resolves them (the
-    // output's too) before it computes.
+// The indexed names first, as the statement path resolves them (the output's
+// too) before it computes.
+bool CompiledLoop::bind_elements(Engine& e, Calc& c) {
     if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out, -1))
         return false;
     for (const auto& [at, ref] : c.indexed) {
@@ -541,6 +544,11 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
         if (!resolve(e, *refs_[ref], slot, read)) return false;
         if (slot >= 0) held_[static_cast<size_t>(read)] = held_[static_cast<size_t>(slot)];
     }
+    return true;
+}
+
+bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    if ((c.out_ref >= 0 || !c.indexed.empty()) && !bind_elements(e, c)) return false;
     const bool ok =
         c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
@@ -691,12 +699,13 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 if (foreign_) break;
             }
         }
-        if (dirty_.size() >= element_batch) {
-            // A fill of many elements holds a batch of them at a time: once
-            // written, their lines hold their values.
+        if (arrays_.size() >= element_batch && !keep_elements_) {
+            // A sweep through many elements holds a batch of them at a time:
+            // once written, their lines hold their values. A loop that comes
+            // back to elements it dropped holds all it meets from then on.
             publish(e);
             if (foreign_) break;
-            drop_elements();
+            drop_elements(true);
         }
         size_t k = 0, inner = 0;
         Done d = Done::ok;

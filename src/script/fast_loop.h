@@ -123,10 +123,12 @@ class CompiledLoop {
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
-    void drop_elements();
-    static constexpr size_t element_batch = 4096;  // elements stored before they are written
+    void drop_elements(bool keep_ranges = false);
+    static constexpr size_t element_batch = 4096;  // elements held before they are written
+    bool keep_elements_ = false;
 
     bool calc(Engine& e, Calc& c, double& v);
+    [[gnu::noinline]] bool bind_elements(Engine& e, Calc& c);
     Done plot(Engine& e, Stmt& s);
     Done write(Engine& e, Stmt& s);
     void store(int slot, double raw);

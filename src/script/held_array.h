@@ -2,6 +2,7 @@
 // HeldArrays: the elements a compiled loop holds, by array and integer index.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,8 +51,26 @@ class HeldArrays {
     // else wrote meanwhile, where the lines are compared as texts).
     std::string name(const Element& el) const;
 
-    // Every element dropped: the next run reads them afresh.
-    void clear();
+    // Every element dropped: they are read afresh when met again. With
+    // keep_ranges, each array remembers the range of indices it dropped, so a
+    // later return into it can be noticed (dropped_before).
+    void clear(bool keep_ranges = false);
+    // Whether an element of an array the loop never stores into is read from
+    // the store rather than held: so while the loop has not come back to an
+    // index it read before (a sweep reads each once).
+    bool read_directly(uint32_t array, int64_t index) {
+        Array& a = arrays_[array];
+        if (a.stored || !a.direct) return false;
+        if (a.seen && index >= a.seen_low && index <= a.seen_high) return a.direct = false;
+        a.seen_low = a.seen ? std::min(a.seen_low, index) : index;
+        a.seen_high = a.seen ? std::max(a.seen_high, index) : index;
+        a.seen = true;
+        return true;
+    }
+    bool dropped_before(uint32_t array, int64_t index) const {
+        const Array& a = arrays_[array];
+        return a.dropped && index >= a.dropped_low && index <= a.dropped_high;
+    }
     void forget();  // the arrays too, before compiling again
 
   private:
@@ -59,6 +78,10 @@ class HeldArrays {
         std::string base;
         bool stored = false;
         IndexMap held;
+        bool dropped = false;
+        int64_t dropped_low = 0, dropped_high = 0;
+        bool direct = true, seen = false;
+        int64_t seen_low = 0, seen_high = 0;
     };
     std::vector<Array> arrays_;
     std::vector<Element> elements_;
