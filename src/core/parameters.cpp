@@ -351,7 +351,8 @@ void write_held_elements_to(ParamTable& t, const HeldElements& elems) {
     HeldElement h;
     std::string line;
     while (elems.next(h, line)) {
-        int i = h.where->layout == t.layout() ? h.where->index : t.find_element(h.base, h.index);
+        // (No one else has written the store: a line found stays where it was.)
+        int i = *h.line >= 0 ? *h.line : t.find_element(h.base, h.index);
         if (i >= 0) {
             t.replace(static_cast<size_t>(i), std::move(line));
         } else {
@@ -359,7 +360,7 @@ void write_held_elements_to(ParamTable& t, const HeldElements& elems) {
             t.append_element(std::move(line), h.base, h.index);
         }
         t.note(static_cast<size_t>(i), h.stored);
-        *h.where = {t.layout(), i};
+        *h.line = i;
         line = std::string();
     }
 }

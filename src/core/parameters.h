@@ -79,11 +79,12 @@ uint64_t write_held(Engine& e, HeldLine* lines, size_t n);
 
 // An element (base[index], base without a sign) the worker held, written as
 // its line, which reads back as stored.
+// line is its line in the store (-1: look it up), set to the line written.
 struct HeldElement {
     std::string_view base;
     int64_t index = 0;
     double stored = 0.0;
-    ParamSlot* where = nullptr;
+    int32_t* line = nullptr;
 };
 // The elements a worker hands to write_held_elements: next gives the next one
 // with its whole line ("base[index] = text") made in line, false after the

@@ -128,12 +128,15 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
             return false;
         ++appends_;
     }
-    if (arrays_.dropped_before(r.array, k)) keep_elements_ = true;
-    HeldArrays::Element& el = arrays_.add(r.array, k, keep_line && has_line ? &line : nullptr);
-    el.where = where;
-    el.line = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
-    slot = static_cast<int>(compiled_slots_ + arrays_.size() - 1);
-    held_.push_back({v, ok});
+    const size_t n = arrays_.size();
+    HeldArrays::Element& el = arrays_.add(r.array, k);
+    // A line read under another layout is looked up again when it is written.
+    el.line = has_line && where.layout == layout_ ? where.index : -1;
+    el.state = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
+    el.value = v;
+    el.valid = ok;
+    if (keep_line && has_line) arrays_.keep_read_line(n, std::move(line));
+    slot = static_cast<int>(compiled_slots_ + n);
     return true;
 }
 
@@ -151,11 +154,8 @@ bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
     // The name base[k] within pn_buf.
     if (static_cast<int>(arrays_.base(r.array).size() + len + 2) >= e.settings.pn_buf) return false;
     if (read >= 0 && arrays_.find(r.array, k) < 0) {
-        if (!arrays_.read_directly(r.array, k)) {
-            // The loop came back to an element: it holds them from now on.
-            if (!arrays_.is_stored(r.array)) keep_elements_ = true;
-            return new_element(e, r, k, slot);
-        }
+        // A loop that came back to an element holds them from then on.
+        if (!arrays_.read_directly(r.array, k)) return new_element(e, r, k, slot);
         int cls = 0;
         bool has_line = false;
         ParamSlot where;
@@ -378,6 +378,7 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     batch_ = batch_mode(e);
     if (!batch_) changes_ = e.params.changes();
     const uint64_t layout = param_layout(e);
+    layout_ = layout;
     for (Calc* c : calcs_) {
         c->names = c->plan->registered(layout);
         if (c->names < 0) return false;
@@ -420,7 +421,6 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     }
     head_pending_ = shown_pending_ = false;
     every_text_ = !e.host.shows_last_texts();
-    keep_elements_ = false;
     return true;
 }
 
@@ -438,14 +438,13 @@ void CompiledLoop::publish(Engine& e) {
     if (!out_lines_.empty() || !dirty_.empty()) {
         uint64_t c = 0;
         HeldElements elems;
-        for (size_t n : dirty_)
-            elems.appends += arrays_[n].line == HeldArrays::Element::none;
+        for (uint32_t n : dirty_)
+            elems.appends += arrays_[n].state == HeldArrays::Element::none;
         size_t next = 0;
         // Each element's line made as it is written.
         elems.next = [&](HeldElement& h, std::string& line) {
             if (next == dirty_.size()) return false;
-            const size_t n = dirty_[next++];
-            HeldArrays::Element& el = arrays_[n];
+            HeldArrays::Element& el = arrays_[dirty_[next++]];
             const std::string& base = arrays_.base(el.array);
             format_result_into(e, el.raw, text_);
             char index[24];
@@ -456,8 +455,8 @@ void CompiledLoop::publish(Engine& e) {
             line.append(index, static_cast<size_t>(end - index));
             line += "] = ";
             line += text_;
-            h = {base, el.index, held_[compiled_slots_ + n].value, &el.where};
-            el.line = HeldArrays::Element::as_written;
+            h = {base, el.index, el.value, &el.line};
+            el.state = HeldArrays::Element::as_written;
             el.written = el.raw;
             return true;
         };
@@ -467,28 +466,33 @@ void CompiledLoop::publish(Engine& e) {
             const size_t m = dirty_.size();
             elem_names_.assign(m, std::string());
             elem_overs_.assign(m, std::string());
+            elem_where_.assign(m, ParamSlot{});
             const size_t first = out_lines_.size();
             for (size_t j = 0; j < m; ++j) {
                 HeldArrays::Element& el = arrays_[dirty_[j]];
                 elem_names_[j] = arrays_.name(el);
-                if (el.line == HeldArrays::Element::as_read && el.read_at != HeldArrays::no_line)
-                    elem_overs_[j] = arrays_.read_line(el);
-                if (el.line == HeldArrays::Element::as_written)
+                if (el.state == HeldArrays::Element::as_read) {
+                    if (const std::string* read = arrays_.read_line(dirty_[j]))
+                        elem_overs_[j] = *read;
+                }
+                if (el.state == HeldArrays::Element::as_written)
                     elem_overs_[j] = elem_names_[j] + " = " + format_result(e, el.written);
-                out_lines_.push_back({&elem_names_[j], format_result(e, el.raw),
-                                      held_[compiled_slots_ + dirty_[j]].value, &el.where,
-                                      &elem_overs_[j], el.line == HeldArrays::Element::none});
+                if (el.line >= 0) elem_where_[j] = {layout_, el.line};
+                out_lines_.push_back({&elem_names_[j], format_result(e, el.raw), el.value,
+                                      &elem_where_[j], &elem_overs_[j],
+                                      el.state == HeldArrays::Element::none});
             }
             c = write_held(e, out_lines_.data(), out_lines_.size());
             for (size_t j = 0; j < m; ++j) {
                 if (!out_lines_[first + j].written) continue;
                 HeldArrays::Element& el = arrays_[dirty_[j]];
-                el.line = HeldArrays::Element::as_written;
+                el.state = HeldArrays::Element::as_written;
                 el.written = el.raw;
+                el.line = -1;
             }
             out_lines_.resize(first);
         }
-        for (size_t n : dirty_)
+        for (uint32_t n : dirty_)
             arrays_[n].dirty = false;
         dirty_.clear();
         if (!batch_) {
@@ -515,10 +519,9 @@ void CompiledLoop::publish(Engine& e) {
     }
 }
 
-void CompiledLoop::drop_elements(bool keep_ranges) {
-    arrays_.clear(keep_ranges);
+void CompiledLoop::drop_elements() {
+    arrays_.clear();
     dirty_.clear();
-    held_.resize(compiled_slots_);
     appends_ = 0;
 }
 
@@ -542,7 +545,10 @@ bool CompiledLoop::bind_elements(Engine& e, Calc& c) {
         const int read = c.reads[at].slot;
         int slot = -1;
         if (!resolve(e, *refs_[ref], slot, read)) return false;
-        if (slot >= 0) held_[static_cast<size_t>(read)] = held_[static_cast<size_t>(slot)];
+        if (slot >= 0) {
+            const HeldArrays::Element& el = arrays_[static_cast<size_t>(slot) - compiled_slots_];
+            held_[static_cast<size_t>(read)] = {el.value, el.valid};
+        }
     }
     return true;
 }
@@ -566,17 +572,20 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
 
 void CompiledLoop::store(int slot, double raw) {
     const size_t i = static_cast<size_t>(slot);
-    held_[i] = {rounded(raw), true};
     if (i < compiled_slots_) {
+        held_[i] = {rounded(raw), true};
         slots_[i].raw = raw;
         slots_[i].dirty = true;
-    } else {
-        HeldArrays::Element& el = arrays_[i - compiled_slots_];
-        el.raw = raw;
-        if (!el.dirty) {
-            el.dirty = true;
-            dirty_.push_back(i - compiled_slots_);
-        }
+        return;
+    }
+    const size_t n = i - compiled_slots_;
+    HeldArrays::Element& el = arrays_[n];
+    el.value = rounded(raw);
+    el.valid = true;
+    el.raw = raw;
+    if (!el.dirty) {
+        el.dirty = true;
+        dirty_.push_back(static_cast<uint32_t>(n));
     }
 }
 
@@ -699,13 +708,11 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 if (foreign_) break;
             }
         }
-        if (arrays_.size() >= element_batch && !keep_elements_) {
-            // A sweep through many elements holds a batch of them at a time:
-            // once written, their lines hold their values. A loop that comes
-            // back to elements it dropped holds all it meets from then on.
+        if (arrays_.size() >= element_limit) {
+            // Past this many, the elements are written and read afresh.
             publish(e);
             if (foreign_) break;
-            drop_elements(true);
+            drop_elements();
         }
         size_t k = 0, inner = 0;
         Done d = Done::ok;

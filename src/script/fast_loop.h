@@ -123,9 +123,8 @@ class CompiledLoop {
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
-    void drop_elements(bool keep_ranges = false);
-    static constexpr size_t element_batch = 4096;  // elements held before they are written
-    bool keep_elements_ = false;
+    void drop_elements();
+    static constexpr size_t element_limit = size_t{1} << 18;  // elements held at most
 
     bool calc(Engine& e, Calc& c, double& v);
     [[gnu::noinline]] bool bind_elements(Engine& e, Calc& c);
@@ -160,7 +159,9 @@ class CompiledLoop {
     std::vector<Calc*> calcs_;
     std::vector<HeldLine> out_lines_;
     std::vector<size_t> out_slots_;
-    std::vector<size_t> dirty_;  // elements stored since they were last written, in that order
+    std::vector<uint32_t> dirty_;  // elements stored since they were last written, in that order
+    uint64_t layout_ = 0;          // the store's layout the elements' lines were found under
+    std::vector<ParamSlot> elem_where_;
     std::string text_;
     std::vector<std::string> elem_names_, elem_overs_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
