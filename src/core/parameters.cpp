@@ -289,6 +289,21 @@ bool element_number(Engine& e, std::string_view base, int64_t index, double& val
     return finish_line_value(r, false, value, cls);
 }
 
+uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, size_t n,
+                             ElementAhead* out) {
+    auto take = [&](const ParamTable& t) {
+        for (size_t j = 0; j < n; ++j) {
+            ElementAhead& a = out[j];
+            a.line = t.find_element(base, from + static_cast<int64_t>(j));
+            const double* v = a.line < 0 ? nullptr : t.noted(static_cast<size_t>(a.line));
+            a.noted = v != nullptr;
+            a.value = v ? *v : 0.0;
+        }
+        return t.layout();
+    };
+    return batch_mode(e) ? take(*e.batch) : e.params.read(take);
+}
+
 int reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
     // An index expression registers its own names on the way: the list is

@@ -108,6 +108,20 @@ bool write_held_elements(Engine& e, HeldLine* lines, size_t n, const HeldElement
 bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
                     ParamSlot& where, bool& has_line, std::string* line);
 
+// What read_elements_ahead finds for one element: its line (-1: none) and,
+// when that line was written with its value noted, the value (else noted is
+// false and element_number reads it).
+struct ElementAhead {
+    double value = 0.0;
+    int32_t line = -1;
+    bool noted = false;
+};
+// The elements base[from] .. base[from + n - 1] under one lock, for a worker
+// that goes through an array in order. Returns the store's layout, which the
+// lines are found under.
+uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, size_t n,
+                             ElementAhead* out);
+
 // The layout stamp (ParamTable::layout) of the store the parameters are in.
 uint64_t param_layout(Engine& e);
 

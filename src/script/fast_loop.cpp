@@ -113,6 +113,27 @@ bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t&
 // An element first met in this run, read as entering reads the names; false
 // where the batch store would need a line it has no room for (the statement
 // path reports its size limit).
+const ElementAhead& CompiledLoop::ahead_of(Engine& e, uint32_t array, int64_t k) {
+    HeldArrays::Ahead& a = arrays_.ahead(array);
+    if (!a.has(k)) {
+        // A block of them where the loop goes on from the last block, rising
+        // or falling; one at a time elsewhere.
+        const int64_t size = static_cast<int64_t>(a.found.size());
+        int64_t from = k;
+        size_t n = 1;
+        if (size > 0 && k == a.low + size) {
+            n = ahead_block;
+        } else if (size > 0 && k == a.low - 1) {
+            n = ahead_block;
+            from = k - static_cast<int64_t>(ahead_block - 1);
+        }
+        a.found.resize(n);
+        a.low = from;
+        a.layout = read_elements_ahead(e, arrays_.base(array), from, n, a.found.data());
+    }
+    return a.found[static_cast<size_t>(k - a.low)];
+}
+
 bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slot) {
     double v = 0.0;
     int cls = 0;
@@ -120,9 +141,21 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
     ParamSlot where;
     std::string line;
     const bool keep_line = arrays_.is_stored(r.array);
-    const bool ok = element_number(e, arrays_.base(r.array), k, v, cls, where, has_line,
-                                   keep_line ? &line : nullptr) &&
-                    (cls == num_integer || cls == num_real);
+    bool ok = false;
+    // A value noted with its line, or no line, is known from reading ahead;
+    // the others (and the text of a line the loop may write over) are read
+    // one by one.
+    const ElementAhead& f = ahead_of(e, r.array, k);
+    if (f.line < 0 || (f.noted && !keep_line)) {
+        has_line = f.line >= 0;
+        v = f.value;
+        ok = f.noted;
+        where = {arrays_.ahead(r.array).layout, f.line};
+    } else {
+        ok = element_number(e, arrays_.base(r.array), k, v, cls, where, has_line,
+                            keep_line ? &line : nullptr) &&
+             (cls == num_integer || cls == num_real);
+    }
     if (batch_ && !has_line) {
         if (!r.output || static_cast<int>(e.batch->size() + appends_) >= e.settings.pbf_siz)
             return false;
@@ -156,14 +189,19 @@ bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
     if (read >= 0 && arrays_.find(r.array, k) < 0) {
         // A loop that came back to an element holds them from then on.
         if (!arrays_.read_directly(r.array, k)) return new_element(e, r, k, slot);
+        const ElementAhead& f = ahead_of(e, r.array, k);
+        // The batch store's lines of names read are the statement path's to make.
+        if (batch_ && f.line < 0) return false;
+        if (f.line < 0 || f.noted) {
+            held_[static_cast<size_t>(read)] = {f.value, f.noted};
+            return true;
+        }
         int cls = 0;
         bool has_line = false;
         ParamSlot where;
-        // The batch store's lines of names read are the statement path's to make.
         const bool ok =
             element_number(e, arrays_.base(r.array), k, v, cls, where, has_line, nullptr) &&
             (cls == num_integer || cls == num_real);
-        if (batch_ && !has_line) return false;
         held_[static_cast<size_t>(read)] = {v, ok};
         return true;
     }
@@ -495,6 +533,7 @@ void CompiledLoop::publish(Engine& e) {
         for (uint32_t n : dirty_)
             arrays_[n].dirty = false;
         dirty_.clear();
+        arrays_.forget_ahead();
         if (!batch_) {
             // Someone else wrote since the values were read: the lines are
             // read again.

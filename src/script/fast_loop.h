@@ -120,6 +120,8 @@ class CompiledLoop {
     bool resolve(Engine& e, IndexRef& r, int& slot, int read);
     bool element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len);
     bool new_element(Engine& e, const IndexRef& r, int64_t k, int& slot);
+    const ElementAhead& ahead_of(Engine& e, uint32_t array, int64_t k);
+    static constexpr size_t ahead_block = 256;  // elements read ahead under one lock
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);

@@ -34,6 +34,7 @@ void HeldArrays::clear() {
         a.held.clear();
         a.direct = true;
         a.seen = false;
+        a.ahead.found.clear();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/index_map.h"
+#include "core/parameters.h"
 
 namespace qv {
 
@@ -70,6 +71,22 @@ class HeldArrays {
         return true;
     }
 
+    // The elements read ahead of an array, base[low] .. base[low + size - 1].
+    struct Ahead {
+        int64_t low = 0;
+        std::vector<ElementAhead> found;
+        uint64_t layout = 0;
+        bool has(int64_t k) const {
+            return k >= low && k - low < static_cast<int64_t>(found.size());
+        }
+    };
+    Ahead& ahead(uint32_t array) { return arrays_[array].ahead; }
+    // Read afresh from the next use on (the store was written).
+    void forget_ahead() {
+        for (Array& a : arrays_)
+            a.ahead.found.clear();
+    }
+
     // Every element dropped: they are read afresh when met again.
     void clear();
     void forget();  // the arrays too, before compiling again
@@ -82,6 +99,7 @@ class HeldArrays {
         IndexMap held;
         bool direct = true, seen = false;
         int64_t seen_low = 0, seen_high = 0;
+        Ahead ahead;
     };
     std::vector<Array> arrays_;
     std::vector<std::unique_ptr<Element[]>> blocks_;
