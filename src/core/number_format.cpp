@@ -142,7 +142,29 @@ int delimit(std::string& text, int size, std::string& out) {
     return ftoa_ok;
 }
 
+void append_exponent(bool negative, const Digits& dg, std::string& out) {
+    char buf[48];
+    char* p = buf;
+    if (negative) *p++ = '-';
+    *p++ = dg.d[0];
+    *p++ = '.';
+    p = std::copy(dg.d + 1, dg.d + dg.n, p);
+    *p++ = 'E';
+    p = std::to_chars(p, buf + sizeof buf, dg.exponent).ptr;
+    out.append(buf, p);
+}
+
 }  // namespace
+
+void append_exponent_form(double value, int digits, std::string& out) {
+    if (value == 0) {
+        out += "0.0";
+        return;
+    }
+    Digits dg;
+    decimal_digits(std::fabs(value), std::clamp(digits, 1, max_digits), dg);
+    append_exponent(std::signbit(value), dg, out);
+}
 
 int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, int dgt_auto) {
     if (size < min_size) return ftoa_small_buffer;
@@ -170,15 +192,8 @@ int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, 
     const int e = dg.exponent;
 
     if (exponent_form) {
-        char buf[48];
-        char* p = buf;
-        if (negative) *p++ = '-';
-        *p++ = dg.d[0];
-        *p++ = '.';
-        p = std::copy(dg.d + 1, dg.d + dg.n, p);
-        *p++ = 'E';
-        p = std::to_chars(p, buf + sizeof buf, e).ptr;
-        out.assign(buf, p);
+        out.clear();
+        append_exponent(negative, dg, out);
         return ftoa_ok;
     }
     const std::string_view d = dg.view();

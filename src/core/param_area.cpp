@@ -157,6 +157,11 @@ int ParamTable::find(std::string_view name) const {
     return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
+const IndexMap& ParamTable::elements(std::string_view base) const {
+    if (!index_valid_) rebuild();
+    return *elements_of(base);
+}
+
 int ParamTable::find_element(std::string_view base, int64_t index) const {
     if (!index_valid_) rebuild();
     return elements_of(base)->find(index);

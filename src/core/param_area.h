@@ -49,6 +49,9 @@ class ParamTable {
     int find(std::string_view name) const;
     // find of the element name base[index].
     int find_element(std::string_view base, int64_t index) const;
+    // The first lines of base's elements by index (IndexMap::find), for many
+    // lookups in a row; valid until the table changes.
+    const IndexMap& elements(std::string_view base) const;
     // append of a line whose name is the element name base[index].
     void append_element(std::string line, std::string_view base, int64_t index);
     // Room for `lines` lines in all.

@@ -292,9 +292,10 @@ bool element_number(Engine& e, std::string_view base, int64_t index, double& val
 uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, size_t n,
                              ElementAhead* out) {
     auto take = [&](const ParamTable& t) {
+        const IndexMap& lines = t.elements(base);
         for (size_t j = 0; j < n; ++j) {
             ElementAhead& a = out[j];
-            a.line = t.find_element(base, from + static_cast<int64_t>(j));
+            a.line = lines.find(from + static_cast<int64_t>(j));
             const double* v = a.line < 0 ? nullptr : t.noted(static_cast<size_t>(a.line));
             a.noted = v != nullptr;
             a.value = v ? *v : 0.0;

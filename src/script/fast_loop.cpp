@@ -484,15 +484,23 @@ void CompiledLoop::publish(Engine& e) {
             if (next == dirty_.size()) return false;
             HeldArrays::Element& el = arrays_[dirty_[next++]];
             const std::string& base = arrays_.base(el.array);
-            format_result_into(e, el.raw, text_);
+            // The exponent form is written in place; the other forms as a
+            // result is written.
+            const bool in_place = e.settings.disp_form == form_exponent;
+            if (!in_place) format_result_into(e, el.raw, text_);
             char index[24];
             const auto [end, ec] = std::to_chars(index, index + sizeof index, el.index);
-            line.reserve(base.size() + static_cast<size_t>(end - index) + 5 + text_.size());
+            line.reserve(base.size() + static_cast<size_t>(end - index) + 5 +
+                         (in_place ? value_buf : text_.size()));
             line += base;
             line += '[';
             line.append(index, static_cast<size_t>(end - index));
             line += "] = ";
-            line += text_;
+            if (in_place) {
+                append_exponent_form(el.raw, e.settings.digit, line);
+            } else {
+                line += text_;
+            }
             h = {base, el.index, el.value, &el.line};
             el.state = HeldArrays::Element::as_written;
             el.written = el.raw;
