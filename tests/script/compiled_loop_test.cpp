@@ -65,6 +65,8 @@ struct RunSetup {
     int digit = 14;
     int after = 0;
     int form = 0;
+    int pbf = 100;  // the batch store's lines at most
+    Lines params = {"s = 0", "c = 0", "u = 1"};
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -74,10 +76,11 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.digit = s.digit;
     e.settings.after = s.after;
     e.settings.disp_form = s.form;
+    e.settings.pbf_siz = s.pbf;
     const RunDir dir;
     e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
-    e.params.set_lines({"s = 0", "c = 0", "u = 1"});
+    e.params.set_lines(s.params);
     host.expression_lines = data;
     e.run.run_mode = run_continuous;
     Outcome o;
@@ -201,6 +204,22 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=1; i<10; i=i+1){ s = s + a[i] * a[i-1]; }"},
         {"for(i=0; i<5; i=i+1){ b[i] = 4-i; a[b[i]] = i; m[i][1] = i; }"},
         {"for(i=0; i<10; i=i+1){ a[i%3] = a[i%3] + i; if(a[i%3] > 5) c = c + 1; }"},
+        // Elements filled rising, falling and with gaps, read in the next
+        // loop in another order, coming back to elements read or written
+        // before, and far apart.
+        {"for(i=0; i>-40; i=i-1){ a[i] = i*3; } for(i=-45; i<5; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<60; i=i+7){ a[i] = i; } for(i=60; i>-1; i=i-1){ s = s + a[i]; }"},
+        {"for(i=0; i<50; i=i+1){ a[i] = i; } for(i=0; i<300; i=i+1){ s = s + a[(i*37)%50]; }"},
+        {"for(i=0; i<400; i=i+1){ a[i%70] = a[i%70] + i; } for(i=0; i<140; i=i+1){ s = s + "
+         "a[i%70]; }"},
+        {"for(i=0; i<30; i=i+1){ a[i*i*i*1000] = i; b[i] = a[i*i*i*1000] + 1; } for(i=29; "
+         "i>-1; i=i-1){ s = s + b[i]; }"},
+        {"for(i=0; i<30; i=i+1){ a[i] = i; b[i] = i*i; } for(i=0; i<30; i=i+1){ c = c + b[i]; "
+         "s = s - a[29-i]; }"},
+        // An element written between the loops by a statement, and one
+        // written with a sign on its index.
+        {"for(i=0; i<20; i=i+1){ a[i] = i; }", "a[7] = -5; a[-0] = 100;",
+         "for(i=0; i<20; i=i+1){ s = s + a[i]; }"},
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
@@ -210,6 +229,50 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
              {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1},
               RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
             expect_same(data, s);
+    }
+}
+
+// Element lines the user wrote: in the exponent form or not, with a unit, an
+// expression, no value, blanks in the name, an index not in its shortest
+// text, twice, and a name that only looks like an element.
+TEST(CompiledLoop, ElementLinesOfTheAreaGiveWhatTheStatementPathGives) {
+    const Lines params = {"s = 0",     "c = 0",        "a[0] = 2.5", "a[1] = 3k", "a[2] = 1+1",
+                          "a[3] =",    "a[ 4 ] = 7",   "a[05] = 9",  "a[6] = 1",  "a[6] = 2",
+                          "a[-1] = 4", "a[7] = 1.0E2", "a[7]x = 3",  "a[8] = x",  "a[9] = -0.0"};
+    const Lines cases[] = {
+        {"for(i=-1; i<10; i=i+1){ s = s + a[i]; }"},
+        {"for(i=9; i>-2; i=i-1){ s = s + a[i]; }"},
+        {"for(i=-1; i<10; i=i+1){ a[i] = a[i] * 2; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<10; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<12; i=i+1){ c = c + 1; a[i+3] = c; }"},
+    };
+    for (const Lines& data : cases) {
+        for (int after : {0, 1}) {
+            RunSetup s;
+            s.after = after;
+            s.params = params;
+            expect_same(data, s);
+        }
+    }
+}
+
+// The batch store's size limit met in the middle of a loop that fills
+// elements, in the first loop or the one after, and a loop that stays
+// within it.
+TEST(CompiledLoop, TheBatchStoreLimitIsMetWhereTheStatementPathMeetsIt) {
+    const Lines cases[] = {
+        {"for(i=0; i<40; i=i+1){ a[i] = i*2; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<40; i=i+1){ b[i] = a[i%10]; }"},
+        {"for(i=0; i<40; i=i+1){ a[i%5] = i; c = c + a[i%5]; }"},
+        {"for(i=0; i<40; i=i+1){ s = s + a[i]; }"},
+    };
+    for (const Lines& data : cases) {
+        for (int pbf : {20, 27, 100}) {
+            RunSetup s;
+            s.after = 1;
+            s.pbf = pbf;
+            expect_same(data, s);
+        }
     }
 }
 
