@@ -91,6 +91,45 @@ bool round_shortest(double magnitude, int digits, Digits& out) {
     return true;
 }
 
+// The decimal digits of v into out (room for 20), returning how many: two at
+// a time from a table, in 32-bit halves of eight digits.
+int write_digits(uint64_t v, char* out) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char buf[20];
+    char* p = buf + sizeof buf;
+    auto eight = [&](uint32_t w) {
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t r = w % 100;
+            w /= 100;
+            p -= 2;
+            std::memcpy(p, pairs + 2 * r, 2);
+        }
+    };
+    while (v >= 100000000) {
+        eight(static_cast<uint32_t>(v % 100000000));
+        v /= 100000000;
+    }
+    auto w = static_cast<uint32_t>(v);
+    while (w >= 100) {
+        const uint32_t r = w % 100;
+        w /= 100;
+        p -= 2;
+        std::memcpy(p, pairs + 2 * r, 2);
+    }
+    if (w >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * w, 2);
+    } else {
+        *--p = static_cast<char>('0' + w);
+    }
+    const int n = static_cast<int>(buf + sizeof buf - p);
+    std::memcpy(out, p, static_cast<size_t>(n));
+    return n;
+}
+
 // The correctly rounded significant digits of a positive finite value.
 // std::to_chars is used rather than printf so that a user locale with a
 // decimal comma cannot change the text.
@@ -99,8 +138,7 @@ void decimal_digits(double magnitude, int digits, Digits& out) {
     int k = 0;
     if (round_digits_scaled(magnitude, digits, n, k)) {
         // The rounded digits as an integer; 10^digits where rounding carried.
-        const auto res = std::to_chars(out.d, out.d + sizeof out.d, static_cast<uint64_t>(n));
-        const int len = static_cast<int>(res.ptr - out.d);
+        const int len = write_digits(static_cast<uint64_t>(n), out.d);
         out.n = digits;
         out.exponent = len - 1 - k;
         return;
