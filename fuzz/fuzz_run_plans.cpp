@@ -130,6 +130,13 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         fired = dog.fired;
     }
     qv::testing::note_state(e, host, o);
+    // Each route has a folder of its own: a message naming it names the same
+    // place for both.
+    const std::string own = dir.string();
+    for (std::string& line : o.state) {
+        for (size_t at = line.find(own); at != std::string::npos; at = line.find(own, at))
+            line.replace(at, own.size(), "DIR");
+    }
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(dir, ec))
