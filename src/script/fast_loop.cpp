@@ -93,8 +93,8 @@ CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, b
 // more than 18 digits (left to the statement path).
 bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len) {
     // An integer of up to five digits is written as itself at any digit count.
-    if (std::fabs(v) < 1e5 && v == std::trunc(v)) {
-        k = static_cast<int64_t>(v);
+    if (std::fabs(v) < 1e5 && static_cast<double>(static_cast<int64_t>(v)) == v) {
+        k = static_cast<int64_t>(v);  // -0 is 0
         const int64_t m = k < 0 ? -k : k;
         len = 1 + (k < 0) + (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
         return static_cast<int>(text_size + len + 3) < e.settings.pn_buf;
