@@ -94,10 +94,11 @@ const fs::path& base_dir() {
     return base;
 }
 
-// A directory of its own for each route's files.
+// A directory of its own for each route's files, both names of one length:
+// a message that names a file there is cut at the same place on both routes.
 fs::path route_dir(bool plans) {
     const fs::path& base = base_dir();
-    const fs::path d = base / (plans ? "plans" : "reference");
+    const fs::path d = base / (plans ? "plans" : "stmts");
     std::error_code ec;
     fs::remove_all(d, ec);
     fs::create_directories(d, ec);
