@@ -129,6 +129,7 @@ class CompiledLoop {
     static constexpr size_t element_limit = size_t{1} << 18;  // elements held at most
 
     bool calc(Engine& e, Calc& c, double& v);
+    // (Out of line: a calc without indexed names stays small.)
     [[gnu::noinline]] bool bind_elements(Engine& e, Calc& c);
     Done plot(Engine& e, Stmt& s);
     Done write(Engine& e, Stmt& s);
@@ -151,7 +152,8 @@ class CompiledLoop {
     int var_ = -1;  // the change's slot
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> slot_by_name_;
-    // held_ holds slots_' values, then those of the elements met in the run.
+    // held_ holds slots_' values; a slot number past them names the element
+    // at that position of arrays_ (less compiled_slots_).
     size_t compiled_slots_ = 0;
     HeldArrays arrays_;
     size_t appends_ = 0;  // elements the batch store gets lines for at the next write
@@ -163,8 +165,10 @@ class CompiledLoop {
     std::vector<size_t> out_slots_;
     std::vector<uint32_t> dirty_;  // elements stored since they were last written, in that order
     uint64_t layout_ = 0;          // the store's layout the elements' lines were found under
+    std::string text_;  // a value's text, reused
+    // The elements' lines as write_held takes them, when someone else wrote
+    // the area meanwhile.
     std::vector<ParamSlot> elem_where_;
-    std::string text_;
     std::vector<std::string> elem_names_, elem_overs_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;
