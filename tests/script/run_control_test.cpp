@@ -364,12 +364,21 @@ const Lines loops_and_gotos{
     "if(k == 0){ L: k = k + 1; if(k < 5) goto L; m = 1; }",
     "q = n + k;",
 };
+const Lines arrays{
+    "s = 0;",
+    "b[0] = 0;",
+    "b[1] = 0;",
+    "for(i = 0; i < 6; i = i + 1){ a[i] = i * 3; b[i%2] = b[i%2] + i; }",
+    "for(i = 5; i >= 0; i = i - 1){ s = s + a[i]; }",
+    "for(i = 0; i < 4; i = i + 1){ a[i*2] = a[i] + s; }",
+    "w = a[6] + b[1];",
+};
 
 // Paused and resumed at every statement boundary in turn: the same statements
 // and values in the same order as a run without a pause, ending once with
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
-    for (const Lines* data : {&nested_blocks, &loops_and_gotos}) {
+    for (const Lines* data : {&nested_blocks, &loops_and_gotos, &arrays}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
@@ -495,7 +504,7 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
               (Lines{"a = 3.0000E0", "i = 3.0000E0", "b = 3.0000E1", "c = 3.0000E0"}));
 
     // Stepping from every pause point gives what an uninterrupted run gives.
-    for (const Lines* d : {&nested_blocks, &loops_and_gotos}) {
+    for (const Lines* d : {&nested_blocks, &loops_and_gotos, &arrays}) {
         ASSERT_EQ(run(*d, 0, false), std::vector<int>{0});
         const auto want_results = host.results;
         const auto want_params = e.params.lines();
