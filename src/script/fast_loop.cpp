@@ -79,6 +79,7 @@ CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, b
     r->text = text;
     r->array = arrays_.array_of(base);
     r->output = output;
+    r->index_text = index;
     if (output) arrays_.stored_into(r->array);
     const Made m = compile_calc(e, index, false, r->index);
     if (m != Made::yes) return m;
@@ -180,7 +181,13 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
 // that reads each element once holds nothing for them.
 bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
     double v = 0.0;
-    if (!calc(e, r.index, v)) return false;
+    if (r.bare >= 0) {
+        const HeldValue& h = held_[static_cast<size_t>(r.bare)];
+        if (!h.valid) return false;  // the plan gives up on it
+        v = h.value;
+    } else if (!calc(e, r.index, v)) {
+        return false;
+    }
     int64_t k = 0;
     size_t len = 0;
     if (!element_index(e, v, r.text.size(), k, len)) return false;
@@ -396,6 +403,15 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         // one indexed name that is its index.
         if (c->indexed.size() > 1) return Made::never;
         c->has_flat = c->plan->flatten(c->reads, c->flat);
+    }
+    // An index that is one name (a[i]) is that name's held value as it
+    // stands, which its plan would give.
+    for (auto& r : refs_) {
+        const Calc& c = r->index;
+        const std::vector<std::string>& names = c.plan->names();
+        if (c.indexed.empty() && c.reads.size() == 1 && names.size() == 1 &&
+            names[0] == r->index_text && c.reads[0].slot >= 0 && !c.reads[0].minus)
+            r->bare = c.reads[0].slot;
     }
     held_.assign(slots_.size(), HeldValue{});
     compiled_slots_ = slots_.size();

@@ -84,6 +84,8 @@ class CompiledLoop {
         uint32_t array = 0;
         bool output = false;
         Calc index;
+        std::string index_text;
+        int bare = -1;  // an index that is one name: its slot, read without the plan
     };
     struct Cond {
         Calc left, right;

@@ -216,6 +216,11 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
          "i>-1; i=i-1){ s = s + b[i]; }"},
         {"for(i=0; i<30; i=i+1){ a[i] = i; b[i] = i*i; } for(i=0; i<30; i=i+1){ c = c + b[i]; "
          "s = s - a[29-i]; }"},
+        // An index that is one name: a name the body stores, one without a
+        // value, one with a sign.
+        {"for(i=0; i<9; i=i+1){ j = i*2 - 5; a[j] = i; s = s + a[j]; c = c + a[-j]; }"},
+        {"for(i=0; i<6; i=i+1){ a[i] = i; s = s + a[q]; }"},
+        {"for(i=0; i<6; i=i+1){ a[i] = i; c = c + a[-i]; }"},
         // An element written between the loops by a statement, and one
         // written with a sign on its index.
         {"for(i=0; i<20; i=i+1){ a[i] = i; }", "a[7] = -5; a[-0] = 100;",
