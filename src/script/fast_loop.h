@@ -167,7 +167,7 @@ class CompiledLoop {
     std::vector<size_t> out_slots_;
     std::vector<uint32_t> dirty_;  // elements stored since they were last written, in that order
     uint64_t layout_ = 0;          // the store's layout the elements' lines were found under
-    std::string text_;  // a value's text, reused
+    std::string text_;             // a value's text, reused
     // The elements' lines as write_held takes them, when someone else wrote
     // the area meanwhile.
     std::vector<ParamSlot> elem_where_;
