@@ -96,9 +96,12 @@ const fs::path& base_dir() {
 
 // A directory of its own for each route's files, both names of one length:
 // a message that names a file there is cut at the same place on both routes.
+fs::path route_folder(bool plans) {
+    return base_dir() / (plans ? "plans" : "stmts");
+}
+
 fs::path route_dir(bool plans) {
-    const fs::path& base = base_dir();
-    const fs::path d = base / (plans ? "plans" : "stmts");
+    const fs::path d = route_folder(plans);
     std::error_code ec;
     fs::remove_all(d, ec);
     fs::create_directories(d, ec);
@@ -131,12 +134,14 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         fired = dog.fired;
     }
     qv::testing::note_state(e, host, o);
-    // Each route has a folder of its own: a message naming it names the same
-    // place for both.
-    const std::string own = dir.string();
-    for (std::string& line : o.state) {
-        for (size_t at = line.find(own); at != std::string::npos; at = line.find(own, at))
-            line.replace(at, own.size(), "DIR");
+    // Each route has a folder of its own: a message naming either (the data
+    // may name one too) names the same place on both routes.
+    for (bool route : {false, true}) {
+        const std::string folder = route_folder(route).string();
+        for (std::string& line : o.state) {
+            for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder, at))
+                line.replace(at, folder.size(), "DIR");
+        }
     }
     std::vector<fs::path> files;
     std::error_code ec;
