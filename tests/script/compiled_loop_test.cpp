@@ -194,27 +194,31 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         // element read and written in one statement, indices that are not
         // integers, negative or past five digits, an element never written,
         // two in one expression, nested and two-dimensional names.
-        {"for(i=0; i<30; i=i+1){ a[i] = i*2; } for(i=0; i<30; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<30; i=i+1){ a[i] = i*2; }", "for(i=0; i<30; i=i+1){ s = s + a[i]; }"},
         {"for(i=0; i<20; i=i+1){ a[i] = i; c = -a[i] + 1; }"},
         {"a[0] = 1; for(i=1; i<20; i=i+1){ a[i] = a[i-1]*1.5; }"},
         {"for(i=0; i<20; i=i+1){ a[i*0.5] = i; s = s + a[-i/3]; }"},
-        {"for(i=99990; i<100020; i=i+3){ a[i] = i; } for(i=99990; i<100020; i=i+1){ s = s + a[i]; "
+        {"for(i=99990; i<100020; i=i+3){ a[i] = i; }",
+         "for(i=99990; i<100020; i=i+1){ s = s + a[i]; "
          "}"},
-        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<12; i=i+1){ s = s + a[i]; }"},
-        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=1; i<10; i=i+1){ s = s + a[i] * a[i-1]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<12; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=1; i<10; i=i+1){ s = s + a[i] * a[i-1]; }"},
         {"for(i=0; i<5; i=i+1){ b[i] = 4-i; a[b[i]] = i; m[i][1] = i; }"},
         {"for(i=0; i<10; i=i+1){ a[i%3] = a[i%3] + i; if(a[i%3] > 5) c = c + 1; }"},
         // Elements filled rising, falling and with gaps, read in the next
         // loop in another order, coming back to elements read or written
         // before, and far apart.
-        {"for(i=0; i>-40; i=i-1){ a[i] = i*3; } for(i=-45; i<5; i=i+1){ s = s + a[i]; }"},
-        {"for(i=0; i<60; i=i+7){ a[i] = i; } for(i=60; i>-1; i=i-1){ s = s + a[i]; }"},
-        {"for(i=0; i<50; i=i+1){ a[i] = i; } for(i=0; i<300; i=i+1){ s = s + a[(i*37)%50]; }"},
-        {"for(i=0; i<400; i=i+1){ a[i%70] = a[i%70] + i; } for(i=0; i<140; i=i+1){ s = s + "
+        {"for(i=0; i>-40; i=i-1){ a[i] = i*3; }", "for(i=-45; i<5; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<60; i=i+7){ a[i] = i; }", "for(i=60; i>-1; i=i-1){ s = s + a[i]; }"},
+        {"for(i=0; i<50; i=i+1){ a[i] = i; }", "for(i=0; i<300; i=i+1){ s = s + a[(i*37)%50]; }"},
+        {"for(i=0; i<400; i=i+1){ a[i%70] = a[i%70] + i; }",
+         "for(i=0; i<140; i=i+1){ s = s + "
          "a[i%70]; }"},
-        {"for(i=0; i<30; i=i+1){ a[i*i*i*1000] = i; b[i] = a[i*i*i*1000] + 1; } for(i=29; "
+        {"for(i=0; i<30; i=i+1){ a[i*i*i*1000] = i; b[i] = a[i*i*i*1000] + 1; }",
+         "for(i=29; "
          "i>-1; i=i-1){ s = s + b[i]; }"},
-        {"for(i=0; i<30; i=i+1){ a[i] = i; b[i] = i*i; } for(i=0; i<30; i=i+1){ c = c + b[i]; "
+        {"for(i=0; i<30; i=i+1){ a[i] = i; b[i] = i*i; }",
+         "for(i=0; i<30; i=i+1){ c = c + b[i]; "
          "s = s - a[29-i]; }"},
         // An index that is one name: a name the body stores, one without a
         // value, one with a sign.
@@ -248,7 +252,7 @@ TEST(CompiledLoop, ElementLinesOfTheAreaGiveWhatTheStatementPathGives) {
         {"for(i=-1; i<10; i=i+1){ s = s + a[i]; }"},
         {"for(i=9; i>-2; i=i-1){ s = s + a[i]; }"},
         {"for(i=-1; i<10; i=i+1){ a[i] = a[i] * 2; }"},
-        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<10; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<10; i=i+1){ s = s + a[i]; }"},
         {"for(i=0; i<12; i=i+1){ c = c + 1; a[i+3] = c; }"},
     };
     for (const Lines& data : cases) {
@@ -267,7 +271,7 @@ TEST(CompiledLoop, ElementLinesOfTheAreaGiveWhatTheStatementPathGives) {
 TEST(CompiledLoop, TheBatchStoreLimitIsMetWhereTheStatementPathMeetsIt) {
     const Lines cases[] = {
         {"for(i=0; i<40; i=i+1){ a[i] = i*2; }"},
-        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<40; i=i+1){ b[i] = a[i%10]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<40; i=i+1){ b[i] = a[i%10]; }"},
         {"for(i=0; i<40; i=i+1){ a[i%5] = i; c = c + a[i%5]; }"},
         {"for(i=0; i<40; i=i+1){ s = s + a[i]; }"},
     };
