@@ -20,7 +20,7 @@ void BM_solv_calc_60_chars_6_params(benchmark::State& state) {
     e.params.set_lines({"a = 1.5", "b = 2.25", "c = 3k", "d = 7", "e = 2", "f = 0.5"});
     std::string out;
     for (auto _ : state) {
-        const int r = qv::solv_calc(e, expr60, qv::calc_silent, out);
+        const qv::CalcCode r = qv::solv_calc(e, expr60, qv::calc_silent, out);
         benchmark::DoNotOptimize(r);
     }
     if (out.empty()) state.SkipWithError("no result");
@@ -34,7 +34,8 @@ void BM_get_pv_last_of_n_lines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) lines.push_back("p" + std::to_string(i) + " = " + std::to_string(i));
+    for (int i = 0; i < n; ++i)
+        lines.push_back("p" + std::to_string(i) + " = " + std::to_string(i));
     e.params.set_lines(std::move(lines));
     const std::string name = "p" + std::to_string(n - 1);
     std::string out;
@@ -52,12 +53,13 @@ void BM_assign_into_n_lines(benchmark::State& state) {
     Engine e(host);
     const int n = static_cast<int>(state.range(0));
     std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) lines.push_back("p" + std::to_string(i) + " = " + std::to_string(i));
+    for (int i = 0; i < n; ++i)
+        lines.push_back("p" + std::to_string(i) + " = " + std::to_string(i));
     e.params.set_lines(std::move(lines));
     const std::string stmt = "p" + std::to_string(n - 1) + " = p0+1";
     std::string out;
     for (auto _ : state) {
-        const int r = qv::solv_calc(e, stmt, qv::calc_silent, out);
+        const qv::CalcCode r = qv::solv_calc(e, stmt, qv::calc_silent, out);
         benchmark::DoNotOptimize(r);
     }
 }

@@ -37,7 +37,7 @@ void BM_anlys_syn_assignment(benchmark::State& state) {
     qv::Engine e(host);
     e.params.set_lines({"s = 0", "i = 12"});
     for (auto _ : state) {
-        const int r = qv::anlys_syn(e, " s = s + SIN(i*0.001)", 0);
+        const int r = qv::anlys_syn(e, " s = s + SIN(i*0.001)", qv::StmtMode::plain);
         benchmark::DoNotOptimize(r);
     }
     if (host.boxes) state.SkipWithError("the statement failed");
@@ -53,7 +53,7 @@ void BM_run_for_loop(benchmark::State& state) {
         "for(i=0; i<" + std::to_string(state.range(0)) + "; i=i+1){ s = s + SIN(i*0.001); }";
     for (auto _ : state) {
         e.params.set_lines({"s = 0"});
-        e.run.run_mode = qv::run_continuous;
+        e.run.run_mode = qv::RunMode::continuous;
         e.run.stop_req = 0;
         const int r = qv::run_seq(e);
         benchmark::DoNotOptimize(r);

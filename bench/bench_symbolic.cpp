@@ -36,7 +36,7 @@ void BM_expand_5x5x3(benchmark::State& state) {
     std::string t;
     for (auto _ : state) {
         t = product_5x5x3;
-        const int r = qv::expand(e, t, 64 * 1024);
+        const qv::SymCode r = qv::expand(e, t, 64 * 1024);
         benchmark::DoNotOptimize(r);
     }
     if (t.size() < 100) state.SkipWithError("no expansion");
@@ -54,7 +54,7 @@ void BM_expand_power(benchmark::State& state) {
     std::string t;
     for (auto _ : state) {
         t = power;
-        const int r = qv::expand(e, t, std::numeric_limits<int>::max());
+        const qv::SymCode r = qv::expand(e, t, std::numeric_limits<int>::max());
         benchmark::DoNotOptimize(r);
     }
     const long k = state.range(0);
@@ -72,6 +72,37 @@ BENCHMARK(BM_expand_power)
     ->Arg(25)
     ->Arg(30)
     ->Arg(38)
+    ->Arg(50)
+    ->Arg(65)
+    ->Arg(81)
+    ->Unit(benchmark::kMillisecond);
+
+// (x+y+z+1)*(1+x+y+z)*(x+y+z+1)*...: the same power, but no two factors
+// side by side are written alike, so it is multiplied out factor by factor.
+void BM_expand_alternate_factors(benchmark::State& state) {
+    FakeHost host;
+    Engine e(host);
+    std::string product = "(x+y+z+1)";
+    for (int i = 2; i <= state.range(0); ++i)
+        product += i % 2 == 0 ? "*(1+x+y+z)" : "*(x+y+z+1)";
+    std::string t;
+    for (auto _ : state) {
+        t = product;
+        const qv::SymCode r = qv::expand(e, t, std::numeric_limits<int>::max());
+        benchmark::DoNotOptimize(r);
+    }
+    const long k = state.range(0);
+    const long terms = (k + 1) * (k + 2) * (k + 3) / 6;
+    if (std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-') != terms) {
+        state.SkipWithError("wrong number of terms");
+    }
+    state.counters["terms"] = static_cast<double>(terms);
+}
+BENCHMARK(BM_expand_alternate_factors)
+    ->Arg(20)
+    ->Arg(38)
+    ->Arg(50)
+    ->Arg(81)
     ->Unit(benchmark::kMillisecond);
 
 struct Choose : qv::VariableDialog {
@@ -88,7 +119,7 @@ void BM_forming_10_equations(benchmark::State& state) {
     for (auto _ : state) {
         host.expression_lines.clear();
         host.effects.clear();
-        const int r = qv::forming(e, dialog);
+        const qv::SymCode r = qv::forming(e, dialog);
         benchmark::DoNotOptimize(r);
     }
     if (host.expression_lines.size() != 30 || !host.boxes().empty()) {
@@ -107,7 +138,7 @@ void BM_flatseq_formseq(benchmark::State& state) {
         l = "x";
         r = "a/(b-1)+2";
         qv::flatseq(e, l, r, 256, vars);
-        const int f = qv::formseq(e, l, r, vars, 1, 256);
+        const qv::SymCode f = qv::formseq(e, l, r, vars, 1, 256);
         benchmark::DoNotOptimize(f);
     }
     if (l != "+x*b-x") state.SkipWithError("wrong normal form");

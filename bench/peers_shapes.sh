@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Script shapes beyond the plain for() loop (a goto loop, an indexed array, a
-# unary minus, function calls, display forms, plot(), write()) in quenvor-cli
+# Script shapes beyond the plain for() loop (goto loops of several forms, an
+# indexed array, a unary minus, function calls, display forms, plot(),
+# write(), loops inside loops, stop() in an if(), sigma()) in quenvor-cli
 # (14 digits), python3 and lua5.4, timed as whole processes with hyperfine
 # once every peer is shown to compute the same result.
 #   bench/peers_shapes.sh [build-dir] [passes] [shape ...]   (scripts/install-deps.sh --bench)
@@ -12,7 +13,9 @@ cli="$(realpath "${1:-build}")/src/app/quenvor-cli"
 passes="${2:-100000}"
 shift $(($# < 2 ? $# : 2))
 shapes=("$@")
-[[ ${#shapes[@]} -gt 0 ]] || shapes=(goto array minus calls form1 form2 plot write)
+[[ ${#shapes[@]} -gt 0 ]] ||
+    shapes=(goto goto_jump goto_block goto_if array minus calls form1 form2 plot write nested stop
+        sigma_loop sigma)
 runs="${RUNS:-10}"
 py=/usr/bin/python3  # the plain interpreter: a launcher shim adds its own start-up
 lua=lua5.4
@@ -33,6 +36,40 @@ write() {
         printf 'i = 0;\nL1: s = s + i*2;\ni = i + 1;\nif(i < %s) goto L1;\n' "$n" >"$name.SEQ"
         printf 's = 0.0\ni = 0\nwhile True:\n    s = s + i*2\n    i = i + 1\n    if not i < %s: break\nprint(s)\n' "$n" >"$name.py"
         printf 'local s, i = 0.0, 0\n::L1:: s = s + i*2\ni = i + 1\nif i < %s then goto L1 end\nprint(s)\n' "$n" >"$name.lua" ;;
+    goto_jump)
+        printf 'i = 0;\nL1: s = s + i*2;\ni = i + 1;\nif(i >= %s) goto L2;\ngoto L1;\nL2: c = i;\n' "$n" >"$name.SEQ"
+        printf 's = 0.0\ni = 0\nwhile True:\n    s = s + i*2\n    i = i + 1\n    if i >= %s: break\nc = i\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s, i, c = 0.0, 0, 0\n::L1:: s = s + i*2\ni = i + 1\nif i >= %s then goto L2 end\ngoto L1\n::L2:: c = i\nprint(s)\n' "$n" >"$name.lua" ;;
+    goto_block)
+        printf 'i = 0;\nL1: s = s + i*2;\ni = i + 1;\nif(i < %s){ goto L1; }\n' "$n" >"$name.SEQ"
+        printf 's = 0.0\ni = 0\nwhile True:\n    s = s + i*2\n    i = i + 1\n    if not i < %s: break\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s, i = 0.0, 0\n::L1:: s = s + i*2\ni = i + 1\nif i < %s then goto L1 end\nprint(s)\n' "$n" >"$name.lua" ;;
+    goto_if)
+        # Straight-line statements with an if() block, run by a goto loop.
+        printf 'i = 0;\nc = 0;\nL1: s = s + i*2;\nif(i %% 3 == 0){ s = s + 1; c = c + 1; }\ni = i + 1;\nif(i < %s) goto L1;\n' "$n" >"$name.SEQ"
+        printf 's, c, i = 0.0, 0, 0\nwhile True:\n    s = s + i*2\n    if i %% 3 == 0:\n        s = s + 1\n        c = c + 1\n    i = i + 1\n    if not i < %s: break\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s, c, i = 0.0, 0, 0\n::L1:: s = s + i*2\nif i %% 3 == 0 then s = s + 1; c = c + 1 end\ni = i + 1\nif i < %s then goto L1 end\nprint(s)\n' "$n" >"$name.lua" ;;
+    nested | sigma_loop)
+        # n passes of the inner loop: 100 of them in each outer pass.
+        local in=$((n < 100 ? n : 100)) out
+        out=$((n / in))
+        if [[ $name == nested ]]; then
+            printf 'for(i=0; i<%s; i=i+1){ for(j=0; j<%s; j=j+1){ s = s + i*j; } }\n' "$out" "$in" >"$name.SEQ"
+            printf 's = 0.0\nfor i in range(%s):\n    for j in range(%s):\n        s = s + i*j\nprint(s)\n' "$out" "$in" >"$name.py"
+            printf 'local s = 0.0\nfor i = 0, %s-1 do for j = 0, %s-1 do s = s + i*j end end\nprint(s)\n' "$out" "$in" >"$name.lua"
+        else
+            printf 'for(i=0; i<%s; i=i+1){ t = sigma(k, k=1, k<=%s, +1, k*i); s = s + t; }\n' "$out" "$in" >"$name.SEQ"
+            printf 's = 0.0\nfor i in range(%s):\n    t = 0.0\n    for k in range(1, %s+1):\n        t = t + k*i\n    s = s + t\nprint(s)\n' "$out" "$in" >"$name.py"
+            printf 'local s = 0.0\nfor i = 0, %s-1 do local t = 0.0; for k = 1, %s do t = t + k*i end; s = s + t end\nprint(s)\n' "$out" "$in" >"$name.lua"
+        fi ;;
+    stop)
+        printf 'for(i=0; i<%s; i=i+1){ s = s + i; if(s < 0) stop(0, "negative"); }\n' "$n" >"$name.SEQ"
+        printf 'import sys\ns = 0.0\nfor i in range(%s):\n    s = s + i\n    if s < 0: sys.exit("negative")\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nfor i = 0, %s-1 do s = s + i; if s < 0 then error("negative") end end\nprint(s)\n' "$n" >"$name.lua" ;;
+    sigma)
+        printf 's = sigma(k, k=1, k<=%s, +1, k*k);\n' "$n" >"$name.SEQ"
+        printf 's = 0.0\nfor k in range(1, %s+1):\n    s = s + k*k\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nfor k = 1, %s do s = s + k*k end\nprint(s)\n' "$n" >"$name.lua" ;;
     array)
         # Indices are computed to 5 digits: past 10^5 passes the loops go
         # round the first 10^5 elements.

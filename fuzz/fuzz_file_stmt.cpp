@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::load_data_file(e, grid, "grid.csv");
 
     host.expression_lines = qv::text_lines(text);
-    e.run.run_mode = qv::run_continuous;
+    e.run.run_mode = qv::RunMode::continuous;
     e.run.stop_req = 0;
     qv::run_seq(e);
 

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qv::text_lines(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     host.keep_effects = false;
 
-    e.run.run_mode = qv::run_continuous;
+    e.run.run_mode = qv::RunMode::continuous;
     e.run.stop_req = 0;
     Watchdog dog(e, std::chrono::milliseconds(200));
     qv::run_seq(e);

@@ -94,14 +94,11 @@ const fs::path& base_dir() {
     return base;
 }
 
-// A directory of its own for each route's files, both names of one length:
-// a message that names a file there is cut at the same place on both routes.
-fs::path route_folder(bool plans) {
-    return base_dir() / (plans ? "plans" : "stmts");
-}
-
-fs::path route_dir(bool plans) {
-    const fs::path d = route_folder(plans);
+// The directory of a route's files, made empty. The routes run one after
+// the other in the same one, so that messages naming a file name it alike.
+fs::path route_dir() {
+    const fs::path& base = base_dir();
+    const fs::path d = base / "route";
     std::error_code ec;
     fs::remove_all(d, ec);
     fs::create_directories(d, ec);
@@ -121,11 +118,11 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         host.answers.push_back((data[0] >> (i % 7)) & 1 ? qv::Answer::Yes : qv::Answer::No);
     host.expression_lines =
         qv::text_lines(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    const fs::path dir = route_dir(plans);
+    const fs::path dir = route_dir();
     e.settings.path = dir.string();
     e.run.seq_plans = plans;
     e.run.compiled_loops = plans;
-    e.run.run_mode = qv::run_continuous;
+    e.run.run_mode = qv::RunMode::continuous;
     e.run.stop_req = 0;
     bool fired = false;
     {
@@ -134,15 +131,6 @@ bool run_once(const uint8_t* data, size_t size, bool plans, qv::testing::RunOutc
         fired = dog.fired;
     }
     qv::testing::note_state(e, host, o);
-    // Each route has a folder of its own: a message naming either (the data
-    // may name one too) names the same place on both routes.
-    for (bool route : {false, true}) {
-        const std::string folder = route_folder(route).string();
-        for (std::string& line : o.state) {
-            for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder, at))
-                line.replace(at, folder.size(), "DIR");
-        }
-    }
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(dir, ec))

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/line_editor.h"
+#include "core/result_codes.h"
 #include "core/solv_calc.h"
 #include "quenvor/version.h"
 #include "symbolic/expand.h"
@@ -53,9 +54,9 @@ class Session {
   private:
     Done calc(const std::string& expr) {
         s_.host.set_expr_box(expr);
-        const int r = calc_cmd(s_.engine, calc_show);
-        s_.codes.push_back(r);
-        if (r < 0) {
+        const CalcCode r = calc_cmd(s_.engine, calc_show);
+        s_.codes.push_back(as_shown(r));
+        if (failed(r)) {
             s_.results.emplace_back(std::nullopt);
             return Done::failed;
         }
@@ -91,7 +92,7 @@ class Session {
             if (arg.empty())
                 return refuse(":expand needs an expression, for example :expand (a+b)^2");
             std::string t = arg;
-            if (expand(s_.engine, t, INT_MAX) != 0) return Done::failed;
+            if (!ok(expand(s_.engine, t, INT_MAX))) return Done::failed;
             s_.host.print_line(t);
             return Done::ok;
         }

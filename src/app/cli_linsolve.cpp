@@ -33,7 +33,7 @@ int run_linsolve(CliSession& s, const LinsolveCommand& c, bool echo, std::string
     const size_t given = split(c.selection, '\n').size();
     s.host.expression_lines = split(c.selection, '\n');
     s.host.selection = c.selection;
-    const int r = ln_solv(s.engine, dialog);
+    const SymCode r = ln_solv(s.engine, dialog);
     if (!dialog.bad.empty()) {
         usage = "--vars: " + dialog.bad + " is not a name of the selection";
         return usage_failed;
@@ -48,8 +48,9 @@ int run_linsolve(CliSession& s, const LinsolveCommand& c, bool echo, std::string
         std::count_if(s.host.boxes.begin(), s.host.boxes.end(), [](const auto& b) {
             return b.text == "バッファーを拡大して再度計算しますか？" && b.answer == Answer::Ok;
         });
-    return r < 0 || s.engine.error_reports > enlarged || s.host.failure_boxes > 0 ? exit_reported
-                                                                                  : exit_ok;
+    return failed(r) || s.engine.error_reports > enlarged || s.host.failure_boxes > 0
+               ? exit_reported
+               : exit_ok;
 }
 
 }  // namespace qv

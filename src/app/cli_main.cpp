@@ -44,10 +44,10 @@ int usage_error(const std::string& text) {
 void run_calc(qv::CliSession& s, const std::vector<std::string>& exprs, bool echo) {
     for (const auto& expr : exprs) {
         s.host.set_expr_box(expr);
-        const int r = qv::calc_cmd(s.engine, qv::calc_show);
-        s.codes.push_back(r);
-        s.results.push_back(r >= 0 ? std::optional<std::string>(s.host.result) : std::nullopt);
-        if (echo && r >= 0) s.host.print_line(s.host.result);
+        const qv::CalcCode r = qv::calc_cmd(s.engine, qv::calc_show);
+        s.codes.push_back(qv::as_shown(r));
+        s.results.push_back(ok(r) ? std::optional<std::string>(s.host.result) : std::nullopt);
+        if (echo && ok(r)) s.host.print_line(s.host.result);
     }
 }
 
@@ -314,7 +314,7 @@ static int cli_main(int argc, char** argv) {
         if (!std::ifstream(opt.data, std::ios::binary))
             return usage_error(qv::read_failure(opt.data));
         const auto sep = opt.data_sep == "blank" ? qv::DataSep::Blank : qv::DataSep::Comma;
-        if (qv::open_data_file(s.engine, opt.data, sep) < 0) {
+        if (failed(qv::open_data_file(s.engine, opt.data, sep))) {
             if (opt.json) std::cout << qv::transcript(s) << '\n';
             return exit_reported;
         }

@@ -36,7 +36,7 @@ std::string apply_settings(Settings& s, const std::vector<std::string>& sets) {
             return name + " must be from " + std::to_string(range.min) +
                    (range.max == INT32_MAX ? " up" : " to " + std::to_string(range.max));
         }
-        s.*decl->member = v;
+        decl->member.set(s, v);
     }
     return "";
 }

@@ -61,24 +61,24 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
     Engine& e = s.engine;
     if (c.expand->parsed()) {
         std::string text = c.expr;
-        const int r = expand(e, text, expand_size);
-        s.codes.push_back(r);
-        if (r == 0 && echo) s.host.print_line(text);
+        const SymCode r = expand(e, text, expand_size);
+        s.codes.push_back(as_shown(r));
+        if (ok(r) && echo) s.host.print_line(text);
         // moved, not copied: a seq can run to megabytes
-        s.results.push_back(r == 0 ? std::optional<std::string>(std::move(text)) : std::nullopt);
+        s.results.push_back(ok(r) ? std::optional<std::string>(std::move(text)) : std::nullopt);
         // Some failures (a product that does not fit) have no box of their
         // own; they are shown in expand's words for a result too long.
-        if (r < 0 && e.error_reports == 0 && s.host.failure_boxes == 0) {
+        if (failed(r) && e.error_reports == 0 && s.host.failure_boxes == 0) {
             report_error(e, report_kind_error, "leng over : expand");
         }
-        return r < 0 || e.error_reports > 0 ? 1 : 0;
+        return failed(r) || e.error_reports > 0 ? 1 : 0;
     }
 
     CheckedNames dialog;
     if (!c.vars.empty()) dialog.vars = split(c.vars, ',');
     s.candidates.emplace();
     dialog.offered = &*s.candidates;
-    int r = 0;
+    SymCode r{0};
     if (c.forming->parsed()) {
         select_all(s, c.selection);
         r = forming(e, dialog);
@@ -86,7 +86,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
         s.host.selection = c.copy;
         r = sq_copy(e);
         select_all(s, c.selection);
-        r = std::min(r, subst(e, dialog));
+        if (const SymCode t = subst(e, dialog); count_of(t) < count_of(r)) r = t;
     }
     if (!dialog.bad.empty()) {
         usage = "--vars: " + dialog.bad + " is not a name of the selection";
@@ -98,7 +98,7 @@ int run_symbolic(CliSession& s, const SymbolicCommands& c, bool echo, std::strin
             s.host.print_line(s.host.expression_lines[i]);
     }
     // A command that failed (a box shown, a retry refused) is a failure of the run.
-    return r < 0 || e.error_reports > 0 || s.host.failure_boxes > 0 ? exit_reported : exit_ok;
+    return failed(r) || e.error_reports > 0 || s.host.failure_boxes > 0 ? exit_reported : exit_ok;
 }
 
 }  // namespace qv

@@ -9,6 +9,16 @@ namespace qv {
 
 enum class ArithResult { ok, zero_divide, unknown_operator };
 
+// a % b: integers below 2^53 have the remainder of their integer division,
+// exactly what fmod gives, without its cost (NaN for b = 0, as fmod).
+[[gnu::always_inline]] inline double arith_remainder(double a, double b) {
+    if (b != 0.0 && std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 &&
+        a == static_cast<double>(static_cast<int64_t>(a)) &&
+        b == static_cast<double>(static_cast<int64_t>(b)))
+        return static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
+    return std::fmod(a, b);
+}
+
 // v = a op b for + - * / %. The value may be infinite or NaN; each caller
 // reports that in its own words. A zero remainder's sign is not kept, as no
 // zero text carries one.
@@ -28,15 +38,7 @@ enum class ArithResult { ok, zero_divide, unknown_operator };
             v = a / b;
             return ArithResult::ok;
         case '%':
-            // Integers below 2^53 have the remainder of their integer
-            // division, exactly what fmod gives, without its cost.
-            if (b != 0.0 && std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 &&
-                a == static_cast<double>(static_cast<int64_t>(a)) &&
-                b == static_cast<double>(static_cast<int64_t>(b))) {
-                v = static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
-            } else {
-                v = std::fmod(a, b);
-            }
+            v = arith_remainder(a, b);
             return ArithResult::ok;
         default:
             return ArithResult::unknown_operator;

@@ -12,6 +12,7 @@
 #include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "core/parameters.h"
+#include "core/table_row.h"
 
 namespace qv {
 
@@ -19,7 +20,7 @@ namespace {
 
 // Every intermediate value reads back from its 14-digit text.
 constexpr int inner_digits = 14;
-static_assert(inner_digits == 14, "FlatPlan::run rounds with round_digits_14");
+static_assert(inner_digits == 14, "FlatCode::run rounds with round_digits_14");
 constexpr int max_arguments = 5;
 
 // One operation of a row on finite operands: false where calcd would report
@@ -31,14 +32,14 @@ constexpr int max_arguments = 5;
 }  // namespace
 
 CalcPlan::CalcPlan(const ResolutionTable& table, int rows) : capacity_(table.capacity()) {
-    auto operand = [&](const std::string& slot, char type) {
+    auto operand = [&](const SlotView& slot) {
         Operand o;
-        o.type = type;
-        const std::string_view text = slot_text(slot);
+        o.type = static_cast<char>(slot.kind);
+        const std::string_view text = slot.text;
         if (text.empty()) {
             // A sign before an operand splits as an empty number and the
             // operand ("-i" is "" - i): the empty text reads as calcd reads it.
-            if (type == slot_number) {
+            if (slot.kind == SlotKind::number) {
                 o.value = atof(text);
                 o.literal = is_numeric_class(numdchk(text)) && std::isfinite(o.value);
             }
@@ -53,17 +54,15 @@ CalcPlan::CalcPlan(const ResolutionTable& table, int rows) : capacity_(table.cap
     };
     rows_.reserve(static_cast<size_t>(rows));
     for (int k = 0; k < rows; ++k) {
-        const std::string& ls = table.left[static_cast<size_t>(k)];
-        const std::string& rs = table.right[static_cast<size_t>(k)];
+        const RowView v = decode_row(table, k);
         Row r;
-        r.left = operand(ls, slot_byte(ls, left_type_at));
-        r.right = operand(rs, slot_byte(rs, right_type_at));
-        r.right.empty = slot_byte(rs, right_state_at) == slot_unwritten;
-        r.op = slot_byte(rs, right_op_at);
-        r.side = slot_byte(ls, left_side_at);
-        r.parent = parent_link(ls);
-        const std::string_view fn = slot_text(rs);
-        r.function = fn.size() > 1 ? static_cast<int>(atol(fn.substr(1))) : 0;
+        r.left = operand(v.left);
+        r.right = operand(v.right);
+        r.right.empty = v.single;
+        r.op = v.op;
+        r.side = static_cast<char>(v.side);
+        r.parent = v.parent;
+        r.function = v.function();
         rows_.push_back(r);
     }
     work_ = rows_;
@@ -216,9 +215,9 @@ bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const
         Row& row = work[ku];
         const char ltype = row.left.type;
         FlatPlan::Step step;
-        if (ltype == '@' || ltype == '*') {
+        if (ltype == slot_arg_number || ltype == slot_arg_name) {
             // A function row, read as call reads it.
-            int fnrow = row.right.type == '&' ? k : row.parent;
+            int fnrow = row.right.type == slot_call ? k : row.parent;
             if (fnrow < 0) fnrow = 0;
             if (fnrow >= rows) return false;
             const Row& f = work[static_cast<size_t>(fnrow)];
@@ -230,16 +229,16 @@ bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const
             for (int i = 1; i < c; ++i) {
                 const size_t a = static_cast<size_t>(fnrow + i);
                 const Operand& r = work[a].right;
-                if (!source(r, r.type == '!', right_in[a], right[a], step.args[i - 1]))
+                if (!source(r, r.type == slot_number, right_in[a], right[a], step.args[i - 1]))
                     return false;
             }
             const size_t l = static_cast<size_t>(fnrow + c - 1);
             const Operand& last = work[l].left;
-            if (!source(last, last.type == '@', left_in[l], left[l], step.args[c - 1]))
+            if (!source(last, last.type == slot_arg_number, left_in[l], left[l], step.args[c - 1]))
                 return false;
-        } else if (ltype != '!' && ltype != '#') {
+        } else if (ltype != slot_number && ltype != slot_name) {
             return false;
-        } else if (!source(row.left, ltype == '!', left_in[ku], left[ku], step.a)) {
+        } else if (!source(row.left, ltype == slot_number, left_in[ku], left[ku], step.a)) {
             return false;
         }
         if (step.op == 'f') {
@@ -250,8 +249,9 @@ bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const
             break;
         } else {
             const char rtype = row.right.type;
-            if (rtype != '!' && rtype != '#') return false;
-            if (!source(row.right, rtype == '!', right_in[ku], right[ku], step.b)) return false;
+            if (rtype != slot_number && rtype != slot_name) return false;
+            if (!source(row.right, rtype == slot_number, right_in[ku], right[ku], step.b))
+                return false;
             if (row.op != '+' && row.op != '-' && row.op != '*' && row.op != '/' && row.op != '%')
                 return false;
             step.op = row.op;
@@ -266,13 +266,15 @@ bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const
             d.kind = FlatPlan::Source::delivered;
             d.index = static_cast<int>(flat.regs.size());
             flat.regs.push_back(0.0);
-            if (row.side == '0') {
-                pr.left.type = (pr.left.type == '&' || pr.left.type == '?') ? '@' : '!';
+            if (row.side == side_left) {
+                pr.left.type = (pr.left.type == slot_call || pr.left.type == slot_link)
+                                   ? slot_arg_number
+                                   : slot_number;
                 left[pu] = d;
                 left_in[pu] = true;
-            } else if (row.side == '1') {
-                if (pr.right.type == '&') return false;
-                pr.right.type = '!';
+            } else if (row.side == side_right) {
+                if (pr.right.type == slot_call) return false;
+                pr.right.type = slot_number;
                 right[pu] = d;
                 right_in[pu] = true;
             } else {
@@ -284,57 +286,6 @@ bool CalcPlan::flatten(const std::vector<HeldRead>& reads, FlatPlan& flat) const
         if (p < 0) break;
     }
     return !flat.steps.empty() && (flat.steps.back().single || flat.steps.back().to < 0);
-}
-
-bool FlatPlan::run(Engine& e, const HeldValue* held, double& result) {
-    auto fetch = [&](const Source& s, double& v) {
-        switch (s.kind) {
-            case Source::literal:
-                v = s.value;
-                return true;
-            case Source::held: {
-                const HeldValue& h = held[s.index];
-                v = s.minus ? -h.value : h.value;
-                return h.valid;
-            }
-            case Source::delivered:
-                v = regs[static_cast<size_t>(s.index)];
-                return true;
-        }
-        return false;
-    };
-    double value = 0.0;
-    for (const Step& st : steps) {
-        if (st.op == 'f') {
-            double args[5] = {};
-            for (int i = 0; i < st.count; ++i)
-                if (!fetch(st.args[i], args[i])) return false;
-            const int saved = errno;
-            errno = 0;
-            const double v = fnc_apply(st.function, args);
-            const int err = fnc_error(args, st.count, v);
-            errno = saved;
-            if (err != 0) return false;
-            value = round_digits(v, inner_digits);
-            if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
-            continue;
-        }
-        if (!fetch(st.a, value)) return false;
-        if (st.single) {
-            if (!std::isfinite(value)) return false;
-            break;
-        }
-        double b = 0.0;
-        if (!fetch(st.b, b)) return false;
-        if (!std::isfinite(value) || !std::isfinite(b)) return false;
-        double v = 0.0;
-        if (!operate(st.op, value, b, v)) return false;
-        value = round_digits_14(v);
-        if (st.to >= 0) regs[static_cast<size_t>(st.to)] = value;
-    }
-    if (clears) e.msg.clear();
-    result = value;
-    return true;
 }
 
 }  // namespace qv

@@ -18,10 +18,11 @@ struct HeldValue {
     bool valid = false;
 };
 
-// A plan without functions over held values, flattened: its rows as steps of
+// A plan over held values, flattened: its rows as steps of
 // two operands each, in the order CalcPlan::run takes them, each delivering
-// its rounded value to a register of its parent row. It computes what
-// run_held computes, bit for bit, and gives up wherever run_held would.
+// its rounded value to a register of its parent row. Run as a FlatCode
+// (core/flat_code.h), it computes what run_held computes, bit for bit, and
+// gives up wherever run_held would.
 struct FlatPlan {
     struct Source {
         enum Kind : char { literal, held, delivered } kind = literal;
@@ -40,8 +41,6 @@ struct FlatPlan {
     std::vector<Step> steps;
     bool clears = false;  // a step computed: the message buffer is emptied
     std::vector<double> regs;
-
-    bool run(Engine& e, const HeldValue* held, double& result);
 };
 
 // The rows of one table with their operand texts read once: literals as
@@ -94,7 +93,7 @@ class CalcPlan {
 
   private:
     struct Operand {
-        char type = '\0';      // the slot's type byte (left byte 0, right byte 1)
+        char type = '\0';      // the slot's SlotKind (core/table_row.h), as its byte
         bool empty = true;     // a right slot never written
         bool literal = false;  // its text is a number calcd accepts
         double value = 0.0;
@@ -102,9 +101,9 @@ class CalcPlan {
     };
     struct Row {
         Operand left, right;
-        char op = '\0';    // right byte 2: the operator or a function's argument count
-        char side = '\0';  // left byte 2
-        int parent = -1;   // left byte 1 as a row
+        char op = '\0';    // the operator, or a function row's argument count
+        char side = '\0';  // the row's RowSide, as its byte
+        int parent = -1;   // the parent row, negative for the root
         int function = 0;  // the function number of a function row
     };
     bool read(Engine& e, const Operand& o, bool as_number, double& v, int& cls) const;

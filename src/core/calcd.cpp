@@ -12,6 +12,7 @@
 #include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "core/parameters.h"
+#include "core/table_row.h"
 
 namespace qv {
 
@@ -20,41 +21,38 @@ namespace {
 // Every intermediate value is written with 14 significant digits.
 constexpr int inner_digits = 16;
 
-int calc_error(Engine& e, int code) {
+CalcCode calc_error(Engine& e, CalcCode code) {
     return report_fail(e, code, "計算エラー");
 }
 
 // An operand that is not a number, or whose value is not finite ("1e400").
-int bad_number(Engine& e, const std::string& name, const std::string& value) {
+CalcCode bad_number(Engine& e, const std::string& name, const std::string& value) {
     set_msg(e, "Illegal NUMERIC DATA : " + name + " = " + value);
     return calc_error(e, calcd_bad_operand);
 }
 
 }  // namespace
 
-int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
+CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
     if (rows <= 0) {
         result = 0.0;
-        return 0;
+        return CalcCode{0};
     }
     if (rows > table.capacity()) rows = table.capacity();
     std::string lname, rname, lval, rval;
     for (int k = rows - 1; k >= 0; --k) {
-        std::string& ls = table.left[static_cast<size_t>(k)];
-        std::string& rs = table.right[static_cast<size_t>(k)];
-        const char ltype = slot_byte(ls, left_type_at);
+        const RowView row = decode_row(table, k);
         bool computed = false;
         lname.clear();
         rname.clear();
-        if (ltype == slot_number) {
-            lval.assign(slot_text(ls));
-        } else if (ltype == slot_name) {
-            lname.assign(slot_text(ls));
+        if (row.left.kind == SlotKind::number) {
+            lval.assign(row.left.text);
+        } else if (row.left.kind == SlotKind::name) {
+            lname.assign(row.left.text);
             if (get_pv(e, lname, lval, value_buf) <= 0) return calcd_param_unread;
-        } else if (ltype == slot_arg_number || ltype == slot_arg_name) {
-            const int fnrow = slot_byte(rs, right_type_at) == slot_call ? k : parent_link(ls);
-            const int r = fncval(e, fnrow, lval, value_buf, inner_digits, table);
-            if (r < 0) return r;
+        } else if (row.left.is_argument()) {
+            const int r = fncval(e, row.call_row(k), lval, value_buf, inner_digits, table);
+            if (r < 0) return carry_as<CalcCode>(r);
             computed = true;
         } else {
             set_msg(e, "Illegal Solution side0 : Level " + std::to_string(k));
@@ -62,15 +60,14 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         }
 
         if (!computed) {
-            if (slot_byte(rs, right_state_at) == slot_unwritten) {  // a single operand
+            if (row.single) {  // a single operand
                 if (!std::isfinite(atof(lval))) return bad_number(e, lname, lval);
                 break;
             }
-            const char rtype = slot_byte(rs, right_type_at);
-            if (rtype == slot_number) {
-                rval.assign(slot_text(rs));
-            } else if (rtype == slot_name) {
-                rname.assign(slot_text(rs));
+            if (row.right.kind == SlotKind::number) {
+                rval.assign(row.right.text);
+            } else if (row.right.kind == SlotKind::name) {
+                rname.assign(row.right.text);
                 if (get_pv(e, rname, rval, value_buf) <= 0) return calcd_param_unread;
             } else {
                 set_msg(e, "Illegal Solution side1 : Level " + std::to_string(k));
@@ -85,7 +82,7 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             if (!std::isfinite(b)) return bad_number(e, rname, rval);
             if (!std::isfinite(a)) return bad_number(e, lname, lval);
             double v = 0.0;
-            const char op = slot_byte(rs, right_op_at);
+            const char op = row.op;
             switch (apply_arith(op, a, b, v)) {
                 case ArithResult::ok:
                     break;
@@ -99,7 +96,8 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                     return calc_error(e, calcd_bad_operand);
             }
             e.msg.clear();
-            if (ftoa_f(v, lval, inner_digits, value_buf, form_exponent, digits_given) != ftoa_ok) {
+            if (ftoa_f(v, lval, inner_digits, value_buf, DispForm::exponent, digits_given) !=
+                ftoa_ok) {
                 return calc_error(e, calcd_not_text);
             }
         }
@@ -108,19 +106,19 @@ int calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         const Delivery d = deliver_value(table, k, table.capacity(), lval);
         if (d == Delivery::Root) break;
         if (d == Delivery::BadParent) {
-            set_msg(e, "Illegal Side " + ls);
+            set_msg(e, "Illegal Side " + table.left[static_cast<size_t>(k)]);
             return calc_error(e, calcd_malformed);
         }
         if (d == Delivery::BadSide) {
-            set_msg(e, "Illegal Side " + table.left[static_cast<size_t>(parent_link(ls))]);
+            set_msg(e, "Illegal Side " + table.left[static_cast<size_t>(row.parent)]);
             return calc_error(e, calcd_malformed);
         }
     }
     result = atof(lval);
-    return 0;
+    return CalcCode{0};
 }
 
-int calc_md(Engine& e, std::string_view text, std::string& out) {
+CalcCode calc_md(Engine& e, std::string_view text, std::string& out) {
     auto next_factor = [&](size_t from) {
         const size_t p = text.find_first_of("*/", from);
         return p == std::string_view::npos ? text.size() : p;
@@ -146,7 +144,7 @@ int calc_md(Engine& e, std::string_view text, std::string& out) {
         v = op == '*' ? v * atof(f) : v / atof(f);
     }
     std::string s;
-    if (ftoa_f(v, s, e.settings.digit, value_buf, form_exponent, digits_given) != ftoa_ok)
+    if (ftoa_f(v, s, e.settings.digit, value_buf, DispForm::exponent, digits_given) != ftoa_ok)
         return md_unwritable;
 
     auto [mant, expo] = short_exponent_form(s);

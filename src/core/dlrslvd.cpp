@@ -81,15 +81,15 @@ bool plain_digit(const Unit& u) {
 class Splitter {
   public:
     Splitter(Engine& e, const std::string& rewritten) : e_(e), w_(rewritten) {}
-    int run(std::string& left, std::string& right, int& op);
+    SolvedCode run(std::string& left, std::string& right, int& op);
 
   private:
-    int find_index_groups();
-    int mask_groups();
-    int mask_function_names();
-    int check_tokens();
-    int scan_number(size_t& i);
-    int split_call(std::string& left, std::string& right, int& op);
+    SolvedCode find_index_groups();
+    SolvedCode mask_groups();
+    SolvedCode mask_function_names();
+    SolvedCode check_tokens();
+    SolvedCode scan_number(size_t& i);
+    SolvedCode split_call(std::string& left, std::string& right, int& op);
     std::string_view group_text(const Span& s) const {
         return std::string_view(w_).substr(s.begin, s.end - s.begin);
     }
@@ -133,7 +133,7 @@ std::string Splitter::text(size_t from, size_t to, bool masked) const {
 }
 
 // name[index][index]... is one operand; all of them, leftmost first.
-int Splitter::find_index_groups() {
+SolvedCode Splitter::find_index_groups() {
     const size_t n = w_.size();
     size_t i = 0;
     while (i < n) {
@@ -168,13 +168,13 @@ int Splitter::find_index_groups() {
         index_groups_.push_back({name, open});
         i = open;
     }
-    return 0;
+    return SolvedCode{0};
 }
 
 // ( ... ) at the top level, leftmost first. Brackets around the whole text
 // are dropped first, level by level; masking the index groups again for each
 // level would find the same groups, so that is done once.
-int Splitter::mask_groups() {
+SolvedCode Splitter::mask_groups() {
     constexpr size_t unmatched = static_cast<size_t>(-1);
     const size_t n = w_.size();
     std::vector<size_t> match(n, unmatched);
@@ -230,11 +230,11 @@ int Splitter::mask_groups() {
         while (g < index_groups_.size() && index_groups_[g].begin < i)
             ++g;
     }
-    return 0;
+    return SolvedCode{0};
 }
 
 // NAME$n -> #number:n. A name that already is "#number" stays as written.
-int Splitter::mask_function_names() {
+SolvedCode Splitter::mask_function_names() {
     std::vector<Unit> out;
     out.reserve(units_.size());
     for (Unit u : units_) {
@@ -264,17 +264,17 @@ int Splitter::mask_function_names() {
         out.push_back(u);
     }
     units_ = std::move(out);
-    return 0;
+    return SolvedCode{0};
 }
 
 // digits [. digits] [e|E [+|-] digits], or 0x and hexadecimal digits.
-int Splitter::scan_number(size_t& i) {
+SolvedCode Splitter::scan_number(size_t& i) {
     const size_t n = units_.size();
     if (is_plain(units_[i], '0') && i + 1 < n && is_plain(units_[i + 1], 'x')) {
         i += 2;
         while (i < n && units_[i].kind == Kind::Plain && is_hex_digit(units_[i].c))
             ++i;
-        return 0;
+        return SolvedCode{0};
     }
     bool dot = false;
     while (i < n && units_[i].kind == Kind::Plain) {
@@ -297,16 +297,16 @@ int Splitter::scan_number(size_t& i) {
                 return set_detail(e_, split_bad_number, "INVALID EXPONENT");
             while (i < n && plain_digit(units_[i]))
                 ++i;
-            return 0;
+            return SolvedCode{0};
         } else {
             break;
         }
     }
-    return 0;
+    return SolvedCode{0};
 }
 
 // Operands and operators must alternate: "+ - ~" may lead, nothing may trail.
-int Splitter::check_tokens() {
+SolvedCode Splitter::check_tokens() {
     const size_t n = units_.size();
     bool operand_due = true;
     size_t i = 0;
@@ -324,7 +324,7 @@ int Splitter::check_tokens() {
         } else if (u.kind == Kind::Call) {
             return set_detail(e_, split_bad_syntax, "OPERATOR NOT FOUND");
         } else if (is_digit(u.c) || u.c == '.') {
-            if (int r = scan_number(i); r < 0) return r;
+            if (SolvedCode r = scan_number(i); failed(r)) return r;
         } else if (is_alpha(u.c) || u.c == '_') {
             ++i;
             while (i < n && units_[i].kind == Kind::Plain &&
@@ -346,11 +346,11 @@ int Splitter::check_tokens() {
         }
         operand_due = false;
     }
-    return 0;
+    return SolvedCode{0};
 }
 
 // The text is one call: '#', its number, its brackets.
-int Splitter::split_call(std::string& left, std::string& right, int& op) {
+SolvedCode Splitter::split_call(std::string& left, std::string& right, int& op) {
     const size_t n = units_.size();
     bool call = n >= 3 && is_plain(units_[0], '#') && units_[n - 1].kind == Kind::Call;
     for (size_t i = 1; call && i + 1 < n; ++i)
@@ -369,11 +369,11 @@ int Splitter::split_call(std::string& left, std::string& right, int& op) {
     return split_function;
 }
 
-int Splitter::run(std::string& left, std::string& right, int& op) {
-    if (int r = find_index_groups(); r < 0) return r;
-    if (int r = mask_groups(); r < 0) return r;
-    if (int r = mask_function_names(); r < 0) return r;
-    if (int r = check_tokens(); r < 0) return r;
+SolvedCode Splitter::run(std::string& left, std::string& right, int& op) {
+    if (SolvedCode r = find_index_groups(); failed(r)) return r;
+    if (SolvedCode r = mask_groups(); failed(r)) return r;
+    if (SolvedCode r = mask_function_names(); failed(r)) return r;
+    if (SolvedCode r = check_tokens(); failed(r)) return r;
 
     size_t additive = 0, multiplicative = 0;
     bool has_additive = false, has_multiplicative = false;
@@ -452,7 +452,7 @@ std::string describe_char(std::string_view text, size_t pos) {
     return std::string(text.substr(pos, len));
 }
 
-int dlrslvd(Engine& e, std::string& text, std::string& left, std::string& right, int& op) {
+SolvedCode dlrslvd(Engine& e, std::string& text, std::string& left, std::string& right, int& op) {
     left.clear();
     right.clear();
     op = 0;
@@ -463,7 +463,7 @@ int dlrslvd(Engine& e, std::string& text, std::string& left, std::string& right,
     }
     delsp_f(text);
     std::string rewritten = text;
-    if (int r = power_rewrite(e, rewritten); r < 0) return r;
+    if (SolvedCode r = power_rewrite(e, rewritten); failed(r)) return r;
     Splitter splitter(e, rewritten);
     return splitter.run(left, right, op);
 }

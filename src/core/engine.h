@@ -46,16 +46,17 @@ inline constexpr int sel_confirmed = 1;
 inline constexpr int sel_no_names = -1;  // the names could not be collected
 
 // Modes of a run (RunState::run_mode).
-inline constexpr int run_continuous = 0;  // continuous from the top
-inline constexpr int run_step = 1;        // one statement at a time
-inline constexpr int run_cancelled = 2;   // the window cancelled the run
+enum class RunMode : int {
+    continuous,  // continuous from the top
+    step,        // one statement at a time
+    cancelled,   // the window cancelled the run
+};
 
 // The state of a run of the expression data. The window's thread writes
 // run_mode and stop_req while the worker runs, so those two are atomic; the
 // rest belongs to whichever thread runs the statements.
 struct RunState {
-    // One of the run_ modes.
-    std::atomic<int> run_mode{run_continuous};
+    std::atomic<RunMode> run_mode{RunMode::continuous};
     std::atomic<int> stop_req{0};  // 1: the worker stops before its next statement
     int rd_pos = 0;                // next byte of seq_text to read; -1 after the last line
     std::string seq_text;          // the expression data as the run read it
@@ -72,6 +73,7 @@ struct RunState {
     bool pause_hit = false;   // the worker stopped at a statement boundary
     bool step_pause = false;  // a step that went on inside a statement has run it
     std::array<FileEntry, file_table_size> files;
+    std::string write_bytes;  // a write()'s output as it is made, kept for its room
     // Loops of plain statements run their passes compiled (script/fast_loop.h);
     // off, every pass takes the statement path (the tests compare the two).
     bool compiled_loops = true;

@@ -27,22 +27,7 @@ void report_error(Engine& e, int kind, const std::string& text) {
     e.msg.clear();
 }
 
-int report_fail(Engine& e, int code, const std::string& text) {
-    report_error(e, report_kind_error, text);
-    return code;
-}
-
-int report_fail_name(Engine& e, int code, std::string_view name, const std::string& text) {
-    set_msg_name(e, name);
-    return report_fail(e, code, text);
-}
-
-int set_detail(Engine& e, int code, std::string_view detail) {
-    set_msg(e, detail);
-    return code;
-}
-
-int report_alloc_failure(Engine& e, const std::string& routine) {
+ReportedFailure report_alloc_failure(Engine& e, const std::string& routine) {
     ++e.error_reports;
     e.host.message_box("メモリーアロケーションエラー", routine, Buttons::Ok, Icon::Exclamation,
                        Answer::Ok);

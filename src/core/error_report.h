@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -16,8 +17,6 @@ inline constexpr size_t msg_name_keep = 63;
 // The boxes of report_error.
 inline constexpr int report_kind_error = 1;   // a failure: status texts and the error box
 inline constexpr int report_kind_status = 2;  // a notice: the status box alone
-
-inline constexpr int code_alloc_failure = -100;
 
 // Fills the message buffer with the detail of a failure.
 void set_msg(Engine& e, std::string_view detail);
@@ -32,18 +31,25 @@ void report_error(Engine& e, int kind, const std::string& text);
 // the failure now (report_error, report_kind_error) and returns code: for a failure
 // nobody above will report. set_detail only records the detail in the message
 // buffer and returns code: the caller reports it later with its own message.
-int report_fail(Engine& e, int code, const std::string& text);
-int report_fail_name(Engine& e, int code, std::string_view name, const std::string& text);
-int set_detail(Engine& e, int code, std::string_view detail);
+// Both return the code in its own family's type.
+template <ResultCode C>
+C report_fail(Engine& e, C code, const std::string& text) {
+    report_error(e, report_kind_error, text);
+    return code;
+}
+template <ResultCode C>
+C report_fail_name(Engine& e, C code, std::string_view name, const std::string& text) {
+    set_msg_name(e, name);
+    return report_fail(e, code, text);
+}
+template <ResultCode C>
+C set_detail(Engine& e, C code, std::string_view detail) {
+    set_msg(e, detail);
+    return code;
+}
 
 // A routine whose work buffers cannot be had shows this box, captioned with its
 // upper-case name, and returns code_alloc_failure.
-int report_alloc_failure(Engine& e, const std::string& routine);
-
-// The code a caller gives up for a failure r of a routine it called: code,
-// but the memory failure (and the reported codes below it) as they are.
-inline int pass_as(int r, int code) {
-    return r <= code_alloc_failure ? r : code;
-}
+ReportedFailure report_alloc_failure(Engine& e, const std::string& routine);
 
 }  // namespace qv

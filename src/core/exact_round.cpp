@@ -16,17 +16,8 @@ namespace qv {
 namespace {
 
 constexpr int max_digits = 15;
-constexpr int max_exact_power = 22;  // 10^22 is the largest power of ten a double holds exactly
-
-constexpr std::array<double, max_exact_power + 1> powers = [] {
-    std::array<double, max_exact_power + 1> p{};
-    double v = 1.0;
-    for (auto& x : p) {
-        x = v;
-        v *= 10.0;
-    }
-    return p;
-}();
+using round_detail::max_exact_power;
+using round_detail::powers;
 
 // The text route: the library's correctly rounded digits, read back.
 double through_text(double value, int digits) {
@@ -37,6 +28,33 @@ double through_text(double value, int digits) {
 }
 
 }  // namespace
+
+namespace round_detail {
+
+// floor(log10(2^e)) = floor(e * log10(2)), which e * 78913 / 2^18 gives for
+// every exponent of a double; the power above is built by multiplication
+// (exact up to 10^22, near enough beyond).
+constexpr std::array<Decade, 2048> decades = [] {
+    std::array<Decade, 2048> t{};
+    constexpr int unreachable = 1 << 20;
+    for (int biased = 0; biased < 2048; ++biased) {
+        Decade& d = t[static_cast<size_t>(biased)];
+        if (biased == 0 || biased == 2047) {
+            d = {0.0, unreachable};
+            continue;
+        }
+        const int e = biased - 1023;
+        d.dec = (e * 78913) >> 18;
+        double next = 1.0;
+        const int p = d.dec + 1;
+        for (int i = 0; i < (p >= 0 ? p : -p); ++i)
+            next = p >= 0 ? next * 10.0 : next / 10.0;
+        d.next = next;
+    }
+    return t;
+}();
+
+}  // namespace round_detail
 
 double round_digits_by_text(double value, int digits) {
     digits = std::clamp(digits, 1, max_digits);
@@ -94,11 +112,27 @@ double round_digits(double value, int digits) {
     if (a < powers[static_cast<size_t>(digits)] &&
         a == static_cast<double>(static_cast<int64_t>(a)))
         return value;
+    double r = 0.0;
+    if (round_detail::scaled(value, a, digits, r)) return r;
+    // An integer below 2^53 (a sum of integers, often at a tie) is rounded in
+    // integers, as its text is: to the nearest multiple of the power of ten
+    // below its last kept digit, halves to the even multiple.
+    if (a < 0x1p53 && a == static_cast<double>(static_cast<int64_t>(a))) {
+        size_t width = static_cast<size_t>(digits);
+        while (a >= powers[width])
+            ++width;
+        const auto q = static_cast<int64_t>(powers[width - static_cast<size_t>(digits)]);
+        const auto i = static_cast<int64_t>(a);
+        const int64_t rest = i % q, half = q / 2;
+        int64_t n = i - rest;
+        if (rest > half || (rest == half && (n / q) % 2 != 0)) n += q;
+        const auto m = static_cast<double>(n);
+        return std::signbit(value) ? -m : m;
+    }
     double n = 0;
     int k = 0;
     if (!round_digits_scaled(a, digits, n, k)) return through_text(value, digits);
-    const double r =
-        k >= 0 ? n / powers[static_cast<size_t>(k)] : n * powers[static_cast<size_t>(-k)];
+    r = k >= 0 ? n / powers[static_cast<size_t>(k)] : n * powers[static_cast<size_t>(-k)];
     return std::signbit(value) ? -r : r;
 }
 

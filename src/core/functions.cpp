@@ -11,6 +11,7 @@
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "core/parameters.h"
+#include "core/table_row.h"
 
 namespace qv {
 
@@ -89,24 +90,21 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
     if (fnrow < 0) fnrow = 0;
     const int rows = table.capacity();
     if (fnrow >= rows) return fnc_bad_call;
-    const std::string& fn_right = table.right[static_cast<size_t>(fnrow)];
-    const int c = static_cast<unsigned char>(slot_byte(fn_right, right_op_at));
+    const RowView call = decode_row(table, fnrow);
+    const int c = call.argument_count();
     if (c > max_function_args) return fnc_bad_call;
     if (c < 1 || fnrow + c - 1 >= rows) return fnc_bad_call;
 
     double args[max_function_args] = {};
     for (int i = 1; i < c; ++i) {
-        const std::string& r = table.right[static_cast<size_t>(fnrow + i)];
-        if (argument(e, slot_byte(r, right_type_at) == slot_number, slot_text(r), args[i - 1]) < 0)
-            return fnc_arg_unread;
+        const SlotView r = right_slot(table, fnrow + i);
+        if (argument(e, r.kind == SlotKind::number, r.text, args[i - 1]) < 0) return fnc_arg_unread;
     }
-    const std::string& last = table.left[static_cast<size_t>(fnrow + c - 1)];
-    if (argument(e, slot_byte(last, left_type_at) == slot_arg_number, slot_text(last),
-                 args[c - 1]) < 0)
+    const SlotView last = left_slot(table, fnrow + c - 1);
+    if (argument(e, last.kind == SlotKind::arg_number, last.text, args[c - 1]) < 0)
         return fnc_arg_unread;
 
-    const std::string_view fn_text = slot_text(fn_right);
-    const int number = fn_text.size() > 1 ? static_cast<int>(atol(fn_text.substr(1))) : 0;
+    const int number = call.function();
 
     errno = 0;
     const double v = fnc_apply(number, args);
@@ -116,7 +114,8 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
                 "FUNC No." + std::to_string(number) + " -> error number = " + std::to_string(err));
         return report_fail(e, fnc_math_error, "数学関数エラー");
     }
-    if (ftoa_f(v, out, digits, size, form_exponent, digits_given) != ftoa_ok) return fnc_not_text;
+    if (ftoa_f(v, out, digits, size, DispForm::exponent, digits_given) != ftoa_ok)
+        return fnc_not_text;
     return 0;
 }
 

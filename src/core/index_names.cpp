@@ -19,7 +19,7 @@ constexpr int index_text_room = 400;
 
 int index_text(Engine& e, double v, int digit, size_t text_size, std::string& value) {
     if (!std::isfinite(v)) return index_unusable;
-    if (ftoa_f(v, value, digit, index_text_room, form_integer, e.settings.dgt_auto) != ftoa_ok)
+    if (ftoa_f(v, value, digit, index_text_room, DispForm::integer, e.settings.dgt_auto) != ftoa_ok)
         return index_unusable;
     const size_t dot = value.find('.');
     if (dot != std::string::npos) value.resize(dot);
@@ -39,12 +39,13 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
     // Indices are computed as integers with 5 digits; the user's choice comes back
     // on every path.
     const int saved_digit = e.settings.digit;
-    const int saved_form = e.settings.disp_form;
+    const DispForm saved_form = e.settings.disp_form;
     e.settings.digit = index_digits;
-    e.settings.disp_form = form_integer;
+    e.settings.disp_form = DispForm::integer;
     struct Restore {
         Engine& e;
-        int digit, form;
+        int digit;
+        DispForm form;
         ~Restore() {
             e.settings.digit = digit;
             e.settings.disp_form = form;
@@ -64,8 +65,8 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
         }
         if (--depth != 0) continue;
         std::string value;
-        const int r = solv_calc(e, index, calc_silent, value);
-        if (r < 0) return r;
+        const CalcCode r = solv_calc(e, index, calc_silent, value);
+        if (failed(r)) return carry_as<int>(r);
         // The index is the value's integer part as the integer form writes it
         // (with its digit count), whatever its size: the shown result may be
         // in the exponent form. -0.5 and -0 are index 0.

@@ -204,10 +204,10 @@ void append_exponent_form(double value, int digits, std::string& out) {
     append_exponent(std::signbit(value), dg, out);
 }
 
-int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, int dgt_auto) {
+int ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form, int dgt_auto) {
     if (size < min_size) return ftoa_small_buffer;
     digits = std::clamp(digits, 1, max_digits);
-    const bool exponent_form = disp_form == form_exponent;
+    const bool exponent_form = disp_form == DispForm::exponent;
     if (!exponent_form && dgt_auto) digits = max_digits;
 
     if (std::isinf(value)) {
@@ -262,7 +262,7 @@ int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, 
     }
     del_zero(text);
     // Values below 1 are never delimited.
-    if (disp_form != form_delimited || e < 0) {
+    if (disp_form != DispForm::delimited || e < 0) {
         out = std::move(text);
         return ftoa_ok;
     }

@@ -4,17 +4,14 @@
 
 #include <string>
 
-namespace qv {
+#include "core/settings.h"
 
-// Display forms.
-inline constexpr int form_exponent = 0;
-inline constexpr int form_integer = 1;
+namespace qv {
 
 // ftoa_f's dgt_auto, as the setting of that name: the integer forms use the
 // digits given, or 14.
 inline constexpr int digits_given = 0;
 inline constexpr int digits_auto = 1;
-inline constexpr int form_delimited = 2;
 
 // Results of ftoa_f; on failure out holds the special text.
 inline constexpr int ftoa_ok = 0;
@@ -25,7 +22,7 @@ inline constexpr int ftoa_too_long = -20;  // "TOO LONG" or "DELIMITTER ERROR"
 
 // Writes value as text in a display form; size plays the part of the caller's
 // buffer (at least 22 bytes with its NUL), so the text stays below size.
-int ftoa_f(double value, std::string& out, int digits, int size, int disp_form, int dgt_auto);
+int ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form, int dgt_auto);
 
 // ftoa_f's text of a finite value in the exponent form, appended to out (a
 // caller building a longer text writes it in place).

@@ -8,6 +8,7 @@
 #include "core/index_names.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
+#include "core/table_row.h"
 #include "core/text_util.h"
 #include "core/unit_suffix.h"
 
@@ -333,15 +334,13 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
         return 0;
     };
     for (int k = 0; k < rows && k < table.capacity(); ++k) {
-        const std::string& l = table.left[static_cast<size_t>(k)];
-        const std::string& r = table.right[static_cast<size_t>(k)];
-        const char lt = slot_byte(l, left_type_at);
-        if (lt == slot_name || lt == slot_arg_name) {
-            const int c = reg(slot_text(l));
+        const RowView row = decode_row(table, k);
+        if (row.left.is_name()) {
+            const int c = reg(row.left.text);
             if (c < 0) return c;
         }
-        if (slot_byte(r, right_type_at) == slot_name) {
-            const int c = reg(slot_text(r));
+        if (row.right.kind == SlotKind::name) {
+            const int c = reg(row.right.text);
             if (c < 0) return c;
         }
     }

@@ -163,7 +163,7 @@ bool has_bracket(const PowerText& t, Node base) {
 // Puts "POW(" in front of the base that ends the text (the "**" follows it).
 // The base of a number may be a literal with an exponent sign: in "1.5e-3**2"
 // the whole literal is the base, in "x1e-3**2" only the 3.
-int mark_base(Engine& e, PowerText& t) {
+SolvedCode mark_base(Engine& e, PowerText& t) {
     const char last = t.last();
     if (last == ')') {
         // A function name in front of the bracket is not part of the base.
@@ -171,7 +171,7 @@ int mark_base(Engine& e, PowerText& t) {
         if (open == PowerText::none)
             return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION WITH ( )");
         t.insert_pow(open, false, true);
-        return 0;
+        return SolvedCode{0};
     }
     if (last == ']') {
         // Back over the whole chain of index groups ("m[i+1][j]"), then the name.
@@ -192,13 +192,13 @@ int mark_base(Engine& e, PowerText& t) {
             if (n == base) break;
         }
         t.insert_pow(base, has_bracket(t, base), has_delimiter);
-        return 0;
+        return SolvedCode{0};
     }
     if (is_alpha(last)) {
         if (t.close_after_delimiter())
             return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION WITH PARAMETER");
         t.insert_pow(t.next(t.last_delimiter()), false, false);
-        return 0;
+        return SolvedCode{0};
     }
     if (!is_digit(last)) return set_detail(e, power_illegal, "ILLEGAL 'POWER' EXPRESSION");
 
@@ -217,7 +217,7 @@ int mark_base(Engine& e, PowerText& t) {
             if (!t.first(mantissa) && is_name_char(t.at(t.prev(mantissa)))) {
                 // "x1e-3": a binary minus
                 t.insert_pow(t.next(d), t.close_after_delimiter(), false);
-                return 0;
+                return SolvedCode{0};
             }
             const Node base = after_delimiter_before(t, mantissa);
             const Node before = t.prev(base);
@@ -225,13 +225,13 @@ int mark_base(Engine& e, PowerText& t) {
                 (t.at(before) == '*' || t.at(before) == '/'))
                 return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION IN NUMERIC");
             t.insert_pow(base, has_bracket(t, base), true);
-            return 0;
+            return SolvedCode{0};
         }
     }
     if (d != PowerText::none && t.first(d) && (found == '*' || found == '/'))
         return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION IN NUMERIC");
     t.insert_pow(t.next(d), t.close_after_delimiter(), false);
-    return 0;
+    return SolvedCode{0};
 }
 
 // For each '(' of text the position of its ')', or npos when it is not closed.
@@ -292,8 +292,8 @@ size_t exponent_end(std::string_view text, size_t from, const std::vector<size_t
 
 }  // namespace
 
-int power_rewrite(Engine& e, std::string& text) {
-    if (text.find("**") == std::string::npos) return 0;
+SolvedCode power_rewrite(Engine& e, std::string& text) {
+    if (text.find("**") == std::string::npos) return SolvedCode{0};
     const std::vector<size_t> close = closing_brackets(text);
     PowerText t;
     // Ends of the exponents being copied, innermost last: an exponent may hold
@@ -321,14 +321,14 @@ int power_rewrite(Engine& e, std::string& text) {
         if (!ends.empty()) to = std::min(to, ends.back());
         if (to <= from)
             return set_detail(e, power_invalid, "INVALID 'POWER' EXPRESSION : MISSING POWER");
-        if (int r = mark_base(e, t); r < 0) return r;
+        if (SolvedCode r = mark_base(e, t); failed(r)) return r;
         t.append(',');
         ends.push_back(to);
         i = from;
     }
     copy_to(text.size());
     text = t.str();
-    return 0;
+    return SolvedCode{0};
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -12,8 +13,8 @@ namespace qv {
 // first occurrence first. Base and exponent are single operands: '**' binds
 // tighter than every other operator. Returns 0, or a failure below with the
 // detail in e.msg.
-inline constexpr int power_invalid = -101;  // a base or exponent that cannot be one
-inline constexpr int power_illegal = -110;  // a base that is no bracket, name or number
-int power_rewrite(Engine& e, std::string& text);
+inline constexpr SolvedCode power_invalid{-101};  // a base or exponent that cannot be one
+inline constexpr SolvedCode power_illegal{-110};  // a base that is no bracket, name or number
+SolvedCode power_rewrite(Engine& e, std::string& text);
 
 }  // namespace qv

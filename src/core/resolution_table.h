@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -15,8 +16,9 @@ namespace qv {
 // empty and reads as NUL bytes. Row 0 is the root; children follow their parent.
 //
 // solved writes every row; deliver_value (for calcd and expand) retypes the
-// slot a computed value goes to. calcd, CalcPlan, fncval (a function row),
-// fncname (expand's calls as text) and reg_para (the names) read them.
+// slot a computed value goes to. Every reader (calcd, CalcPlan, fncval,
+// fncname, reg_para, expand) takes a row through decode_row (table_row.h):
+// the bytes below are read there and by solved alone.
 //
 // Left slot header:
 //   0  type (below)
@@ -135,41 +137,12 @@ inline int parent_link(const std::string& left_slot) {
     return low + (high > link_byte_base ? (high - link_byte_base) * 256 : 0) - index_zero;
 }
 
-// Hands the value of row k to the row its parent link names: as that row's
-// left operand (typed as a number, in an argument position if it is one) or
-// right operand.
-enum class Delivery { Root, Done, BadParent, BadSide };
-inline Delivery deliver_value(ResolutionTable& t, int k, int rows, std::string_view value) {
-    const std::string& ls = t.left[static_cast<size_t>(k)];
-    const int p = parent_link(ls);
-    if (p < 0) return Delivery::Root;
-    if (p >= rows || p >= t.capacity()) return Delivery::BadParent;
-    std::string& pl = t.left[static_cast<size_t>(p)];
-    switch (slot_byte(ls, left_side_at)) {
-        case side_left: {
-            const char type = slot_byte(pl, left_type_at);
-            const bool argument = type == slot_call || type == slot_link;
-            set_slot_byte(pl, left_type_at, argument ? slot_arg_number : slot_number);
-            set_slot_text(pl, value);
-            return Delivery::Done;
-        }
-        case side_right: {
-            std::string& pr = t.right[static_cast<size_t>(p)];
-            set_slot_byte(pr, right_type_at, slot_number);
-            set_slot_text(pr, value);
-            return Delivery::Done;
-        }
-        default:
-            return Delivery::BadSide;
-    }
-}
-
 // Builds the table for text (which must hold no '='). Returns the row count or
 // a reported failure: solved_empty, solved_full (the table), solved_invalid,
 // code_alloc_failure.
-inline constexpr int solved_full = -2;
-inline constexpr int solved_empty = -3;
-inline constexpr int solved_invalid = -10;
-int solved(Engine& e, std::string_view text, ResolutionTable& table);
+inline constexpr SolvedCode solved_full{-2};
+inline constexpr SolvedCode solved_empty{-3};
+inline constexpr SolvedCode solved_invalid{-10};
+SolvedCode solved(Engine& e, std::string_view text, ResolutionTable& table);
 
 }  // namespace qv

@@ -10,13 +10,21 @@
 
 namespace qv {
 
+// How a result is shown; the settings table, the dialog and the files keep the
+// number of the form.
+enum class DispForm : int32_t {
+    exponent = 0,   // mantissa and exponent, "1.2346E4"
+    integer = 1,    // positional, "12345.678"
+    delimited = 2,  // positional with thousands separators, "12,345.678"
+};
+
 // The one settings record. Every start begins with these defaults; the settings
 // dialog changes them and expression-data files carry most of them.
 struct Settings {
-    int32_t digit = 5;        // significant digits of a shown result (at most 14 are used)
-    int32_t disp_form = 0;    // 0 exponent, 1 integer, 2 integer with delimiters
-    int32_t dgt_auto = 1;     // integer forms use 14 digits instead of digit
-    int32_t rd_buf = 300;     // longest line read (expression data, read)
+    int32_t digit = 5;  // significant digits of a shown result (at most 14 are used)
+    DispForm disp_form = DispForm::exponent;  // how a result is shown
+    int32_t dgt_auto = 1;                     // integer forms use 14 digits instead of digit
+    int32_t rd_buf = 300;                     // longest line read (expression data, read)
     int32_t sol_siz = 128;    // slots of a resolution table; it holds sol_siz - 1 rows
     int32_t pn_buf = 17;      // names have at most pn_buf - 1 characters
     int32_t grf_cnt = 100;    // points per plot kind
@@ -45,6 +53,29 @@ enum class DialogPlace : uint8_t { none, display, buffers };
 // allocate more: that one is refused and the old setting kept.
 enum class AboveMax : uint8_t { fallback, refused };
 
+// Where a setting lives in the record: a number member, or the display form,
+// which the record holds as its enum and the table as its number.
+class SettingMember {
+  public:
+    constexpr SettingMember(int32_t Settings::*number) : number_(number) {}
+    constexpr SettingMember(DispForm Settings::*form) : form_(form) {}
+    constexpr int32_t get(const Settings& s) const {
+        return number_ ? s.*number_ : static_cast<int32_t>(s.*form_);
+    }
+    constexpr void set(Settings& s, int32_t v) const {
+        if (number_)
+            s.*number_ = v;
+        else
+            s.*form_ = static_cast<DispForm>(v);
+    }
+    constexpr bool operator==(int32_t Settings::*number) const { return number_ == number; }
+    constexpr bool operator==(const SettingMember&) const = default;
+
+  private:
+    int32_t Settings::*number_ = nullptr;
+    DispForm Settings::*form_ = nullptr;
+};
+
 // A setting that expression-data files do not carry.
 inline constexpr int no_file_place = -1;
 
@@ -52,7 +83,7 @@ inline constexpr int no_file_place = -1;
 // dialog, the files and the command line take it from.
 struct SettingDecl {
     std::string_view name;  // its name in files' diagnostics, --set and Edit_<name>
-    int32_t Settings::*member;
+    SettingMember member;
     std::string_view label;  // the dialog's label; empty where place is none
     DialogPlace place;
     SettingRange dialog;  // what the dialog's fields take
@@ -106,12 +137,12 @@ inline constexpr SettingDecl setting_decls[] = {
 // A setting's default: the record's initialiser.
 inline int32_t setting_default(const SettingDecl& s) {
     static const Settings defaults;
-    return defaults.*s.member;
+    return s.member.get(defaults);
 }
 
 // The declaration of a setting by its member or its name; nullptr for an
 // unknown name and for path.
-constexpr const SettingDecl* setting_decl(int32_t Settings::*member) {
+constexpr const SettingDecl* setting_decl(SettingMember member) {
     for (const auto& s : setting_decls)
         if (s.member == member) return &s;
     return nullptr;
@@ -153,9 +184,5 @@ static_assert([] {
 
 // The record with its defaults; path is the current directory at start-up.
 Settings default_settings();
-
-// A numeric field of the record by its name ("digit", "sol_siz", ...); nullptr
-// for an unknown name and for path.
-int32_t* settings_field(Settings& s, std::string_view name);
 
 }  // namespace qv

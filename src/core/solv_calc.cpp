@@ -147,17 +147,17 @@ std::string format_result(const Engine& e, double v) {
 void format_result_into(const Engine& e, double v, std::string& out) {
     const Settings& s = e.settings;
     if (ftoa_f(v, out, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok) return;
-    const int digits = s.disp_form != form_exponent && s.dgt_auto ? 14 : s.digit;
-    if (ftoa_f(v, out, digits, value_buf, form_exponent, digits_given) != ftoa_ok) out = "NaN";
+    const int digits = s.disp_form != DispForm::exponent && s.dgt_auto ? 14 : s.digit;
+    if (ftoa_f(v, out, digits, value_buf, DispForm::exponent, digits_given) != ftoa_ok) out = "NaN";
 }
 
 namespace {
 
 // The output parameter of "name = ..." (empty when there is none), resolved:
 // output_none, output_named or a solv_ failure.
-constexpr int output_none = 0;
-constexpr int output_named = 1;
-int output_name(Engine& e, std::string& text, std::string& name, std::string& raw) {
+constexpr CalcCode output_none{0};
+constexpr CalcCode output_named{1};
+CalcCode output_name(Engine& e, std::string& text, std::string& name, std::string& raw) {
     name.clear();
     const size_t eq = text.find('=');
     if (eq == std::string::npos) return output_none;
@@ -181,7 +181,7 @@ int output_name(Engine& e, std::string& text, std::string& name, std::string& ra
 }  // namespace
 
 int shown_digits(const Settings& s) {
-    if (s.disp_form != form_exponent && s.dgt_auto) return 14;
+    if (s.disp_form != DispForm::exponent && s.dgt_auto) return 14;
     return std::clamp(s.digit, 1, 14);
 }
 
@@ -192,8 +192,8 @@ namespace {
 // would read back as is given instead of the text: every display form writes
 // the same digits, and a value the integer forms cannot hold is written in the
 // exponent form with those digits.
-int finish(Engine& e, double value, CalcMode mode, int has_name, const std::string& name,
-           std::string& out, int rows, double* shown, ParamSlot* where = nullptr) {
+CalcCode finish(Engine& e, double value, CalcMode mode, int has_name, const std::string& name,
+                std::string& out, int rows, double* shown, ParamSlot* where = nullptr) {
     // A value whose text at the user's digits lies past the largest double
     // (1.7977E308 at five digits) would read back as no number: refused as
     // an infinite value is, instead of being shown and stored.
@@ -205,7 +205,7 @@ int finish(Engine& e, double value, CalcMode mode, int has_name, const std::stri
     e.calc.last_value = value;
     if (shown && !has_name && mode != calc_show) {
         *shown = round_digits(value, shown_digits(e.settings));
-        return rows;
+        return CalcCode{rows};
     }
     std::string result = format_result(e, value);
     if (mode == calc_show) {
@@ -214,14 +214,14 @@ int finish(Engine& e, double value, CalcMode mode, int has_name, const std::stri
     }
     if (shown) *shown = number_value(result);
     out = std::move(result);
-    if (!has_name) return rows;
+    if (!has_name) return CalcCode{rows};
     // The line written reads back as the value rounded to its digits ("2.E51",
     // one digit, is no number text).
-    if (e.settings.disp_form == form_exponent && shown_digits(e.settings) > 1) {
+    if (e.settings.disp_form == DispForm::exponent && shown_digits(e.settings) > 1) {
         const double stored = round_digits(value, shown_digits(e.settings));
-        return add_para(e, name, out, &stored, where);
+        return carry_as<CalcCode>(add_para(e, name, out, &stored, where));
     }
-    return add_para(e, name, out, nullptr, where);
+    return carry_as<CalcCode>(add_para(e, name, out, nullptr, where));
 }
 
 }  // namespace
@@ -230,8 +230,8 @@ namespace {
 
 // A statement whose table has a plan: no index to compute, so nothing here
 // can run a nested calculation and the entry stays in place while it is used.
-int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode mode, std::string& out,
-              double* shown) {
+CalcCode run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode mode,
+                   std::string& out, double* shown) {
     const int sol_siz = en.sol_siz;
     const int rows = en.rows;
     e.calc.row_count = rows;
@@ -240,11 +240,11 @@ int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode mode
     int names = (mode == calc_build && e.calc.collect_names) ? -1 : en.plan->registered(layout);
     if (names < 0) {
         names = reg_para(e, *en.plain, rows);
-        if (names < 0) return names;
+        if (names < 0) return carry_as<CalcCode>(names);
         en.plan->set_registered(param_layout(e), names);
     }
     e.calc.name_count = names;
-    if (mode == calc_build) return rows;
+    if (mode == calc_build) return CalcCode{rows};
     double value = 0.0;
     if (!en.plan->run(e, value)) {
         // The text path reports what the plan gave up on.
@@ -254,15 +254,15 @@ int run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode mode
             table.right[static_cast<size_t>(k)] = en.right[static_cast<size_t>(k)];
         }
         set_used(cache, rows);
-        const int r = calcd(e, value, table, rows);
-        if (r < 0) return r;
+        const CalcCode r = calcd(e, value, table, rows);
+        if (failed(r)) return r;
     }
     return finish(e, value, mode, en.has_name, en.raw_name, out, rows, shown,
                   &en.plan->output_slot());
 }
 
-int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string& out,
-              double* shown) {
+CalcCode calculate(Engine& e, std::string_view statement, CalcMode mode, std::string& out,
+                   double* shown) {
     try {
         TableCache& cache = table_cache(e);
         const DepthGuard depth(cache.depth);
@@ -307,8 +307,9 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
         } else {
             const std::string key = text;
             std::string raw;
-            has_name = output_name(e, text, name, raw);
-            if (has_name < 0) return has_name;
+            const CalcCode named = output_name(e, text, name, raw);
+            if (failed(named)) return named;
+            has_name = named == output_named ? 1 : 0;
 
             size_t slot_len = 2 * text.size() + 6;
             if (slot_len < 30) slot_len = 29;
@@ -316,8 +317,10 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
             tp = &work_table(cache, sol_siz, slot_len);
 
             const std::string msg_before = e.msg;
-            rows = solved(e, text, *tp);
-            if (rows < 0) return rows;
+            const SolvedCode built = solved(e, text, *tp);
+            // the table's failure is this calculation's, number and all
+            if (failed(built)) return carry_as<CalcCode>(built);
+            rows = count_of(built);
             set_used(cache, rows);
             if (e.msg == msg_before) {
                 if (cache.entries.size() >= TableCache::max_entries) {
@@ -356,18 +359,18 @@ int calculate(Engine& e, std::string_view statement, CalcMode mode, std::string&
         e.calc.row_count = rows;
 
         const int names = reg_para(e, table, rows);
-        if (names < 0) return names;
+        if (names < 0) return carry_as<CalcCode>(names);
         e.calc.name_count = names;
         // (Found again: an index computed above may have renewed the entries.)
         if (const auto it = cache.entries.find(text);
             it != cache.entries.end() && it->second.index_plan && it->second.sol_siz == sol_siz &&
             it->second.pn_buf == pn_buf)
             it->second.index_plan->set_registered(param_layout(e), names);
-        if (mode == calc_build) return rows;
+        if (mode == calc_build) return CalcCode{rows};
 
         double value = 0.0;
-        const int r = calcd(e, value, table, rows);
-        if (r < 0) return r;
+        const CalcCode r = calcd(e, value, table, rows);
+        if (failed(r)) return r;
         return finish(e, value, mode, has_name, name, out, rows, shown);
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "SOLV_CALC");
@@ -397,16 +400,16 @@ bool calc_plan_of(Engine& e, std::string_view statement, StmtCalc& calc) {
     return true;
 }
 
-int solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out) {
+CalcCode solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out) {
     return calculate(e, statement, mode, out, nullptr);
 }
 
-int solv_calc_value(Engine& e, std::string_view statement, double& shown) {
+CalcCode solv_calc_value(Engine& e, std::string_view statement, double& shown) {
     std::string out;
     return calculate(e, statement, calc_silent, out, &shown);
 }
 
-int calc_cmd(Engine& e, CalcMode mode) {
+CalcCode calc_cmd(Engine& e, CalcMode mode) {
     e.host.set_status_text("");
     std::string text = e.host.expr_box();
     const size_t semi = text.find(';');
@@ -415,7 +418,7 @@ int calc_cmd(Engine& e, CalcMode mode) {
     const int saved_after = e.settings.after;
     e.settings.after = 0;
     std::string result;
-    const int r = solv_calc(e, text, mode, result);
+    const CalcCode r = solv_calc(e, text, mode, result);
     e.settings.after = saved_after;
 
     // A division by zero is not reported inside the evaluation; a user typing
@@ -429,9 +432,9 @@ bool expr_box_open_names(Engine& e, std::vector<std::string>& open) {
     e.calc.name_count = 0;
     e.calc.names.clear();
     e.calc.collect_names = true;
-    const int r = calc_cmd(e, calc_build);
+    const CalcCode r = calc_cmd(e, calc_build);
     e.calc.collect_names = false;
-    if (r < 0) return false;
+    if (failed(r)) return false;
     const std::vector<std::string> names = std::move(e.calc.names);
     e.calc.names.clear();
     e.params.read([&](const ParamTable& t) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -20,18 +21,18 @@ enum CalcMode : int {
 
 // Failures of the output parameter "name =", reported; the other failures are
 // the codes of the routines it calls (solved, reg_para, calcd, add_para).
-inline constexpr int solv_bad_output = -1;         // too long, empty or not a plain name
-inline constexpr int solv_output_unresolved = -2;  // its index cannot be resolved
+inline constexpr CalcCode solv_bad_output{-1};         // too long, empty or not a plain name
+inline constexpr CalcCode solv_output_unresolved{-2};  // its index cannot be resolved
 
 // Computes "[name =] expression". On success returns the row count (no output
 // parameter, or calc_build) or the output parameter's line index; out receives
 // the result text in calc_show and calc_silent. Failures return a negative
 // code and leave out, Edit_Val and the parameters as they were.
-int solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out);
+CalcCode solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::string& out);
 
 // solv_calc in calc_silent where the caller needs the value of the result text
 // rather than the text: shown receives what reading that text gives.
-int solv_calc_value(Engine& e, std::string_view statement, double& shown);
+CalcCode solv_calc_value(Engine& e, std::string_view statement, double& shown);
 
 // The result text of a value in the user's display form, as a calculation
 // shows and stores it.
@@ -62,7 +63,7 @@ struct StmtCalc {
 bool calc_plan_of(Engine& e, std::string_view statement, StmtCalc& calc);
 
 // The calculation command: computes the text of Edit_Seq up to its first ';'.
-int calc_cmd(Engine& e, CalcMode mode);
+CalcCode calc_cmd(Engine& e, CalcMode mode);
 
 // Registers the names of Edit_Seq's expression and lists those whose line in
 // the parameter area has no value yet, in the area's order; false when the

@@ -7,6 +7,7 @@
 #include "core/error_report.h"
 #include "core/numdchk.h"
 #include "core/resolution_table.h"
+#include "core/table_row.h"
 #include "core/text_util.h"
 
 namespace qv {
@@ -30,12 +31,12 @@ class TableBuilder {
     TableBuilder(Engine& e, ResolutionTable& t)
         : e_(e), t_(t), limit_(std::min(t.capacity(), max_linked_rows)) {}
 
-    int build(std::string text);
+    SolvedCode build(std::string text);
 
   private:
     // Writes row k_; false (reported) when the table is full afterwards.
     bool put_row(std::string left_slot, std::string right_slot, const char* full_report);
-    int clear_and_report(int code, const std::string& report);
+    SolvedCode clear_and_report(SolvedCode code, const std::string& report);
 
     Engine& e_;
     ResolutionTable& t_;
@@ -50,7 +51,7 @@ void clear_table(ResolutionTable& t) {
         s.clear();
 }
 
-int TableBuilder::clear_and_report(int code, const std::string& report) {
+SolvedCode TableBuilder::clear_and_report(SolvedCode code, const std::string& report) {
     clear_table(t_);
     return report_fail(e_, code, report);
 }
@@ -74,7 +75,7 @@ bool TableBuilder::put_row(std::string left_slot, std::string right_slot, const 
 // row per comma and goes on with its last argument; an operand types the slot
 // it belongs to, after which the next right operand still to be split is taken
 // up (the row written last, else the highest row still waiting).
-int TableBuilder::build(std::string a) {
+SolvedCode TableBuilder::build(std::string a) {
     constexpr const char* full_binary = "resolution buffer size over";
     constexpr const char* full_function = "resolution buffer size over 1";
     constexpr const char* full_link = "resolution buffer size over 2";
@@ -85,8 +86,8 @@ int TableBuilder::build(std::string a) {
     std::string left, right;
     int op = 0;
     while (true) {
-        const int r = dlrslvd(e_, a, left, right, op);
-        if (r < 0) return clear_and_report(solved_invalid, "不正な式です");
+        const SolvedCode r = dlrslvd(e_, a, left, right, op);
+        if (failed(r)) return clear_and_report(solved_invalid, "不正な式です");
 
         if (r == split_binary) {
             if (!put_row(linked_header(slot_open, parent, side) + left,
@@ -130,16 +131,19 @@ int TableBuilder::build(std::string a) {
                     left_header(number ? slot_number : slot_name, slot_blank, slot_blank) + left,
                     std::string(), full_binary))
                 return solved_full;
-            return k_;
+            return SolvedCode{k_};
         }
         if (side == side_left) {
             const size_t row = static_cast<size_t>(k_ - 1);
             std::string& slot = t_.left[row];
-            const bool in_call = slot[left_type_at] == slot_call || slot[left_type_at] == slot_link;
+            const RowView written = decode_row(t_, static_cast<int>(row));
+            const bool in_call =
+                written.left.kind == SlotKind::call || written.left.kind == SlotKind::link;
+            const bool function_row = written.function_row();
             slot[left_type_at] = in_call ? (number ? slot_arg_number : slot_arg_name)
                                          : (number ? slot_number : slot_name);
             set_slot_text(slot, left);
-            if (slot_byte(t_.right[row], right_type_at) != slot_call) {
+            if (!function_row) {
                 t_.right[row][right_state_at] = slot_taken;
                 a = std::string(slot_text(t_.right[row]));
                 parent = static_cast<int>(row);
@@ -155,12 +159,12 @@ int TableBuilder::build(std::string a) {
 
         pending = -1;
         for (int row = k_ - 1; row >= 0; --row) {
-            if (slot_byte(t_.right[static_cast<size_t>(row)], right_state_at) == slot_waiting) {
+            if (row_waiting(t_, row)) {
                 pending = row;
                 break;
             }
         }
-        if (pending < 0) return k_;
+        if (pending < 0) return SolvedCode{k_};
         std::string& slot = t_.right[static_cast<size_t>(pending)];
         slot[right_state_at] = slot_taken;
         a = std::string(slot_text(slot));
@@ -171,7 +175,7 @@ int TableBuilder::build(std::string a) {
 
 }  // namespace
 
-int solved(Engine& e, std::string_view text, ResolutionTable& table) {
+SolvedCode solved(Engine& e, std::string_view text, ResolutionTable& table) {
     try {
         clear_table(table);
         std::string a(text);

@@ -55,8 +55,7 @@ OutputTable fill_table(const PlotBuffers& p) {
     }
 
     // The points of kind k in one of the buffers plt_x and plt_y.
-    auto column = [&](const std::string& name, int k,
-                      const std::vector<std::vector<double>>& buffer) {
+    auto column = [&](const std::string& name, int k, const std::vector<PlotValues>& buffer) {
         TableColumn c{name, {}};
         const size_t kk = static_cast<size_t>(k);
         for (int i = 0; i < p.plt_dcnt[kk]; ++i) {

@@ -41,8 +41,13 @@ void PlotBuffers::resize(int kinds, int points) {
     plt_cnt = 0;
     plt_yname.assign(k, std::string());
     plt_dcnt.assign(k, 0);
-    plt_x.assign(k, std::vector<double>(static_cast<size_t>(grf_cnt_)));
-    plt_y = plt_x;
+    // Each made on its own: a copy would write every value.
+    for (auto* values : {&plt_x, &plt_y}) {
+        values->clear();
+        values->reserve(k);
+        for (size_t i = 0; i < k; ++i)
+            values->emplace_back(static_cast<size_t>(grf_cnt_));
+    }
     plt_color.assign(k, 0);
     plt_axis.assign(k, 0);
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/engine.h"
@@ -23,13 +25,38 @@ inline constexpr int src_statements = 0;
 inline constexpr int src_data_file = 1;
 inline constexpr int src_overwritten = -1;
 
+// A vector made with a size leaves its values unwritten: a kind's room is
+// large and mostly unused, and its pages are left to the system until a
+// point is written there. Only values below a kind's count are ever read.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+// One kind's x or y values.
+using PlotValues = std::vector<double, UnsetAllocator<double>>;
+
 // The points collected by plot() statements: up to plt_siz kinds (one per Y
 // name) of up to grf_cnt points each, sized when the buffers are made.
 struct PlotBuffers {
     int plt_cnt = 0;                     // kinds in use; 0 .. plt_cnt-1 are valid
     std::vector<std::string> plt_yname;  // the Y text that opened each kind
     std::vector<int> plt_dcnt;           // points stored per kind
-    std::vector<std::vector<double>> plt_x, plt_y;
+    std::vector<PlotValues> plt_x, plt_y;
     std::vector<int> plt_color;    // colour index 0 to 5
     std::vector<int> plt_axis;     // 0 left axis (Y1), 1 right axis (Y2)
     std::string plt_xname;         // X text of the last successful plot()

@@ -16,19 +16,19 @@
 
 namespace qv {
 
-int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n) {
+LinCode copy_mtrx(const StringMatrix& from, StringMatrix& to, int n) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             to[static_cast<size_t>(i)][static_cast<size_t>(j)] =
                 from[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    return 0;
+    return LinCode{0};
 }
 
-int delcolm(Engine& e, StringMatrix& m, int n, int c) {
+LinCode delcolm(Engine& e, StringMatrix& m, int n, int c) {
     if (c < 0 || c >= n) return report_fail(e, delcolm_bad_column, "del colm error");
     for (int i = 0; i < n; ++i)
         m[static_cast<size_t>(i)][static_cast<size_t>(c)].clear();
-    return 0;
+    return LinCode{0};
 }
 
 namespace {
@@ -95,14 +95,14 @@ class ZeroPattern {
 
 // minor -> { sign "(" element ")" [ "*" marker ":" column ] }; with a pattern,
 // a column whose minor is zero by its pattern gives no product
-int expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_view marker,
-               Sink& out, int64_t cap, const ZeroPattern* pattern = nullptr) {
-    if (d < 0 || d >= n) return 0;
+LinCode expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_view marker,
+                   Sink& out, int64_t cap, const ZeroPattern* pattern = nullptr) {
+    if (d < 0 || d >= n) return LinCode{0};
     const auto& row = work[static_cast<size_t>(d)];
     int filled = 0;
     for (int k = 0; k < n; ++k)
         if (!row[static_cast<size_t>(k)].empty()) ++filled;
-    if (filled == 0) return 0;
+    if (filled == 0) return LinCode{0};
     const bool last = filled == 1 && d == n - 1;
 
     // Every piece checked here is non-empty, so checking after the piece is
@@ -143,7 +143,8 @@ int expand_row(Engine& e, const StringMatrix& work, int n, int d, std::string_vi
         out.put(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
         if (over()) return report_fail(e, sdet_too_long, "small determinant length exceeds detlng");
     }
-    return static_cast<int>(std::min<int64_t>(out.length, std::numeric_limits<int>::max()));
+    return LinCode{
+        static_cast<int>(std::min<int64_t>(out.length, std::numeric_limits<int>::max()))};
 }
 
 struct Marker {
@@ -152,9 +153,10 @@ struct Marker {
 };
 
 // Reads the struck columns of a marker and strikes them in work. Returns the
-// depth (number of indices) or -2 for an index that is not a column.
-int strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
-           std::vector<int>& struck) {
+// depth (number of indices) or smtrix_bad_marker for an index that is not a
+// column.
+LinCode strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
+               std::vector<int>& struck) {
     struck.clear();
     size_t i = 1;  // after the '$'
     while (true) {
@@ -171,12 +173,12 @@ int strike(Engine& e, std::string_view marker, StringMatrix& work, int n,
                                colon == std::string_view::npos ? "Process Error : smtrix"
                                                                : "Process Error:smtrix");
         }
-        if (delcolm(e, work, n, c) < 0) return smtrix_bad_marker;
+        if (failed(delcolm(e, work, n, c))) return smtrix_bad_marker;
         struck.push_back(c);
         if (colon == std::string_view::npos) break;
         i = colon + 1;
     }
-    return static_cast<int>(struck.size());
+    return LinCode{static_cast<int>(struck.size())};
 }
 
 }  // namespace
@@ -257,14 +259,14 @@ int64_t det_capacity_needed(const StringMatrix& a, int n, const std::vector<std:
     return std::max(first_row, need);
 }
 
-int sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,
-         std::string& out, int64_t cap) {
+LinCode sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,
+             std::string& out, int64_t cap) {
     out.clear();
     Sink sink{&out, 0};
     return expand_row(e, work, n, d, marker, sink, cap);
 }
 
-int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l) {
+LinCode smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l) {
     try {
         const size_t len = det.size();
         const size_t un = static_cast<size_t>(std::max(n, 0));
@@ -296,22 +298,22 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
         for (size_t k = 0; k < markers.size(); ++k) {
             const std::string_view text =
                 std::string_view(det).substr(markers[k].pos, markers[k].end - markers[k].pos);
-            const int depth = strike(e, text, work, n, struck);
-            int r = 0;
-            if (depth >= 0) {
+            const LinCode depth = strike(e, text, work, n, struck);
+            LinCode r{0};
+            if (ok(depth)) {
                 Sink sink;
                 if (total < l) {
                     sink.text = &expansions[k];
                     kept[k] = 1;
                 }
-                r = expand_row(e, work, n, depth, text, sink, l + 1, zeros);
+                r = expand_row(e, work, n, count_of(depth), text, sink, l + 1, zeros);
                 total += sink.length;
             }
             // the work matrix is the matrix again for the next marker
             for (int c : struck)
                 for (size_t i = 0; i < un; ++i)
                     work[i][static_cast<size_t>(c)] = m[i][static_cast<size_t>(c)];
-            if (depth < 0 || r < 0) return smtrix_bad_marker;
+            if (failed(depth) || failed(r)) return smtrix_bad_marker;
         }
 
         // Rebuild: each marker becomes "(" expansion ")", or "0" when empty.
@@ -352,7 +354,7 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
             if (out[i] == '+' && i > 0 && out[i - 1] == '(') continue;
             det += out[i];
         }
-        return static_cast<int>(det.size());
+        return LinCode{static_cast<int>(det.size())};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "SMTRIX");
     }

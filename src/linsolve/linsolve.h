@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "symbolic/term_form.h"
 
 namespace qv {
@@ -19,21 +20,21 @@ namespace qv {
 // counts only as a whole factor of a term. cap is the element capacity E; it
 // is raised to what the left side's coefficients need. Returns n, 0 for an
 // empty left side (row untouched), or a failure below (all reported).
-inline constexpr int seta_elem_over = -1;  // "m_lng over"
-inline constexpr int seta_too_many = -2;   // "STRM_SIZ Over": too many terms
-inline constexpr int seta_too_long = -3;   // "SEQ_LNG Over": a term too long
+inline constexpr LinCode seta_elem_over{-1};  // "m_lng over"
+inline constexpr LinCode seta_too_many{-2};   // "STRM_SIZ Over": too many terms
+inline constexpr LinCode seta_too_long{-3};   // "SEQ_LNG Over": a term too long
 // "Illegal Term": a term that is not a coefficient free of the variables
 // times one variable.
-inline constexpr int seta_bad_term = -4;
-int set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
-          StringMatrix& a, int cap, int r);
+inline constexpr LinCode seta_bad_term{-4};
+LinCode set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
+              StringMatrix& a, int cap, int r);
 
 // The n x n corner of from into to (both at least n x n), for a minor's work copy.
-int copy_mtrx(const StringMatrix& from, StringMatrix& to, int n);
+LinCode copy_mtrx(const StringMatrix& from, StringMatrix& to, int n);
 // Empties column c of the n x n matrix m: 0, or delcolm_bad_column (reported)
 // for a column outside the matrix.
-inline constexpr int delcolm_bad_column = -1;
-int delcolm(Engine& e, StringMatrix& m, int n, int c);
+inline constexpr LinCode delcolm_bad_column{-1};
+LinCode delcolm(Engine& e, StringMatrix& m, int n, int c);
 
 // The determinant capacity L: at least (S / 2 + 1) x n x n x 6, S the summed
 // length of row 0 of a, and enough for the written-out cofactor expansion and
@@ -59,19 +60,19 @@ bool zero_element(const std::string& el);
 // The expansion of the minor that marker stands for, along row d of work (whose
 // struck columns are empty), into out. Returns the length written or
 // sdet_too_long when it reaches the capacity cap (reported).
-inline constexpr int sdet_too_long = -1;
-int sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,
-         std::string& out, int64_t cap);
+inline constexpr LinCode sdet_too_long{-1};
+LinCode sdet(Engine& e, const StringMatrix& work, int n, int d, const std::string& marker,
+             std::string& out, int64_t cap);
 
 // One expansion pass over the determinant text det of capacity l: every minor
 // marker of m's minors is replaced by its expansion one row further down.
 // Returns the new length, a failure below (reported) or code_alloc_failure.
-inline constexpr int smtrix_markers_over = -1;  // "DOL_SIZ Over": too many minor markers
+inline constexpr LinCode smtrix_markers_over{-1};  // "DOL_SIZ Over": too many minor markers
 // "dollng Over": a marker too long; or a marker naming no column, or a minor
 // that cannot be expanded.
-inline constexpr int smtrix_bad_marker = -2;
-inline constexpr int smtrix_too_long = -3;  // "detbf detlng Over": the text reaches l
-int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l);
+inline constexpr LinCode smtrix_bad_marker{-2};
+inline constexpr LinCode smtrix_too_long{-3};  // "detbf detlng Over": the text reaches l
+LinCode smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l);
 
 // Cramer's rule over a (n x n) and the right sides b: appends five lines per
 // variable to the expression data (name "  =", numerator, "/", denominator,
@@ -80,17 +81,17 @@ int smtrix(Engine& e, const StringMatrix& m, int n, std::string& det, int64_t l)
 // code_alloc_failure. Elements are held at their own length, so a right side
 // longer than the element capacity of a takes a longer element in the
 // numerator matrix.
-inline constexpr int mtrx_done = 0;
-inline constexpr int mtrx_single = 1;
+inline constexpr LinCode mtrx_done{0};
+inline constexpr LinCode mtrx_single{1};
 // The first level of a determinant too long; also the cancelling of the
 // common factors of a solution failed.
-inline constexpr int mtrx_too_long = -1;
-inline constexpr int mtrx_uncancelled = -1;
-inline constexpr int mtrx_unwritten = -2;   // an empty element, or an expansion pass failed
-inline constexpr int mtrx_zeros_left = -3;  // del0trm failed on a determinant
-inline constexpr int mtrx_unexpanded = -4;  // a determinant could not be multiplied out
-int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
-             const std::vector<std::string>& names);
+inline constexpr LinCode mtrx_too_long{-1};
+inline constexpr LinCode mtrx_uncancelled{-1};
+inline constexpr LinCode mtrx_unwritten{-2};   // an empty element, or an expansion pass failed
+inline constexpr LinCode mtrx_zeros_left{-3};  // del0trm failed on a determinant
+inline constexpr LinCode mtrx_unexpanded{-4};  // a determinant could not be multiplied out
+LinCode mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+                 const std::vector<std::string>& names);
 
 // One attempt of mtrxaslv at a given capacity, for the callers that offer to
 // enlarge it: the lines of the variables before first were appended by an
@@ -104,7 +105,7 @@ struct SolveAttempt {
     size_t failed = 0;              // the variable whose determinants failed
     bool capacity_reached = false;  // it failed because a text outgrew L
 };
-int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
-             const std::vector<std::string>& names, SolveAttempt& attempt);
+LinCode mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+                 const std::vector<std::string>& names, SolveAttempt& attempt);
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "core/error_report.h"
 #include "core/text_util.h"
 #include "linsolve/linsolve.h"
+#include "symbolic/expand.h"
 #include "symbolic/normal_form.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int int_most = std::numeric_limits<int>::max();
 
-int box(Engine& e, const char* text) {
+SymCode box(Engine& e, const char* text) {
     warning_box(e.host, text, "式整理");
     return cmd_refused;
 }
@@ -35,28 +36,29 @@ int element_capacity(const std::vector<LinearEquation>& eqs, int n) {
     return static_cast<int>(std::min<int64_t>(cap, int_most));
 }
 
-int normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::string>& names,
-                       int size) {
+SymCode normalise_equation(Engine& e, LinearEquation& q, const std::vector<std::string>& names,
+                           int size) {
     const int n = static_cast<int>(names.size());
-    if (int r = flatseq(e, q.left, q.right, size, names); r < 0) return r;
-    if (int r = formseq(e, q.left, q.right, names, n, size); r < 0) return r;
+    if (SymCode r = flatseq(e, q.left, q.right, size, names); failed(r)) return r;
+    if (SymCode r = formseq(e, q.left, q.right, names, n, size); failed(r)) return r;
     return icalcseq(e, q.right, size);
 }
 
 namespace {
 
 // The coefficient matrix and right sides of the normalised equations: set_a's
-// first negative code, -4 for a right side that still holds a variable, else 0.
-int fill_system(Engine& e, const std::vector<LinearEquation>& eqs,
-                const std::vector<std::string>& names, int cap, StringMatrix& a,
-                std::vector<std::string>& b) {
+// first negative code, seta_bad_term for a right side that still holds a
+// variable, else 0.
+LinCode fill_system(Engine& e, const std::vector<LinearEquation>& eqs,
+                    const std::vector<std::string>& names, int cap, StringMatrix& a,
+                    std::vector<std::string>& b) {
     const int n = static_cast<int>(names.size());
     const size_t un = names.size();
     a.assign(un, std::vector<std::string>(un));
     b.assign(un, {});
     for (size_t k = 0; k < un && k < eqs.size(); ++k) {
-        const int r = set_a(e, eqs[k].left, names, n, a, cap, static_cast<int>(k));
-        if (r < 0) return r;
+        const LinCode r = set_a(e, eqs[k].left, names, n, a, cap, static_cast<int>(k));
+        if (failed(r)) return r;
         // A variable left on the constant side (inside a call, a divisor or
         // a bracket) would stand in its own solution.
         for (const auto& v : names) {
@@ -65,28 +67,28 @@ int fill_system(Engine& e, const std::vector<LinearEquation>& eqs,
         }
         b[k] = eqs[k].right;
     }
-    return 0;
+    return LinCode{0};
 }
 
 }  // namespace
 
-int solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
-                 const std::vector<std::string>& names, int cap) {
+LinCode solve_linear(Engine& e, const std::vector<LinearEquation>& eqs,
+                     const std::vector<std::string>& names, int cap) {
     StringMatrix a;
     std::vector<std::string> b;
-    if (int r = fill_system(e, eqs, names, cap, a, b); r < 0) return r;
+    if (LinCode r = fill_system(e, eqs, names, cap, a, b); failed(r)) return r;
     return mtrxaslv(e, a, static_cast<int>(names.size()), b, names);
 }
 
-int solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
-                           const std::vector<std::string>& names, int cap) {
+LinCode solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
+                               const std::vector<std::string>& names, int cap) {
     StringMatrix a;
     std::vector<std::string> b;
-    if (int r = fill_system(e, eqs, names, cap, a, b); r < 0) return r;
+    if (LinCode r = fill_system(e, eqs, names, cap, a, b); failed(r)) return r;
     SolveAttempt attempt;
     while (true) {
-        const int r = mtrxaslv(e, a, static_cast<int>(names.size()), b, names, attempt);
-        if (r >= 0 || !attempt.capacity_reached || attempt.used >= det_text_most) return r;
+        const LinCode r = mtrxaslv(e, a, static_cast<int>(names.size()), b, names, attempt);
+        if (ok(r) || !attempt.capacity_reached || attempt.used >= det_text_most) return r;
         if (e.host.message_box("バッファーを拡大して再度計算しますか？", "式整理",
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
             return r;
@@ -97,7 +99,8 @@ int solve_linear_enlarging(Engine& e, const std::vector<LinearEquation>& eqs,
 }
 
 // text -> { left "=" right ";" }, exactly n of them
-int split_equations(Engine& e, const std::string& text, int n, std::vector<LinearEquation>& eqs) {
+SymCode split_equations(Engine& e, const std::string& text, int n,
+                        std::vector<LinearEquation>& eqs) {
     eqs.assign(static_cast<size_t>(std::max(n, 0)), {});
     int k = 0;
     bool right = false;
@@ -117,11 +120,11 @@ int split_equations(Engine& e, const std::string& text, int n, std::vector<Linea
         }
     }
     if (k != n) return box(e, "式と変数の個数が一致しません");
-    return 0;
+    return SymCode{0};
 }
 
-int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
-                        const std::vector<std::string>& names, size_t length) {
+SymCode normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
+                            const std::vector<std::string>& names, size_t length) {
     constexpr long long most = int_most / 4;
     const long long base = std::min<long long>(
         static_cast<long long>(std::min<size_t>(length, most) + 1) * equation_room, most);
@@ -129,15 +132,15 @@ int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
     for (int k = 0;; ++k) {
         const int size = static_cast<int>(k < 40 ? std::min(most, base << k) : most);
         const int reports = e.error_reports;
-        int code = 0;
+        SymCode code{0};
         eqs = given;
         for (auto& q : eqs) {
             code = normalise_equation(e, q, names, size);
-            if (code < 0) break;
+            if (failed(code)) break;
         }
         // The term routines report nothing when a side outgrows its buffer:
         // only such a failure is mended by a larger one.
-        if (code >= 0 || code <= code_alloc_failure || e.error_reports != reports || size >= most)
+        if (ok(code) || expand_passes_up(code) || e.error_reports != reports || size >= most)
             return code;
         if (e.host.message_box("バッファーを拡大して再度計算しますか？", "式整理",
                                Buttons::OkCancel, Icon::Exclamation, Answer::Ok) != Answer::Ok) {
@@ -146,10 +149,10 @@ int normalise_enlarging(Engine& e, std::vector<LinearEquation>& eqs,
     }
 }
 
-int ln_solv(Engine& e, VariableDialog& dialog) {
-    if (e.host.selected_text().empty()) return 0;
+SymCode ln_solv(Engine& e, VariableDialog& dialog) {
+    if (e.host.selected_text().empty()) return SymCode{0};
     vinp_list(e, dialog);
-    if (e.symbolic.sel_state != sel_confirmed) return 0;
+    if (e.symbolic.sel_state != sel_confirmed) return SymCode{0};
     const std::vector<std::string> names = e.symbolic.sel_names;
     const int n = e.symbolic.sel_count;
 
@@ -159,14 +162,14 @@ int ln_solv(Engine& e, VariableDialog& dialog) {
         const size_t length = sel.size();
         delsp_f(sel);
         drop_line_ends(sel);
-        if (int r = split_equations(e, sel, n, eqs); r < 0) return r;
-        if (int r = normalise_enlarging(e, eqs, names, length); r < 0) return r;
+        if (SymCode r = split_equations(e, sel, n, eqs); failed(r)) return r;
+        if (SymCode r = normalise_enlarging(e, eqs, names, length); failed(r)) return r;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");
     }
     try {
-        const int r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
-        return r > 0 ? 0 : r;
+        const LinCode r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
+        return ok(r) ? SymCode{0} : carry_as<SymCode>(r);
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "線形解放");
     }

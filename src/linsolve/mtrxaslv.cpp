@@ -22,12 +22,6 @@ namespace qv {
 
 namespace {
 
-// A memory failure keeps its code; every other failure of a step becomes
-// the step's code.
-int pass_alloc_failure(int r, int code) {
-    return r == code_alloc_failure ? r : code;
-}
-
 // The messages of the first level, for the denominator and the numerator.
 struct LevelMessages {
     const char* first;
@@ -42,8 +36,8 @@ constexpr LevelMessages numerator_messages{"det_lng Over4 : mtrxaslv", "Illegal 
                                            "det_lng Over5 : mtrxaslv", "det_lng Over6 : mtrxaslv"};
 
 // level -> "(" a00 ")*$0" { sign "(" a0k ")*$" k }, zeros after the first left out
-int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t l,
-                const LevelMessages& msg, std::string& out) {
+LinCode first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t l,
+                    const LevelMessages& msg, std::string& out) {
     out.assign(1, '(');
     // pieces are checked as a whole: the same as after each of their characters
     auto over = [&](std::string_view piece, int64_t limit) {
@@ -61,58 +55,58 @@ int first_level(Engine& e, const std::vector<std::string>& row0, int n, int64_t 
         out += ")*$";
         if (over(std::to_string(k), l - 4)) return report_fail(e, mtrx_too_long, msg.digits);
     }
-    return static_cast<int>(out.size());
+    return LinCode{static_cast<int>(out.size())};
 }
 
 // The full expansion of the determinant of m: the first level, then n - 1
 // passes. Returns 0 or the failing step's code; full is set when a text
 // outgrew the capacity l.
-int write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMessages& msg,
-              std::string& det, bool& full) {
-    if (int r = first_level(e, m[0], n, l, msg, det); r < 0) {
+LinCode write_out(Engine& e, const StringMatrix& m, int n, int64_t l, const LevelMessages& msg,
+                  std::string& det, bool& full) {
+    if (LinCode r = first_level(e, m[0], n, l, msg, det); failed(r)) {
         full = r == mtrx_too_long;
         return r;
     }
     for (int pass = 1; pass < n; ++pass) {
         // every failure of a pass over the texts written here is one of length
-        const int r = smtrix(e, m, n, det, l);
-        if (r < 0) {
-            full = r != code_alloc_failure;
-            return pass_alloc_failure(r, mtrx_unwritten);
+        const LinCode r = smtrix(e, m, n, det, l);
+        if (failed(r)) {
+            full = !already_reported(r);
+            return pass_as(r, mtrx_unwritten);
         }
     }
-    return 0;
+    return LinCode{0};
 }
 
 // del0trm takes a sum of zero products away entirely ("(a)*0-(b)*0" leaves
 // nothing); that determinant is 0, not a missing expression.
-int clear_zeros(Engine& e, std::string& det) {
-    const int r = del0trm(e, det);
-    if (r >= 0 && det.empty()) det.assign(1, '0');
+SymCode clear_zeros(Engine& e, std::string& det) {
+    const SymCode r = del0trm(e, det);
+    if (ok(r) && det.empty()) det.assign(1, '0');
     return r;
 }
 
 // Sorted factors, opposite terms cancelled, like terms combined, unit
 // factors dropped: the normal form expand gives every intermediate result.
-int normalise(Engine& e, std::string& a, int size) {
+SymCode normalise(Engine& e, std::string& a, int size) {
     if (a.empty()) {
         a.assign(1, '0');
-        return 0;
+        return SymCode{0};
     }
     if (!seqtext::is_sign(a[0])) a.insert(0, 1, '+');
     TermArray strm;
-    const int n = srtfac(e, a, strm, term_count_for(static_cast<size_t>(size)), size);
-    if (n < 0) return n;
+    const SymCode n = srtfac(e, a, strm, term_count_for(static_cast<size_t>(size)), size);
+    if (failed(n)) return n;
     std::string out;
-    if (int r = canctrm(e, out, size, strm, n); r < 0) return r;
+    if (SymCode r = canctrm(e, out, size, strm, count_of(n)); failed(r)) return r;
     if (out.empty()) {
         a.assign(1, '0');
-        return 0;
+        return SymCode{0};
     }
-    if (int r = comtrm(e, out, size); r < 0) return r;
+    if (SymCode r = comtrm(e, out, size); failed(r)) return r;
     del1fac(out);
     a = out.empty() ? "0" : std::move(out);
-    return 0;
+    return SymCode{0};
 }
 
 // An upper bound of the rows a resolution table needs for text: a row per
@@ -147,23 +141,23 @@ struct MinorCache {
 
 // The engine's term routines report nothing when a text outgrows its size:
 // that failure is reported here, as one of a text too long.
-int reported(Engine& e, int r, int reports_before) {
-    if (r >= 0 || r <= code_alloc_failure || e.error_reports != reports_before) return r;
+SymCode reported(Engine& e, SymCode r, int reports_before) {
+    if (ok(r) || expand_passes_up(r) || e.error_reports != reports_before) return r;
     return report_fail(e, expand_too_long, "leng over : expand");
 }
 
 // A failure of normalise: reported here when its step did not, and then one
 // of length; a reported one is the failure of a step.
-int normalise_failed(Engine& e, int r, int reports_before) {
-    const int q = reported(e, r, reports_before);
-    return q == expand_too_long || q <= code_alloc_failure ? q : expand_step_failed;
+SymCode normalise_failed(Engine& e, SymCode r, int reports_before) {
+    const SymCode q = reported(e, r, reports_before);
+    return q == expand_too_long || expand_passes_up(q) ? q : expand_step_failed;
 }
 
 // The nesting that a determinant text of a system of sensible size reaches:
 // a minor per row, with the brackets of its elements.
 constexpr int det_depth_most = 256;
 
-int expand_det(Engine& e, std::string& det, int size, MinorCache& cache, int level = 0) {
+SymCode expand_det(Engine& e, std::string& det, int size, MinorCache& cache, int level = 0) {
     const int reports = e.error_reports;
     if (rows_needed(det) + 1 < static_cast<size_t>(std::max(e.settings.sol_siz, 2))) {
         return reported(e, expand(e, det, size), reports);
@@ -206,19 +200,21 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache, int lev
                         return report_fail(e, expand_illegal, "Illegal Matrix element : mtrxaslv");
                     }
                     std::string key = part;
-                    if (int r = expand_det(e, part, size, cache, level + 1); r < 0) return r;
+                    if (SymCode r = expand_det(e, part, size, cache, level + 1); failed(r))
+                        return r;
                     if (cache.bytes + key.size() + part.size() <= MinorCache::most_bytes) {
                         cache.bytes += key.size() + part.size();
                         cache.expanded.emplace(std::move(key), part);
                     }
                 }
             }
-            if (product(e, acc, part, size) < 0)
+            if (failed(product(e, acc, part, size)))
                 return report_fail(e, expand_too_long, "leng over : expand");
-            if (int r = normalise(e, acc, size); r < 0) return normalise_failed(e, r, reports);
+            if (SymCode r = normalise(e, acc, size); failed(r))
+                return normalise_failed(e, r, reports);
         }
         if (minus && acc != "0") {
-            if (int r = sinvrt(e, acc, size); r < 0) return r;
+            if (SymCode r = sinvrt(e, acc, size); failed(r)) return r;
         }
         if (acc != "0") {
             if (!acc.empty() && !seqtext::is_sign(acc[0])) sum += '+';
@@ -227,15 +223,15 @@ int expand_det(Engine& e, std::string& det, int size, MinorCache& cache, int lev
         if (sum.size() >= static_cast<size_t>(size))
             return report_fail(e, expand_too_long, "leng over : expand");
     }
-    if (int r = normalise(e, sum, size); r < 0) return normalise_failed(e, r, reports);
+    if (SymCode r = normalise(e, sum, size); failed(r)) return normalise_failed(e, r, reports);
     det = std::move(sum);
-    return 0;
+    return SymCode{0};
 }
 
 // The integer constants of an expanded determinant, two or more of them,
 // summed exactly into one written last (icalcseq); a single one keeps its
 // place.
-int sum_constants(Engine& e, std::string& seq, int size) {
+SymCode sum_constants(Engine& e, std::string& seq, int size) {
     // One pass, no copy: a constant is a term of a sign and digits alone;
     // terms end at the signs at depth 0 that are no exponent's.
     int constants = 0;
@@ -258,19 +254,19 @@ int sum_constants(Engine& e, std::string& seq, int size) {
         if (c == ')') --depth;
         if (i > start || !seqtext::is_sign(c)) digits_only = digits_only && is_digit(c);
     }
-    return 0;
+    return SymCode{0};
 }
 
 }  // namespace
 
-int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
-             const std::vector<std::string>& names) {
+LinCode mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+                 const std::vector<std::string>& names) {
     SolveAttempt once;
     return mtrxaslv(e, a, n, b, names, once);
 }
 
-int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
-             const std::vector<std::string>& names, SolveAttempt& attempt) {
+LinCode mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::string>& b,
+                 const std::vector<std::string>& names, SolveAttempt& attempt) {
     attempt.capacity_reached = false;
     attempt.failed = attempt.first;
     try {
@@ -304,7 +300,8 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         const int size = static_cast<int>(l);
         bool& full = attempt.capacity_reached;
         std::string den;
-        if (int r = write_out(e, am, n, l, denominator_messages, den, full); r < 0) return r;
+        if (LinCode r = write_out(e, am, n, l, denominator_messages, den, full); failed(r))
+            return r;
 
         StringMatrix m = am;
         std::string num;
@@ -313,9 +310,9 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
         std::optional<std::string> reduced;
         MinorCache minors;
         // the text did not fit: a larger capacity may hold it
-        auto expanded = [&](int r) {
+        auto expanded = [&](SymCode r) {
             full = r == expand_too_long;
-            return pass_alloc_failure(r, mtrx_unexpanded);
+            return pass_as(r, mtrx_unexpanded);
         };
         for (size_t j = attempt.first; j < un; ++j) {
             attempt.failed = j;
@@ -324,27 +321,28 @@ int mtrxaslv(Engine& e, const StringMatrix& a, int n, const std::vector<std::str
                 if (j > 0) m[i][j - 1] = am[i][j - 1];
                 m[i][j] = bv[i];
             }
-            if (int r = write_out(e, m, n, l, numerator_messages, num, full); r < 0) return r;
+            if (LinCode r = write_out(e, m, n, l, numerator_messages, num, full); failed(r))
+                return r;
 
             // every variable starts from the same unreduced det(A)
             std::string d = reduced ? *reduced : den;
-            if (int r = clear_zeros(e, num); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
+            if (SymCode r = clear_zeros(e, num); failed(r)) return pass_as(r, mtrx_zeros_left);
             if (!reduced) {
-                if (int r = clear_zeros(e, d); r < 0) return pass_alloc_failure(r, mtrx_zeros_left);
+                if (SymCode r = clear_zeros(e, d); failed(r)) return pass_as(r, mtrx_zeros_left);
             }
-            if (int r = expand_det(e, num, size, minors); r < 0) return expanded(r);
+            if (SymCode r = expand_det(e, num, size, minors); failed(r)) return expanded(r);
             // The products' integer constants are left side by side by the
             // term form: summed exactly, a determinant that is zero reads "0".
-            if (sum_constants(e, num, size) < 0) return mtrx_unexpanded;
+            if (failed(sum_constants(e, num, size))) return mtrx_unexpanded;
             if (!reduced) {
-                if (int r = expand_det(e, d, size, minors); r < 0) return expanded(r);
-                if (sum_constants(e, d, size) < 0) return mtrx_unexpanded;
+                if (SymCode r = expand_det(e, d, size, minors); failed(r)) return expanded(r);
+                if (failed(sum_constants(e, d, size))) return mtrx_unexpanded;
                 reduced = d;
             }
             if (d == "+0" || d == "0") {
                 return report_fail(e, mtrx_done, "式が足りません（独立でない式があります）");
             }
-            if (int r = delcomv(e, num, d); r < 0) return pass_alloc_failure(r, mtrx_uncancelled);
+            if (SymCode r = delcomv(e, num, d); failed(r)) return pass_as(r, mtrx_uncancelled);
             emit(j, num, d);
         }
         return mtrx_done;

@@ -77,11 +77,11 @@ bool coefficient(const std::string& term, const std::string& v,
 
 // left -> term { sign term }, split at the signs outside brackets that are not
 // a number's exponent sign; every term is a coefficient times one variable
-int set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
-          StringMatrix& a, int cap, int r) {
+LinCode set_a(Engine& e, const std::string& left, const std::vector<std::string>& names, int n,
+              StringMatrix& a, int cap, int r) {
     try {
-        if (left.empty()) return 0;
-        if (n <= 0 || r < 0 || r >= n) return 0;
+        if (left.empty()) return LinCode{0};
+        if (n <= 0 || r < 0 || r >= n) return LinCode{0};
         const size_t un = static_cast<size_t>(n);
         if (a.size() < un) a.resize(un);
         for (auto& row : a)
@@ -89,14 +89,14 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
 
         std::string text = left;
         TermArray terms;
-        const int count = split_seq(e, text, terms);
-        if (count <= code_alloc_failure) return count;
+        const SymCode count = split_seq(e, text, terms);
+        if (already_reported(count)) return pass_as(count, seta_too_long);
         if (count == strm_too_many) return report_fail(e, seta_too_many, "STRM_SIZ Over : set_a");
-        if (count < 0) return report_fail(e, seta_too_long, "SEQ_LNG Over : set_a");
-        if (count == 0) return 0;
+        if (failed(count)) return report_fail(e, seta_too_long, "SEQ_LNG Over : set_a");
+        if (count_of(count) == 0) return LinCode{0};
         // a lone unsigned term keeps no sign: x enters as 1
         const size_t first = left.find_first_not_of(" \t");
-        if (count == 1 && first != std::string::npos && !seqtext::is_sign(left[first])) {
+        if (count_of(count) == 1 && first != std::string::npos && !seqtext::is_sign(left[first])) {
             terms[0].erase(0, 1);
         }
 
@@ -133,7 +133,7 @@ int set_a(Engine& e, const std::string& left, const std::vector<std::string>& na
         }
         for (auto& el : row)
             if (el.empty()) el.assign(1, '0');
-        return n;
+        return LinCode{n};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "SET_A");
     }

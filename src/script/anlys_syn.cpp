@@ -53,38 +53,42 @@ void join_brackets(std::string& w) {
     w.swap(out);
 }
 
-int parse_write(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+int parse_write(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
     return anl_write(e, w, at, p.write) < 0 ? stmt_bad_write : 0;
 }
-int parse_read(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+int parse_read(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
     return anl_read(e, w, at, p.read) < 0 ? stmt_bad_read : 0;
 }
-int parse_if(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
-    return anl_if(e, if_in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0 ? stmt_bad_if : 0;
+int parse_if(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
+    return anl_if(e, IfMode::in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0 ? stmt_bad_if
+                                                                                      : 0;
 }
-int parse_goto(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+int parse_goto(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
     return anl_goto(e, w, at, p.target) < 0 ? stmt_bad_goto : 0;
 }
-int parse_plot(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+int parse_plot(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
     return anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0 ? stmt_bad_plot
                                                                                  : 0;
 }
-int parse_for(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+int parse_for(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
     return anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0 ? stmt_bad_for : 0;
 }
-int parse_nroot(Engine& e, std::string& w, size_t at, Parsed&, int mode, const std::string& body) {
+int parse_nroot(Engine& e, std::string& w, size_t at, Parsed&, StmtMode mode,
+                const std::string& body) {
     NrootArgs args;
     return anl_nroot(e, w, at, mode, body, args) < 0 ? stmt_bad_nroot : 0;
 }
-int parse_ln_solv(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string& body) {
+int parse_ln_solv(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode,
+                  const std::string& body) {
     return anl_ln_solv(e, w, at, body, p.ln_solv) < 0 ? stmt_bad_ln_solv : 0;
 }
-int parse_sigma(Engine& e, std::string& w, size_t at, Parsed& p, int mode, const std::string&) {
+int parse_sigma(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode mode,
+                const std::string&) {
     // The summand is sigma's body: a block of its own would be lost.
-    if (mode == block_stmt) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
+    if (mode == StmtMode::block) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
     return anl_sigma(e, w, at, p.sigma) < 0 ? stmt_bad_sigma : 0;
 }
-int parse_stop(Engine& e, std::string& w, size_t at, Parsed& p, int, const std::string&) {
+int parse_stop(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
     return anl_stop(e, w, at, p.stop) < 0 ? stmt_bad_stop : 0;
 }
 
@@ -147,15 +151,15 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
 // kind of the statement.
 constexpr int run_next_kind = 1001;
 
-int run_if(Engine& e, const Parsed& p, int mode, const std::string& body, std::string&) {
+int run_if(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
     const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
     if (r <= 0) return r;
-    if (mode != block_stmt) return run_next_kind;
+    if (mode != StmtMode::block) return run_next_kind;
     if (&body != &p.body) return run_block(e, body);
     if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
     return block_on(e, *p.block, nullptr);
 }
-int run_goto(Engine& e, const Parsed& p, int, const std::string&, std::string& restart) {
+int run_goto(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string& restart) {
     if (e.run.blk_flag) {
         const int r = label_in_statement(e, p.target, restart);
         if (r != 0) return r < 0 ? r : restart_at_label;
@@ -165,35 +169,40 @@ int run_goto(Engine& e, const Parsed& p, int, const std::string&, std::string& r
     e.line_no = line;
     return e.run.blk_flag ? stmt_left_block : stmt_next;
 }
-int run_write(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+int run_write(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
 }
-int run_stop(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+int run_stop(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     const int r = exe_stop(e, p.stop);
     if (r == stop_go_on) return stmt_next;
     e.run.stop_req = 1;
     return r == stop_end ? stmt_interrupted : stmt_bad_stop;
 }
-int run_read(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+int run_read(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
 }
-int run_plot(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+int run_plot(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
     return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
 }
-int run_for(Engine& e, const Parsed& p, int mode, const std::string& body, std::string&) {
+int run_for(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
+    // The plan's own body, or its expression: the same text every run.
+    const bool kept = mode != StmtMode::block || &body == &p.body;
     return exe_for(e, p.for_init, p.for_end, p.for_change,
-                   mode == block_stmt ? body : p.expr + ";");
+                   mode == StmtMode::block ? body : p.expr + ";", kept ? &p.for_plan : nullptr);
 }
-int run_nroot(Engine&, const Parsed&, int, const std::string&, std::string&) {
+int run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&) {
     return 0;  // its parser did all there is
 }
-int run_ln_solv(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
+int run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
 }
-int run_sigma(Engine& e, const Parsed& p, int, const std::string&, std::string&) {
-    const int r = exe_sigma(e, p.sigma);
+// sigma()'s result as the statement's, run from its start or resumed.
+int sigma_result(int r) {
     return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
+}
+int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    return sigma_result(exe_sigma(e, p.sigma, &p.sigma_loop));
 }
 
 // A new keyword statement is one row here, in its place in the search.
@@ -234,12 +243,13 @@ static_assert(dispatch_sound(), "each statement has its own place in the dispatc
 
 // Runs what was found, in the dispatch order: the first kind found decides
 // the result, but for an if() that holds and has no block.
-int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::string& restart) {
+int execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
+            std::string& restart) {
     bool expr_done = false;
     auto run_expr = [&]() {
         expr_done = true;
         std::string out;
-        return solv_calc(e, p.expr, calc_show, out) < 0 ? stmt_calc_failed : 0;
+        return failed(solv_calc(e, p.expr, calc_show, out)) ? stmt_calc_failed : 0;
     };
     for (const StmtDecl* s : dispatch_order) {
         if (!expr_done && s->dispatch > expr_dispatch && p.has(k_expr)) return run_expr();
@@ -253,7 +263,7 @@ int execute(Engine& e, const Parsed& p, int mode, const std::string& body, std::
 
 // The keyword search in the table's order (outside quoted strings); returns
 // 0, end_of_seq or a parse code.
-int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string& body) {
+int find_kinds(Engine& e, std::string& w, Parsed& p, StmtMode mode, const std::string& body) {
     for (const StmtDecl& s : stmt_table) {
         // The label runs from the start to the first ':' and is looked for
         // after write and read; whatever it covers is no statement any more.
@@ -284,7 +294,7 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, int mode, const std::string
 
 // A level that a pause leaves records whether it runs a labelled piece in
 // place of its statement, so it gives the same result when it goes on.
-int executed(Engine& e, const Parsed& p, int mode, const std::string& body, std::string& piece,
+int executed(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string& piece,
              bool restarted) {
     const size_t before = suspended_frames(e);
     const int r = execute(e, p, mode, body, piece);
@@ -294,7 +304,7 @@ int executed(Engine& e, const Parsed& p, int mode, const std::string& body, std:
     return r;
 }
 
-int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) {
+int analyse(Engine& e, std::string w, StmtMode mode, StmtPlan* plan, bool restarted) {
     if (plan && plan->ready && !restarted) {
         if (stop_here(e)) return stmt_interrupted;
         e.host.set_expr_box(plan->head);
@@ -320,7 +330,7 @@ int analyse(Engine& e, std::string w, int mode, StmtPlan* plan, bool restarted) 
         }
         join_brackets(w);
         std::string body;
-        if (mode == block_stmt) {
+        if (mode == StmtMode::block) {
             // No '{' (a lone '}'): no block body.
             if (const size_t b = w.find('{'); b != std::string::npos) {
                 body = w.substr(b + 1);
@@ -439,11 +449,11 @@ bool carries_label(std::string_view stmt, std::string_view target, bool at_start
     return false;
 }
 
-int anlys_syn(Engine& e, std::string_view stmt, int mode) {
+int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode) {
     return anlys_syn(e, stmt, mode, nullptr);
 }
 
-int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan) {
+int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan) {
     if (stmt.empty()) return 0;
     const Depth depth(e.run.depth);
 
@@ -487,6 +497,9 @@ int resume_level(Engine& e, Suspension& s, size_t level) {
             break;
         case SuspendFrame::in_block:
             r = block_on(e, f.loop.body, &at);
+            break;
+        case SuspendFrame::in_sigma:
+            r = sigma_result(resume_sigma(e, at));
             break;
         case SuspendFrame::at_piece:
             r = analyse(e, f.piece, f.mode, nullptr, true);

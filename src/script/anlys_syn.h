@@ -8,6 +8,7 @@
 #include "core/engine.h"
 #include "core/error_report.h"
 #include "script/get_stmt.h"
+#include "script/stmt_text.h"
 
 namespace qv {
 
@@ -104,13 +105,14 @@ inline constexpr StmtCode stmt_codes[] = {
     {stmt_bad_sigma, "sigma \t関数内の引数が正しくありません", false},
 };
 
-// A statement code never takes the value that says its box was already shown.
-constexpr bool stmt_codes_apart() {
+// Every statement code lies in the statements' band, where no code carries
+// the flag of a failure already reported.
+constexpr bool stmt_codes_in_band() {
     for (const StmtCode& c : stmt_codes)
-        if (c.code == code_alloc_failure) return false;
+        if (!in_band(stmt_band, c.code) || already_reported(c.code)) return false;
     return true;
 }
-static_assert(stmt_codes_apart(), "a statement code equals code_alloc_failure");
+static_assert(stmt_codes_in_band(), "a statement code lies outside the statements' band");
 
 // The message shown for a statement result code ("未定義のエラーです" for a
 // code without one).
@@ -120,16 +122,16 @@ const char* stmt_message(int code);
 // statements around it only pass it on.
 bool stmt_reported(int code);
 
-// Analyses and runs one statement; mode is plain_stmt, or block_stmt when the
+// Analyses and runs one statement; mode is StmtMode::plain, or StmtMode::block when the
 // text holds a brace block.
 // Shows the message of its result before returning: "中断しました" in the
 // status bar for -1, a report for an error code.
-int anlys_syn(Engine& e, std::string_view stmt, int mode);
+int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode);
 
 // As above, keeping what the analysis found in plan (when it may be kept) and
 // running from plan when it is ready: for the statements of a loop body.
 struct StmtPlan;
-int anlys_syn(Engine& e, std::string_view stmt, int mode, StmtPlan* plan);
+int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan);
 
 // Shows the message of a statement's result as the statement's analysis ends
 // ("中断しました" for -1, a report for an error code not shown yet); r.

@@ -19,7 +19,7 @@ namespace qv {
 
 bool assign(Engine& e, std::string_view text) {
     std::string out;
-    return solv_calc(e, text, calc_silent, out) >= 0;
+    return ok(solv_calc(e, text, calc_silent, out));
 }
 
 // goto -> "goto" blank+ name
@@ -65,10 +65,10 @@ int find_label(Engine& e, std::string_view target, std::vector<std::string>* sho
 }
 
 // if -> "if(" left op right ")"
-int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
+int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op) {
     std::string cond;
-    if (mode == if_in_statement) {
+    if (mode == IfMode::in_statement) {
         if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID if( )");
         const size_t close = matching_bracket(text, pos + 2);
         if (close == std::string::npos)
@@ -99,8 +99,8 @@ int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     // The operands are compared as the texts they are shown as, so values equal
     // in the displayed digits are equal.
     double a = 0, b = 0;
-    if (solv_calc_value(e, left, a) < 0) return stmt_if_uncomputed;
-    if (solv_calc_value(e, right, b) < 0) return stmt_if_uncomputed;
+    if (failed(solv_calc_value(e, left, a))) return stmt_if_uncomputed;
+    if (failed(solv_calc_value(e, right, b))) return stmt_if_uncomputed;
     return if_holds(op, a, b);
 }
 
@@ -153,12 +153,13 @@ int change_step(Engine& e, ForLoop& loop) {
             return i >= 0 && t.line(static_cast<size_t>(i)) == loop.written;
         });
     std::string out;
-    const int index = solv_calc(e, loop.change, calc_silent, out);
-    if (index < 0) return set_detail(e, for_bad_change, "CHANGE CONDITION SET FAILURE");
+    const CalcCode changed = solv_calc(e, loop.change, calc_silent, out);
+    if (failed(changed)) return set_detail(e, for_bad_change, "CHANGE CONDITION SET FAILURE");
     const bool same = on_store(e, [&](const ParamTable& t) {
         static const std::string none;
-        const std::string& after =
-            static_cast<size_t>(index) < t.size() ? t.line(static_cast<size_t>(index)) : none;
+        const std::string& after = static_cast<size_t>(count_of(changed)) < t.size()
+                                       ? t.line(static_cast<size_t>(count_of(changed)))
+                                       : none;
         const bool equal = after == loop.written;
         if (!equal) loop.written.assign(after);
         const size_t eq = after.find(" = ");
@@ -179,8 +180,14 @@ int change_step(Engine& e, ForLoop& loop) {
 
 }  // namespace
 
+// What a for() statement keeps from one run to the next.
+struct ForPlan {
+    BodyStmts body;
+    CompiledLoop compiled;
+};
+
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
-            std::string_view body) {
+            std::string_view body, std::shared_ptr<ForPlan>* keep) {
     if (!init.empty()) {
         if (init.find('=') == std::string_view::npos) {
             return set_detail(e, stmt_bad_for, "INVALID INITIAL CONDITION");
@@ -192,7 +199,7 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     loop.endless = end.empty();
     if (!loop.endless) {
         std::string cond(end);
-        if (anl_if(e, if_condition_only, cond, 0, loop.left, loop.right, loop.op) < 0) {
+        if (anl_if(e, IfMode::condition_only, cond, 0, loop.left, loop.right, loop.op) < 0) {
             return set_detail(e, stmt_bad_for, "INVALID END CONDITION");
         }
     }
@@ -200,13 +207,24 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     if (test < 0) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
     if (test != if_true) return stmt_next;
     loop.change = change;
-    loop.body = cut_body(e, body);
-    return loop_on(e, loop, nullptr);
+    if (!keep) {
+        loop.body = cut_body(e, body);
+        return loop_on(e, loop, nullptr);
+    }
+    // Cutting depends on the text alone.
+    if (!*keep) {
+        *keep = std::make_shared<ForPlan>();
+        (*keep)->body = cut_body(e, body);
+    }
+    const std::shared_ptr<ForPlan> plan = *keep;
+    loop.body = plan->body;
+    return loop_on(e, loop, nullptr, &plan->compiled);
 }
 
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at) {
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept) {
     int result = stmt_next;
-    CompiledLoop compiled;
+    CompiledLoop local;
+    CompiledLoop& compiled = kept ? *kept : local;
     while (true) {
         // Passes run compiled where they can; the statement path goes on
         // from where they leave the loop.
@@ -317,18 +335,19 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
 int exe_stop(Engine& e, const StopArgs& args) {
     std::string shown = args.texts[0];
     for (size_t k = 0; k < args.vars.size(); ++k) {
-        if (solv_calc(e, args.vars[k], calc_silent, e.calc.last_result) < 0) return stop_uncomputed;
+        if (failed(solv_calc(e, args.vars[k], calc_silent, e.calc.last_result)))
+            return stop_uncomputed;
         shown += e.calc.last_result;
         shown += args.texts[k + 1];
     }
-    switch (atol(args.mode)) {
-        case stop_mode_end:
+    switch (static_cast<StopMode>(atol(args.mode))) {
+        case StopMode::end:
             e.host.message_box(shown, "終了します", Buttons::Ok, Icon::None, Answer::Ok);
             return stop_end;
-        case stop_mode_go_on:
+        case StopMode::go_on:
             e.host.message_box(shown, "続行します", Buttons::Ok, Icon::None, Answer::Ok);
             return stop_go_on;
-        case stop_mode_ask:
+        case StopMode::ask:
             return e.host.message_box(shown, "中止しますか？", Buttons::YesNo, Icon::None,
                                       Answer::Yes) == Answer::Yes
                        ? stop_end
@@ -370,7 +389,7 @@ int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, s
         if (at && at->s.frames[at->level].inside) {
             r = resume_level(e, at->s, at->level + 1);
         } else {
-            r = anlys_syn(e, st.text, st.blk, st.plan.get());
+            r = anlys_syn(e, st.text, stmt_mode(st.blk), st.plan.get());
             if (at) step_once(e);
         }
         at = nullptr;

@@ -33,16 +33,15 @@ int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
 inline constexpr int label_not_found = -1;
 int find_label(Engine& e, std::string_view target, std::vector<std::string>* shown = nullptr);
 
-// Splits a condition into operands and an operator code: in if_in_statement
-// mode "if(" condition ")" at pos, blanked; in if_condition_only mode text is
+// Splits a condition into operands and an operator code: in IfMode::in_statement
+// mode "if(" condition ")" at pos, blanked; in IfMode::condition_only mode text is
 // the condition alone. if_split, anl_inside_word, if_unpaired (no ")"),
 // stmt_bad_if for a missing operand, if_no_operator when no operator is found.
-inline constexpr int if_in_statement = 0;
-inline constexpr int if_condition_only = 1;
+enum class IfMode : int { in_statement, condition_only };
 inline constexpr int if_split = 2;
 inline constexpr int if_unpaired = -2;
 inline constexpr int if_no_operator = -30;
-int anl_if(Engine& e, int mode, std::string& text, size_t pos, std::string& left,
+int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op);
 
 // Compares the two operands as their formatted results: if_true, if_false,
@@ -90,9 +89,12 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
 // Runs a for() loop over body (statements ended by ';'). 0, stmt_interrupted,
 // stmt_bad_for the first conditions failed, stmt_for_failed the loop failed,
 // code_loop_stuck when a change cannot move the loop variable at the stored
-// digits.
+// digits. keep, when given, holds the body cut into statements with their
+// analyses and the compiled form of the loop from one run of the statement to
+// the next (a loop inside a loop), for the same texts.
+struct ForPlan;
 int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
-            std::string_view body);
+            std::string_view body, std::shared_ptr<ForPlan>* keep = nullptr);
 
 // A stop() message cut at its placeholders: texts[0] vars[0] texts[1] ...
 struct StopArgs {
@@ -111,9 +113,7 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
 
 // The modes of stop(): the box ends the run, the run goes on after it, or
 // the box asks whether to end it. Other modes go on without a box.
-inline constexpr long stop_mode_end = 0;
-inline constexpr long stop_mode_go_on = 1;
-inline constexpr long stop_mode_ask = 2;
+enum class StopMode : long { end, go_on, ask };
 
 // Shows the stop() box for its mode: stop_end ends the run, stop_go_on goes
 // on, stop_uncomputed when a placeholder could not be computed.
@@ -157,8 +157,10 @@ struct ResumeAt {
 };
 
 // Runs the loop's passes: from the first statement of a new pass, or with at
-// from where a paused run left it. Result as exe_for.
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at);
+// from where a paused run left it. Result as exe_for. compiled, when given,
+// is the loop's compiled form kept from an earlier run of the same loop.
+class CompiledLoop;
+int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* compiled = nullptr);
 
 // Runs the statements of body in order, from statement `from` or with at from
 // where a paused run left it; the first non-zero result ends it. stopped is

@@ -47,7 +47,7 @@ std::vector<int> column_widths(const OutputTable& t) {
     return w;
 }
 
-int open_data_file(Engine& e, const std::string& path, DataSep sep) {
+FileCode open_data_file(Engine& e, const std::string& path, DataSep sep) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return report_fail(e, data_unreadable, "ファイルが開けません");
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -83,7 +83,7 @@ int open_data_file(Engine& e, const std::string& path, DataSep sep) {
     return data_loaded;
 }
 
-int save_data_file(Engine& e, const std::string& path, const OutputTable& t) {
+FileCode save_data_file(Engine& e, const std::string& path, const OutputTable& t) {
     const std::string text = data_file_text(t);
     std::string bytes;
     if (!utf8_to_cp932(text, bytes)) {

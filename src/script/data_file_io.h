@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "graph/data_file.h"
 
 namespace qv {
@@ -31,11 +32,11 @@ std::vector<int> column_widths(const OutputTable& t);
 // line as line_no and the reason as the detail); failures are reported
 // (report_kind_error) and change nothing. Values that are not finite load
 // and are reported in a status box, since the graph cannot draw them.
-inline constexpr int data_loaded = 1;
-inline constexpr int data_empty = 0;
-inline constexpr int data_unreadable = -1;
-inline constexpr int data_refused = -2;
-int open_data_file(Engine& e, const std::string& path, DataSep sep);
+inline constexpr FileCode data_loaded{1};
+inline constexpr FileCode data_empty{0};
+inline constexpr FileCode data_unreadable{-1};
+inline constexpr FileCode data_refused{-2};
+FileCode open_data_file(Engine& e, const std::string& path, DataSep sep);
 
 // 保存: writes the table to path (code page 932, LF line ends) with
 // write_file_bytes, so a failure keeps the old file. A table with characters
@@ -44,10 +45,10 @@ int open_data_file(Engine& e, const std::string& path, DataSep sep);
 // ("ファイルが開けません"), data_unwritten: refused or a write failed
 // ("ファイルに書込めません"), both reported with the reason on a second line.
 // On success dat_fname becomes the file's name.
-inline constexpr int data_saved = 0;
-inline constexpr int data_unopened = -1;
-inline constexpr int data_unwritten = -2;
-inline constexpr int data_declined = -3;
-int save_data_file(Engine& e, const std::string& path, const OutputTable& t);
+inline constexpr FileCode data_saved{0};
+inline constexpr FileCode data_unopened{-1};
+inline constexpr FileCode data_unwritten{-2};
+inline constexpr FileCode data_declined{-3};
+FileCode save_data_file(Engine& e, const std::string& path, const OutputTable& t);
 
 }  // namespace qv

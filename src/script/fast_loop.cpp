@@ -23,8 +23,33 @@ namespace qv {
 
 namespace {
 
+// The most plot() points a loop holds before it adds them to the buffers.
+constexpr size_t plot_batch_most = 256;
+
 bool same_bits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// if_holds for two finite values, without its long double difference: that
+// difference has the sign of the exact one (rounding never turns a difference
+// of finite doubles into zero or flips its sign), which is the doubles' order.
+inline int holds(int op, double a, double b) {
+    switch (op) {
+        case if_eq:
+            return a == b;
+        case if_ne:
+            return a != b;
+        case if_ge:
+            return a >= b;
+        case if_le:
+            return a <= b;
+        case if_gt:
+            return a > b;
+        case if_lt:
+            return a < b;
+        default:
+            return if_false;
+    }
 }
 
 // Whether the line of name in the store the run writes into is text.
@@ -273,6 +298,11 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
             m = cond();
             if (m == Made::yes)
                 m = compile_calc(e, p->expr, p->expr.find('=') != std::string::npos, s.calc);
+        } else if ((kinds & kind_bit(k_if)) && !(kinds & kind_bit(k_plot)) && b.blk == 0) {
+            // Only the condition runs while it fails; plot() is left out, as its
+            // analysis opens its kind before the condition is tested.
+            s.kind = Stmt::cond_other;
+            m = cond();
         } else if (kinds == kind_bit(k_if) && b.blk == 1 && !in_block) {
             s.kind = Stmt::cond_block;
             m = cond();
@@ -322,6 +352,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     retry_ = false;
     has_change_ = !loop.change.empty();
     var_ = -1;
+    int_step_ = false;
     if (has_change_) {
         // change_step refuses a change without '='.
         if (loop.change.find('=') == std::string::npos) return Made::never;
@@ -402,7 +433,12 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         // The text path leaves the counts of the last index it computed: with
         // one indexed name that is its index.
         if (c->indexed.size() > 1) return Made::never;
+        // Indexed reads are fixed slots the bound element is copied into, so
+        // their plan flattens too.
         c->has_flat = c->plan->flatten(c->reads, c->flat);
+        if (c->has_flat) c->code.build(c->flat);
+        c->simple = c->has_flat && c->out_ref < 0 && c->indexed.empty();
+        c->rounds_14 = c->simple && c->code.result_rounded();
     }
     // An index that is one name (a[i]) is that name's held value as it
     // stands, which its plan would give.
@@ -413,13 +449,27 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             names[0] == r->index_text && c.reads[0].slot >= 0 && !c.reads[0].minus)
             r->bare = c.reads[0].slot;
     }
+    auto lone = [](Cond& c) {
+        auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
+        c.lone = side(c.left) && side(c.right);
+    };
+    if (!loop.endless) lone(end_);
+    int_step_ = has_change_ && change_.simple && change_.code.steps_slot(var_, step_);
+    auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
+        for (Stmt& s : stmts) {
+            if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write)
+                lone(s.test);
+            self(self, s.block);
+        }
+    };
+    conds(conds, body_);
     held_.assign(slots_.size(), HeldValue{});
     compiled_slots_ = slots_.size();
     return Made::yes;
 }
 
 bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
-    if (!e.run.compiled_loops || e.run.run_mode != run_continuous || e.run.stop_req ||
+    if (!e.run.compiled_loops || e.run.run_mode != RunMode::continuous || e.run.stop_req ||
         e.run.step_pause)
         return false;
     // Held values are read back as their lines would read: the value at the
@@ -427,7 +477,15 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     // forms cannot hold is written in the exponent form with those digits).
     const Settings& st = e.settings;
     if (st.digit < 2 || st.digit != shown_digits(st)) return false;
-    if (made_ == Made::not_yet) made_ = compile(e, loop);
+    // The plans are those of tables built under these sizes (a loop may be
+    // kept from one run to the next).
+    if (made_ != Made::not_yet && (st.sol_siz != sol_siz_ || st.pn_buf != pn_buf_))
+        made_ = Made::not_yet;
+    if (made_ == Made::not_yet) {
+        made_ = compile(e, loop);
+        sol_siz_ = st.sol_siz;
+        pn_buf_ = st.pn_buf;
+    }
     if (made_ != Made::yes) return false;
     batch_ = batch_mode(e);
     if (!batch_) changes_ = e.params.changes();
@@ -464,21 +522,26 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         return false;
     }
     foreign_ = false;
-    if (has_change_) {
-        // The line the last change wrote is the variable's line as it stands.
+    written_moved_ = false;
+    written_known_ = false;
+    if (has_change_ && !sum_ && !(loop.var.empty() && loop.written.empty())) {
+        // The line the last change wrote is the variable's line as it stands
+        // (a loop whose change has not run yet has none).
         const Slot& var = slots_[static_cast<size_t>(var_)];
         if (loop.var != var.name || loop.written.empty() || !held_[var_].valid ||
             !line_is(e, var.name, loop.written))
             return false;
         written_ = held_[var_].value;
-        written_moved_ = false;
+        written_known_ = true;
     }
     head_pending_ = shown_pending_ = false;
     every_text_ = !e.host.shows_last_texts();
+    ++points_sent_;  // the statement path may have added points meanwhile
     return true;
 }
 
 void CompiledLoop::publish(Engine& e) {
+    send_points(e);
     out_lines_.clear();
     out_slots_.clear();
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -502,7 +565,7 @@ void CompiledLoop::publish(Engine& e) {
             const std::string& base = arrays_.base(el.array);
             // The exponent form is written in place; the other forms as a
             // result is written.
-            const bool in_place = e.settings.disp_form == form_exponent;
+            const bool in_place = e.settings.disp_form == DispForm::exponent;
             if (!in_place) format_result_into(e, el.raw, text_);
             char index[24];
             const auto [end, ec] = std::to_chars(index, index + sizeof index, el.index);
@@ -589,14 +652,57 @@ void CompiledLoop::drop_elements() {
 }
 
 void CompiledLoop::leave(Engine& e, ForLoop& loop) {
+    show_calc(e);
     publish(e);
     // The elements an index chose are read afresh when the loop comes back.
     drop_elements();
     if (written_moved_) {
         const std::string& name = slots_[static_cast<size_t>(var_)].name;
+        loop.var = name;
         loop.written = name + " = " + format_result(e, written_raw_);
         written_moved_ = false;
     }
+}
+
+// The passes' calculations: a flat plan without indexed names runs its code
+// alone, inline.
+[[gnu::always_inline]] inline bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    if (!c.simple) return calc_bound(e, c, v);
+    if (!c.code.run(e, held_.data(), v)) return false;
+    // A value that rounds past the largest double is refused by the statement path.
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
+    return true;
+}
+
+// calc of a simple lone operand, and its value as its line reads back: most
+// are integers (a counter, a bound), so only an integer's case is inline.
+[[gnu::always_inline]] inline bool CompiledLoop::lone_value(const Calc& c, double& v) {
+    if (!c.code.run_operand(held_.data(), v)) return false;
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
+    const double a = std::fabs(v);
+    if (digits_ == 14 && a < 1.0E14 && a == static_cast<double>(static_cast<int64_t>(a)))
+        v = a == 0.0 ? 0.0 : v;
+    else
+        v = round_digits(v, digits_);
+    return true;
+}
+
+[[gnu::always_inline]] inline int CompiledLoop::test_lone(Cond& c) {
+    double a = 0.0, b = 0.0;
+    if (!lone_value(c.left, a) || !lone_value(c.right, b)) return -1;
+    return holds(c.op, a, b);
+}
+
+void CompiledLoop::show_calc(Engine& e) {
+    if (!last_calc_) return;
+    e.calc.row_count = last_calc_->rows;
+    e.calc.name_count = last_calc_->names;
+    e.calc.last_value = last_value_;
+    last_calc_ = nullptr;
 }
 
 // The indexed names first, as the statement path resolves them (the output's
@@ -616,10 +722,11 @@ bool CompiledLoop::bind_elements(Engine& e, Calc& c) {
     return true;
 }
 
-bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
+    show_calc(e);
     if ((c.out_ref >= 0 || !c.indexed.empty()) && !bind_elements(e, c)) return false;
     const bool ok =
-        c.has_flat ? c.flat.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
+        c.has_flat ? c.code.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
     if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
     e.calc.row_count = c.rows;
@@ -633,17 +740,17 @@ bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
     return true;
 }
 
-void CompiledLoop::store(int slot, double raw) {
+inline void CompiledLoop::store(int slot, double raw, double held) {
     const size_t i = static_cast<size_t>(slot);
     if (i < compiled_slots_) {
-        held_[i] = {rounded(raw), true};
+        held_[i] = {held, true};
         slots_[i].raw = raw;
         slots_[i].dirty = true;
         return;
     }
     const size_t n = i - compiled_slots_;
     HeldArrays::Element& el = arrays_[n];
-    el.value = rounded(raw);
+    el.value = held;
     el.valid = true;
     el.raw = raw;
     if (!el.dirty) {
@@ -652,16 +759,16 @@ void CompiledLoop::store(int slot, double raw) {
     }
 }
 
-int CompiledLoop::test(Engine& e, Cond& c) {
+[[gnu::noinline]] int CompiledLoop::test(Engine& e, Cond& c) {
     double a = 0.0, b = 0.0;
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
     // As exe_if compares the values the result texts read back as.
-    return if_holds(c.op, rounded(a), rounded(b));
+    return holds(c.op, rounded(c.left, a), rounded(c.right, b));
 }
 
-void CompiledLoop::show_head(Engine& e, const std::string* head) {
-    if (every_text_) {
+inline void CompiledLoop::show_head(Engine& e, const std::string* head) {
+    if (every_text_) [[unlikely]] {
         e.host.set_expr_box(*head);
         return;
     }
@@ -669,11 +776,15 @@ void CompiledLoop::show_head(Engine& e, const std::string* head) {
     head_pending_ = true;
 }
 
-void CompiledLoop::show_result(Engine& e, double v) {
-    if (every_text_) {
-        std::string text = format_result(e, v);
-        e.host.set_result_box(text);
-        e.calc.last_result = std::move(text);
+void CompiledLoop::show_every_result(Engine& e, double v) {
+    std::string text = format_result(e, v);
+    e.host.set_result_box(text);
+    e.calc.last_result = std::move(text);
+}
+
+inline void CompiledLoop::show_result(Engine& e, double v) {
+    if (every_text_) [[unlikely]] {
+        show_every_result(e, v);
         return;
     }
     shown_ = v;
@@ -684,19 +795,45 @@ void CompiledLoop::show_result(Engine& e, double v) {
 // anything, so the statement path can run it from its start when a plan
 // gives up; the boxes get their texts in the statement path's order.
 // plot() as exe_plot runs it, where no box or report can come: the kind is
-// looked up before X and Y are computed and the point added with both.
+// looked up (once a batch) before X and Y are computed, and the point joins
+// the batch; a kind without room left hands over, after the batch is sent.
 CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
     const StmtPlan& p = *s.p;
-    const int k = plot_kind_ready(e, p.plot_y);
-    if (k < 0) return Done::take_stmt;
+    if (s.plot_looked != points_sent_) {
+        int room = 0;
+        s.plot_kind = plot_kind_room(e, p.plot_y, room);
+        s.plot_looked = points_sent_;
+        const size_t k = static_cast<size_t>(s.plot_kind);
+        if (s.plot_kind >= 0) {
+            if (kind_room_.size() <= k) {
+                kind_room_.resize(k + 1);
+                room_looked_.resize(k + 1);
+            }
+            if (room_looked_[k] != points_sent_) {
+                kind_room_[k] = room;
+                room_looked_[k] = points_sent_;
+            }
+        }
+    }
+    if (s.plot_kind < 0 || kind_room_[static_cast<size_t>(s.plot_kind)] <= 0)
+        return Done::take_stmt;
     double x = 0.0, y = 0.0;
     if (!calc(e, s.calc, x) || !calc(e, s.plot_y, y)) return Done::take_stmt;
     // The values their result texts read back as (a zero has no sign).
     auto point = [&](double v) { return v == 0.0 ? 0.0 : rounded(v); };
-    if (!add_plot_point(e, k, p.plot_x, p.plot_y, point(x), point(y), p.plot_color, p.plot_axis))
-        return Done::take_stmt;
+    points_.push_back(
+        {s.plot_kind, point(x), point(y), &p.plot_x, &p.plot_y, p.plot_color, p.plot_axis});
+    --kind_room_[static_cast<size_t>(s.plot_kind)];
     show_head(e, s.head);
+    if (points_.size() >= plot_batch_most) send_points(e);
     return Done::ok;
+}
+
+void CompiledLoop::send_points(Engine& e) {
+    if (points_.empty()) return;
+    add_plot_points(e, points_.data(), points_.size());
+    points_.clear();
+    ++points_sent_;
 }
 
 // write() as exe_write runs it, once the run holds the file open (no box, no
@@ -704,7 +841,8 @@ CompiledLoop::Done CompiledLoop::plot(Engine& e, Stmt& s) {
 // statement's own routine. A failed write is the statement's result.
 CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
     const WriteArgs& args = s.p->write;
-    if (!write_stream_open(e, args)) return Done::take_stmt;
+    FileEntry* file = write_stream(e, args);
+    if (!file) return Done::take_stmt;
     written_values_.resize(s.values.size());
     for (size_t i = 0; i < s.values.size(); ++i) {
         double v = 0.0;
@@ -713,10 +851,19 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
         written_values_[i] = v == 0.0 ? 0.0 : rounded(v);
     }
     show_head(e, s.head);
-    if (write_computed(e, args, written_values_) < 0) {
+    if (write_computed(e, args, written_values_, file) < 0) {
         failed_ = stmt_write_failed;
         return Done::failed;
     }
+    return Done::ok;
+}
+
+[[gnu::always_inline]] inline CompiledLoop::Done CompiledLoop::assign(Engine& e, Stmt& s) {
+    double v = 0.0;
+    if (!calc(e, s.calc, v)) return Done::take_stmt;
+    show_head(e, s.head);
+    show_result(e, v);
+    if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
     return Done::ok;
 }
 
@@ -725,7 +872,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
     int t = 1;
-    if (s.kind != Stmt::assign && (t = test(e, s.test)) < 0) return Done::take_stmt;
+    if (s.kind != Stmt::assign && (t = test_any(e, s.test)) < 0) return Done::take_stmt;
     switch (s.kind) {
         case Stmt::assign:
         case Stmt::cond_assign:
@@ -733,7 +880,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             show_head(e, s.head);
             if (t == 1) {
                 show_result(e, v);
-                if (s.calc.out >= 0) store(s.calc.out, v);
+                if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
             }
             return Done::ok;
         case Stmt::cond:
@@ -746,14 +893,24 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             }
             show_head(e, s.head);
             return Done::ok;
+        case Stmt::cond_other:
+            if (t == 1) return Done::take_stmt;
+            show_head(e, s.head);
+            return Done::ok;
         case Stmt::cond_block:
+        case Stmt::plot:  // (run above)
+        case Stmt::write:
             break;
     }
     show_head(e, s.head);
     if (t != 1) return Done::ok;
     for (inner = 0; inner < s.block.size(); ++inner) {
         size_t unused = 0;
-        if (stop_asked(e) || exec(e, s.block[inner], unused) != Done::ok) return Done::take_block;
+        Stmt& b = s.block[inner];
+        if (stop_asked(e)) return Done::take_block;
+        // An assignment, the common statement of a block, without the call.
+        const Done d = b.kind == Stmt::assign ? assign(e, b) : exec(e, b, unused);
+        if (d != Done::ok) return Done::take_block;
     }
     return Done::ok;
 }
@@ -785,6 +942,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 break;
             }
             if ((d = exec(e, body_[k], inner)) != Done::ok) break;
+            if (sum_) {
+                show_calc(e);  // the summand's value, as the statement path leaves it
+                *sum_ += e.calc.last_value;
+            }
         }
         if (d == Done::take_stmt) {
             out = {LoopTakeover::in_body, k, 0};
@@ -798,38 +959,77 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             out = {LoopTakeover::failed, k, 0, failed_};
             break;
         }
-        if (has_change_) {
-            // change_step over held values: the texts of two stored values
-            // are equal exactly when the values are, but for the two zeros,
-            // which the statement path compares as texts.
-            const HeldValue cur = held_[static_cast<size_t>(var_)];
+        if (has_change_ && sum_) {
+            // sigma()'s change is a plain assignment.
             double v = 0.0;
-            if (!cur.valid || cur.value == 0.0 || written_ == 0.0 || !calc(e, change_, v)) {
+            if (!calc(e, change_, v)) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            const double stored = rounded(v);
-            const bool kept = same_bits(cur.value, written_);
-            const bool same = same_bits(stored, written_);
+            store(var_, v, rounded(change_, v));
+        } else if (has_change_ && int_step_ && digits_ == 14 && written_known_ &&
+                   counts_on(held_[static_cast<size_t>(var_)])) {
+            // An integer counter well below 10^14 plus an integer: the sum is
+            // exact, its own text and never the text it had, so the change
+            // below comes to this without its steps.
+            const double cur = held_[static_cast<size_t>(var_)].value;
+            const double v = cur + step_;
+            if (change_.code.clears()) e.msg.clear();
+            last_calc_ = &change_;
+            last_value_ = v;
+            if (v == 0.0) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            store(var_, v, v);
+            if (!same_bits(v, written_)) {
+                written_ = v;
+                written_raw_ = v;
+                written_moved_ = true;
+            }
+        } else if (has_change_) {
+            // change_step over held values: the texts of two stored values
+            // are equal exactly when the values are, but for the two zeros,
+            // which the statement path compares as texts. The first change of
+            // a loop follows no line of its own.
+            const HeldValue cur = held_[static_cast<size_t>(var_)];
+            const bool first = !written_known_;
+            double v = 0.0;
+            if (!cur.valid || (!first && (cur.value == 0.0 || written_ == 0.0)) ||
+                !calc(e, change_, v)) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            const double stored = rounded(change_, v);
+            const bool kept = !first && same_bits(cur.value, written_);
+            const bool same = !first && same_bits(stored, written_);
             // A stuck loop is reported by the statement path.
             if (stored == 0.0 || (kept && same && stored != v)) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
-            store(var_, v);
+            store(var_, v, stored);
             if (!same) {
                 written_ = stored;
                 written_raw_ = v;
                 written_moved_ = true;
+                written_known_ = true;
             }
         }
-        if (!loop.endless) {
+        if (end_head_ && loop.endless) {
+            if (stop_asked(e)) {
+                out = {LoopTakeover::at_end, 0, 0};
+                break;
+            }
+            show_head(e, end_head_);
+        } else if (!loop.endless) {
             if (end_head_ && stop_asked(e)) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;
             }
-            const int t = test(e, end_);
+            const int t = test_any(e, end_);
             if (t >= 0 && end_head_) show_head(e, end_head_);
+            if (t == 1 && then_head_) show_head(e, then_head_);
             if (t < 0) {
                 out = {LoopTakeover::at_end, 0, 0};
                 break;

@@ -13,8 +13,10 @@
 #include "core/calc_plan.h"
 #include "core/engine.h"
 #include "core/exact_round.h"
+#include "core/flat_code.h"
 #include "script/control_flow.h"
 #include "script/held_array.h"
+#include "script/plot_stmt.h"
 
 namespace qv {
 
@@ -57,9 +59,18 @@ class CompiledLoop {
     LoopTakeover run(Engine& e, ForLoop& loop);
 
     // A loop made by a goto: its end test is the statement `if(...) goto`
-    // after the body, shown with this text and preceded by a statement
-    // boundary (a pause there hands over at_end).
-    void end_as_statement(const std::string* head) { end_head_ = head; }
+    // (or a plain goto, an endless loop) after the body, shown with this
+    // text and preceded by a statement boundary (a pause there hands over
+    // at_end); then_head, when given, is the goto of the if()'s block, shown
+    // when the condition holds.
+    void end_as_statement(const std::string* head, const std::string* then_head = nullptr) {
+        end_head_ = head;
+        then_head_ = then_head;
+    }
+
+    // sigma()'s loop: each pass's last value is added to *sum, and the
+    // change is a plain assignment (no stuck-loop check); nullptr for for().
+    void sum_into(double* sum) { sum_ = sum; }
 
   private:
     struct Calc {
@@ -70,6 +81,9 @@ class CompiledLoop {
         std::vector<CalcPlan::HeldRead> reads;  // per name of the plan
         FlatPlan flat;                          // when the plan has a flat form
         bool has_flat = false;
+        FlatCode code;           // flat, as the passes run it
+        bool simple = false;     // flat, without indexed names: code alone computes it
+        bool rounds_14 = false;  // simple, and its value is computed, not taken as it stands
         // Names with an index: (position in reads, index into refs_); the
         // read's slot stands in for the element the index names, whose value
         // is copied there on every run. An indexed output name's ref, or -1.
@@ -90,11 +104,23 @@ class CompiledLoop {
     struct Cond {
         Calc left, right;
         int op = 0;
+        bool lone = false;  // both sides simple lone operands (a bound, a counter)
     };
     struct Stmt {
         // cond_slow: an if() block the statement path runs when it is entered.
+        // cond_other: an if() of another statement (goto, stop(), ...) the
+        // statement path runs when its condition holds.
         // plot: calc is X, plot_y Y. write: values holds the values.
-        enum Kind { assign, cond, cond_assign, cond_block, cond_slow, plot, write } kind = assign;
+        enum Kind {
+            assign,
+            cond,
+            cond_assign,
+            cond_block,
+            cond_slow,
+            cond_other,
+            plot,
+            write
+        } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
         Calc plot_y;
@@ -103,6 +129,9 @@ class CompiledLoop {
         Cond test;
         std::vector<Stmt> block;
         std::shared_ptr<StmtPlan> keep;  // holds head and the block's plans
+        // plot: the kind of Y, looked up while points_sent_ was plot_looked.
+        int plot_kind = -1;
+        uint64_t plot_looked = 0;
     };
     struct Slot {
         std::string name;
@@ -131,20 +160,37 @@ class CompiledLoop {
     static constexpr size_t element_limit = size_t{1} << 18;  // elements held at most
 
     bool calc(Engine& e, Calc& c, double& v);
+    bool calc_bound(Engine& e, Calc& c, double& v);
     // (Out of line: a calc without indexed names stays small.)
     [[gnu::noinline]] bool bind_elements(Engine& e, Calc& c);
     Done plot(Engine& e, Stmt& s);
+    void send_points(Engine& e);
     Done write(Engine& e, Stmt& s);
-    void store(int slot, double raw);
+    void store(int slot, double raw, double held);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
+    int test_lone(Cond& c);        // test of a lone condition
+    [[gnu::always_inline]] int test_any(Engine& e, Cond& c) {
+        return c.lone ? test_lone(c) : test(e, c);
+    }
+    bool lone_value(const Calc& c, double& v);
     Done exec(Engine& e, Stmt& s, size_t& inner);
+    Done assign(Engine& e, Stmt& s);  // exec of an assignment
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
     // A value as its line reads back, at the held digits.
-    double rounded(double v) const {
+    [[gnu::always_inline]] double rounded(double v) const {
         return digits_ == 14 ? round_digits_14(v) : round_digits(v, digits_);
+    }
+    // The same for a value of c: one its code computed is that already at 14
+    // digits (rounding is idempotent).
+    [[gnu::always_inline]] double rounded(const Calc& c, double v) const {
+        return digits_ == 14 && c.rounds_14 ? v : rounded(v);
     }
     void show_head(Engine& e, const std::string* head);
     void show_result(Engine& e, double v);
+    void show_every_result(Engine& e, double v);
+    // e.calc as the last calculation left it (its counts and value are
+    // written there when the loop leaves, not on every pass).
+    void show_calc(Engine& e);
 
     Made made_ = Made::not_yet;
     std::vector<Stmt> body_;
@@ -152,6 +198,16 @@ class CompiledLoop {
     Calc change_;
     bool has_change_ = false;
     int var_ = -1;  // the change's slot
+    // The change adds step_, an integer, to the variable (steps_slot).
+    bool int_step_ = false;
+    double step_ = 0.0;
+    // A held counter the change can step without its steps: a valid nonzero
+    // integer below 2^45 (so the sum stays far below 10^14) whose last line
+    // was not a zero either.
+    [[gnu::always_inline]] bool counts_on(const HeldValue& h) const {
+        return h.valid && h.value != 0.0 && written_ != 0.0 && std::fabs(h.value) < 0x1p45 &&
+               h.value == static_cast<double>(static_cast<int64_t>(h.value));
+    }
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> slot_by_name_;
     // held_ holds slots_' values; a slot number past them names the element
@@ -174,20 +230,32 @@ class CompiledLoop {
     std::vector<std::string> elem_names_, elem_overs_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;
-    uint64_t changes_ = 0;  // the area's change count as the loop last read or wrote it
-    bool foreign_ = false;  // a write of the loop found someone else's before it
+    int sol_siz_ = 0, pn_buf_ = 0;  // the sizes it was compiled under
+    uint64_t changes_ = 0;          // the area's change count as the loop last read or wrote it
+    bool foreign_ = false;          // a write of the loop found someone else's before it
     bool batch_ = false;
     bool every_text_ = false;  // the host keeps every text of the two boxes
     // The change's last stored value: the line the last change wrote.
     double written_ = 0.0, written_raw_ = 0.0;
+    bool written_known_ = false;  // written_ holds it (not before the loop's first change)
     bool written_moved_ = false;  // changed here: loop.written is made on leaving
+    double* sum_ = nullptr;
     const std::string* head_ = nullptr;
     bool head_pending_ = false;
     double shown_ = 0.0;
     bool shown_pending_ = false;
     std::vector<double> written_values_;
+    // plot()'s points not yet in the buffers, in order; sent with each
+    // publish and when there are plot_batch_most of them.
+    std::vector<PlotPoint> points_;
+    uint64_t points_sent_ = 1;           // batches sent: a kind is looked up once a batch
+    std::vector<int> kind_room_;         // per kind, the points the buffers can still take
+    std::vector<uint64_t> room_looked_;  // the batch kind_room_ is of
     const std::string* end_head_ = nullptr;
-    int failed_ = 0;  // the code of the statement that failed (Done::failed)
+    const std::string* then_head_ = nullptr;
+    int failed_ = 0;                   // the code of the statement that failed (Done::failed)
+    const Calc* last_calc_ = nullptr;  // the last simple calculation, not yet in e.calc
+    double last_value_ = 0.0;
 };
 
 }  // namespace qv

@@ -143,6 +143,20 @@ FileEntry* find_file(Engine& e, int use, std::string_view name) {
     return nullptr;
 }
 
+FileEntry* find_named(Engine& e, int use, const std::string& name) {
+    const std::string& dir = e.settings.path;
+    if (name.empty() || name[0] == '/' || dir.empty()) return find_file(e, use, name);
+    // The key is the folder, a "/" unless the folder ends with one, and the name.
+    const size_t sep = dir.back() == '/' ? 0 : 1;
+    for (auto& f : e.run.files) {
+        const std::string_view key = f.name;
+        if (f.use == use && key.size() == dir.size() + sep + name.size() && key.starts_with(dir) &&
+            (sep == 0 || key[dir.size()] == '/') && key.ends_with(name))
+            return &f;
+    }
+    return nullptr;
+}
+
 FileEntry* free_file(Engine& e) {
     for (auto& f : e.run.files)
         if (f.use == file_free) return &f;
@@ -199,7 +213,8 @@ std::FILE* open_entry(Engine& e, FileEntry& f, const std::string& name, FileMode
 
 bool put_bytes(Engine& e, FileEntry& f, std::string_view bytes) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.file.get()) == bytes.size()) return true;
+    // Only the worker writes to the run's streams.
+    if (::fwrite_unlocked(bytes.data(), 1, bytes.size(), f.file.get()) == bytes.size()) return true;
     record_write_failure(e, f.name, errno ? errno : EIO);
     // Reported once: the file is given up for the run, as a refused one is.
     f.file.reset();

@@ -23,6 +23,9 @@ enum class FileMode { append, empty, read };
 // the two statements keep separate entries of one file.
 FileEntry* find_file(Engine& e, int use, std::string_view name);
 
+// find_file of entry_name(e, name), without making the key.
+FileEntry* find_named(Engine& e, int use, const std::string& name);
+
 // A free entry, or nullptr when all are in use.
 FileEntry* free_file(Engine& e);
 

@@ -166,7 +166,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
     std::string line;
     while (true) {
         if (rd_pos < 0) {
-            e.run.run_mode = run_continuous;
+            e.run.run_mode = RunMode::continuous;
             rd_pos = 0;
             // A statement that the data ends in would be skipped without a word.
             if (const char* detail = unterminated(acc, cut.brace)) {

@@ -32,7 +32,8 @@ struct GotoLoop {
 // Run after the top-level statement read from goto_pos jumped to its label
 // (e.run.rd_pos and line_no are the label's): the passes that can run
 // compiled. Leaves rd_pos and line_no where the statement path goes on, and
-// returns 0, or the result of a statement that failed (shown).
-int run_goto_loop(Engine& e, int goto_pos);
+// returns 0, or with ran set the result of the statement it ran to its end
+// (shown): one that failed, or an if() block it went on with.
+int run_goto_loop(Engine& e, int goto_pos, bool& ran);
 
 }  // namespace qv

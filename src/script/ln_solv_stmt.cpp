@@ -51,14 +51,14 @@ int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
         }
         if (static_cast<int>(eqs.size()) != n)
             return set_detail(e, ln_solv_unmatched, "VARIABLE AND EQUATION UNMATCH");
-        if (normalise_enlarging(e, eqs, names, args.equations.size()) < 0)
+        if (failed(normalise_enlarging(e, eqs, names, args.equations.size())))
             return ln_solv_bad_equation;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "ln_solv");
     }
     try {
-        const int r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
-        return r < 0 ? ln_solv_unsolved : ln_solv_done;
+        const LinCode r = solve_linear_enlarging(e, eqs, names, element_capacity(eqs, n));
+        return failed(r) ? ln_solv_unsolved : ln_solv_done;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "LN_SOLV");
     }

@@ -9,7 +9,7 @@
 namespace qv {
 
 // nroot -> "nroot(" order "," name ")" ["{" {coefficient ";"} "}"]
-int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::string& body,
+int anl_nroot(Engine& e, std::string& text, size_t pos, StmtMode mode, const std::string& body,
               NrootArgs& args) {
     if (!keyword_starts_word(text, pos)) {
         return set_detail(e, anl_inside_word, "INVALID nroot");
@@ -32,7 +32,7 @@ int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::str
     args.name = without_blanks(std::string_view(arg).substr(comma + 1));
 
     args.coefficients.clear();
-    if (mode == block_stmt) {
+    if (mode == StmtMode::block) {
         const std::string b = without_blanks(body);
         const auto pieces = split_top_level(b, ';');
         // The text after the last ';' is no coefficient; one there is unfinished.

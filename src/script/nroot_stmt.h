@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "script/stmt_text.h"
 
 namespace qv {
 
@@ -17,12 +18,12 @@ struct NrootArgs {
 };
 
 // nroot -> "nroot(" order "," name ")" "{" { coefficient ";" } "}" at pos,
-// blanked. The block (body, when mode is block_stmt) holds at most order + 1
+// blanked. The block (body, when mode is StmtMode::block) holds at most order + 1
 // coefficients, each ended by ";". nroot_parsed, or anl_inside_word, or
 // nroot_bad_args with its detail.
 inline constexpr int nroot_parsed = 1;
 inline constexpr int nroot_bad_args = -2;
-int anl_nroot(Engine& e, std::string& text, size_t pos, int mode, const std::string& body,
+int anl_nroot(Engine& e, std::string& text, size_t pos, StmtMode mode, const std::string& body,
               NrootArgs& args);
 
 }  // namespace qv

@@ -84,31 +84,45 @@ bool kind_has_room(const PlotBuffers& p, int k) {
 
 }  // namespace
 
-int plot_kind_ready(Engine& e, const std::string& y) {
+int plot_kind_room(Engine& e, const std::string& y, int& room) {
     PlotBuffers& p = plot_buffers(e);
     std::lock_guard hold(p.lock);
     if (p.plt_src == src_data_file && e.settings.plt_add == 0) return -1;
     const int k = p.find_kind(y);
-    return kind_has_room(p, k) ? k : -1;
+    if (!kind_has_room(p, k)) return -1;
+    room = p.points() - p.plt_dcnt[static_cast<size_t>(k)];
+    return k;
 }
 
-bool add_plot_point(Engine& e, int k, const std::string& x, const std::string& y, double xv,
-                    double yv, int color, int axis) {
+size_t add_plot_points(Engine& e, const PlotPoint* points, size_t n) {
     PlotBuffers& p = plot_buffers(e);
     std::lock_guard hold(p.lock);
-    if (p.plt_src == src_data_file && e.settings.plt_add == 0) return false;
-    if (p.find_kind(y) != k || !kind_has_room(p, k)) return false;
-    const size_t kk = static_cast<size_t>(k);
-    const size_t n = static_cast<size_t>(p.plt_dcnt[kk]);
+    if (p.plt_src == src_data_file && e.settings.plt_add == 0) return 0;
+    const PlotPoint* last = nullptr;
+    size_t added = 0;
+    const std::string* checked = nullptr;  // the Y text whose kind was looked up last
+    int checked_kind = -1;
+    for (const PlotPoint* pt = points; pt != points + n; ++pt) {
+        if (pt->y_text != checked) {
+            checked = pt->y_text;
+            checked_kind = p.find_kind(*checked);
+        }
+        if (checked_kind != pt->kind || !kind_has_room(p, pt->kind)) continue;
+        const size_t k = static_cast<size_t>(pt->kind);
+        const size_t at = static_cast<size_t>(p.plt_dcnt[k]);
+        p.plt_axis[k] = pt->axis;
+        p.plt_x[k][at] = pt->x;
+        p.plt_y[k][at] = pt->y;
+        p.plt_color[k] = pt->color;
+        ++p.plt_dcnt[k];
+        last = pt;
+        ++added;
+    }
+    if (!last) return 0;
     p.dat_fname.clear();
-    p.plt_axis[kk] = axis;
-    p.plt_xname = x;
-    p.plt_x[kk][n] = xv;
-    p.plt_y[kk][n] = yv;
-    p.plt_color[kk] = color;
-    ++p.plt_dcnt[kk];
+    p.plt_xname = *last->x_text;
     p.plt_data = 1;
-    return true;
+    return added;
 }
 
 int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis) {
@@ -147,25 +161,25 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     p.plt_axis[static_cast<size_t>(k)] = axis;
     held.unlock();
 
-    std::string out;
-    if (solv_calc(e, x, calc_silent, out) < 0) return plot_x_uncomputed;
+    // A point holds the values as their result texts read back.
+    double xv = 0.0, yv = 0.0;
+    if (failed(solv_calc_value(e, x, xv))) return plot_x_uncomputed;
     held.lock();
     if ((k = slot()) < 0) return k;
     p.plt_xname = x;
     // A failing Y leaves the X written but not counted: the next point
     // overwrites it.
-    const double xv = number_value(out);
     const size_t kk = static_cast<size_t>(k);
     p.plt_x[kk][static_cast<size_t>(p.plt_dcnt[kk])] = xv;
     held.unlock();
-    if (solv_calc(e, y, calc_silent, out) < 0) return plot_y_uncomputed;
+    if (failed(solv_calc_value(e, y, yv))) return plot_y_uncomputed;
 
     held.lock();
     if ((k = slot()) < 0) return k;
     const size_t k2 = static_cast<size_t>(k);
     const size_t n = static_cast<size_t>(p.plt_dcnt[k2]);
     p.plt_x[k2][n] = xv;
-    p.plt_y[k2][n] = number_value(out);
+    p.plt_y[k2][n] = yv;
     p.plt_color[k2] = color;
     ++p.plt_dcnt[k2];
     p.plt_data = 1;

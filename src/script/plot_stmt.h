@@ -23,16 +23,25 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
 // again, as its parse would.
 int open_plot_kind(Engine& e, const std::string& y);
 
-// The buffers' state a point of the kind of Y needs, where exe_plot would
-// show a box or report (data from a file to overwrite, no kind, no room):
-// the kind, or -1.
-int plot_kind_ready(Engine& e, const std::string& y);
+// The kind of Y and the points it can still take (room), where exe_plot
+// would show no box and report nothing (no data from a file to overwrite,
+// the kind there with room): the kind, or -1.
+int plot_kind_room(Engine& e, const std::string& y, int& room);
 
-// A point whose X and Y were computed (at their stored digits) added as
-// exe_plot adds it, once plot_kind_ready gave kind k. False when the buffers
-// changed since, without an effect.
-bool add_plot_point(Engine& e, int k, const std::string& x, const std::string& y, double xv,
-                    double yv, int color, int axis);
+// A point whose X and Y a compiled loop computed (at their stored digits)
+// for the kind plot_kind_room gave, with its statement's texts and style.
+struct PlotPoint {
+    int kind = -1;
+    double x = 0.0, y = 0.0;
+    const std::string* x_text = nullptr;
+    const std::string* y_text = nullptr;
+    int color = 0, axis = 0;
+};
+
+// Adds the points in their order under one lock, each as exe_plot adds it.
+// A point the buffers no longer take (made anew, loaded or filled since its
+// kind was looked up) is left out. The count added.
+size_t add_plot_points(Engine& e, const PlotPoint* points, size_t n);
 
 // Adds the point (X, Y) to the kind of Y: plot_added, plot_kept (the user kept
 // the loaded data), or a failure.

@@ -41,10 +41,10 @@ int run_loop(Engine& e, Suspension* held) {
         // start when the pause came before it).
         r.stmt_buf = held->stmt;
         r.blk_flag = held->blk;
-        code =
-            held->frames.empty() ? anlys_syn(e, r.stmt_buf, r.blk_flag) : resume_level(e, *held, 0);
+        code = held->frames.empty() ? anlys_syn(e, r.stmt_buf, stmt_mode(r.blk_flag))
+                                    : resume_level(e, *held, 0);
         keep_suspension(e, code);
-        if (r.run_mode == run_step) return seq_stepped;
+        if (r.run_mode == RunMode::step) return seq_stepped;
         if (code < 0) return code;
     }
     do {
@@ -55,19 +55,26 @@ int run_loop(Engine& e, Suspension* held) {
         if (n < get_end_of_data) return seq_read_error;
         if (n == get_end_of_data) return seq_done;
         const int after = r.rd_pos;
-        code = anlys_syn(e, r.stmt_buf, r.blk_flag, plan);
+        code = anlys_syn(e, r.stmt_buf, stmt_mode(r.blk_flag), plan);
         keep_suspension(e, code);
-        if (r.run_mode == run_step) return seq_stepped;
-        // A goto back to a label: the passes of that loop run compiled where
-        // they can.
-        if (code == stmt_next && plan && plan->ready && plan->has(k_goto) && r.rd_pos != after &&
-            r.run_mode == run_continuous)
-            code = run_goto_loop(e, from);
+        if (r.run_mode == RunMode::step) return seq_stepped;
+        // A goto back to a label (also from an if() block): the passes of
+        // that loop run compiled where they can.
+        if ((code == stmt_next || code == stmt_left_block) && plan && plan->ready &&
+            r.rd_pos != after && r.run_mode == RunMode::continuous) {
+            bool ran = false;
+            code = run_goto_loop(e, from, ran);
+            if (ran) {
+                keep_suspension(e, code);
+                if (r.run_mode == RunMode::step) return seq_stepped;
+            }
+        }
     } while (code >= 0);
     return code;
 }
 
 void show_end(Engine& e, int code) {
+    if (already_reported(code)) return;  // its box was shown
     switch (code) {
         case stmt_interrupted:
             e.host.set_status_text("中断しました");
@@ -79,8 +86,6 @@ void show_end(Engine& e, int code) {
         case seq_stepped:
             e.host.set_status_text("ステップ実行");
             break;
-        case code_alloc_failure:
-            break;  // its box was shown
         default:
             report_error(e, report_kind_error, stmt_message(code));
             break;
@@ -121,7 +126,7 @@ int run_seq(Engine& e) {
     std::shared_ptr<Suspension> held = std::exchange(r.suspended, nullptr);
     r.pause_hit = false;
     r.step_pause = false;
-    if (r.run_mode == run_continuous && !resume) {
+    if (r.run_mode == RunMode::continuous && !resume) {
         e.line_no = 0;
         if (e.settings.plt_add == 0) plt_clear_run(e);
         r.rd_pos = 0;
@@ -145,7 +150,7 @@ int run_seq(Engine& e) {
         snapshot = ready && e.settings.after == 1;
         if (ready) {
             code = run_loop(e, held.get());
-            if (code == stmt_interrupted && r.run_mode == run_step) code = seq_stepped;
+            if (code == stmt_interrupted && r.run_mode == RunMode::step) code = seq_stepped;
             code = settle_files(e, code);
         }
     } catch (const std::bad_alloc&) {
@@ -160,7 +165,7 @@ int run_seq(Engine& e) {
     }
     if (code != seq_stepped) r.suspended.reset();
     if (code < 0) {
-        r.run_mode = run_continuous;
+        r.run_mode = RunMode::continuous;
         e.line_no = 0;
         // An error ends the run: the next step starts at the top, where
         // line_no 0 counts from. (stop() and F8 leave their own position.)

@@ -11,8 +11,8 @@ namespace qv {
 
 // One run on the worker: reads and runs the statements of the expression data
 // until its end, an error, stop(), a pause or a cancel, shows how it ended and,
-// unless it ended at a step or a pause, closes the run's files. run_continuous
-// starts at the top (unless e.run.resume asks to go on); run_step runs one
+// unless it ended at a step or a pause, closes the run's files. RunMode::continuous
+// starts at the top (unless e.run.resume asks to go on); RunMode::step runs one
 // statement, and at the top of a run not under way starts it as F5 does. Both
 // go on from rd_pos, first inside the statement a pause left
 // (e.run.suspended), which only a run that ends paused keeps. Returns the final

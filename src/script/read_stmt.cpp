@@ -25,7 +25,7 @@ namespace {
 // An integer argument: the expression's value truncated toward zero.
 bool integer_arg(Engine& e, const std::string& text, long& out) {
     std::string v;
-    if (solv_calc(e, text, calc_silent, v) < 0) return false;
+    if (failed(solv_calc(e, text, calc_silent, v))) return false;
     // Beyond the range of long no line or column exists: such values stay
     // out of range instead of wrapping.
     const double d = number_value(v);

@@ -9,39 +9,45 @@ namespace qv {
 
 bool RunControl::exe() {
     if (busy_) return false;
-    e_.run.run_mode = run_continuous;
+    e_.run.run_mode = RunMode::continuous;
     return start_run(false);
 }
 
 bool RunControl::step() {
     if (busy_) return false;
-    e_.run.run_mode = run_step;
+    e_.run.run_mode = RunMode::step;
     return start_run(false);
 }
 
 void RunControl::pause() {
-    e_.run.run_mode = run_step;
+    e_.run.run_mode = RunMode::step;
     e_.run.stop_req = 1;
     enable_controls(true);
 }
 
 bool RunControl::restart() {
     if (busy_) return false;
-    const bool paused = e_.run.run_mode == run_step;
-    e_.run.run_mode = run_continuous;
+    const bool paused = e_.run.run_mode == RunMode::step;
+    e_.run.run_mode = RunMode::continuous;
     return start_run(paused);
 }
 
 void RunControl::cancel() {
     {
         std::lock_guard lock(m_);
-        e_.run.run_mode = run_cancelled;
+        e_.run.run_mode = RunMode::cancelled;
         e_.run.stop_req = 1;
         // The worker owns the position while it runs; it is reset when it ends.
         if (busy_) {
             cancel_pending_ = true;
         } else {
+            // A paused run ends here: say so as a run cancelled while it ran.
+            const bool paused = e_.run.under_way || e_.run.suspended || e_.run.rd_pos != 0;
             to_top();
+            if (paused) {
+                e_.host.set_status_text("中断しました");
+                e_.host.set_status_label("終了");
+            }
         }
     }
     enable_controls(true);
@@ -83,8 +89,8 @@ void RunControl::end_run() {
         to_top();
         cancel_pending_ = false;
     }
-    e_.host.set_status_label(e_.run.run_mode == run_step ? "行番号: " + std::to_string(e_.line_no)
-                                                         : "終了");
+    e_.host.set_status_label(
+        e_.run.run_mode == RunMode::step ? "行番号: " + std::to_string(e_.line_no) : "終了");
     e_.run.stop_req = 1;
     enable_controls(true);
     busy_ = false;

@@ -82,9 +82,9 @@ void make_valid(Settings& s, bool plot_data, int32_t old_grf_cnt) {
     if (plot_data) s.grf_cnt = old_grf_cnt;
     for (const SettingDecl* f : file_settings) {
         if (plot_data && f->member == &Settings::grf_cnt) continue;
-        int32_t& v = s.*f->member;
+        const int32_t v = f->member.get(s);
         if (v < f->taken.min || v > (f->above == AboveMax::refused ? INT32_MAX : f->taken.max))
-            v = setting_default(*f);
+            f->member.set(s, setting_default(*f));
     }
 }
 
@@ -238,7 +238,7 @@ std::vector<std::string> split_seq_lines(Engine& e, const std::vector<std::strin
                              std::to_string(f.taken.max) + "）";
                 continue;
             }
-            e.settings.*f.member = v;
+            f.member.set(e.settings, v);
         }
         if (k == file_settings.size() && i < lines.size()) e.settings.path = lines[i];
         make_valid(e.settings, plot_data, old_grf_cnt);
@@ -265,7 +265,7 @@ std::vector<std::string> seq_file_lines(Engine& e, const std::vector<std::string
         out.push_back(std::move(p));
     out.push_back(para_end_marker);
     for (const SettingDecl* f : file_settings)
-        out.push_back(std::to_string(e.settings.*f->member));
+        out.push_back(std::to_string(f->member.get(e.settings)));
     out.push_back(e.settings.path);
     return out;
 }

@@ -10,8 +10,11 @@
 #include "core/parameters.h"
 #include "script/anlys_syn.h"
 #include "script/control_flow.h"
+#include "script/fast_loop.h"
 #include "script/read_stmt.h"
+#include "script/stmt_plan.h"
 #include "script/stmt_text.h"
+#include "script/suspend.h"
 
 namespace qv {
 
@@ -46,42 +49,24 @@ int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     return sigma_parsed;
 }
 
-int exe_sigma(Engine& e, const SigmaArgs& args) {
-    std::string name;
-    if (int r = output_param(e, args.name, name, sigma_bad_name); r < 0) return r;
-    if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
-        set_msg(e, args.step);
-        return report_fail(e, sigma_no_sign, "SIGMA関数の増分に符号がありません");
-    }
-    const std::string change = args.var + "=" + args.var + args.step;
+// What a sigma() statement keeps from one run to the next: its loop with the
+// summand as the one body statement, and the loop's compiled form.
+struct SigmaLoop {
+    ForLoop loop;
+    CompiledLoop compiled;
+};
 
-    if (args.init.find('=') == std::string::npos)
-        return set_detail(e, sigma_bad_init, "INVALID INITIAL CONDITION");
-    if (!assign(e, args.init))
-        return set_detail(e, sigma_bad_init, "INITIAL CONDITION SET FAILURE");
-    std::string left, right;
-    int op = 0;
-    if (!args.end.empty()) {
-        std::string cond = args.end;
-        if (anl_if(e, if_condition_only, cond, 0, left, right, op) < 0)
-            return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
-    }
+namespace {
 
-    double sum = 0.0;
-    while (true) {
-        const int test = args.end.empty() ? if_true : exe_if(e, left, right, op);
-        if (test != if_true) break;
-        const int r = anlys_syn(e, args.summand, plain_stmt);
-        if (r == stmt_interrupted) return sigma_interrupted;
-        if (r < 0) return sigma_loop_failed;
-        sum += e.calc.last_value;
-        if (!assign(e, change))
-            return set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
-    }
+int end_test(Engine& e, const SigmaLoop& sl) {
+    return sl.loop.endless ? if_true : exe_if(e, sl.loop.left, sl.loop.right, sl.loop.op);
+}
 
+// The sum formatted as a result, shown and assigned to the name.
+int assign_sum(Engine& e, const SigmaAt& s) {
     std::string text;
-    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
-        ftoa_ok) {
+    if (ftoa_f(s.sum, text, e.settings.digit, value_buf, e.settings.disp_form,
+               e.settings.dgt_auto) != ftoa_ok) {
         e.calc.last_result = "NaN";
         return sigma_unformatted;
     }
@@ -92,9 +77,100 @@ int exe_sigma(Engine& e, const SigmaArgs& args) {
         return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
     }
     e.calc.last_result = text;
-    e.calc.last_value = sum;
+    e.calc.last_value = s.sum;
     e.host.set_result_box(text);
-    return add_para(e, name, text);
+    return add_para(e, s.name, text);
+}
+
+// The passes from the summand of a pass whose end test held: with at, the
+// summand a pause left (from its start, or inside it where its own frames
+// go on). A pause in a summand records where the sum stands and gives
+// sigma_interrupted; the statement goes on from there when resumed.
+int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at) {
+    SigmaLoop& sl = *s.loop;
+    BodyStmt& summand = sl.loop.body.stmts.front();
+    // The compiled passes add to this sum only while these passes last.
+    struct SumGuard {
+        CompiledLoop& c;
+        ~SumGuard() { c.sum_into(nullptr); }
+    } guard{sl.compiled};
+    sl.compiled.sum_into(&s.sum);
+    while (true) {
+        // The pass a paused run goes on in runs on the statement path.
+        const LoopTakeover go = at ? LoopTakeover{} : sl.compiled.run(e, sl.loop);
+        if (go.phase == LoopTakeover::finished) break;
+        if (go.phase <= LoopTakeover::in_block) {
+            const size_t before = suspended_frames(e);
+            int r = 0;
+            if (at && at->s.frames[at->level].inside) {
+                r = resume_level(e, at->s, at->level + 1);
+            } else {
+                r = anlys_syn(e, summand.text, StmtMode::plain, summand.plan.get());
+                if (at) step_once(e);
+            }
+            at = nullptr;
+            if (r == stmt_interrupted) {
+                if (e.run.pause_hit) {
+                    SuspendFrame f;
+                    f.kind = SuspendFrame::in_sigma;
+                    f.sigma = s;
+                    f.inside = suspended_frames(e) > before;
+                    suspend_at(e, std::move(f));
+                }
+                return sigma_interrupted;
+            }
+            if (r < 0) return sigma_loop_failed;
+            s.sum += e.calc.last_value;
+        }
+        if (go.phase <= LoopTakeover::at_change && !assign(e, sl.loop.change))
+            return set_detail(e, sigma_loop_failed, "CHANGE CONDITION SET FAILURE");
+        if (end_test(e, sl) != if_true) break;
+    }
+    return assign_sum(e, s);
+}
+
+}  // namespace
+
+int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep) {
+    SigmaAt s;
+    if (int r = output_param(e, args.name, s.name, sigma_bad_name); r < 0) return r;
+    if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
+        set_msg(e, args.step);
+        return report_fail(e, sigma_no_sign, "SIGMA関数の増分に符号がありません");
+    }
+
+    if (args.init.find('=') == std::string::npos)
+        return set_detail(e, sigma_bad_init, "INVALID INITIAL CONDITION");
+    if (!assign(e, args.init))
+        return set_detail(e, sigma_bad_init, "INITIAL CONDITION SET FAILURE");
+    std::string left, right;
+    int op = 0;
+    if (!args.end.empty()) {
+        std::string cond = args.end;
+        if (anl_if(e, IfMode::condition_only, cond, 0, left, right, op) < 0)
+            return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
+    }
+
+    std::shared_ptr<SigmaLoop>& kept = keep ? *keep : s.loop;
+    if (!kept) {
+        // The summand is analysed once and its passes run compiled where they can.
+        kept = std::make_shared<SigmaLoop>();
+        ForLoop& l = kept->loop;
+        l.endless = args.end.empty();
+        l.left = left;
+        l.right = right;
+        l.op = op;
+        l.change = args.var + "=" + args.var + args.step;
+        l.body.stmts.push_back({args.summand, 0, std::make_shared<StmtPlan>()});
+    }
+    s.loop = kept;
+    if (end_test(e, *s.loop) != if_true) return assign_sum(e, s);
+    return sigma_on(e, s, nullptr);
+}
+
+int resume_sigma(Engine& e, const ResumeAt& at) {
+    SigmaAt s = at.s.frames[at.level].sigma;
+    return sigma_on(e, s, &at);
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // The sigma() statement: a sum over a counted loop assigned to a parameter.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/engine.h"
@@ -35,6 +36,24 @@ inline constexpr int sigma_no_sign = -2;      // a step without its sign (report
 inline constexpr int sigma_bad_init = -3;     // the initial condition
 inline constexpr int sigma_loop_failed = -4;  // the end condition, the summand or the step
 inline constexpr int sigma_unformatted = -5;  // the sum cannot be formatted
-int exe_sigma(Engine& e, const SigmaArgs& args);
+// keep, when given, holds the summand's analysis and the compiled form of the
+// loop from one run of the statement to the next, for the same arguments.
+// A pause in the summand leaves an in_sigma frame (script/suspend.h).
+struct SigmaLoop;
+int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep = nullptr);
+
+// A sigma() that a pause left in its summand: its loop, the output name as it
+// was resolved when the statement began, and the sum of the passes before.
+struct SigmaAt {
+    std::shared_ptr<SigmaLoop> loop;
+    std::string name;
+    double sum = 0.0;
+};
+
+// Goes on from the frame at.level of a paused run, an in_sigma frame: the
+// summand from its start or inside it, then the passes after it, as a run
+// that was never paused. The result as exe_sigma.
+struct ResumeAt;
+int resume_sigma(Engine& e, const ResumeAt& at);
 
 }  // namespace qv

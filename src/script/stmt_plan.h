@@ -58,6 +58,10 @@ struct StmtPlan {
     // The statements of the if() block, cut once for this body text (cutting
     // depends on nothing but the text).
     mutable std::shared_ptr<BodyStmts> block;
+    // A for() loop's body with its analyses and compiled form, and sigma()'s
+    // loop, kept from one run of the statement to the next.
+    mutable std::shared_ptr<ForPlan> for_plan;
+    mutable std::shared_ptr<SigmaLoop> sigma_loop;
 
     bool has(StmtKind k) const { return (kinds & (1u << k)) != 0; }
     void set(StmtKind k, size_t p) {

@@ -9,16 +9,17 @@
 
 #include "core/engine.h"
 #include "script/stmt_plan.h"
+#include "script/stmt_text.h"
 
 namespace qv {
 
 // Takes the statement of the keyword at position at out of w into the plan:
 // 0, or the statement code of its failure.
-using StmtParse = int (*)(Engine& e, std::string& w, size_t at, StmtPlan& p, int mode,
+using StmtParse = int (*)(Engine& e, std::string& w, size_t at, StmtPlan& p, StmtMode mode,
                           const std::string& body);
-// Runs the statement of the plan (block_stmt mode: body is its block); restart
+// Runs the statement of the plan (StmtMode::block mode: body is its block); restart
 // receives a labelled piece that runs in its place.
-using StmtRun = int (*)(Engine& e, const StmtPlan& p, int mode, const std::string& body,
+using StmtRun = int (*)(Engine& e, const StmtPlan& p, StmtMode mode, const std::string& body,
                         std::string& restart);
 
 // One keyword statement: its kind, the texts the analysis searches for (the

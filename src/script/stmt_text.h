@@ -19,8 +19,10 @@ size_t text_units(std::string_view text);
 
 // The mode anlys_syn and the parsers of block statements take: a plain
 // statement, or one that holds a brace block (the blk of get_stmt and cut_stmt).
-inline constexpr int plain_stmt = 0;
-inline constexpr int block_stmt = 1;
+enum class StmtMode : int { plain, block };
+inline StmtMode stmt_mode(int blk) {
+    return blk ? StmtMode::block : StmtMode::plain;
+}
 
 // The keyword rule of the statements: a keyword stands at the start of the
 // working text or right after a blank or a TAB.

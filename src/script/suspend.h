@@ -10,20 +10,22 @@
 
 #include "core/engine.h"
 #include "script/control_flow.h"
+#include "script/sigma_stmt.h"
 #include "script/stmt_text.h"
 
 namespace qv {
 
-// One loop or block of the paused statement, or a labelled piece that a goto
-// chose but that had not been analysed yet.
+// One loop or block of the paused statement, a sigma() in its summand, or a
+// labelled piece that a goto chose but that had not been analysed yet.
 struct SuspendFrame {
-    enum Kind { in_loop, in_block, at_piece };
+    enum Kind { in_loop, in_block, in_sigma, at_piece };
     Kind kind = in_block;
     ForLoop loop;         // loop: the whole loop; block: only its body
+    SigmaAt sigma;        // sigma: its loop and the sum so far, at its summand
     size_t next = 0;      // the body statement the run goes on with
     bool inside = false;  // that statement was left inside itself: the next frame
     std::string piece;    // piece: its text and mode
-    int mode = plain_stmt;
+    StmtMode mode = StmtMode::plain;
     bool restarted = false;  // the level runs a labelled piece in place of its statement
 };
 
@@ -57,7 +59,7 @@ inline void suspend_at(Engine& e, SuspendFrame f) {
 // A step that went on inside a statement runs one statement there: the next
 // boundary pauses again.
 inline void step_once(Engine& e) {
-    if (e.run.run_mode == run_step) e.run.step_pause = true;
+    if (e.run.run_mode == RunMode::step) e.run.step_pause = true;
 }
 
 }  // namespace qv

@@ -3,7 +3,6 @@
 #include "script/write_stmt.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "core/error_report.h"
@@ -13,6 +12,7 @@
 #include "script/seq_file.h"
 #include "script/stmt_text.h"
 #include "script/text_codec.h"
+#include "script/write_format.h"
 
 namespace qv {
 
@@ -35,6 +35,8 @@ std::string resolve_escapes(std::string_view raw) {
 // The write() stream of file, opened at its first use in the run; nullptr
 // (with the message) when it cannot be had.
 FileEntry* write_entry(Engine& e, const std::string& file) {
+    // The run's open stream, the usual case, found without making its key.
+    if (FileEntry* f = find_named(e, file_write, file); f && f->file) return f;
     bool fresh = false;
     FileEntry* f = claim_file(e, file_write, entry_name(e, file), fresh);
     if (!f || !fresh) return f && f->file ? f : nullptr;
@@ -52,16 +54,22 @@ FileEntry* write_entry(Engine& e, const std::string& file) {
     return open_entry(e, *f, file, mode) ? f : nullptr;
 }
 
-bool put(Engine& e, FileEntry& out, std::string_view utf8) {
-    std::string bytes;
-    if (!utf8_to_cp932(utf8, bytes)) bytes = std::string(utf8);
-    return put_bytes(e, out, bytes);
+// A piece of the text in the file's bytes: code page 932, or the UTF-8 as it
+// stands when some character has no form there.
+void append_piece(std::string& out, std::string_view utf8, std::string& converted) {
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out += utf8;
+    } else if (utf8_to_cp932(utf8, converted)) {
+        out += converted;
+    } else {
+        out += utf8;
+    }
 }
 
-bool put_value(Engine& e, FileEntry& out, double v, int precision) {
-    char buf[160];
-    const int n = std::snprintf(buf, sizeof buf, "%.*E", precision, v);
-    return n > 0 && put_bytes(e, out, std::string_view(buf, static_cast<size_t>(n)));
+void append_value(std::string& out, double v, int precision) {
+    char buf[write_value_most];
+    out.append(buf, format_exp(v, precision, buf));
 }
 
 // The placeholder at pct: its precision (write_precision_max + 1 for any
@@ -82,21 +90,34 @@ Placeholder placeholder_at(std::string_view t, size_t pct) {
     return p;
 }
 
-// The first placeholder given a value whose precision is over the cap, as
-// written in the text ("" when there is none).
-std::string precision_over_cap(std::string_view t, size_t values) {
-    size_t from = 0;
-    for (size_t n = 0; n < values; ++n) {
+}  // namespace
+
+WriteForm cut_write_text(const std::string& text) {
+    WriteForm f;
+    std::string converted;
+    append_piece(f.whole, text, converted);
+    const std::string_view t = text;
+    for (size_t from = 0;;) {
+        WritePiece piece;
         const size_t pct = t.find('%', from);
-        if (pct == std::string_view::npos) break;
+        if (pct == std::string_view::npos) {
+            append_piece(piece.bytes, t.substr(from), converted);
+            f.pieces.push_back(std::move(piece));
+            break;
+        }
+        append_piece(piece.bytes, t.substr(from, pct - from), converted);
         const Placeholder p = placeholder_at(t, pct);
-        if (p.precision > write_precision_max) return std::string(t.substr(pct, p.resume - pct));
+        piece.placeholder = true;
+        piece.precision = p.precision;
+        piece.at = pct;
+        piece.end = p.resume;
+        f.pieces.push_back(std::move(piece));
+        // A "%" as the last character ends the text.
+        if (p.resume >= t.size()) break;
         from = p.resume;
     }
-    return {};
+    return f;
 }
-
-}  // namespace
 
 // write -> "write(" file "," "\"" text "\"" {"," value} ")"
 int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
@@ -120,6 +141,8 @@ int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
     args.values = more == std::string::npos
                       ? std::string()
                       : without_blanks(std::string_view(arg).substr(more + 1));
+    args.form = cut_write_text(args.text);
+    args.cut = true;
     return write_parsed;
 }
 
@@ -129,48 +152,50 @@ int exe_write(Engine& e, const WriteArgs& args) {
         // Commas inside brackets belong to the value: POW(a,2) is one.
         for (std::string_view piece : split_top_level(args.values, ',')) {
             std::string out;
-            if (solv_calc(e, piece, calc_silent, out) < 0) return write_uncomputed;
+            if (failed(solv_calc(e, piece, calc_silent, out))) return write_uncomputed;
             values.push_back(number_value(out));
         }
     }
     return write_computed(e, args, values);
 }
 
-bool write_stream_open(Engine& e, const WriteArgs& args) {
-    const FileEntry* f = find_file(e, file_write, entry_name(e, args.file));
-    return f && f->file;
+FileEntry* write_stream(Engine& e, const WriteArgs& args) {
+    FileEntry* f = find_named(e, file_write, args.file);
+    return f && f->file ? f : nullptr;
 }
 
-int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values) {
-    // Checked before the file is touched: such a write() writes nothing.
-    if (const std::string over = precision_over_cap(args.text, values.size()); !over.empty()) {
-        return set_detail(e, write_bad_precision,
-                          "PRECISION OVER " + std::to_string(write_precision_max) + " : " + over);
-    }
-    FileEntry* entry = write_entry(e, args.file);
-    if (!entry) return write_file_failed;
-    FileEntry& out = *entry;
-
-    bool ok = true;
-    const std::string& t = args.text;
-    if (values.empty()) {
-        ok = put(e, out, t);
-    } else {
-        size_t next = 0, from = 0;
-        while (ok) {
-            const size_t pct = t.find('%', from);
-            if (pct == std::string::npos) {
-                ok = put(e, out, std::string_view(t).substr(from));
-                break;
-            }
-            ok = put(e, out, std::string_view(t).substr(from, pct - from));
-            const auto [precision, resume] = placeholder_at(t, pct);
-            if (next < values.size() && ok) ok = put_value(e, out, values[next++], precision);
-            if (resume >= t.size()) break;
-            from = resume;
+int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
+                   FileEntry* open) {
+    WriteForm made;
+    const WriteForm& form = args.cut ? args.form : (made = cut_write_text(args.text));
+    // Checked before the file is touched: such a write() writes nothing. The
+    // n-th value goes to the n-th placeholder.
+    const size_t given = std::min(values.size(), form.pieces.size());
+    for (size_t n = 0; n < given; ++n) {
+        const WritePiece& p = form.pieces[n];
+        if (p.placeholder && p.precision > write_precision_max) {
+            return set_detail(e, write_bad_precision,
+                              "PRECISION OVER " + std::to_string(write_precision_max) + " : " +
+                                  args.text.substr(p.at, p.end - p.at));
         }
     }
-    return ok ? write_done : write_file_failed;
+    FileEntry* entry = open ? open : write_entry(e, args.file);
+    if (!entry) return write_file_failed;
+
+    // The whole output is made first and written in one piece.
+    std::string& out = e.run.write_bytes;
+    if (values.empty()) {
+        out = form.whole;
+    } else {
+        out.clear();
+        size_t next = 0;
+        for (const WritePiece& p : form.pieces) {
+            out += p.bytes;
+            if (p.placeholder && next < values.size())
+                append_value(out, values[next++], p.precision);
+        }
+    }
+    return put_bytes(e, *entry, out) ? write_done : write_file_failed;
 }
 
 }  // namespace qv

@@ -13,11 +13,31 @@ namespace qv {
 // the statement.
 inline constexpr int write_precision_max = 99;
 
+// The text of a write() cut at its placeholders, in the bytes written to the
+// file: each piece up to a placeholder (code page 932, or its UTF-8 when some
+// character has no form there), then the text after the last one.
+struct WritePiece {
+    std::string bytes;
+    bool placeholder = false;  // a placeholder follows the bytes
+    int precision = 8;         // its digits after the point (write_precision_max + 1 for more)
+    size_t at = 0, end = 0;    // where it stands in the text
+};
+struct WriteForm {
+    std::vector<WritePiece> pieces;
+    std::string whole;  // the whole text's bytes, written as it stands without values
+};
+
+// The text cut as write() writes it.
+WriteForm cut_write_text(const std::string& text);
+
 // What write() was given, after parsing.
 struct WriteArgs {
     std::string file;    // the file name, blanks removed
     std::string text;    // the text, escapes resolved
     std::string values;  // the value list, blanks removed
+    // cut_write_text of text, made by anl_write (else cut at each write).
+    bool cut = false;
+    WriteForm form{};
 };
 
 // write -> "write(" file "," "\"" text "\"" ["," value {"," value}] ")" at pos,
@@ -50,11 +70,14 @@ inline constexpr int write_file_failed = -50;
 int exe_write(Engine& e, const WriteArgs& args);
 
 // The second half of exe_write: the text with values already computed (at
-// their stored digits) written to the file. write_done or write_file_failed.
-int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values);
+// their stored digits) written to the file. write_done, write_bad_precision
+// or write_file_failed. open is the file's entry when the caller found its
+// stream open (write_stream).
+int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
+                   FileEntry* open = nullptr);
 
-// Whether the run's stream of the file is open, so write_computed needs no
-// box and no new entry.
-bool write_stream_open(Engine& e, const WriteArgs& args);
+// The entry of the file when the run holds its stream open, so write_computed
+// needs no box and no new entry; nullptr otherwise.
+FileEntry* write_stream(Engine& e, const WriteArgs& args);
 
 }  // namespace qv

@@ -2,7 +2,10 @@
 // Exact integer and 14-digit real arithmetic of numeric coefficients.
 #include "symbolic/coef_arith.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/calcd.h"
@@ -42,6 +45,84 @@ bool read_integer(std::string_view text, mpz_class& out) {
 std::string integer_text(const mpz_class& v) {
     if (v.fits_slong_p()) return std::to_string(v.get_si());
     return v.get_str(10);
+}
+
+namespace {
+
+constexpr uint64_t run = 10000000000000000000ULL;  // 10^19, its top bit set
+using u128 = unsigned __int128;
+// floor((2^128 - 1) / 10^19) - 2^64: the reciprocal of Moeller and Granlund's
+// division by an invariant integer
+constexpr uint64_t run_inverse = static_cast<uint64_t>(~u128{0} / run);
+
+// (high * 2^64 + low) / 10^19 for high < 10^19: the quotient, and the
+// remainder in high.
+inline uint64_t divide_by_run(uint64_t& high, uint64_t low) {
+    u128 q = static_cast<u128>(run_inverse) * high;
+    q += (static_cast<u128>(high) << 64) | low;
+    uint64_t q1 = static_cast<uint64_t>(q >> 64) + 1;
+    const auto q0 = static_cast<uint64_t>(q);
+    uint64_t r = low - q1 * run;
+    // one step back about every other time: without a branch
+    const uint64_t back = 0 - static_cast<uint64_t>(r > q0);
+    q1 += back;
+    r += back & run;
+    if (r >= run) [[unlikely]] {
+        ++q1;
+        r -= run;
+    }
+    high = r;
+    return q1;
+}
+
+}  // namespace
+
+char* magnitude_digits(char* at, const mp_limb_t* limbs, mp_size_t n) {
+    constexpr mp_size_t few = 8;
+    static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(uint64_t));
+    if (n > few) {
+        mpz_t v;
+        mpz_roinit_n(v, limbs, n);
+        mpz_get_str(at, 10, v);
+        return at + std::strlen(at);
+    }
+    // the runs of 19 digits from the lowest up, and what is left above them
+    uint64_t q[few];
+    std::copy(limbs, limbs + n, q);
+    uint64_t runs[few + 1];
+    size_t k = 0;
+    for (; n > 1; n -= q[n - 1] == 0) {
+        uint64_t r = 0;
+        for (mp_size_t i = n; i-- > 0;)
+            q[i] = divide_by_run(r, q[i]);
+        runs[k++] = r;
+    }
+    uint64_t top = q[0];
+    if (top >= run) {
+        runs[k++] = top % run;
+        top /= run;
+    }
+    at = std::to_chars(at, at + 20, top).ptr;
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (k > 0) {
+        // nine digits and ten, side by side
+        const uint64_t r = runs[--k];
+        uint64_t high = r / 10000000000ULL, low = r % 10000000000ULL;
+        at[0] = static_cast<char>('0' + high / 100000000);
+        high %= 100000000;
+        for (int j = 3; j >= 0; --j) {
+            std::memcpy(at + 1 + 2 * j, pairs + 2 * (high % 100), 2);
+            std::memcpy(at + 11 + 2 * j, pairs + 2 * (low % 100), 2);
+            high /= 100;
+            low /= 100;
+        }
+        std::memcpy(at + 9, pairs + 2 * low, 2);
+        at += 19;
+    }
+    return at;
 }
 
 double integer_value(const mpz_class& v) {
@@ -86,12 +167,13 @@ std::string coef_text(double v) {
 std::string coef_real_text(double v) {
     if (!std::isfinite(v)) return {};
     std::string s;
-    if (ftoa_f(v, s, coef_digits, value_buf, form_exponent, digits_given) != ftoa_ok) return {};
+    if (ftoa_f(v, s, coef_digits, value_buf, DispForm::exponent, digits_given) != ftoa_ok)
+        return {};
     const ShortNumber n = short_exponent_form(s);
     return n.mantissa + n.exponent;
 }
 
-int coef_md(Engine& e, std::string_view text, std::string& out) {
+CalcCode coef_md(Engine& e, std::string_view text, std::string& out) {
     struct Factor {
         char op;
         std::string_view text;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -31,6 +32,11 @@ bool read_integer(std::string_view text, mpz_class& out);
 // The decimal text of an integer, in full.
 std::string integer_text(const mpz_class& v);
 
+// The decimal digits of the magnitude held in n > 0 normalised limbs, as
+// mpz_get_str writes them but without a NUL, from at on; returns their end.
+// A few limbs are cut into runs of 19 digits without GMP's conversion.
+char* magnitude_digits(char* at, const mp_limb_t* limbs, mp_size_t n);
+
 // The double nearest to an integer, as its text reads with atof.
 double integer_value(const mpz_class& v);
 
@@ -44,6 +50,6 @@ bool integer_arith(char op, std::string_view a, std::string_view b, std::string&
 // a quotient with a remainder as a real), with the results of
 // calc_md: md_integer, md_fraction (a real), md_invalid (reported by calc_md),
 // md_unwritable.
-int coef_md(Engine& e, std::string_view text, std::string& out);
+CalcCode coef_md(Engine& e, std::string_view text, std::string& out);
 
 }  // namespace qv

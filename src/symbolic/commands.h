@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -23,13 +24,14 @@ class VariableDialog {
 
 // What a command returns when it stops with a box of its own (a selection it
 // cannot work on, no names, an invalid copy).
-inline constexpr int cmd_refused = -1;
+inline constexpr SymCode cmd_refused{-1};
 
 // The names of the selection that the dialog offers, in order of appearance.
 // Every name also gets a line of its own in the parameter area. On failure
 // shows "パラメータが取得できません", sets sel_state to sel_no_names and returns
 // cmd_refused.
-int collect_candidates(Engine& e, const std::string& selection, std::vector<std::string>& names);
+SymCode collect_candidates(Engine& e, const std::string& selection,
+                           std::vector<std::string>& names);
 
 // Shows the dialog over the current selection and keeps the choice in
 // e.symbolic (sel_state).
@@ -39,12 +41,12 @@ void vinp_list(Engine& e, VariableDialog& dialog);
 // appended to the expression data, three lines per equation. 0, cmd_refused,
 // the code of flatseq, forming_unformed (formseq failed), forming_uncalculated
 // (icalcseq failed), or code_alloc_failure.
-inline constexpr int forming_unformed = -20;
-inline constexpr int forming_uncalculated = -30;
-int forming(Engine& e, VariableDialog& dialog);
+inline constexpr SymCode forming_unformed{-20};
+inline constexpr SymCode forming_uncalculated{-30};
+SymCode forming(Engine& e, VariableDialog& dialog);
 
 // 式コピー: the first expression of the selection into the copy buffer.
-int sq_copy(Engine& e);
+SymCode sq_copy(Engine& e);
 
 // コピーバッファー内容: the text the dialog shows, and its OK with the edited text.
 std::string cpbuf_dialog_text(const Engine& e);
@@ -52,6 +54,6 @@ void cpbuf_dialog_ok(Engine& e, const std::string& text);
 
 // 代入: the chosen variables of the selection replaced by the copy buffer,
 // appended to the expression data as one line.
-int subst(Engine& e, VariableDialog& dialog);
+SymCode subst(Engine& e, VariableDialog& dialog);
 
 }  // namespace qv

@@ -18,7 +18,7 @@ namespace {
 void check_cpbuf(Engine& e) {
     std::string text = e.symbolic.cpbuf, left, right;
     int op = 0;
-    if (text.empty() || dlrslvd(e, text, left, right, op) < 0) {
+    if (text.empty() || failed(dlrslvd(e, text, left, right, op))) {
         warning_box(e.host, "不正な式です", "式コピー");
         e.symbolic.cpbuf_state = cpbuf_invalid;
     } else {
@@ -79,7 +79,7 @@ bool needs_brackets(Binding b, const std::string& text, size_t p, size_t end) {
 
 }  // namespace
 
-int sq_copy(Engine& e) {
+SymCode sq_copy(Engine& e) {
     try {
         std::string sel = e.host.selected_text();
         e.symbolic.cpbuf.clear();
@@ -90,7 +90,7 @@ int sq_copy(Engine& e) {
         drop_line_ends(sel);
         e.symbolic.cpbuf = std::move(sel);
         check_cpbuf(e);
-        return e.symbolic.cpbuf_state == cpbuf_valid ? 0 : cmd_refused;
+        return e.symbolic.cpbuf_state == cpbuf_valid ? SymCode{0} : cmd_refused;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "sq_copy");
     }
@@ -105,10 +105,10 @@ void cpbuf_dialog_ok(Engine& e, const std::string& text) {
     check_cpbuf(e);
 }
 
-int subst(Engine& e, VariableDialog& dialog) {
-    if (e.host.selected_text().empty() || e.symbolic.cpbuf_state != cpbuf_valid) return 0;
+SymCode subst(Engine& e, VariableDialog& dialog) {
+    if (e.host.selected_text().empty() || e.symbolic.cpbuf_state != cpbuf_valid) return SymCode{0};
     vinp_list(e, dialog);
-    if (e.symbolic.sel_state != sel_confirmed) return 0;
+    if (e.symbolic.sel_state != sel_confirmed) return SymCode{0};
     try {
         const std::string& cp = e.symbolic.cpbuf;
         const Binding binding = binding_of(cp);
@@ -166,7 +166,7 @@ int subst(Engine& e, VariableDialog& dialog) {
                 return cmd_refused;
             }
             e.host.append_expression_line(text);
-            return 0;
+            return SymCode{0};
         }
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "subst");

@@ -45,7 +45,7 @@ size_t matching_open(const std::string& t, size_t close) {
 
 struct Fail {
     const char* text;
-    int code;
+    SymCode code;
 };
 
 // The end of the factor that starts at f: a bracket group, or a name or
@@ -120,13 +120,13 @@ struct Zero {
     std::string& t;
     const Fail* err = nullptr;
 
-    int failed(const Fail& f) {
+    SymCode failed(const Fail& f) {
         err = &f;
         return f.code;
     }
 
     // 0*x: the factor after the zero goes with its '*'.
-    int phase_a() {
+    SymCode phase_a() {
         static constexpr Fail div0{"0 DEVIDE SEQUENCE", del0_zero_divide};
         static constexpr Fail bad{"Illegal Character : del0a", del0_bad_char};
         for (size_t p; (p = t.find("0*")) != std::string::npos;) {
@@ -142,11 +142,11 @@ struct Zero {
             if (err) return err->code;
             t.erase(p + 1, end - p - 1);
         }
-        return 0;
+        return SymCode{0};
     }
 
     // x*0: the factor before the zero goes with its '*'.
-    int phase_b() {
+    SymCode phase_b() {
         static constexpr Fail bad{"Illegal Character : del0b", del0_bad_char};
         for (size_t p; (p = t.find("*0")) != std::string::npos;) {
             const char after = p + 2 < t.size() ? t[p + 2] : '\0';
@@ -159,11 +159,11 @@ struct Zero {
             if (err) return err->code;
             t.erase(start, p + 1 - start);
         }
-        return 0;
+        return SymCode{0};
     }
 
     // 0+x and 0-x: a zero summand goes with the sign in front of it.
-    int phase_cd(char op, bool& to_b) {
+    SymCode phase_cd(char op, bool& to_b) {
         static constexpr Fail div0{"0 DIVID Error : del0trm", del0_bad_char};
         static constexpr Fail bad{"Illegal Character : del0c", del0_bad_char};
         const char pat[] = {'0', op, '\0'};
@@ -177,23 +177,23 @@ struct Zero {
                 t.erase(p - 1, 2);
             } else if (before == '*') {
                 to_b = true;
-                return 0;
+                return SymCode{0};
             } else if (before == '/') {
                 return failed(div0);
             } else {
                 return failed(bad);
             }
         }
-        return 0;
+        return SymCode{0};
     }
 
     // +0 and -0 that are left.
-    int phase_f() {
+    SymCode phase_f() {
         static constexpr Fail bad{"Illegal Character : del0e", del0_bad_char};
         while (true) {
             size_t p = t.find("+0");
             if (p == std::string::npos) p = t.find("-0");
-            if (p == std::string::npos) return 0;
+            if (p == std::string::npos) return SymCode{0};
             const char after = p + 2 < t.size() ? t[p + 2] : '\0';
             if (is_digit(after) || after == '.' || after == mark || is_exponent_at(t, p)) {
                 t[p + 1] = mark;
@@ -210,13 +210,13 @@ struct Zero {
         }
     }
 
-    int run() {
+    SymCode run() {
         const size_t guard = 4 * t.size() + 16;
         for (size_t round = 0; round < guard; ++round) {
             int phase = 0;
             while (phase < 6) {
                 del_bracket(t);
-                int r = 0;
+                SymCode r{0};
                 bool to_b = false;
                 switch (phase) {
                     case 0:
@@ -239,7 +239,7 @@ struct Zero {
                         r = phase_f();
                         break;
                 }
-                if (r < 0) return r;
+                if (qv::failed(r)) return r;
                 phase = to_b ? 1 : phase + 1;
             }
             bool left = false;
@@ -247,21 +247,21 @@ struct Zero {
                 left = left || t.find(pat) != std::string::npos;
             if (!left) break;
         }
-        return 0;
+        return SymCode{0};
     }
 };
 
 }  // namespace
 
-int del0trm(Engine& e, std::string& text) {
+SymCode del0trm(Engine& e, std::string& text) {
     Zero z{e, text};
-    const int r = z.run();
+    const SymCode r = z.run();
     std::replace(text.begin(), text.end(), mark, '0');
-    if (r < 0) {
+    if (failed(r)) {
         report_error(e, report_kind_error, z.err->text);
         return r;
     }
-    return static_cast<int>(text.size());
+    return SymCode{static_cast<int>(text.size())};
 }
 
 }  // namespace qv

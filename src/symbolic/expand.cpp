@@ -12,6 +12,7 @@
 #include "core/number_parse.h"
 #include "core/numdchk.h"
 #include "core/parameters.h"
+#include "core/table_row.h"
 #include "core/text_util.h"
 #include "symbolic/coef_arith.h"
 #include "symbolic/expand.h"
@@ -67,36 +68,36 @@ void drop_zero_terms(std::string& a) {
 }
 
 // Sort the factors, cancel, combine like terms, drop zero terms and unit factors.
-int normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& strm) {
+SymCode normalize(Engine& e, std::string& a, size_t slot, int nterms, TermArray& strm) {
     if (a.empty() || !is_sign(a[0])) {
         if (a.size() + 1 >= slot) return report_fail(e, expand_step_failed, "seqlng Over:expand");
         a.insert(0, 1, '+');
     }
     const int s = static_cast<int>(slot);
-    const int n = srtfac(e, a, strm, nterms, s);
-    if (n < 0) return pass_as(n, expand_step_failed);
+    const SymCode n = srtfac(e, a, strm, nterms, s);
+    if (failed(n)) return pass_as(n, expand_step_failed);
     std::string out;
-    const int c = canctrm(e, out, s, strm, n);
-    if (c < 0) return pass_as(c, expand_step_failed);
+    const SymCode c = canctrm(e, out, s, strm, count_of(n));
+    if (failed(c)) return pass_as(c, expand_step_failed);
     if (out.empty()) {
         a = "0";
-        return 0;
+        return SymCode{0};
     }
-    const int m = comtrm(e, out, s);
-    if (m < 0) return pass_as(m, expand_step_failed);
+    const SymCode m = comtrm(e, out, s);
+    if (failed(m)) return pass_as(m, expand_step_failed);
     drop_zero_terms(out);
     del1fac(out);
     a = out.empty() ? "0" : std::move(out);
-    return 0;
+    return SymCode{0};
 }
 
 // An operand written in brackets loses them.
-int unbracket(Engine& e, std::string& t, const char* message) {
-    if (t.empty() || t[0] != '(') return 0;
+SymCode unbracket(Engine& e, std::string& t, const char* message) {
+    if (t.empty() || t[0] != '(') return SymCode{0};
     if (t.back() != ')') return report_fail(e, expand_illegal, message);
     t = t.substr(1, t.size() - 2);
     delsp_f(t);
-    return 0;
+    return SymCode{0};
 }
 
 // One number for the numeric case. numdchk alone also accepts sums of
@@ -116,11 +117,11 @@ bool is_zero(const std::string& t) {
     return is_number(v) && atof(v) == 0.0;
 }
 
-int numeric(Engine& e, std::string& a, std::string& b, char op) {
+SymCode numeric(Engine& e, std::string& a, std::string& b, char op) {
     // Integers are exact at any size; a quotient with a remainder is a real.
     if (std::string v; integer_arith(op, a, b, v)) {
         a = std::move(v);
-        return 0;
+        return SymCode{0};
     }
     const double x = atof(a);
     const double y = atof(b);
@@ -138,7 +139,7 @@ int numeric(Engine& e, std::string& a, std::string& b, char op) {
     // Integral results exact in a double are written in full, everything
     // else with the 14 digits of intermediate values.
     a = coef_text(v);
-    return 0;
+    return SymCode{0};
 }
 
 std::string_view function_name(int number) {
@@ -148,30 +149,27 @@ std::string_view function_name(int number) {
 
 }  // namespace
 
-int fncname(const ResolutionTable& table, int k, std::string& out, int size) {
+SymCode fncname(const ResolutionTable& table, int k, std::string& out, int size) {
     if (k < 0 || k >= table.capacity()) return fncname_failed;
-    const std::string_view num = slot_text(table.right[static_cast<size_t>(k)]);
-    const int number = num.size() > 1 && num[0] == function_mark
-                           ? static_cast<int>(atol(num.substr(1)))
-                           : fn_unknown;
-    const int n =
-        static_cast<unsigned char>(slot_byte(table.right[static_cast<size_t>(k)], right_op_at));
+    const RowView call = decode_row(table, k);
+    const int number = call.function_marked() ? call.function() : fn_unknown;
+    const int n = call.argument_count();
     if (n < 1 || k + n - 1 >= table.capacity()) return fncname_failed;
     out = function_name(number);
     out += '(';
     for (int i = 1; i < n; ++i) {
-        out += slot_text(table.right[static_cast<size_t>(k + i)]);
+        out += right_slot(table, k + i).text;
         out += ',';
     }
-    out += slot_text(table.left[static_cast<size_t>(k + n - 1)]);
+    out += left_slot(table, k + n - 1).text;
     out += ')';
     if (out.size() >= static_cast<size_t>(std::max(size, 0))) return fncname_failed;
-    return static_cast<int>(out.size());
+    return SymCode{static_cast<int>(out.size())};
 }
 
 namespace {
 
-int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
+SymCode run_expand(Engine& e, std::string& text, int size, bool by_terms) {
     try {
         const size_t len = text.size();
         const size_t buf = static_cast<size_t>(std::max(size, 0));
@@ -198,9 +196,10 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
         ResolutionTable table(table_rows, slot);
         TermArray strm;
 
-        const int rows = solved(e, text, table);
-        if (rows < 0) return rows <= code_alloc_failure ? rows : expand_unresolved;
-        if (rows == 0) return 0;
+        const SolvedCode built = solved(e, text, table);
+        if (failed(built)) return pass_as(built, expand_unresolved);
+        const int rows = count_of(built);
+        if (rows == 0) return SymCode{0};
         const int s = static_cast<int>(slot);
         if (by_terms) {
             // Sums and products of names and plain numbers are worked out on
@@ -210,36 +209,34 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
             std::string out;
             if (expand_terms(table, rows, limits, out)) {
                 text = std::move(out);
-                return 0;
+                return SymCode{0};
             }
         }
 
         std::string a, b;
         for (int k = rows - 1; k >= 0; --k) {
-            std::string& ls = table.left[static_cast<size_t>(k)];
-            std::string& rs = table.right[static_cast<size_t>(k)];
-            const char lt = slot_byte(ls, left_type_at);
-            if (lt == slot_number || lt == slot_name) {
-                a = slot_text(ls);
+            const RowView row = decode_row(table, k);
+            if (row.left.is_operand()) {
+                a = row.left.text;
                 if (a.size() >= slot)
                     return report_fail(e, expand_step_failed, "sol_leng over:expand");
-                if (slot_byte(rs, right_state_at) == slot_unwritten) break;  // a single operand
-                const char rt = slot_byte(rs, right_type_at);
-                if (rt != slot_number && rt != slot_name)
+                if (row.single) break;  // a single operand
+                if (!row.right.is_operand())
                     return report_fail(e, expand_illegal, "Illegal Solution side1:expand");
-                b = slot_text(rs);
+                b = row.right.text;
                 if (b.size() >= slot)
                     return report_fail(e, expand_pair_too_long, "sol_leng over:expand");
-                if (int r = unbracket(e, a, "illegal term(sbuf):expand"); r < 0) return r;
-                if (int r = unbracket(e, b, "illegal term(sbuf1):expand"); r < 0) return r;
+                if (SymCode r = unbracket(e, a, "illegal term(sbuf):expand"); failed(r)) return r;
+                if (SymCode r = unbracket(e, b, "illegal term(sbuf1):expand"); failed(r)) return r;
                 if (a.size() + b.size() + 1 >= slot)
                     return report_fail(e, expand_pair_too_long, "sol_leng over:expand");
-                const char op = slot_byte(rs, right_op_at);
+                const char op = row.op;
 
-                if (lt == slot_number && rt == slot_number && is_number(a) && is_number(b)) {
-                    if (int r = numeric(e, a, b, op); r < 0) return r;
+                if (row.left.kind == SlotKind::number && row.right.kind == SlotKind::number &&
+                    is_number(a) && is_number(b)) {
+                    if (SymCode r = numeric(e, a, b, op); failed(r)) return r;
                 } else {
-                    int r = 0;
+                    SymCode r{0};
                     switch (op) {
                         case '*':
                             r = product(e, a, b, s);
@@ -260,12 +257,12 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
                         default:
                             return report_fail(e, expand_bad_operator, "Illegal Operator:expand");
                     }
-                    if (r < 0) return pass_as(r, expand_step_failed);
+                    if (failed(r)) return pass_as(r, expand_step_failed);
                 }
-                if (int r = normalize(e, a, slot, nterms, strm); r < 0) return r;
-            } else if (lt == slot_arg_number || lt == slot_arg_name) {
-                const int fn = slot_byte(rs, right_type_at) == slot_call ? k : parent_link(ls);
-                if (fn < 0 || fn >= rows || fncname(table, fn, a, s) < 0) return expand_illegal;
+                if (SymCode r = normalize(e, a, slot, nterms, strm); failed(r)) return r;
+            } else if (row.left.is_argument()) {
+                const int fn = row.call_row(k);
+                if (fn < 0 || fn >= rows || failed(fncname(table, fn, a, s))) return expand_illegal;
             } else {
                 return report_fail(e, expand_illegal, "Illegal Solution side0:expand");
             }
@@ -281,7 +278,7 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
         if (a.size() >= buf)
             return out_of_room(e, report_fail(e, expand_too_long, "leng over : expand"));
         text = std::move(a);
-        return 0;
+        return SymCode{0};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "CALCD");
     }
@@ -289,11 +286,11 @@ int run_expand(Engine& e, std::string& text, int size, bool by_terms) {
 
 }  // namespace
 
-int expand(Engine& e, std::string& text, int size) {
+SymCode expand(Engine& e, std::string& text, int size) {
     return run_expand(e, text, size, true);
 }
 
-int expand_by_text(Engine& e, std::string& text, int size) {
+SymCode expand_by_text(Engine& e, std::string& text, int size) {
     return run_expand(e, text, size, false);
 }
 

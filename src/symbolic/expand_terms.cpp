@@ -19,13 +19,18 @@
 #include <vector>
 
 #include <gmpxx.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "core/arith.h"
 #include "core/exact_round.h"
 #include "core/number_parse.h"
 #include "core/numdchk.h"
+#include "core/table_row.h"
 #include "core/text_util.h"
 #include "symbolic/coef_arith.h"
+#include "symbolic/expand_power.h"
 
 namespace qv {
 
@@ -65,6 +70,19 @@ struct Coef {
     bool is(long long v) const { return !real && !big && i == v; }
     bool integral() const { return !real; }
 };
+
+// A long text is faulted in by the 2 MiB page instead of the 4 KiB one: a
+// fresh process pays a page fault for every page it writes. (Not so the
+// term vectors: reserved ahead, they would be backed in full.)
+void large_pages(const void* at, size_t size) {
+#ifdef __linux__
+    constexpr uintptr_t large = uintptr_t{1} << 21;
+    if (size < 2 * large) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + large - 1) & ~(large - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + size) & ~(large - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 Coef integer(long long i) {
     Coef c;
@@ -355,6 +373,10 @@ struct Term {
 
 struct Poly {
     std::vector<Term> t;
+    // A power of an equal factor not written out yet: base^power, its terms
+    // not in t until it is written (see TermExpander::write_out).
+    std::shared_ptr<Poly> base;
+    int power = 0;
     bool blank = false;  // the empty left operand of a leading minus
     uint16_t maxdeg = 0;
     bool pos = false, neg = false;
@@ -526,6 +548,13 @@ class Combiner {
                       [](const auto& a, const auto& b) { return a.capacity() > b.capacity(); });
             spare_.resize(4);
         }
+    }
+
+    // A term vector for n terms, from those given back.
+    std::vector<Term> spare_terms(size_t n) {
+        std::vector<Term> t = take_spare();
+        t.reserve(n);
+        return t;
     }
 
   private:
@@ -814,24 +843,156 @@ bool literal(std::string_view t, Coef& c, BigStore& bigs) {
     return c.real && coef_real_text(c.r) == t;
 }
 
+unsigned lane(Mono m, size_t id) {
+    return static_cast<unsigned>(m >> (lane_bits * id)) & 0xFFu;
+}
+
+// A factor whose products with itself the multinomial theorem writes as they
+// are multiplied out: integer coefficients, at most one constant, and a name
+// of its own in each other term. Then no two products of its terms meet but
+// those of the same terms, so nothing combines but what the multinomial
+// coefficients count, and all products that meet have one sign: none cancel.
+bool power_base(const Poly& p) {
+    // each term but a constant has a name of its own
+    if (p.blank || p.power != 0 || p.t.size() < 2 || p.t.size() > max_names + 1) return false;
+    int constants = 0;
+    unsigned holders[max_names] = {};
+    for (const Term& t : p.t) {
+        if (t.c.real) return false;
+        if (t.constant() && ++constants > 1) return false;
+        for (size_t id = 0; id < max_names; ++id)
+            holders[id] += lane(t.m, id) != 0;
+    }
+    for (const Term& t : p.t) {
+        bool own = t.constant();
+        for (size_t id = 0; id < max_names && !own; ++id)
+            own = lane(t.m, id) != 0 && holders[id] == 1;
+        if (!own) return false;
+    }
+    return true;
+}
+
+bool same_integer(const Coef& a, const Coef& b) {
+    if (a.real || b.real || a.big != b.big) return false;
+    if (!a.big) return a.i == b.i;
+    const auto n = static_cast<mp_size_t>(a.z[0]);
+    return n == static_cast<mp_size_t>(b.z[0]) &&
+           std::equal(a.z + 1, a.z + 1 + (n < 0 ? -n : n), b.z + 1);
+}
+
+bool same_terms(const Poly& a, const Poly& b) {
+    if (&a == &b) return true;
+    if (a.t.size() != b.t.size()) return false;
+    for (size_t i = 0; i < a.t.size(); ++i) {
+        const Term &x = a.t[i], &y = b.t[i];
+        if (x.m != y.m || x.deg != y.deg || x.place != y.place || !same_integer(x.c, y.c))
+            return false;
+    }
+    return true;
+}
+
+// An operand as a power of a base: a power not written out, a base by
+// itself, or nothing.
+struct PowerOf {
+    const Poly* base = nullptr;
+    int e = 0;
+};
+
+PowerOf power_of(const Poly& p) {
+    if (p.power > 0) return {p.base.get(), p.power};
+    if (power_base(p)) return {&p, 1};
+    return {};
+}
+
+// C(e + n - 1, n - 1), the number of terms of the e-th power of n terms that
+// stay apart, as far as 2^62.
+constexpr uint64_t count_most = uint64_t{1} << 62;
+uint64_t power_terms(size_t n, int e) {
+    unsigned __int128 c = 1;
+    for (size_t j = 1; j < n; ++j) {
+        c = c * (static_cast<unsigned>(e) + j) / j;
+        if (c >= count_most) return count_most;
+    }
+    return static_cast<uint64_t>(c);
+}
+
+// C(e + n - 1, k) as a double.
+double choose_value(size_t n, int e, size_t k) {
+    double c = 1;
+    for (size_t j = 1; j <= k; ++j)
+        c = c *
+            (static_cast<double>(e) + static_cast<double>(n) - 1 - static_cast<double>(k) +
+             static_cast<double>(j)) /
+            static_cast<double>(j);
+    return c;
+}
+
+// No less than the text bound of a power once written: its coefficients are
+// at most (sum of |c_i|)^e, and its name factors are counted exactly (the
+// exponent of term i summed over all terms is C(e + n - 1, n)).
+double power_bound_most(const PowerOf& p, size_t name_most) {
+    if (p.e == 1) return static_cast<double>(p.base->text_bound());
+    const size_t n = p.base->t.size();
+    double magnitudes = 0, degrees = 0;
+    for (const Term& t : p.base->t) {
+        magnitudes += std::fabs(value_of(t.c));
+        degrees += t.deg;
+    }
+    const double bits = p.e * std::log2(magnitudes) + 2;
+    const double coef =
+        std::max(static_cast<double>(coef_text_most), (std::floor(bits / 64) + 1) * 20 + 3);
+    const double names = choose_value(n, p.e, n) * degrees * static_cast<double>(name_most + 1);
+    return (choose_value(n, p.e, n - 1) * (1 + coef) + names) * 1.001 + 64;
+}
+
+// The terms of a power as they come, into a poly.
+class PowerWriter final : public PowerSink {
+  public:
+    PowerWriter(const Poly& base, Poly& out, BigStore& bigs)
+        : base_(base), out_(out), bigs_(bigs) {}
+
+    void term(const PowerTerm& p) override {
+        Term& t = out_.t.emplace_back();
+        for (size_t i = 0; i < base_.t.size(); ++i) {
+            const auto a = static_cast<unsigned>(p.exponents[i]);
+            const Term& b = base_.t[i];
+            t.m += Mono{a} * b.m;
+            t.place += a * b.place;
+            t.deg = static_cast<uint16_t>(t.deg + a * b.deg);
+        }
+        t.c = bigs_.make(p.limbs, p.size);
+        out_.note_last();
+    }
+
+  private:
+    const Poly& base_;
+    Poly& out_;
+    BigStore& bigs_;
+};
+
 class TermExpander {
   public:
-    TermExpander(const ResolutionTable& table, int rows, const ExpandLimits& limits)
-        : table_(table), rows_(rows), limits_(limits), comb_(bigs_) {}
+    TermExpander(const ResolutionTable& table, int rows, const ExpandLimits& limits,
+                 TermRoute& route)
+        : table_(table), rows_(rows), limits_(limits), route_(route), comb_(bigs_) {}
 
     bool run(std::string& out);
 
   private:
     bool collect_names();
-    bool leaf(std::string_view text, char type, Poly& p);
+    bool leaf(const SlotView& slot, Poly& p);
     bool evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r);
     bool product(const Poly& a, const Poly& b, Poly& r);
+    enum class PowerStep { raised, declined, failed };
+    PowerStep power_product(Poly& a, Poly& b, Poly& r);
+    void write_out(Poly& p);
     bool concat(const Poly& a, const Poly& b, bool negate_b, Poly& r);
-    void write(const Poly& p, std::string& out) const;
+    void write(const Poly& p, std::string& out);
 
     const ResolutionTable& table_;
     const int rows_;
     const ExpandLimits limits_;
+    TermRoute& route_;
     std::vector<std::string> names_;
     size_t name_most_ = 0;
     BigStore bigs_;
@@ -842,17 +1003,10 @@ class TermExpander {
     size_t dense_ = 0;
 };
 
-const std::string& left_of(const ResolutionTable& t, int k) {
-    return t.left[static_cast<size_t>(k)];
-}
-const std::string& right_of(const ResolutionTable& t, int k) {
-    return t.right[static_cast<size_t>(k)];
-}
-
 bool TermExpander::collect_names() {
     for (int k = 0; k < rows_; ++k) {
-        for (const std::string* slot : {&left_of(table_, k), &right_of(table_, k)}) {
-            const std::string_view t = slot_text(*slot);
+        const RowView row = decode_row(table_, k);
+        for (const std::string_view t : {row.left.text, row.right.text}) {
             if (is_identifier(t)) names_.emplace_back(t);
         }
     }
@@ -864,8 +1018,8 @@ bool TermExpander::collect_names() {
 
     std::vector<size_t> leaves(names_.size(), 0);
     for (int k = 0; k < rows_; ++k) {
-        for (const std::string* slot : {&left_of(table_, k), &right_of(table_, k)}) {
-            const std::string_view t = slot_text(*slot);
+        const RowView row = decode_row(table_, k);
+        for (const std::string_view t : {row.left.text, row.right.text}) {
             const auto at = std::lower_bound(names_.begin(), names_.end(), t);
             if (at != names_.end() && *at == t) ++leaves[static_cast<size_t>(at - names_.begin())];
         }
@@ -888,15 +1042,16 @@ bool TermExpander::collect_names() {
     return true;
 }
 
-bool TermExpander::leaf(std::string_view text, char type, Poly& p) {
+bool TermExpander::leaf(const SlotView& slot, Poly& p) {
+    const std::string_view text = slot.text;
     p = Poly{};
     p.name_most = name_most_;
     if (text.empty()) {
         // solved types the empty operand either way
         p.blank = true;
-        return type == slot_name || type == slot_number;
+        return slot.is_operand();
     }
-    if (type == slot_name) {
+    if (slot.kind == SlotKind::name) {
         if (!is_identifier(text)) return false;
         const size_t id = static_cast<size_t>(std::lower_bound(names_.begin(), names_.end(), text) -
                                               names_.begin());
@@ -908,7 +1063,7 @@ bool TermExpander::leaf(std::string_view text, char type, Poly& p) {
         p.push(t);
         return true;
     }
-    if (type != slot_number) return false;
+    if (slot.kind != SlotKind::number) return false;
     Term t;
     if (!literal(text, t.c, bigs_)) return false;
     // A zero literal adds nothing and annihilates every product.
@@ -941,6 +1096,57 @@ bool TermExpander::product(const Poly& a, const Poly& b, Poly& r) {
     return comb_.finish(r);
 }
 
+// a * b for two powers of one base, left unwritten as a power with the sum
+// of the exponents while every check of the product multiplied out would
+// pass: failed where it fails on the counts, declined (both operands
+// written out) where a length check needs the written terms, and declined
+// for operands that are no powers of one base.
+TermExpander::PowerStep TermExpander::power_product(Poly& a, Poly& b, Poly& r) {
+    if (!route_.powers) return PowerStep::declined;
+    const PowerOf x = power_of(a), y = power_of(b);
+    if (!x.base || !y.base || !same_terms(*x.base, *y.base)) return PowerStep::declined;
+    const Poly& base = *x.base;
+    const size_t n = base.t.size();
+    // evaluate's and product's checks, on the exact counts
+    const size_t maxdeg = static_cast<size_t>(x.e + y.e) * base.maxdeg;
+    if (maxdeg > max_degree) return PowerStep::failed;
+    const uint64_t na = power_terms(n, x.e), nb = power_terms(n, y.e);
+    if (static_cast<unsigned __int128>(na) * nb + 2 >= limits_.nterms) return PowerStep::failed;
+    if (maxdeg + 4 >= limits_.nterms) return PowerStep::failed;
+    // ... and on lengths no shorter than the texts'
+    const double ba = power_bound_most(x, name_most_), bb = power_bound_most(y, name_most_);
+    const auto slot = static_cast<double>(limits_.slot);
+    if (ba + bb + 64 >= slot ||
+        static_cast<double>(na) * bb + static_cast<double>(nb) * ba + 66 >= slot) {
+        write_out(a);
+        write_out(b);
+        return PowerStep::declined;
+    }
+    Poly p;
+    p.name_most = name_most_;
+    p.base = a.power > 0 ? a.base : b.power > 0 ? b.base : std::make_shared<Poly>(a);
+    p.power = x.e + y.e;
+    p.maxdeg = static_cast<uint16_t>(maxdeg);
+    r = std::move(p);
+    return PowerStep::raised;
+}
+
+// A power left unwritten gets its terms.
+void TermExpander::write_out(Poly& p) {
+    if (p.power == 0) return;
+    const Poly& base = *p.base;
+    Poly r;
+    r.name_most = name_most_;
+    r.t = comb_.spare_terms(power_terms(base.t.size(), p.power));
+    std::vector<mpz_class> coefs;
+    for (const Term& t : base.t)
+        coefs.push_back(as_mpz(t.c));
+    PowerWriter writer(base, r, bigs_);
+    multinomial_terms(coefs, p.power, writer);
+    ++route_.powers_raised;
+    p = std::move(r);
+}
+
 // a followed by b (negated for a difference), normalised.
 bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) {
     if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
@@ -967,6 +1173,18 @@ bool TermExpander::concat(const Poly& a, const Poly& b, bool negate_b, Poly& r) 
 }
 
 bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
+    if (op == '*') {
+        switch (power_product(a, b, r)) {
+            case PowerStep::raised:
+                return true;
+            case PowerStep::failed:
+                return false;
+            case PowerStep::declined:
+                break;
+        }
+    }
+    write_out(a);
+    write_out(b);
     if (b.blank) return false;
     if (a.text_bound() + b.text_bound() + 64 >= limits_.slot) return false;
     if (numeric && a.is_number() && b.is_number()) {
@@ -1004,27 +1222,29 @@ bool TermExpander::evaluate(char op, Poly& a, Poly& b, bool numeric, Poly& r) {
     }
 }
 
-void TermExpander::write(const Poly& p, std::string& out) const {
-    out.clear();
-    if (p.t.empty()) {
-        out.push_back('0');
-        return;
+// The text of a seq, written through a pointer into room that grows in
+// step with it, so that no page is touched before its text is written: each
+// name's factors are one piece of a prepared run "*x*x*x...", an integer
+// goes through std::to_chars or magnitude_digits straight into the text.
+class SeqText {
+  public:
+    SeqText(const std::vector<std::string>& names, size_t maxdeg, size_t name_most,
+            std::string& out, size_t expected)
+        : names_(names), name_most_(name_most), out_(out) {
+        for (const auto& n : names_) {
+            std::string run;
+            run.reserve(maxdeg * (n.size() + 1));
+            for (size_t j = 0; j < maxdeg; ++j)
+                run.append(1, '*').append(n);
+            runs_.push_back(std::move(run));
+        }
+        out_.clear();
+        out_.reserve(expected);
+        large_pages(out_.data(), out_.capacity());
     }
-    // Each name's factors as one run, "*x*x*x...", copied in a piece.
-    const size_t most = static_cast<size_t>(p.maxdeg);
-    std::vector<std::string> runs;
-    for (const auto& n : names_) {
-        std::string run;
-        run.reserve(most * (n.size() + 1));
-        for (size_t j = 0; j < most; ++j)
-            run.append(1, '*').append(n);
-        runs.push_back(std::move(run));
-    }
-    // The text is written through a pointer into room for its bound (a
-    // sign, a NUL after the digits GMP writes), then cut to its length.
-    out.resize(p.bound + 2 * coef_text_most);
-    char* at = out.data();
-    for (const Term& t : p.t) {
+
+    void term(const Term& t) {
+        char* at = room(coef_text_bound(t.c), t.deg);
         const bool number = t.has_number();
         if (!number) {
             *at++ = t.neg ? '-' : '+';
@@ -1033,27 +1253,122 @@ void TermExpander::write(const Poly& p, std::string& out) const {
             if (c[0] != '-') *at++ = '+';
             at = std::copy(c.begin(), c.end(), at);
         } else if (t.c.big) {
-            const ZView v(t.c);
-            if (!t.c.negative()) *at++ = '+';
-            mpz_get_str(at, 10, v.get());
-            at += std::strlen(at);
+            at = big_integer(at, t.c.z + 1, static_cast<mp_size_t>(t.c.z[0]));
         } else {
-            if (t.c.i >= 0) *at++ = '+';
-            at = std::to_chars(at, at + coef_text_most, t.c.i).ptr;
+            at = machine_integer(at, t.c.i);
         }
-        bool first = !number;
+        done(name_factors(at, t.m, !number));
+    }
+
+    // A term of a power as it comes, its integer coefficient in limbs: the
+    // text its term would write once in a poly.
+    void term(Mono m, uint16_t deg, const mp_limb_t* limbs, mp_size_t size) {
+        const mp_size_t n = size < 0 ? -size : size;
+        char* at = room(static_cast<size_t>(n) * 20 + 3, deg);
+        const bool machine = n == 1 && limbs[0] <= static_cast<mp_limb_t>(LLONG_MAX);
+        const bool number = deg == 0 || !(n == 1 && limbs[0] == 1);
+        if (!number) {
+            *at++ = size < 0 ? '-' : '+';
+        } else if (machine) {
+            const auto v = static_cast<long long>(limbs[0]);
+            at = machine_integer(at, size < 0 ? -v : v);
+        } else {
+            at = big_integer(at, limbs, size);
+        }
+        done(name_factors(at, m, !number));
+    }
+
+    void finish() { out_.resize(used_); }
+
+  private:
+    // Room at the end of the text for a term with a coefficient text of at
+    // most coef bytes and its sign.
+    char* room(size_t coef, uint16_t deg) {
+        const size_t most = 1 + coef + 2 * coef_text_most + deg * (name_most_ + 1);
+        // in steps, within the room reserved while that lasts
+        if (out_.size() - used_ < most) {
+            const size_t step = std::min(out_.size() + grow_by, out_.capacity());
+            out_.resize(std::max(used_ + most, step));
+        }
+        return out_.data() + used_;
+    }
+    void done(char* at) { used_ = static_cast<size_t>(at - out_.data()); }
+
+    static char* machine_integer(char* at, long long v) {
+        if (v >= 0) *at++ = '+';
+        return std::to_chars(at, at + coef_text_most, v).ptr;
+    }
+    static char* big_integer(char* at, const mp_limb_t* limbs, mp_size_t size) {
+        *at++ = size < 0 ? '-' : '+';
+        return magnitude_digits(at, limbs, size < 0 ? -size : size);
+    }
+
+    char* name_factors(char* at, Mono m, bool first) const {
         for (size_t id = 0; id < names_.size(); ++id) {
-            const size_t n = static_cast<unsigned>(t.m >> (lane_bits * id)) & 0xFFu;
+            const size_t n = lane(m, id);
             if (n == 0) continue;
             // The first factor of a term without a number has no '*'.
             const size_t skip = first ? 1 : 0;
             const size_t len = n * (names_[id].size() + 1) - skip;
-            std::memcpy(at, runs[id].data() + skip, len);
+            std::memcpy(at, runs_[id].data() + skip, len);
             at += len;
             first = false;
         }
+        return at;
     }
-    out.resize(static_cast<size_t>(at - out.data()));
+
+    static constexpr size_t grow_by = size_t{1} << 18;
+    const std::vector<std::string>& names_;
+    const size_t name_most_;
+    std::string& out_;
+    std::vector<std::string> runs_;
+    size_t used_ = 0;
+};
+
+// The terms of a power as they come, into a seq's text.
+class PowerText final : public PowerSink {
+  public:
+    PowerText(const Poly& base, SeqText& text) : base_(base), text_(text) {}
+
+    void term(const PowerTerm& p) override {
+        Mono m = 0;
+        unsigned deg = 0;
+        for (size_t i = 0; i < base_.t.size(); ++i) {
+            const auto a = static_cast<unsigned>(p.exponents[i]);
+            m += Mono{a} * base_.t[i].m;
+            deg += a * base_.t[i].deg;
+        }
+        text_.term(m, static_cast<uint16_t>(deg), p.limbs, p.size);
+    }
+
+  private:
+    const Poly& base_;
+    SeqText& text_;
+};
+
+void TermExpander::write(const Poly& p, std::string& out) {
+    if (p.power == 0 && p.t.empty()) {
+        out.assign(1, '0');
+        return;
+    }
+    if (p.power == 0) {
+        SeqText text(names_, p.maxdeg, name_most_, out, p.bound + 2 * coef_text_most);
+        for (const Term& t : p.t)
+            text.term(t);
+        text.finish();
+        return;
+    }
+    // A power at the root is written as its terms come, without a poly.
+    const PowerOf x = power_of(p);
+    const double most = std::min(power_bound_most(x, name_most_), static_cast<double>(limits_.buf));
+    SeqText text(names_, p.maxdeg, name_most_, out, static_cast<size_t>(most));
+    std::vector<mpz_class> coefs;
+    for (const Term& t : p.base->t)
+        coefs.push_back(as_mpz(t.c));
+    PowerText sink(*p.base, text);
+    multinomial_terms(coefs, p.power, sink);
+    ++route_.powers_raised;
+    text.finish();
 }
 
 bool TermExpander::run(std::string& out) {
@@ -1063,25 +1378,20 @@ bool TermExpander::run(std::string& out) {
     // Which slots receive a row's value; every other slot is a leaf.
     std::vector<char> left_in(static_cast<size_t>(rows_), 0), right_in(left_in);
     for (int k = 0; k < rows_; ++k) {
-        const std::string& ls = left_of(table_, k);
-        const std::string& rs = right_of(table_, k);
-        const int p = parent_link(ls);
+        const RowView row = decode_row(table_, k);
+        const int p = row.parent;
         if ((k == 0) != (p < 0) || p >= k) return false;
         if (k > 0) {
-            const char side = slot_byte(ls, left_side_at);
-            if (side != side_left && side != side_right) return false;
-            (side == side_left ? left_in : right_in)[static_cast<size_t>(p)] = 1;
+            if (row.side == RowSide::none) return false;
+            (row.side == RowSide::left ? left_in : right_in)[static_cast<size_t>(p)] = 1;
         }
-        const char op = slot_byte(rs, right_op_at);
-        if (slot_byte(rs, right_state_at) == slot_unwritten ||
-            (op != '*' && op != '+' && op != '-'))
-            return false;
+        const char op = row.op;
+        if (row.single || (op != '*' && op != '+' && op != '-')) return false;
     }
     for (int k = 0; k < rows_; ++k) {
-        const char lt = slot_byte(left_of(table_, k), left_type_at);
-        const char rt = slot_byte(right_of(table_, k), right_type_at);
-        if (!left_in[static_cast<size_t>(k)] && lt != slot_number && lt != slot_name) return false;
-        if (!right_in[static_cast<size_t>(k)] && rt != slot_number && rt != slot_name) return false;
+        const RowView row = decode_row(table_, k);
+        if (!left_in[static_cast<size_t>(k)] && !row.left.is_operand()) return false;
+        if (!right_in[static_cast<size_t>(k)] && !row.right.is_operand()) return false;
     }
 
     std::vector<Poly> lv(static_cast<size_t>(rows_)), rv(lv);
@@ -1089,30 +1399,33 @@ bool TermExpander::run(std::string& out) {
     size_t live_blocks = 1;
     for (int k = rows_ - 1; k >= 0; --k) {
         const size_t row = static_cast<size_t>(k);
-        const std::string& ls = left_of(table_, k);
-        const std::string& rs = right_of(table_, k);
+        const RowView v = decode_row(table_, k);
         const bool lin = left_in[row], rin = right_in[row];
-        const char lt = slot_byte(ls, left_type_at), rt = slot_byte(rs, right_type_at);
-        if (!lin && !leaf(slot_text(ls), lt, lv[row])) return false;
-        if (!rin && !leaf(slot_text(rs), rt, rv[row])) return false;
+        if (!lin && !leaf(v.left, lv[row])) return false;
+        if (!rin && !leaf(v.right, rv[row])) return false;
         // A delivered value is typed a number, as deliver_value does.
-        const bool numeric = (lin || lt == slot_number) && (rin || rt == slot_number);
-        if (!evaluate(slot_byte(rs, right_op_at), lv[row], rv[row], numeric, r)) return false;
+        const bool numeric =
+            (lin || v.left.kind == SlotKind::number) && (rin || v.right.kind == SlotKind::number);
+        if (!evaluate(v.op, lv[row], rv[row], numeric, r)) return false;
         comb_.give_back(std::move(lv[row].t));
         comb_.give_back(std::move(rv[row].t));
         lv[row] = Poly{};
         rv[row] = Poly{};
         if (k == 0) break;
-        const size_t parent = static_cast<size_t>(parent_link(ls));
-        (slot_byte(ls, left_side_at) == side_left ? lv : rv)[parent] = std::move(r);
+        const size_t parent = static_cast<size_t>(v.parent);
+        (v.side == RowSide::left ? lv : rv)[parent] = std::move(r);
         // Once the store holds twice what the values still waiting need, it
         // keeps only theirs.
         if (bigs_.blocks() > 2 * live_blocks + 2) {
             bigs_.compact([&](auto fix) {
                 for (auto* side : {&lv, &rv})
-                    for (Poly& p : *side)
+                    for (Poly& p : *side) {
                         for (Term& t : p.t)
                             fix(t.c);
+                        if (p.base)
+                            for (Term& t : p.base->t)
+                                fix(t.c);
+                    }
             });
             live_blocks = bigs_.blocks();
         }
@@ -1124,8 +1437,9 @@ bool TermExpander::run(std::string& out) {
 }  // namespace
 
 bool expand_terms(const ResolutionTable& table, int rows, const ExpandLimits& limits,
-                  std::string& out) {
-    TermExpander x(table, rows, limits);
+                  std::string& out, TermRoute* route) {
+    TermRoute plain;
+    TermExpander x(table, rows, limits, route ? *route : plain);
     return x.run(out);
 }
 

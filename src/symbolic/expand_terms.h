@@ -18,6 +18,15 @@ struct ExpandLimits {
     size_t buf = 0;
 };
 
+// How expand_terms goes about a product of equal factors, and how often it
+// raised one as a power.
+struct TermRoute {
+    // Raised by the multinomial theorem where that writes what multiplying
+    // the factors out one by one writes; else always multiplied out.
+    bool powers = true;
+    int powers_raised = 0;
+};
+
 // Evaluates the rows of a built table as the text route of expand does and
 // writes the seq to out, the same text byte for byte. False, with nothing
 // reported and the table as it was, when a row holds anything but +, - and *
@@ -25,6 +34,6 @@ struct ExpandLimits {
 // a length comes near a bound where the text route may fail: that route then
 // does the work and reports what it finds.
 bool expand_terms(const ResolutionTable& table, int rows, const ExpandLimits& limits,
-                  std::string& out);
+                  std::string& out, TermRoute* route = nullptr);
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "core/resolution_table.h"
 #include "core/text_util.h"
 #include "symbolic/commands.h"
+#include "symbolic/expand.h"
 #include "symbolic/normal_form.h"
 #include "symbolic/seq_text.h"
 #include "symbolic/term_form.h"
@@ -33,7 +34,8 @@ struct BatchScope {
 
 }  // namespace
 
-int collect_candidates(Engine& e, const std::string& selection, std::vector<std::string>& names) {
+SymCode collect_candidates(Engine& e, const std::string& selection,
+                           std::vector<std::string>& names) {
     names.clear();
     try {
         const size_t l = selection.size() + 1;
@@ -55,8 +57,9 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
             for (size_t p = text.find_first_of("=;"); p != std::string::npos && ok;
                  p = text.find_first_of("=;", start)) {
                 ResolutionTable table(e.settings.sol_siz, slot);
-                const int rows = solved(e, std::string_view(text).substr(start, p - start), table);
-                ok = rows >= 0 && reg_para(e, table, rows) >= 0;
+                const SolvedCode rows =
+                    solved(e, std::string_view(text).substr(start, p - start), table);
+                ok = !failed(rows) && reg_para(e, table, count_of(rows)) >= 0;
                 start = p + 1;
             }
             for (const auto& line : e.batch->lines()) {
@@ -83,7 +86,7 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
         }
         for (const auto& n : names)
             add_para(e, n, "");
-        return 0;
+        return SymCode{0};
     } catch (const std::bad_alloc&) {
         e.symbolic.sel_state = sel_no_names;
         return report_alloc_failure(e, "Vinp_lst");
@@ -92,7 +95,7 @@ int collect_candidates(Engine& e, const std::string& selection, std::vector<std:
 
 void vinp_list(Engine& e, VariableDialog& dialog) {
     std::vector<std::string> names;
-    if (collect_candidates(e, e.host.selected_text(), names) < 0) return;
+    if (failed(collect_candidates(e, e.host.selected_text(), names))) return;
     auto chosen = dialog.choose(names);
     if (!chosen) {
         e.symbolic.sel_state = sel_cancelled;
@@ -103,10 +106,10 @@ void vinp_list(Engine& e, VariableDialog& dialog) {
     e.symbolic.sel_state = sel_confirmed;
 }
 
-int forming(Engine& e, VariableDialog& dialog) {
-    if (e.host.selected_text().empty()) return 0;
+SymCode forming(Engine& e, VariableDialog& dialog) {
+    if (e.host.selected_text().empty()) return SymCode{0};
     vinp_list(e, dialog);
-    if (e.symbolic.sel_state != sel_confirmed) return 0;
+    if (e.symbolic.sel_state != sel_confirmed) return SymCode{0};
     try {
         // Equations already written are not written again on a retry; the
         // retry starts at the one that failed, with buffers twice as large.
@@ -139,7 +142,7 @@ int forming(Engine& e, VariableDialog& dialog) {
                 start = p + 1;
             }
 
-            int code = 0;
+            SymCode code{0};
             const std::vector<std::string> vars(
                 e.symbolic.sel_names.begin(),
                 e.symbolic.sel_names.begin() +
@@ -149,12 +152,13 @@ int forming(Engine& e, VariableDialog& dialog) {
             for (; done < eqs.size(); ++done) {
                 auto& [left, right] = eqs[done];
                 code = flatseq(e, left, right, size, vars);
-                if (code < 0) break;
-                if (formseq(e, left, right, e.symbolic.sel_names, e.symbolic.sel_count, size) < 0) {
+                if (failed(code)) break;
+                if (failed(formseq(e, left, right, e.symbolic.sel_names, e.symbolic.sel_count,
+                                   size))) {
                     code = forming_unformed;
                     break;
                 }
-                if (icalcseq(e, left, size) < 0 || icalcseq(e, right, size) < 0) {
+                if (failed(icalcseq(e, left, size)) || failed(icalcseq(e, right, size))) {
                     code = forming_uncalculated;
                     break;
                 }
@@ -162,7 +166,7 @@ int forming(Engine& e, VariableDialog& dialog) {
                 e.host.append_expression_line(" = ");
                 e.host.append_expression_line(right + ";");
             }
-            if (code >= 0 || code <= code_alloc_failure) return code;
+            if (ok(code) || expand_passes_up(code)) return code;
             // A failure that a larger buffer cannot mend (a text that is no
             // equation the engine can form, a declined question) is not
             // offered a retry; nor is one where no larger buffer is left.

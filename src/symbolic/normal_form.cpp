@@ -46,22 +46,22 @@ void signed_append(std::string& out, const std::string& term) {
 
 }  // namespace
 
-int ratseq(Engine& e, std::string& seq, int size, std::string& dlist, int dsize) {
+SymCode ratseq(Engine& e, std::string& seq, int size, std::string& dlist, int dsize) {
     dlist.clear();
-    const int x = expand(e, seq, size);
-    if (x < 0) return x;
-    const int d = getdvd(e, seq, dlist, dsize);
-    if (d < 0) return pass_as(d, ratseq_failed);
-    if (dlist.empty()) return 0;
-    const int r = fproduct(e, seq, size, dlist);
-    return r < 0 ? pass_as(r, ratseq_failed) : r;
+    const SymCode x = expand(e, seq, size);
+    if (failed(x)) return x;
+    const SymCode d = getdvd(e, seq, dlist, dsize);
+    if (failed(d)) return pass_as(d, ratseq_failed);
+    if (dlist.empty()) return SymCode{0};
+    const SymCode r = fproduct(e, seq, size, dlist);
+    return failed(r) ? pass_as(r, ratseq_failed) : r;
 }
 
-int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
+SymCode fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
     try {
         TermArray t;
-        const int n = getstrm(e, seq, t, term_count_for(seq.size()), size);
-        if (n < 0) return pass_as(n, fprod_unsplit);
+        const SymCode n = getstrm(e, seq, t, term_count_for(seq.size()), size);
+        if (failed(n)) return pass_as(n, fprod_unsplit);
         const std::vector<std::string> divisors = divisor_entries(dlist);
 
         std::string out;
@@ -80,10 +80,10 @@ int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
                         next.push_back(std::move(part));
                         continue;
                     }
-                    const int r = product(e, part, strip_brackets(d), size);
-                    if (r < 0) return pass_as(r, fprod_product_failed);
-                    const int m = getstrm(e, part, sub, term_count_for(part.size()), size);
-                    if (m < 0) return pass_as(m, fprod_product_failed);
+                    const SymCode r = product(e, part, strip_brackets(d), size);
+                    if (failed(r)) return pass_as(r, fprod_product_failed);
+                    const SymCode m = getstrm(e, part, sub, term_count_for(part.size()), size);
+                    if (failed(m)) return pass_as(m, fprod_product_failed);
                     for (auto& s : sub)
                         next.push_back(std::move(s));
                 }
@@ -96,22 +96,22 @@ int fproduct(Engine& e, std::string& seq, int size, const std::string& dlist) {
         if (out.size() >= static_cast<size_t>(std::max(size, 0)))
             return out_of_room(e, fprod_too_long);
         seq = std::move(out);
-        return static_cast<int>(seq.size());
+        return SymCode{static_cast<int>(seq.size())};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "FPRODUCT");
     }
 }
 
-int delcomv(Engine& e, std::string& left, std::string& right,
-            const std::vector<std::string>& keep) {
+SymCode delcomv(Engine& e, std::string& left, std::string& right,
+                const std::vector<std::string>& keep) {
     try {
         auto zero = [](const std::string& s) { return s == "0" || s == "+0"; };
         if (zero(left) || zero(right)) return delcomv_none;
         std::string lc, rc;
-        const int a = getcmv(e, left, lc);
-        if (a < 0) return a;
-        const int b = getcmv(e, right, rc);
-        if (b < 0) return b;
+        const SymCode a = getcmv(e, left, lc);
+        if (failed(a)) return a;
+        const SymCode b = getcmv(e, right, rc);
+        if (failed(b)) return b;
         if (lc.empty() || rc.empty()) return delcomv_none;
 
         // A factor repeated on the left needs as many matches on the right.
@@ -141,8 +141,8 @@ int delcomv(Engine& e, std::string& left, std::string& right,
             static_cast<int>(std::max(longer + 2, static_cast<size_t>(e.settings.algbf_lng)));
         auto remove = [&](std::string& side, const char* error) {
             TermArray t;
-            const int n = getstrm(e, side, t, term_count_for(longer), s);
-            if (n < 0) return pass_as(n, delcomv_failed);
+            const SymCode n = getstrm(e, side, t, term_count_for(longer), s);
+            if (failed(n)) return pass_as(n, delcomv_failed);
             std::string out;
             for (std::string& term : t) {
                 char sign = '\0';
@@ -169,10 +169,10 @@ int delcomv(Engine& e, std::string& left, std::string& right,
                 out += rebuilt;
             }
             side = std::move(out);
-            return 0;
+            return SymCode{0};
         };
-        if (int r = remove(left, "DELCOMV1 error"); r < 0) return r;
-        if (int r = remove(right, "DELCOMV2 error"); r < 0) return r;
+        if (SymCode r = remove(left, "DELCOMV1 error"); failed(r)) return r;
+        if (SymCode r = remove(right, "DELCOMV2 error"); failed(r)) return r;
         return delcomv_removed;
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "DELCOMV");
@@ -183,44 +183,44 @@ namespace {
 
 // A divisor list as one term: x&(a+b)& -> +x*(a+b) with its factors sorted;
 // an empty list gives "+".
-int denominator(Engine& e, std::string& d, size_t w) {
+SymCode denominator(Engine& e, std::string& d, size_t w) {
     if (d.empty()) {
         d = "+";
-        return 0;
+        return SymCode{0};
     }
     std::replace(d.begin(), d.end(), '&', '*');
     if (d.back() == '*') d.pop_back();
     d.insert(0, 1, '+');
     TermArray t;
-    const int n = srtfac(e, d, t, term_count_for(w), static_cast<int>(w));
-    if (n < 0) return pass_as(n, flatseq_failed);
+    const SymCode n = srtfac(e, d, t, term_count_for(w), static_cast<int>(w));
+    if (failed(n)) return pass_as(n, flatseq_failed);
     std::string joined;
     for (const auto& x : t)
         joined += x;
     if (joined.empty()) joined = "+";
     if (joined.size() >= w) return flatseq_failed;
     d = std::move(joined);
-    return 0;
+    return SymCode{0};
 }
 
 // A bracketed denominator is expanded; a fraction inside it is one level
 // more than is cleared.
-int expand_denominator(Engine& e, std::string& d, size_t w) {
+SymCode expand_denominator(Engine& e, std::string& d, size_t w) {
     std::string spare;
-    const int r = ratseq(e, d, static_cast<int>(w), spare, static_cast<int>(w));
-    if (r < 0) return r;
+    const SymCode r = ratseq(e, d, static_cast<int>(w), spare, static_cast<int>(w));
+    if (failed(r)) return r;
     if (!spare.empty()) {
         e.host.message_box("DIVID タイムオーバー", "FLATSEQ", Buttons::Ok, Icon::Exclamation,
                            Answer::Ok);
         return flatseq_failed;
     }
-    return 0;
+    return SymCode{0};
 }
 
 }  // namespace
 
-int flatseq(Engine& e, std::string& left, std::string& right, int size,
-            const std::vector<std::string>& vars) {
+SymCode flatseq(Engine& e, std::string& left, std::string& right, int size,
+                const std::vector<std::string>& vars) {
     try {
         // The denominators are expanded within w: a product of several
         // bracketed divisors is as long as a side may become, so w grows with
@@ -229,34 +229,34 @@ int flatseq(Engine& e, std::string& left, std::string& right, int size,
                                    static_cast<size_t>(e.settings.algbf_lng),
                                    static_cast<size_t>(std::max(size, 0))});
         std::string dl, dr;
-        if (int r = ratseq(e, left, size, dl, static_cast<int>(w)); r < 0) return r;
-        if (int r = ratseq(e, right, size, dr, static_cast<int>(w)); r < 0) return r;
+        if (SymCode r = ratseq(e, left, size, dl, static_cast<int>(w)); failed(r)) return r;
+        if (SymCode r = ratseq(e, right, size, dr, static_cast<int>(w)); failed(r)) return r;
         const bool l_bracket = dl.find('(') != std::string::npos;
         const bool r_bracket = dr.find('(') != std::string::npos;
-        if (int r = denominator(e, dl, w); r < 0) return r;
-        if (int r = denominator(e, dr, w); r < 0) return r;
+        if (SymCode r = denominator(e, dl, w); failed(r)) return r;
+        if (SymCode r = denominator(e, dr, w); failed(r)) return r;
 
         if (dl != dr) {
-            if (int r = delcomv(e, dl, dr); r < 0) return r;
-            if (int r = delcomv(e, left, right, vars); r < 0) return r;
+            if (SymCode r = delcomv(e, dl, dr); failed(r)) return r;
+            if (SymCode r = delcomv(e, left, right, vars); failed(r)) return r;
             if (l_bracket) {
-                if (int r = expand_denominator(e, dl, w); r < 0) return r;
+                if (SymCode r = expand_denominator(e, dl, w); failed(r)) return r;
             }
             if (r_bracket) {
-                if (int r = expand_denominator(e, dr, w); r < 0) return r;
+                if (SymCode r = expand_denominator(e, dr, w); failed(r)) return r;
             }
             // Cross-multiplication by what is left of the other denominator.
             if (dr != "+") {
-                if (int r = product(e, left, dr, size); r < 0) return r;
+                if (SymCode r = product(e, left, dr, size); failed(r)) return r;
             }
             if (dl != "+") {
-                if (int r = product(e, right, dl, size); r < 0) return r;
+                if (SymCode r = product(e, right, dl, size); failed(r)) return r;
             }
         }
-        if (int r = delcomv(e, left, right, vars); r < 0) return r;
+        if (SymCode r = delcomv(e, left, right, vars); failed(r)) return r;
         del1fac(left);
         del1fac(right);
-        return 0;
+        return SymCode{0};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "FLATSEQ");
     }
@@ -335,7 +335,7 @@ enum class Attempt { done, grow, fail, no_room };
 // a failure the called routine has reported); memory failures pass in code.
 Attempt form_attempt(Engine& e, std::string left, std::string right,
                      const std::vector<std::string>& names, int count, int s, int size,
-                     std::string& a, std::string& b, int& code) {
+                     std::string& a, std::string& b, SymCode& code) {
     const size_t ll = left.size();
     const size_t rl = right.size();
     const int n = static_cast<int>(std::max(ll / 2, rl / 2)) + 1;
@@ -345,12 +345,12 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
             if (has_variable(term, names[i])) return true;
         return false;
     };
-    code = 0;
+    code = SymCode{0};
     a.clear();
     b.clear();
     TermArray t;
-    int r = getstrm(e, left, t, n, s);
-    if (r < 0) {
+    SymCode r = getstrm(e, left, t, n, s);
+    if (failed(r)) {
         code = r;
         return r == strm_too_long ? Attempt::grow : Attempt::fail;
     }
@@ -362,7 +362,7 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
         }
     }
     r = getstrm(e, right, t, n, s);
-    if (r < 0) {
+    if (failed(r)) {
         code = r;
         return r == strm_too_long ? Attempt::grow : Attempt::fail;
     }
@@ -376,7 +376,7 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
     for (std::string* side : {&a, &b}) {
         if (*side == "+") side->clear();
         r = comtrm(e, *side, s);
-        if (r < 0) {
+        if (failed(r)) {
             code = r;
             return r == comtrm_term_too_long || r == comtrm_too_long ? Attempt::grow
                                                                      : Attempt::fail;
@@ -393,8 +393,8 @@ Attempt form_attempt(Engine& e, std::string left, std::string right,
 
 }  // namespace
 
-int formseq(Engine& e, std::string& left, std::string& right, const std::vector<std::string>& names,
-            int count, int size) {
+SymCode formseq(Engine& e, std::string& left, std::string& right,
+                const std::vector<std::string>& names, int count, int size) {
     try {
         std::string a, b;
         // The buffers double with every attempt; an attempt that failed for
@@ -417,16 +417,16 @@ int formseq(Engine& e, std::string& left, std::string& right, const std::vector<
                                          : std::max(1, e.symbolic.rep_lim * 2);
             }
             const long long s = k < 40 ? std::min(most, base << k) : most;
-            int code = 0;
+            SymCode code{0};
             const Attempt r =
                 form_attempt(e, left, right, names, count, static_cast<int>(s), size, a, b, code);
-            if (code <= code_alloc_failure) return code;
+            if (already_reported(code)) return code;
             // The attempts that grew their own buffers do not count.
             e.symbolic.out_of_room = r == Attempt::no_room;
             if (r == Attempt::done) {
                 left = std::move(a);
                 right = std::move(b);
-                return 0;
+                return SymCode{0};
             }
             if (r != Attempt::grow || s >= most) return formseq_failed;
         }

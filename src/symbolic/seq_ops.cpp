@@ -23,16 +23,16 @@ bool negative(const std::string& term) {
 
 }  // namespace
 
-int product(Engine& e, std::string& a, const std::string& b, int size) {
+SymCode product(Engine& e, std::string& a, const std::string& b, int size) {
     try {
         const size_t limit = static_cast<size_t>(std::max(size, 0));
         std::string bb = b;
         TermArray ta, tb;
-        const int na = split_seq(e, a, ta);
-        if (na <= code_alloc_failure) return na;
-        const int nb = split_seq(e, bb, tb);
-        if (nb <= code_alloc_failure) return nb;
-        if (na < 0 || nb < 0) return product_unsplit;
+        const SymCode na = split_seq(e, a, ta);
+        if (already_reported(na)) return na;
+        const SymCode nb = split_seq(e, bb, tb);
+        if (already_reported(nb)) return nb;
+        if (failed(na) || failed(nb)) return product_unsplit;
 
         auto is_single = [](const TermArray& t, const char* v) {
             return t.size() == 1 && t[0] == v;
@@ -45,9 +45,9 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
         if (is_single(ta, "1") || is_single(ta, "+1")) {
             if (bb.size() >= limit) return out_of_room(e, product_too_long);
             a = bb;
-            return static_cast<int>(a.size());
+            return SymCode{static_cast<int>(a.size())};
         }
-        if (is_single(tb, "1") || is_single(tb, "+1")) return static_cast<int>(a.size());
+        if (is_single(tb, "1") || is_single(tb, "+1")) return SymCode{static_cast<int>(a.size())};
 
         std::string out;
         for (const auto& x : ta) {
@@ -64,24 +64,24 @@ int product(Engine& e, std::string& a, const std::string& b, int size) {
         }
         seqtext::drop_blanks(out);
         a = std::move(out);
-        return static_cast<int>(a.size());
+        return SymCode{static_cast<int>(a.size())};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "PRODUCT");
     }
 }
 
-int divid(Engine& e, std::string& a, const std::string& b, int size) {
+SymCode divid(Engine& e, std::string& a, const std::string& b, int size) {
     try {
         const size_t limit = static_cast<size_t>(std::max(size, 0));
         std::string divisor = b;
         TermArray tb;
-        const int nb = split_seq(e, divisor, tb);
-        if (nb <= code_alloc_failure) return nb;
-        if (nb <= 0) return divid_unsplit;
+        const SymCode nb = split_seq(e, divisor, tb);
+        if (already_reported(nb)) return nb;
+        if (count_of(nb) <= 0) return divid_unsplit;
 
         char qsign = '+';
         bool simple = false;
-        if (nb == 1) {
+        if (count_of(nb) == 1) {
             if (negative(divisor)) qsign = '-';
             if (!divisor.empty() && is_sign(divisor[0])) divisor.erase(0, 1);
             // A divisor holding a quotient needs its brackets too: x/(a/b)
@@ -93,9 +93,9 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         if (!simple) divisor = "(" + divisor + ")";
 
         TermArray ta;
-        const int na = split_seq(e, a, ta);
-        if (na <= code_alloc_failure) return na;
-        if (na < 0) return divid_unsplit;
+        const SymCode na = split_seq(e, a, ta);
+        if (already_reported(na)) return na;
+        if (failed(na)) return divid_unsplit;
 
         std::string out;
         for (const auto& x : ta) {
@@ -108,19 +108,19 @@ int divid(Engine& e, std::string& a, const std::string& b, int size) {
         }
         seqtext::drop_blanks(out);
         a = std::move(out);
-        return static_cast<int>(a.size());
+        return SymCode{static_cast<int>(a.size())};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "DIVID");
     }
 }
 
-int sinvrt(Engine& e, std::string& seq, int capacity) {
+SymCode sinvrt(Engine& e, std::string& seq, int capacity) {
     try {
         const size_t len = seq.size();
         TermArray t;
-        const int n = getstrm(e, seq, t, term_count_for(len), static_cast<int>(len) + 2);
-        if (n <= code_alloc_failure) return n;
-        if (n <= 0) return sinvrt_no_term;
+        const SymCode n = getstrm(e, seq, t, term_count_for(len), static_cast<int>(len) + 2);
+        if (already_reported(n)) return n;
+        if (count_of(n) <= 0) return sinvrt_no_term;
         seq.clear();
         for (auto& term : t) {
             if (term[0] == '+') {

@@ -20,26 +20,26 @@ namespace qv {
 using seqtext::is_sign;
 using seqtext::one_of;
 
-int comtrm(Engine& e, std::string& seq, int size) {
+SymCode comtrm(Engine& e, std::string& seq, int size) {
     try {
-        if (seq.empty()) return 0;
+        if (seq.empty()) return SymCode{0};
         const size_t len = seq.size();
         const int s = static_cast<int>(len) + 25;
         TermArray t;
-        const int n = getstrm(e, seq, t, term_count_for(len), s);
-        if (n <= code_alloc_failure) return n;
-        if (n < 0) return comtrm_unsplit;
+        const SymCode n = getstrm(e, seq, t, term_count_for(len), s);
+        if (already_reported(n)) return n;
+        if (failed(n)) return comtrm_unsplit;
 
         // The rest of a term (its text after the coefficient) is kept in the
         // term's own buffer, which is written anew from the sums below.
         struct Coef {
-            int kind = cnum_number;  // a getcnum result, or merged
+            SymCode kind = cnum_number;  // a getcnum result, or merged
             mpz_class isum;
             double dsum = 0.0;
             std::string_view rest;
         };
-        constexpr int merged = -1;  // added into an earlier term
-        std::vector<Coef> c(static_cast<size_t>(n));
+        constexpr SymCode merged{-1};  // added into an earlier term
+        std::vector<Coef> c(static_cast<size_t>(count_of(n)));
         std::string num, rest;
         for (size_t i = 0; i < c.size(); ++i) {
             std::string& term = t[i];
@@ -53,9 +53,9 @@ int comtrm(Engine& e, std::string& seq, int size) {
                 continue;
             }
             double dv = 0.0;
-            const int k = getcnum(e, term, num, rest, s, c[i].isum, dv);
-            if (k <= code_alloc_failure) return k;
-            if (k < 0) return comtrm_unsplit;
+            const SymCode k = getcnum(e, term, num, rest, s, c[i].isum, dv);
+            if (already_reported(k)) return k;
+            if (failed(k)) return comtrm_unsplit;
             c[i].kind = k;
             if (k != cnum_integer) c[i].isum = 0;
             if (k == cnum_real) c[i].dsum = dv;
@@ -112,7 +112,7 @@ int comtrm(Engine& e, std::string& seq, int size) {
         for (const auto& term : t)
             out += term;
         seq = std::move(out);
-        return static_cast<int>(seq.size());
+        return SymCode{static_cast<int>(seq.size())};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "COMTRM");
     }
@@ -197,7 +197,7 @@ size_t zero_factor(const std::string& t) {
 
 }  // namespace
 
-int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
+SymCode canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
     const size_t count = std::min(strm.size(), static_cast<size_t>(std::max(n, 0)));
     std::vector<char> gone(count, 0);
 
@@ -254,22 +254,22 @@ int canctrm(Engine& e, std::string& out, int size, TermArray& strm, int n) {
             return out_of_room(e, canc_too_long);
         out += strm[i];
     }
-    return static_cast<int>(out.size());
+    return SymCode{static_cast<int>(out.size())};
 }
 
-int icalcseq(Engine& e, std::string& seq, int size) {
+SymCode icalcseq(Engine& e, std::string& seq, int size) {
     try {
-        if (seq.empty()) return 0;
+        if (seq.empty()) return SymCode{0};
         auto over = [&] {
             e.host.message_box("seq buffer size over", "icalcseq", Buttons::Ok, Icon::Exclamation,
                                Answer::Ok);
             return out_of_room(e, icalc_over);
         };
         TermArray t;
-        const int n =
+        const SymCode n =
             getstrm(e, seq, t, term_count_for(static_cast<size_t>(std::max(size, 0))), size);
-        if (n <= code_alloc_failure) return report_alloc_failure(e, "FORMSEQ");
-        if (n < 0) return over();
+        if (already_reported(n)) return report_alloc_failure(e, "FORMSEQ");
+        if (failed(n)) return over();
 
         mpz_class sum, k;
         std::string out;
@@ -285,7 +285,7 @@ int icalcseq(Engine& e, std::string& seq, int size) {
         if (out.empty()) out.assign(1, '0');
         if (out.size() + 1 >= static_cast<size_t>(size)) return over();
         seq = std::move(out);
-        return 0;
+        return SymCode{0};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "FORMSEQ");
     }
@@ -322,19 +322,19 @@ bool sort_factors(std::vector<std::string_view>& f) {
 
 }  // namespace
 
-int srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
+SymCode srtfac(Engine& e, std::string& seq, TermArray& strm, int n, int s) {
     try {
         if (seq.empty()) {
             strm.clear();
-            return 0;
+            return SymCode{0};
         }
         if (!is_sign(seq[0])) {
             if (seq.size() + 2 >= static_cast<size_t>(s)) return out_of_room(e, srtfac_unsplit);
             seq.insert(0, 1, '+');
         }
-        const int count = getstrm(e, seq, strm, n, s);
-        if (count <= code_alloc_failure) return count;
-        if (count < 0) return srtfac_unsplit;
+        const SymCode count = getstrm(e, seq, strm, n, s);
+        if (already_reported(count)) return count;
+        if (failed(count)) return srtfac_unsplit;
         // The factors are views into the term; a term already in order (as
         // most of an expanded product are) is left as it stands.
         std::vector<std::string_view> f;

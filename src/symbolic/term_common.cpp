@@ -53,20 +53,20 @@ Factor* meet(std::vector<Factor>& u, const Factor& f) {
 
 // The terms of seq for getcmv and getdvd: their number, 0 for an empty seq,
 // unsplit when it is no seq (or the memory failure).
-int terms_of(Engine& e, std::string& seq, TermArray& t, int unsplit) {
-    if (seq.empty()) return 0;
-    const int n = split_seq(e, seq, t);
-    return n < 0 ? pass_as(n, unsplit) : n;
+SymCode terms_of(Engine& e, std::string& seq, TermArray& t, SymCode unsplit) {
+    if (seq.empty()) return SymCode{0};
+    const SymCode n = split_seq(e, seq, t);
+    return failed(n) ? pass_as(n, unsplit) : n;
 }
 
 }  // namespace
 
-int getcmv(Engine& e, std::string& seq, std::string& out) {
+SymCode getcmv(Engine& e, std::string& seq, std::string& out) {
     try {
         out.clear();
         TermArray t;
-        const int n = terms_of(e, seq, t, cmv_unsplit);
-        if (n <= 0) return n;
+        const SymCode n = terms_of(e, seq, t, cmv_unsplit);
+        if (count_of(n) <= 0) return n;
 
         std::vector<std::vector<Factor>> terms;
         terms.reserve(t.size());
@@ -91,18 +91,18 @@ int getcmv(Engine& e, std::string& seq, std::string& out) {
                 if (i != ref) hits[i]->matched = true;
             out += f.text;
         }
-        return static_cast<int>(out.size());
+        return SymCode{static_cast<int>(out.size())};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "GETCMV");
     }
 }
 
-int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
+SymCode getdvd(Engine& e, std::string& seq, std::string& out, int size) {
     try {
         out.clear();
         TermArray t;
-        const int n = terms_of(e, seq, t, dvd_failed);
-        if (n < 0) return n;
+        const SymCode n = terms_of(e, seq, t, dvd_failed);
+        if (failed(n)) return n;
 
         std::vector<std::string> list;
         std::vector<char> marked;
@@ -163,7 +163,7 @@ int getdvd(Engine& e, std::string& seq, std::string& out, int size) {
             out += d;
             out += '&';
         }
-        return 0;
+        return SymCode{0};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "GETDVD");
     }

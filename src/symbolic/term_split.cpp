@@ -18,11 +18,11 @@ using seqtext::is_exponent_sign;
 using seqtext::is_sign;
 
 // seq -> term { ("+"|"-") term } at bracket depth 0
-int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
+SymCode getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
     try {
         if (text.empty() || (seqtext::drop_blanks(text), text.empty())) {
             strm.clear();
-            return 0;
+            return SymCode{0};
         }
 
         // Brackets opened after the first character hide their signs from the
@@ -68,7 +68,7 @@ int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
         strm.resize(count);
 
         if (strm.size() == 1 && !is_sign(strm[0][0])) strm[0].insert(0, 1, '+');
-        return static_cast<int>(strm.size());
+        return SymCode{static_cast<int>(strm.size())};
     } catch (const std::bad_alloc&) {
         return report_alloc_failure(e, "GETSTRM");
     }
@@ -76,7 +76,7 @@ int getstrm(Engine& e, std::string& text, TermArray& strm, int n, int s) {
 
 namespace {
 
-int ndlng_over(Engine& e) {
+SymCode ndlng_over(Engine& e) {
     return report_fail(e, cnum_too_long, "NDLNG Over:getcnum");
 }
 
@@ -111,8 +111,8 @@ bool plain_integer_product(std::string_view run, mpz_class& k) {
 
 }  // namespace
 
-int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, int size,
-            mpz_class& ival, double& dval) {
+SymCode getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, int size,
+                mpz_class& ival, double& dval) {
     try {
         num.clear();
         rest.clear();
@@ -156,8 +156,8 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
 
         std::string value;
         if (all_numbers) {
-            const int r = coef_md(e, term, value);
-            if (r < 0) return report_fail(e, cnum_invalid, "invalid num coef 2 : getcnum");
+            const CalcCode r = coef_md(e, term, value);
+            if (failed(r)) return report_fail(e, cnum_invalid, "invalid num coef 2 : getcnum");
             if (value.empty() || !is_sign(value[0])) value.insert(0, 1, '+');
             term = value;
             return cnum_number;
@@ -170,8 +170,8 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
             if (rest.size() >= limit) return ndlng_over(e);
             return cnum_integer;
         }
-        const int r = coef_md(e, num, value);
-        if (r < 0) return report_fail(e, cnum_invalid, "invalid num coef: getcnum");
+        const CalcCode r = coef_md(e, num, value);
+        if (failed(r)) return report_fail(e, cnum_invalid, "invalid num coef: getcnum");
         rest.assign(term, run_end);
         if (rest.size() >= limit) return ndlng_over(e);
         if (r == md_integer && read_integer(value, ival)) return cnum_integer;
@@ -182,7 +182,7 @@ int getcnum(Engine& e, std::string& term, std::string& num, std::string& rest, i
     }
 }
 
-int split_seq(Engine& e, std::string& seq, TermArray& strm) {
+SymCode split_seq(Engine& e, std::string& seq, TermArray& strm) {
     const size_t bufsize = std::max(seq.size() + 1, static_cast<size_t>(e.settings.algbf_lng));
     return getstrm(e, seq, strm, term_count_for(seq.size()), static_cast<int>(bufsize));
 }

@@ -58,9 +58,9 @@ void TForm_Main::CalcClick() {
 // The calculation command; a result goes into the history with its expression.
 void TForm_Main::compute_expression() {
     const QString expr = Edit_Seq->text();
-    const int r = calc_cmd(*engine_, calc_show);
+    const CalcCode r = calc_cmd(*engine_, calc_show);
     show_results();
-    if (r >= 0) add_to_history(expr, Edit_Val->text());
+    if (ok(r)) add_to_history(expr, Edit_Val->text());
 }
 
 void TForm_Main::TB_calcClick() {

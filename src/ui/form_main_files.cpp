@@ -156,7 +156,7 @@ bool TForm_Main::load_seq_file(const QString& path, bool* refused) {
     if (!run_->busy()) {
         engine_->run.rd_pos = 0;
         engine_->run.resume = false;
-        engine_->run.run_mode = run_continuous;
+        engine_->run.run_mode = RunMode::continuous;
         engine_->run.under_way = false;
         close_files(*engine_);
     }

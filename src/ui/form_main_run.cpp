@@ -51,6 +51,7 @@ void TForm_Main::Exe_restartClick() {
 
 void TForm_Main::Exe_CancelClick() {
     run_->cancel();
+    if (run_view_) run_view_->cancelled();
 }
 
 // The worker may be waiting for this thread (a box, the expression text), so

@@ -35,7 +35,7 @@ QLineEdit* edit(const QString& name, QWidget* parent) {
 // Values shown with 8 significant digits in the exponent form.
 QString shown_value(double v) {
     std::string t;
-    ftoa_f(v, t, 8, 23, form_exponent, digits_given);
+    ftoa_f(v, t, 8, 23, DispForm::exponent, digits_given);
     return QString::fromStdString(t);
 }
 

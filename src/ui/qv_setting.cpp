@@ -108,7 +108,7 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
     buf_lay->setLabelAlignment(Qt::AlignLeft);
     int row = 0;
     for (const SettingDecl* f : dialog_fields) {
-        auto* edit = new QLineEdit(QString::number(s.*f->member), this);
+        auto* edit = new QLineEdit(QString::number(f->member.get(s)), this);
         edit->setObjectName(QStringLiteral("Edit_") + qs(f->name));
         edit->setAlignment(Qt::AlignRight);
         edit->setMaxLength(11);
@@ -138,8 +138,9 @@ TQV_Set::TQV_Set(Engine& engine, const Dialogs& dialogs, QWidget* parent)
     connect(dgt_auto, &QCheckBox::toggled, this, [&s](bool on) { s.dgt_auto = on ? 1 : 0; });
     show_lay->addWidget(dgt_auto, row++, 0, 1, 2);
     for (auto [name, text, value] :
-         {std::tuple{"RB_exponent", "指数形式", 0}, std::tuple{"RB_integer", "整数形式", 1},
-          std::tuple{"RB_int_delimit", "整数（区切り）", 2}}) {
+         {std::tuple{"RB_exponent", "指数形式", DispForm::exponent},
+          std::tuple{"RB_integer", "整数形式", DispForm::integer},
+          std::tuple{"RB_int_delimit", "整数（区切り）", DispForm::delimited}}) {
         QRadioButton* b = radio_button(name, text, show);
         b->setChecked(s.disp_form == value);
         connect(b, &QRadioButton::toggled, this, [&s, v = value](bool on) {
@@ -301,7 +302,7 @@ void TQV_Set::Button_okClick() {
             check_field(f, edits_[i]);
             return;
         }
-        next.*f.member = *v;
+        f.member.set(next, *v);
     }
     // A path typed without Enter is taken as Enter would take it.
     if (trimmed(Edit_path->text()) != e_.settings.path && !take_path()) return;

@@ -44,6 +44,10 @@ void RunView::started() {
     show_running(true);
 }
 
+void RunView::cancelled() {
+    if (!run_.busy()) seq_->clear_mark();
+}
+
 void RunView::before_box() {
     // The first error box of the run: report_error has counted it already.
     if (run_.busy() && box_line_ == 0 && e_.error_reports > reports_) box_line_ = e_.line_no;

@@ -32,6 +32,8 @@ class RunView : public QObject {
     void before_box();
     // The worker's end has been shown (after end_run).
     void ended();
+    // F8: a paused run has gone back to the top, so its mark goes too.
+    void cancelled();
 
     QLabel* indicator() const { return indicator_; }
 

@@ -18,14 +18,14 @@ namespace qv {
 namespace {
 
 struct Outcome {
-    int code = 0;
+    CalcCode code{0};
     std::string out, msg;
     double last = 0;
     std::vector<std::string> lines;
     std::vector<std::string> effects;
 };
 
-Outcome take(Engine& e, testing::FakeHost& host, int code, const std::string& out) {
+Outcome take(Engine& e, testing::FakeHost& host, CalcCode code, const std::string& out) {
     Outcome o;
     o.code = code;
     o.out = out;
@@ -51,13 +51,13 @@ void expect_same(const std::string& stmt, const std::vector<std::string>& before
     ha.effects.clear();
     a.msg = "earlier";
     out.clear();
-    const int ra = solv_calc(a, stmt, calc_silent, out);
+    const CalcCode ra = solv_calc(a, stmt, calc_silent, out);
     const Outcome pa = take(a, ha, ra, out);
 
     b.params.set_lines(after);
     b.msg = "earlier";
     out.clear();
-    const int rb = solv_calc(b, stmt, calc_silent, out);
+    const CalcCode rb = solv_calc(b, stmt, calc_silent, out);
     const Outcome pb = take(b, hb, rb, out);
 
     EXPECT_EQ(pa.code, pb.code) << stmt;
@@ -65,7 +65,7 @@ void expect_same(const std::string& stmt, const std::vector<std::string>& before
     EXPECT_EQ(pa.msg, pb.msg) << stmt;
     EXPECT_EQ(pa.lines, pb.lines) << stmt;
     EXPECT_EQ(pa.effects, pb.effects) << stmt;
-    if (pa.code >= 0) {
+    if (ok(pa.code)) {
         EXPECT_EQ(std::memcmp(&pa.last, &pb.last, sizeof pa.last), 0)
             << stmt << ": " << pa.last << " against " << pb.last;
     }
@@ -124,7 +124,7 @@ TEST(CalcPlan, SignsBeforeOperandsRunAsPlans) {
         Engine e{host};
         e.params.set_lines({"i = 3"});
         std::string out;
-        ASSERT_GE(solv_calc(e, stmt, calc_silent, out), 0) << stmt;
+        ASSERT_TRUE(ok(solv_calc(e, stmt, calc_silent, out))) << stmt;
         const double want = e.calc.last_value;
         StmtCalc calc;
         ASSERT_TRUE(calc_plan_of(e, stmt, calc)) << stmt;
@@ -192,19 +192,19 @@ TEST(CalcPlan, ShownValueIsTheValueOfTheResultText) {
         std::snprintf(buf, sizeof buf, "%.15g", v);  // at most 22 characters
         e.params.set_lines({std::string("a = ") + buf});
         e.settings.digit = static_cast<int>(gen() % 17);
-        e.settings.disp_form = static_cast<int>(gen() % 3);
+        e.settings.disp_form = static_cast<DispForm>(gen() % 3);
         e.settings.dgt_auto = static_cast<int>(gen() % 2);
         const char* expr = i % 2 ? "a*1" : "a+0";
         std::string out;
         double shown = 0;
-        const int r1 = solv_calc(e, expr, calc_silent, out);
-        const int r2 = solv_calc_value(e, expr, shown);
+        const CalcCode r1 = solv_calc(e, expr, calc_silent, out);
+        const CalcCode r2 = solv_calc_value(e, expr, shown);
         ASSERT_EQ(r1, r2) << buf;
-        if (r1 < 0) continue;
+        if (failed(r1)) continue;
         const double text = number_value(out);
         EXPECT_EQ(std::memcmp(&text, &shown, sizeof text), 0)
             << buf << " as " << out << " (digit " << e.settings.digit << ", form "
-            << e.settings.disp_form << ", auto " << e.settings.dgt_auto << ")";
+            << static_cast<int>(e.settings.disp_form) << ", auto " << e.settings.dgt_auto << ")";
         ++compared;
     }
     EXPECT_GT(compared, 20000);
@@ -230,7 +230,7 @@ TEST(CalcPlan, StoredValueIsTheValueOfItsLine) {
         e.params.set_lines({std::string("a = ") + buf});
         e.settings.digit = 1 + static_cast<int>(gen() % 16);
         std::string out;
-        ASSERT_GE(solv_calc(e, "x = a*3", calc_silent, out), 0) << buf;
+        ASSERT_TRUE(ok(solv_calc(e, "x = a*3", calc_silent, out))) << buf;
         double read = 0;
         int cls = 0;
         const bool fast = pv_number(e, "x", read, cls);
@@ -288,8 +288,8 @@ TEST(CalcPlan, EditsOfTheParameterAreaBetweenComputations) {
         Engine a{ha}, b{hb};
         a.params.set_lines({"a = 1", "b = 2"});
         std::string out;
-        ASSERT_GE(solv_calc(a, "y = a*10 + b", calc_silent, out), 0);
-        ASSERT_GE(solv_calc(a, "y = a*10 + b", calc_silent, out), 0);
+        ASSERT_TRUE(ok(solv_calc(a, "y = a*10 + b", calc_silent, out)));
+        ASSERT_TRUE(ok(solv_calc(a, "y = a*10 + b", calc_silent, out)));
         a.params.write(c.edit);
         ha.effects.clear();
         std::vector<std::string> lines = a.params.lines();
@@ -324,9 +324,9 @@ TEST(CalcPlan, ManyStatementTextsEachKeepTheirOwnValue) {
             const std::string stmt = "y =" + expr;
             std::string out;
             double shown = 0;
-            ASSERT_GE(solv_calc_value(e, expr, shown), 0) << expr;
+            ASSERT_TRUE(ok(solv_calc_value(e, expr, shown))) << expr;
             EXPECT_EQ(shown, 1.0 + k) << stmt;
-            ASSERT_GE(solv_calc(e, stmt, calc_silent, out), 0) << stmt;
+            ASSERT_TRUE(ok(solv_calc(e, stmt, calc_silent, out))) << stmt;
             EXPECT_EQ(number_value(out), 1.0 + k) << stmt;
         }
     }

@@ -30,7 +30,7 @@ std::string reference(double v, int digits) {
 
 void expect_rounded(double v, int digits) {
     std::string out;
-    ASSERT_EQ(ftoa_f(v, out, digits, 23, form_exponent, 0), ftoa_ok);
+    ASSERT_EQ(ftoa_f(v, out, digits, 23, DispForm::exponent, 0), ftoa_ok);
     EXPECT_EQ(out, reference(v, digits)) << v << " with " << digits << " digits";
 }
 

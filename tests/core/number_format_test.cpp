@@ -21,7 +21,7 @@ struct Text {
     std::string text;
 };
 
-Text format(double v, int digits, int form, int dgt_auto, int size = buf) {
+Text format(double v, int digits, DispForm form, int dgt_auto, int size = buf) {
     Text t{0, "untouched"};
     t.code = ftoa_f(v, t.text, digits, size, form, dgt_auto);
     return t;
@@ -44,9 +44,9 @@ TEST(FtoaF, FiveDigitsInEveryForm) {
         {0, "0.0", "0", "0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(format(c.v, 5, form_exponent, 0).text, c.exp) << c.v;
-        EXPECT_EQ(format(c.v, 5, form_integer, 0).text, c.integer) << c.v;
-        const Text d = format(c.v, 5, form_delimited, 0);
+        EXPECT_EQ(format(c.v, 5, DispForm::exponent, 0).text, c.exp) << c.v;
+        EXPECT_EQ(format(c.v, 5, DispForm::integer, 0).text, c.integer) << c.v;
+        const Text d = format(c.v, 5, DispForm::delimited, 0);
         EXPECT_EQ(d.text, c.delimited) << c.v;
         EXPECT_EQ(d.code, d.text == "DELIMITTER ERROR" ? ftoa_too_long : ftoa_ok) << c.v;
     }
@@ -55,34 +55,38 @@ TEST(FtoaF, FiveDigitsInEveryForm) {
 TEST(FtoaF, DigitCountAndForms) {
     struct Case {
         double v;
-        int digits, form, dgt_auto;
+        int digits;
+        DispForm form;
+        int dgt_auto;
         const char* text;
     } cases[] = {
         // the automatic digit count only touches the integer forms
-        {12345.678, 5, form_integer, 1, "12345.678"},
-        {1.0 / 3, 5, form_integer, 1, "0.33333333333333"},
-        {12345.678, 5, form_exponent, 1, "1.2346E4"},
-        {2.0 / 3, 5, form_exponent, 1, "6.6667E-1"},
-        {2.0 / 3, 5, form_integer, 1, "0.66666666666667"},
-        {2.0 / 3, 5, form_integer, 0, "0.66667"},
-        {-123456, 5, form_delimited, 1, "-123,456"},
-        {-1234567.891, 5, form_delimited, 1, "-1,234,567.891"},
-        {123, 5, form_delimited, 1, "123"},
-        {1234, 5, form_delimited, 1, "1,234"},
+        {12345.678, 5, DispForm::integer, 1, "12345.678"},
+        {1.0 / 3, 5, DispForm::integer, 1, "0.33333333333333"},
+        {12345.678, 5, DispForm::exponent, 1, "1.2346E4"},
+        {2.0 / 3, 5, DispForm::exponent, 1, "6.6667E-1"},
+        {2.0 / 3, 5, DispForm::integer, 1, "0.66666666666667"},
+        {2.0 / 3, 5, DispForm::integer, 0, "0.66667"},
+        {-123456, 5, DispForm::delimited, 1, "-123,456"},
+        {-1234567.891, 5, DispForm::delimited, 1, "-1,234,567.891"},
+        {123, 5, DispForm::delimited, 1, "123"},
+        {1234, 5, DispForm::delimited, 1, "1,234"},
         // more than 14 digits are 14: the texts of intermediate values
-        {1.0 / 3, 16, form_exponent, 0, "3.3333333333333E-1"},
-        {std::atof("3.3333333333333E-1") * 3, 16, form_exponent, 0, "9.9999999999999E-1"},
-        {5, 16, form_exponent, 0, "5.0000000000000E0"},
-        {2.0 / 3, 20, form_integer, 0, "0.66666666666667"},
-        {-3E-7, 5, form_exponent, 0, "-3.0000E-7"},
-        {1E300, 5, form_exponent, 0, "1.0000E300"},
-        {-std::numeric_limits<double>::denorm_min(), 14, form_exponent, 0, "-4.9406564584125E-324"},
-        {-0.0, 5, form_exponent, 0, "0.0"},
-        {-0.0, 5, form_delimited, 1, "0"},
+        {1.0 / 3, 16, DispForm::exponent, 0, "3.3333333333333E-1"},
+        {std::atof("3.3333333333333E-1") * 3, 16, DispForm::exponent, 0, "9.9999999999999E-1"},
+        {5, 16, DispForm::exponent, 0, "5.0000000000000E0"},
+        {2.0 / 3, 20, DispForm::integer, 0, "0.66666666666667"},
+        {-3E-7, 5, DispForm::exponent, 0, "-3.0000E-7"},
+        {1E300, 5, DispForm::exponent, 0, "1.0000E300"},
+        {-std::numeric_limits<double>::denorm_min(), 14, DispForm::exponent, 0,
+         "-4.9406564584125E-324"},
+        {-0.0, 5, DispForm::exponent, 0, "0.0"},
+        {-0.0, 5, DispForm::delimited, 1, "0"},
     };
     for (const auto& c : cases) {
         const Text t = format(c.v, c.digits, c.form, c.dgt_auto);
-        EXPECT_EQ(t.text, c.text) << c.v << " digits " << c.digits << " form " << c.form;
+        EXPECT_EQ(t.text, c.text) << c.v << " digits " << c.digits << " form "
+                                  << static_cast<int>(c.form);
         EXPECT_EQ(t.code, ftoa_ok) << c.text;
     }
 }
@@ -92,23 +96,24 @@ TEST(FtoaF, DigitCountAndForms) {
 TEST(FtoaF, TextsThatDoNotFit) {
     struct Case {
         double v;
-        int form, size;
+        DispForm form;
+        int size;
         const char* text;
     } cases[] = {
-        {1E20, form_integer, buf, "100000000000000000000"},
-        {1E21, form_integer, buf, "TOO LONG"},
-        {-1E19, form_integer, buf, "-10000000000000000000"},
-        {-1E20, form_integer, buf, "TOO LONG"},
-        {1E300, form_delimited, buf, "TOO LONG"},
-        {1.5E-7, form_integer, buf, "0.00000015"},
-        {1.5E-8, form_integer, buf, "TOO LONG"},
-        {-1.5E-7, form_integer, buf, "TOO LONG"},
-        {-1.5E-7, form_integer, buf + 1, "-0.00000015"},
-        {1E16, form_delimited, buf, "10,000,000,000,000,000"},
-        {1E17, form_delimited, buf, "DELIMITTER ERROR"},
-        {1E17, form_delimited, buf + 1, "100,000,000,000,000,000"},
-        {-1E16, form_delimited, buf, "DELIMITTER ERROR"},
-        {-1E16, form_delimited, buf + 1, "-10,000,000,000,000,000"},
+        {1E20, DispForm::integer, buf, "100000000000000000000"},
+        {1E21, DispForm::integer, buf, "TOO LONG"},
+        {-1E19, DispForm::integer, buf, "-10000000000000000000"},
+        {-1E20, DispForm::integer, buf, "TOO LONG"},
+        {1E300, DispForm::delimited, buf, "TOO LONG"},
+        {1.5E-7, DispForm::integer, buf, "0.00000015"},
+        {1.5E-8, DispForm::integer, buf, "TOO LONG"},
+        {-1.5E-7, DispForm::integer, buf, "TOO LONG"},
+        {-1.5E-7, DispForm::integer, buf + 1, "-0.00000015"},
+        {1E16, DispForm::delimited, buf, "10,000,000,000,000,000"},
+        {1E17, DispForm::delimited, buf, "DELIMITTER ERROR"},
+        {1E17, DispForm::delimited, buf + 1, "100,000,000,000,000,000"},
+        {-1E16, DispForm::delimited, buf, "DELIMITTER ERROR"},
+        {-1E16, DispForm::delimited, buf + 1, "-10,000,000,000,000,000"},
     };
     for (const auto& c : cases) {
         const Text t = format(c.v, 14, c.form, 1, c.size);
@@ -121,7 +126,7 @@ TEST(FtoaF, TextsThatDoNotFit) {
 TEST(FtoaF, InfinityNanAndSmallBuffer) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int form : {form_exponent, form_integer, form_delimited}) {
+    for (DispForm form : {DispForm::exponent, DispForm::integer, DispForm::delimited}) {
         for (double v : {inf, -inf}) {
             const Text t = format(v, 5, form, 1);
             EXPECT_EQ(t.code, ftoa_infinity);
@@ -133,10 +138,10 @@ TEST(FtoaF, InfinityNanAndSmallBuffer) {
             EXPECT_EQ(t.text, "NAN");
         }
     }
-    const Text small = format(1, 5, form_exponent, 0, 21);
+    const Text small = format(1, 5, DispForm::exponent, 0, 21);
     EXPECT_EQ(small.code, ftoa_small_buffer);
     EXPECT_EQ(small.text, "untouched");
-    EXPECT_EQ(format(-1E300, 14, form_exponent, 0, 22).text, "-1.0000000000000E300");
+    EXPECT_EQ(format(-1E300, 14, DispForm::exponent, 0, 22).text, "-1.0000000000000E300");
 }
 
 TEST(FtoaF, DelZero) {
@@ -176,10 +181,10 @@ TEST(FtoaF, ShortExponentForm) {
     }
     // Written by ftoa_f itself: 1/3 with 5 digits, 1e5.
     std::string t;
-    ASSERT_EQ(ftoa_f(1.0 / 3.0, t, 5, 32, form_exponent, 0), ftoa_ok);
+    ASSERT_EQ(ftoa_f(1.0 / 3.0, t, 5, 32, DispForm::exponent, 0), ftoa_ok);
     const ShortNumber third = short_exponent_form(t);
     EXPECT_EQ(third.mantissa + third.exponent, "3.3333E-1") << t;
-    ASSERT_EQ(ftoa_f(1e5, t, 5, 32, form_exponent, 0), ftoa_ok);
+    ASSERT_EQ(ftoa_f(1e5, t, 5, 32, DispForm::exponent, 0), ftoa_ok);
     const ShortNumber big = short_exponent_form(t);
     EXPECT_EQ(big.mantissa + big.exponent, "1E5") << t;
 }
@@ -195,7 +200,7 @@ TEST(FtoaF, RandomValuesKeepFourteenDigits) {
         const double v = (i % 3 ? 1 : -1) * mantissa(rng) * std::pow(10.0, e);
         SCOPED_TRACE(testing::Message() << "value " << v);
 
-        const Text exp = format(v, 14, form_exponent, 0);
+        const Text exp = format(v, 14, DispForm::exponent, 0);
         ASSERT_EQ(exp.code, ftoa_ok);
         const std::string& s = exp.text;
         const size_t lead = s[0] == '-' ? 1 : 0;
@@ -205,13 +210,13 @@ TEST(FtoaF, RandomValuesKeepFourteenDigits) {
         EXPECT_TRUE(s[lead] >= '1' && s[lead] <= '9' && s[lead + 1] == '.') << s;
         const double back = std::strtod(s.c_str(), nullptr);
         EXPECT_LE(std::fabs(back - v), 1e-13 * std::fabs(v)) << s;
-        EXPECT_EQ(format(v, 17, form_exponent, 0).text, s);
+        EXPECT_EQ(format(v, 17, DispForm::exponent, 0).text, s);
 
         if (std::fabs(v) < 1E-6 || std::fabs(v) >= 1E19) continue;
-        const Text integer = format(v, 5, form_integer, 1);
+        const Text integer = format(v, 5, DispForm::integer, 1);
         ASSERT_EQ(integer.code, ftoa_ok);
         EXPECT_EQ(std::strtod(integer.text.c_str(), nullptr), back) << integer.text;
-        const Text delimited = format(v, 5, form_delimited, 1);
+        const Text delimited = format(v, 5, DispForm::delimited, 1);
         if (delimited.code == ftoa_ok) {
             std::string plain = delimited.text;
             std::erase(plain, ',');
@@ -240,7 +245,7 @@ TEST(FtoaF, AppendedExponentFormIsFtoaFsText) {
         if (!std::isfinite(v)) continue;
         for (int digits : {0, 1, 2, 5, 13, 14, 17}) {
             std::string want;
-            ASSERT_EQ(ftoa_f(v, want, digits, 32, form_exponent, 0), ftoa_ok);
+            ASSERT_EQ(ftoa_f(v, want, digits, 32, DispForm::exponent, 0), ftoa_ok);
             std::string got = "x = ";
             append_exponent_form(v, digits, got);
             EXPECT_EQ(got, "x = " + want) << v << " at " << digits;

@@ -21,7 +21,7 @@ struct NumberLimits : ::testing::Test {
     testing::FakeHost host;
     Engine e{host};
 
-    int press_f3(const std::string& text) {
+    CalcCode press_f3(const std::string& text) {
         host.expr = text;
         return calc_cmd(e, calc_show);
     }
@@ -31,25 +31,26 @@ struct NumberLimits : ::testing::Test {
 // the value rounded to the digits shown.
 TEST_F(NumberLimits, ResultsTheIntegerFormsCannotHoldAreShownInExponentForm) {
     struct Case {
-        int form, automatic;
+        DispForm form;
+        int automatic;
         const char* expr;
         const char* shown;
     } cases[] = {
-        {1, 1, "1E21*1", "1.0000000000000E21"},
-        {1, 0, "1E21*1", "1.0000E21"},
-        {2, 1, "1E20*1", "1.0000000000000E20"},
-        {2, 0, "-1E20*1", "-1.0000E20"},
-        {1, 1, "1e-25", "1.0000000000000E-25"},
-        {1, 0, "1/3*1e-18", "3.3333E-19"},
-        {2, 1, "-2e-9*1", "-2.0000000000000E-9"},
-        {1, 1, "1E300*1", "1.0000000000000E300"},
+        {DispForm::integer, 1, "1E21*1", "1.0000000000000E21"},
+        {DispForm::integer, 0, "1E21*1", "1.0000E21"},
+        {DispForm::delimited, 1, "1E20*1", "1.0000000000000E20"},
+        {DispForm::delimited, 0, "-1E20*1", "-1.0000E20"},
+        {DispForm::integer, 1, "1e-25", "1.0000000000000E-25"},
+        {DispForm::integer, 0, "1/3*1e-18", "3.3333E-19"},
+        {DispForm::delimited, 1, "-2e-9*1", "-2.0000000000000E-9"},
+        {DispForm::integer, 1, "1E300*1", "1.0000000000000E300"},
         // what the forms can hold stays as it was
-        {1, 1, "1E20*1", "100000000000000000000"},
-        {2, 1, "1E16*1", "10,000,000,000,000,000"},
-        {2, 1, "1E17*1", "1.0000000000000E17"},
-        {1, 1, "1e-7", "0.0000001"},
-        {1, 0, "1e-8", "0.00000001"},
-        {0, 1, "1e-25", "1.0000E-25"},
+        {DispForm::integer, 1, "1E20*1", "100000000000000000000"},
+        {DispForm::delimited, 1, "1E16*1", "10,000,000,000,000,000"},
+        {DispForm::delimited, 1, "1E17*1", "1.0000000000000E17"},
+        {DispForm::integer, 1, "1e-7", "0.0000001"},
+        {DispForm::integer, 0, "1e-8", "0.00000001"},
+        {DispForm::exponent, 1, "1e-25", "1.0000E-25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -57,13 +58,13 @@ TEST_F(NumberLimits, ResultsTheIntegerFormsCannotHoldAreShownInExponentForm) {
         e.settings.dgt_auto = c.automatic;
         e.params.set_lines({"y = 5"});
         host.clear();
-        ASSERT_GE(press_f3(std::string("y = ") + c.expr), 0);
+        ASSERT_TRUE(ok(press_f3(std::string("y = ") + c.expr)));
         EXPECT_EQ(host.result, c.shown);
         EXPECT_EQ(e.params.lines(), std::vector<std::string>{std::string("y = ") + c.shown});
         EXPECT_TRUE(host.boxes().empty());
         // the stored text reads back as the value
         std::string out;
-        ASSERT_GE(solv_calc(e, "y*1", calc_silent, out), 0);
+        ASSERT_TRUE(ok(solv_calc(e, "y*1", calc_silent, out)));
         EXPECT_DOUBLE_EQ(e.calc.last_value, number_value(c.shown));
     }
 }
@@ -78,15 +79,15 @@ TEST_F(NumberLimits, ValuesThatAreNotFiniteAreReportedAndStoreNothing) {
     };
     const auto oracle = python_values(texts, Rounding::fourteen_sig);
     if (oracle.empty()) GTEST_SKIP() << "python3 is not available";
-    for (const auto& form : {0, 1, 2}) {
+    for (const DispForm form : {DispForm::exponent, DispForm::integer, DispForm::delimited}) {
         e.settings.disp_form = form;
         for (size_t i = 0; i < texts.size(); ++i) {
-            SCOPED_TRACE(texts[i] + " form " + std::to_string(form));
+            SCOPED_TRACE(texts[i] + " form " + std::to_string(static_cast<int>(form)));
             EXPECT_FALSE(oracle[i].ok);
             e.params.set_lines({"y = 5"});
             host.clear();
             host.result = "kept";
-            EXPECT_LT(press_f3("y = " + texts[i]), 0);
+            EXPECT_TRUE(failed(press_f3("y = " + texts[i])));
             const auto boxes = host.boxes();
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_TRUE(boxes[0].text == "計算エラー" || boxes[0].text == "数学関数エラー")
@@ -103,7 +104,7 @@ TEST_F(NumberLimits, StoredValuesThatAreNotFiniteAreRefused) {
         SCOPED_TRACE(value);
         e.params.set_lines({std::string("x = ") + value});
         host.clear();
-        EXPECT_LT(press_f3("y = x+1"), 0);
+        EXPECT_TRUE(failed(press_f3("y = x+1")));
         const auto boxes = host.boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "不正な数値です");
@@ -130,7 +131,7 @@ TEST_F(NumberLimits, UnderflowAndRealRootsAgreeWithPython) {
         ASSERT_TRUE(oracle[i].ok) << oracle[i].error;
         std::string out;
         host.clear();
-        ASSERT_GE(solv_calc(e, texts[i], calc_silent, out), 0) << e.msg;
+        ASSERT_TRUE(ok(solv_calc(e, texts[i], calc_silent, out))) << e.msg;
         EXPECT_TRUE(host.boxes().empty());
         // Newton's root and pow's may differ in the last of the 14 digits.
         EXPECT_NEAR(e.calc.last_value, oracle[i].value, 2e-14 * std::fabs(oracle[i].value));

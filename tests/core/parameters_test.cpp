@@ -135,19 +135,21 @@ TEST_F(Parameters, StoredResultsReadBackInEveryForm) {
     std::uniform_int_distribution<int> exponent(-30, 30);
     for (int i = 0; i < 3000; ++i) {
         const double v = (i % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, exponent(rng));
-        e.settings.disp_form = i % 3;
+        e.settings.disp_form = static_cast<DispForm>(i % 3);
         e.settings.dgt_auto = (i / 3) % 2;
         e.settings.digit = 2 + (i / 6) % 13;
         std::string text;
-        ftoa_f(v, text, 14, value_buf, form_exponent, 0);
+        ftoa_f(v, text, 14, value_buf, DispForm::exponent, 0);
         std::string shown, read;
-        ASSERT_GE(solv_calc(e, "x = " + text, calc_silent, shown), 0) << text;
+        ASSERT_TRUE(ok(solv_calc(e, "x = " + text, calc_silent, shown))) << text;
         ASSERT_GT(get_pv(e, "x", read), 0) << shown;
-        const int digits =
-            e.settings.disp_form != form_exponent && e.settings.dgt_auto ? 14 : e.settings.digit;
+        const int digits = e.settings.disp_form != DispForm::exponent && e.settings.dgt_auto
+                               ? 14
+                               : e.settings.digit;
         std::string rounded;
-        ftoa_f(atof(text), rounded, digits, value_buf, form_exponent, 0);
-        EXPECT_EQ(atof(read), atof(rounded)) << shown << " form " << e.settings.disp_form;
+        ftoa_f(atof(text), rounded, digits, value_buf, DispForm::exponent, 0);
+        EXPECT_EQ(atof(read), atof(rounded))
+            << shown << " form " << static_cast<int>(e.settings.disp_form);
     }
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -242,11 +244,11 @@ TEST_F(Parameters, IndexNamesOfLargeSmallAndNegativeZeroValues) {
     e.params.set_lines({"a[0] = 3"});
     host.clear();
     host.expr = "y = a[1e-8] + a[-0]";
-    EXPECT_GE(calc_cmd(e, calc_show), 0);
+    EXPECT_TRUE(ok(calc_cmd(e, calc_show)));
     EXPECT_EQ(host.result, "6.0000E0");
     host.clear();
     host.expr = "a[1e400] = 1";
-    EXPECT_LT(calc_cmd(e, calc_show), 0);
+    EXPECT_TRUE(failed(calc_cmd(e, calc_show)));
     ASSERT_FALSE(host.boxes().empty());
     EXPECT_EQ(host.boxes().back().text, "パラメータ名が不正です");
     EXPECT_EQ(e.params.lines(), (Lines{"a[0] = 3", "y = 6.0000E0"}));
@@ -335,11 +337,12 @@ TEST_F(Parameters, AddWritesReplacesOrKeeps) {
 TEST_F(Parameters, RegisteringUnknownNames) {
     std::string out;
     e.params.set_lines({"b = 2"});
-    EXPECT_EQ(solv_calc(e, "a*b+SIN(c)+a", calc_build, out), 4);
+    EXPECT_EQ(solv_calc(e, "a*b+SIN(c)+a", calc_build, out), CalcCode{4});
     EXPECT_EQ(e.calc.name_count, 4);
     EXPECT_EQ(e.params.lines(), (Lines{"b = 2", "a = ", "c = "}));
 
-    EXPECT_EQ(solv_calc(e, "abcdefghijklmnopq+1", calc_build, out), reg_name_too_long);
+    EXPECT_EQ(solv_calc(e, "abcdefghijklmnopq+1", calc_build, out),
+              carry_as<CalcCode>(reg_name_too_long));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータ名が長すぎます");
     EXPECT_EQ(host.status, "abcdefghijklmnopq");
@@ -355,7 +358,7 @@ TEST_F(Parameters, BatchStoreLimits) {
     ASSERT_TRUE(batch_mode(e));
 
     std::string out;
-    EXPECT_EQ(solv_calc(e, "p7 = p7*2", calc_silent, out), 7);
+    EXPECT_EQ(solv_calc(e, "p7 = p7*2", calc_silent, out), CalcCode{7});
     EXPECT_EQ(e.params.lines()[7], "p7 = 7");  // the area waits for the end of the run
     EXPECT_EQ(add_para(e, "fresh", "1"), param_store_full);
     ASSERT_EQ(host.boxes().size(), 1u);
@@ -412,13 +415,13 @@ TEST_F(Parameters, IndexedNamesResolveToIntegers) {
     };
     e.settings.dgt_auto = 0;
     e.settings.digit = 9;
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     for (const auto& c : cases) {
         std::string out;
         EXPECT_EQ(calc_para(e, c.name, out), index_resolved) << c.name;
         EXPECT_EQ(out, c.resolved) << c.name;
         EXPECT_EQ(e.settings.digit, 9);
-        EXPECT_EQ(e.settings.disp_form, 2);
+        EXPECT_EQ(e.settings.disp_form, DispForm::delimited);
     }
     e.settings.dgt_auto = 1;
     std::string out;
@@ -432,14 +435,14 @@ TEST_F(Parameters, IndexedNamesResolveToIntegers) {
 TEST_F(Parameters, IndexedAssignmentAndFailures) {
     e.params.set_lines({"i = 2"});
     host.expr = "a[i+1] = 5";
-    EXPECT_EQ(calc_cmd(e, calc_show), 1);
+    EXPECT_EQ(calc_cmd(e, calc_show), CalcCode{1});
     EXPECT_EQ(e.params.lines(), (Lines{"i = 2", "a[3] = 5.0000E0"}));
 
     // An index that cannot be computed is reported by its calculation, then the name.
     host.clear();
     host.expr = "a[q]+1";
     e.settings.digit = 7;
-    EXPECT_LT(calc_cmd(e, calc_show), 0);
+    EXPECT_TRUE(failed(calc_cmd(e, calc_show)));
     const auto boxes = host.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "パラメータの値が定義されていません");

@@ -144,11 +144,11 @@ TEST(ParseProperty, EveryTextEndsWithAValidCodeAndItsMessage) {
     testing::FakeHost host;
     Engine e(host);
     TextSource source(20240917u);
-    const std::set<int> split_failures = {
+    const std::set<SolvedCode> split_failures = {
         split_bad_literal, split_bad_syntax,       split_bad_number,    split_buffer_over,
         split_name_over,   split_unknown_function, split_bad_arguments, split_bad_operator,
         power_invalid,     power_illegal};
-    const std::set<int> solved_failures = {solved_full, solved_empty, solved_invalid};
+    const std::set<SolvedCode> solved_failures = {solved_full, solved_empty, solved_invalid};
 
     for (int i = 0; i < 4000; ++i) {
         const std::string text = source.next(i % 4);
@@ -158,11 +158,11 @@ TEST(ParseProperty, EveryTextEndsWithAValidCodeAndItsMessage) {
         int op = -1;
         e.msg.clear();
         host.clear();
-        const int split = dlrslvd(e, work, left, right, op);
-        if (split < 0) {
+        const SolvedCode split = dlrslvd(e, work, left, right, op);
+        if (failed(split)) {
             EXPECT_TRUE(split_failures.count(split)) << split;
             EXPECT_FALSE(e.msg.empty());
-            EXPECT_EQ(host.effects.size(), split == -10 ? 1u : 0u);
+            EXPECT_EQ(host.effects.size(), split == split_bad_operator ? 1u : 0u);
         } else if (split == split_operand) {
             EXPECT_TRUE(right.empty());
             EXPECT_EQ(op, 0);
@@ -178,9 +178,10 @@ TEST(ParseProperty, EveryTextEndsWithAValidCodeAndItsMessage) {
         ResolutionTable table(20, 2 * text.size() + 6);
         e.msg.clear();
         host.clear();
-        const int rows = solved(e, text, table);
-        if (rows < 0) {
-            EXPECT_TRUE(solved_failures.count(rows)) << rows;
+        const SolvedCode built = solved(e, text, table);
+        const int rows = count_of(built);
+        if (failed(built)) {
+            EXPECT_TRUE(solved_failures.count(built)) << built;
             ASSERT_EQ(host.boxes().size(), 1u);
             EXPECT_EQ(host.boxes()[0].caption, "ＱＶエラーメッセージ");
             EXPECT_TRUE(e.msg.empty());
@@ -278,12 +279,12 @@ TEST(ParseProperty, PowersCallsAndRemaindersAgreeWithPython) {
         SCOPED_TRACE(texts[i]);
         std::string out;
         e.msg.clear();
-        const int r = solv_calc(e, texts[i], calc_silent, out);
+        const CalcCode r = solv_calc(e, texts[i], calc_silent, out);
         if (!oracle[i].ok) {
-            EXPECT_LT(r, 0) << "Python: " << oracle[i].error << ", engine: " << out;
+            EXPECT_TRUE(failed(r)) << "Python: " << oracle[i].error << ", engine: " << out;
             continue;
         }
-        ASSERT_GE(r, 0) << e.msg;
+        ASSERT_TRUE(ok(r)) << e.msg;
         EXPECT_DOUBLE_EQ(e.calc.last_value, oracle[i].value);
         ++both_computed;
     }

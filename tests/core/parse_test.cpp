@@ -6,6 +6,7 @@
 
 #include "core/dlrslvd.h"
 #include "core/function_table.h"
+#include "core/power_rewrite.h"
 #include "core/text_util.h"
 #include "support/fake_host.h"
 
@@ -26,13 +27,13 @@ struct Dlrslvd : ::testing::Test {
     std::string left, right;
     int op = -1;
 
-    int split(std::string text) { return dlrslvd(e, text, left, right, op); }
+    SolvedCode split(std::string text) { return dlrslvd(e, text, left, right, op); }
 };
 
 TEST_F(Dlrslvd, Splits) {
     struct Case {
         const char* text;
-        int code;
+        SolvedCode code;
         const char* left;
         const char* right;
         int op;
@@ -113,72 +114,72 @@ TEST_F(Dlrslvd, RemovesBlanksFromTheCallersTextOnlyAfterTheCharacterCheck) {
 TEST_F(Dlrslvd, FailuresLeaveTheirDetailAndReportNothing) {
     struct Case {
         std::string text;
-        int code;
+        SolvedCode code;
         std::string msg;
     } cases[] = {
-        {"a=1", -1, "= is ILLEGAL LITERAL"},
-        {"x=y=1", -1, "= is ILLEGAL LITERAL"},
-        {"a;b", -1, "; is ILLEGAL LITERAL"},
-        {"$0", -1, "$ is ILLEGAL LITERAL"},
-        {"a:b", -1, ": is ILLEGAL LITERAL"},
-        {"2*式", -1, "式 is ILLEGAL LITERAL"},
-        {"a\tb", -1, "\\x09 is ILLEGAL LITERAL"},
-        {"a\x80", -1, "\\x80 is ILLEGAL LITERAL"},
-        {std::string("a\0b", 3), -1, "\\x00 is ILLEGAL LITERAL"},
-        {"2[1]", -1, "VARIBALE NAME CANNOT START BY NUMERIC"},
-        {"a+1b[2]", -1, "VARIBALE NAME CANNOT START BY NUMERIC"},
-        {"a]", -2, "BRACKET '[' MISSING"},
-        {"a[1", -2, "BRACKET ']' MISSING"},
-        {"a[1][2", -2, "BRACKET ']' MISSING"},
-        {"m[a[1]]", -2, "INDEX VARIBALE(S) CANNOT CONTAIN INDEX VARIABLE(S)"},
-        {"m[1][a[2]]", -2, "INDEX VARIBALE(S) CANNOT CONTAIN INDEX VARIABLE(S)"},
-        {"[]", -2, "INDEX DOES NOT CONTAIN VALID VALUE"},
-        {"a)", -2, "BRACKET '(' MISSING"},
-        {"(a))", -2, "BRACKET '(' MISSING"},
-        {"(a", -2, "BRACKET ')' MISSING"},
-        {"((a)", -2, "BRACKET ')' MISSING"},
-        {"()", -2, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE"},
-        {"(())", -2, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE"},
-        {"a,b", -2, "OPERATOR NOT FOUND"},
-        {"2x", -2, "OPERATOR NOT FOUND"},
-        {"(a)(b)", -2, "OPERATOR NOT FOUND"},
-        {"(a)1", -2, "OPERATOR NOT FOUND"},
-        {"a[1](x)", -2, "OPERATOR NOT FOUND"},
-        {"SIN(x)1", -2, "OPERATOR NOT FOUND"},
-        {"0X1F", -2, "OPERATOR NOT FOUND"},
-        {"1e5e5", -2, "OPERATOR NOT FOUND"},
-        {"a*", -2, "OPERAND NOT FOUND"},
-        {"*a", -2, "OPERAND NOT FOUND"},
-        {"a*-b", -2, "OPERAND NOT FOUND"},
-        {"--a", -2, "OPERAND NOT FOUND"},
-        {"-", -2, "OPERAND NOT FOUND"},
-        {"|a", -2, "OPERAND NOT FOUND"},
-        {"1.2.3", -3, "DECIMAL DUPLICATED"},
-        {"1.e5", -3, "NOT NUMBER AFTER DECIMAL"},
-        {"a+5.", -3, "NOT NUMBER AFTER DECIMAL"},
-        {"1e", -3, "INVALID EXPONENT"},
-        {"2ex", -3, "INVALID EXPONENT"},
-        {"1e+*2", -3, "INVALID EXPONENT"},
-        {"abcdef(x)", -6, "FUNCTION NAME OVER"},
-        {"SIN(x)**2", -6, "FUNCTION NAME OVER"},
-        {"a**b**c", -6, "FUNCTION NAME OVER"},
-        {"sqrt2(x)", -7, "UNKNOWN FUNCTION :sqrt2"},
-        {"1+f(x)", -7, "UNKNOWN FUNCTION :f"},
-        {"2(x)", -7, "UNKNOWN FUNCTION :2"},
-        {"POW(a)", -8, "ARGUMENT UNMATCH"},
-        {"SIN(a,b)", -8, "ARGUMENT UNMATCH"},
-        {"#100(x)", -8, "ARGUMENT UNMATCH"},
-        {"#4", -8, "ARGUMENT UNMATCH"},
-        {"**2", -101, "INVALID 'POWER' EXPRESSION : 1"},
-        {"x**+2", -101, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
-        {"a**-2", -101, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
-        {"a**", -101, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
-        {"a)**2", -101, "INVALID 'POWER' EXPRESSION WITH ( )"},
-        {"(a)b**2", -101, "INVALID 'POWER' EXPRESSION WITH PARAMETER"},
-        {"*2**3", -101, "INVALID 'POWER' EXPRESSION IN NUMERIC"},
-        {"/1.5e-3**2", -101, "INVALID 'POWER' EXPRESSION IN NUMERIC"},
-        {"a_**2", -110, "ILLEGAL 'POWER' EXPRESSION"},
-        {"2.**2", -110, "ILLEGAL 'POWER' EXPRESSION"},
+        {"a=1", split_bad_literal, "= is ILLEGAL LITERAL"},
+        {"x=y=1", split_bad_literal, "= is ILLEGAL LITERAL"},
+        {"a;b", split_bad_literal, "; is ILLEGAL LITERAL"},
+        {"$0", split_bad_literal, "$ is ILLEGAL LITERAL"},
+        {"a:b", split_bad_literal, ": is ILLEGAL LITERAL"},
+        {"2*式", split_bad_literal, "式 is ILLEGAL LITERAL"},
+        {"a\tb", split_bad_literal, "\\x09 is ILLEGAL LITERAL"},
+        {"a\x80", split_bad_literal, "\\x80 is ILLEGAL LITERAL"},
+        {std::string("a\0b", 3), split_bad_literal, "\\x00 is ILLEGAL LITERAL"},
+        {"2[1]", split_bad_literal, "VARIBALE NAME CANNOT START BY NUMERIC"},
+        {"a+1b[2]", split_bad_literal, "VARIBALE NAME CANNOT START BY NUMERIC"},
+        {"a]", split_bad_syntax, "BRACKET '[' MISSING"},
+        {"a[1", split_bad_syntax, "BRACKET ']' MISSING"},
+        {"a[1][2", split_bad_syntax, "BRACKET ']' MISSING"},
+        {"m[a[1]]", split_bad_syntax, "INDEX VARIBALE(S) CANNOT CONTAIN INDEX VARIABLE(S)"},
+        {"m[1][a[2]]", split_bad_syntax, "INDEX VARIBALE(S) CANNOT CONTAIN INDEX VARIABLE(S)"},
+        {"[]", split_bad_syntax, "INDEX DOES NOT CONTAIN VALID VALUE"},
+        {"a)", split_bad_syntax, "BRACKET '(' MISSING"},
+        {"(a))", split_bad_syntax, "BRACKET '(' MISSING"},
+        {"(a", split_bad_syntax, "BRACKET ')' MISSING"},
+        {"((a)", split_bad_syntax, "BRACKET ')' MISSING"},
+        {"()", split_bad_syntax, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE"},
+        {"(())", split_bad_syntax, "BRACKET PAIR DOES NOT CONTAIN VALID SEQUENCE"},
+        {"a,b", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"2x", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"(a)(b)", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"(a)1", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"a[1](x)", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"SIN(x)1", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"0X1F", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"1e5e5", split_bad_syntax, "OPERATOR NOT FOUND"},
+        {"a*", split_bad_syntax, "OPERAND NOT FOUND"},
+        {"*a", split_bad_syntax, "OPERAND NOT FOUND"},
+        {"a*-b", split_bad_syntax, "OPERAND NOT FOUND"},
+        {"--a", split_bad_syntax, "OPERAND NOT FOUND"},
+        {"-", split_bad_syntax, "OPERAND NOT FOUND"},
+        {"|a", split_bad_syntax, "OPERAND NOT FOUND"},
+        {"1.2.3", split_bad_number, "DECIMAL DUPLICATED"},
+        {"1.e5", split_bad_number, "NOT NUMBER AFTER DECIMAL"},
+        {"a+5.", split_bad_number, "NOT NUMBER AFTER DECIMAL"},
+        {"1e", split_bad_number, "INVALID EXPONENT"},
+        {"2ex", split_bad_number, "INVALID EXPONENT"},
+        {"1e+*2", split_bad_number, "INVALID EXPONENT"},
+        {"abcdef(x)", split_name_over, "FUNCTION NAME OVER"},
+        {"SIN(x)**2", split_name_over, "FUNCTION NAME OVER"},
+        {"a**b**c", split_name_over, "FUNCTION NAME OVER"},
+        {"sqrt2(x)", split_unknown_function, "UNKNOWN FUNCTION :sqrt2"},
+        {"1+f(x)", split_unknown_function, "UNKNOWN FUNCTION :f"},
+        {"2(x)", split_unknown_function, "UNKNOWN FUNCTION :2"},
+        {"POW(a)", split_bad_arguments, "ARGUMENT UNMATCH"},
+        {"SIN(a,b)", split_bad_arguments, "ARGUMENT UNMATCH"},
+        {"#100(x)", split_bad_arguments, "ARGUMENT UNMATCH"},
+        {"#4", split_bad_arguments, "ARGUMENT UNMATCH"},
+        {"**2", power_invalid, "INVALID 'POWER' EXPRESSION : 1"},
+        {"x**+2", power_invalid, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
+        {"a**-2", power_invalid, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
+        {"a**", power_invalid, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
+        {"a)**2", power_invalid, "INVALID 'POWER' EXPRESSION WITH ( )"},
+        {"(a)b**2", power_invalid, "INVALID 'POWER' EXPRESSION WITH PARAMETER"},
+        {"*2**3", power_invalid, "INVALID 'POWER' EXPRESSION IN NUMERIC"},
+        {"/1.5e-3**2", power_invalid, "INVALID 'POWER' EXPRESSION IN NUMERIC"},
+        {"a_**2", power_illegal, "ILLEGAL 'POWER' EXPRESSION"},
+        {"2.**2", power_illegal, "ILLEGAL 'POWER' EXPRESSION"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -190,12 +191,12 @@ TEST_F(Dlrslvd, FailuresLeaveTheirDetailAndReportNothing) {
 }
 
 TEST_F(Dlrslvd, GroupLimits) {
-    EXPECT_EQ(split(repeat("(a)+", 99) + "(a)"), 1);
+    EXPECT_EQ(split(repeat("(a)+", 99) + "(a)"), split_binary);
     EXPECT_EQ(split(repeat("(a)+", 100) + "(a)"), split_buffer_over);
     EXPECT_EQ(e.msg, "BRACKET REPLACE BUFFER SIZE OVER");
     // only groups at the top level count, but every index group does
-    EXPECT_EQ(split("(" + repeat("(a)+", 200) + "a)*2"), 1);
-    EXPECT_EQ(split(repeat("a[1]+", 999) + "(a[1])"), 1);
+    EXPECT_EQ(split("(" + repeat("(a)+", 200) + "a)*2"), split_binary);
+    EXPECT_EQ(split(repeat("a[1]+", 999) + "(a[1])"), split_binary);
     EXPECT_EQ(split(repeat("a[1]+", 1000) + "(a[1])"), split_buffer_over);
     EXPECT_EQ(e.msg, "INDEX REPLACE BUFFER SIZE OVER");
 }
@@ -216,7 +217,7 @@ TEST_F(Dlrslvd, LeadingTildeShowsTheMaskedText) {
 TEST_F(Dlrslvd, DeepNestingEndsWithAResult) {
     for (size_t n : {10000u, 100000u}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(split(repeat("(", n) + "a+b" + repeat(")", n)), 1);
+        EXPECT_EQ(split(repeat("(", n) + "a+b" + repeat(")", n)), split_binary);
         EXPECT_EQ(left, "a");
         EXPECT_EQ(split(repeat("(", n) + "a"), split_bad_syntax);
         EXPECT_EQ(e.msg, "BRACKET ')' MISSING");
@@ -224,14 +225,14 @@ TEST_F(Dlrslvd, DeepNestingEndsWithAResult) {
         EXPECT_EQ(e.msg, "BRACKET '(' MISSING");
         EXPECT_EQ(split(repeat("(", n) + "(a)+b" + repeat(")", n + 1)), split_bad_syntax);
         EXPECT_EQ(e.msg, "BRACKET '(' MISSING");
-        EXPECT_EQ(split(repeat("SIN(", n) + "x" + repeat(")", n)), 2);
+        EXPECT_EQ(split(repeat("SIN(", n) + "x" + repeat(")", n)), split_function);
         EXPECT_EQ(left, repeat("SIN(", n - 1) + "x" + repeat(")", n - 1));
-        EXPECT_EQ(split(repeat("(", n) + "a" + repeat(")**2", n)), 2);
+        EXPECT_EQ(split(repeat("(", n) + "a" + repeat(")**2", n)), split_function);
         EXPECT_EQ(left, "(" + repeat("POW((", n - 1) + "a" + repeat("),2)", n - 1) + "),2");
         // powers nested in exponents
-        EXPECT_EQ(split(repeat("2**(", n) + "1" + repeat(")", n)), 2);
+        EXPECT_EQ(split(repeat("2**(", n) + "1" + repeat(")", n)), split_function);
         EXPECT_EQ(left, "2,(" + repeat("POW(2,(", n - 1) + "1" + repeat("))", n - 1) + ")");
-        EXPECT_EQ(split(repeat("2**SIN(", n) + "1" + repeat(")", n)), 2);
+        EXPECT_EQ(split(repeat("2**SIN(", n) + "1" + repeat(")", n)), split_function);
         EXPECT_EQ(left, "2,SIN(" + repeat("POW(2,SIN(", n - 1) + "1" + repeat("))", n - 1) + ")");
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dlrslvd.h"
+#include "core/power_rewrite.h"
 #include "core/solv_calc.h"
 #include "python_oracle.h"
 #include "support/fake_host.h"
@@ -60,7 +61,7 @@ TEST_F(PowerPrecedence, ValuesAgreeWithPython) {
         SCOPED_TRACE(texts[i]);
         ASSERT_TRUE(oracle[i].ok) << oracle[i].error;
         std::string out;
-        ASSERT_GE(solv_calc(e, texts[i], calc_silent, out), 0) << e.msg;
+        ASSERT_TRUE(ok(solv_calc(e, texts[i], calc_silent, out))) << e.msg;
         EXPECT_DOUBLE_EQ(e.calc.last_value, oracle[i].value);
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -76,7 +77,7 @@ TEST_F(PowerPrecedence, IssueExamplesShowTheirValues) {
     };
     for (const auto& c : cases) {
         host.expr = c.text;
-        EXPECT_GE(calc_cmd(e, calc_show), 0) << c.text;
+        EXPECT_TRUE(ok(calc_cmd(e, calc_show))) << c.text;
         EXPECT_EQ(host.result, c.shown) << c.text;
     }
 }
@@ -85,7 +86,7 @@ TEST_F(PowerPrecedence, IssueExamplesShowTheirValues) {
 TEST_F(PowerPrecedence, RewriteTakesWholeOperands) {
     struct Case {
         const char* text;
-        int code;
+        SolvedCode code;
         const char* left;
         const char* right;
     } cases[] = {
@@ -118,19 +119,19 @@ TEST_F(PowerPrecedence, RewriteTakesWholeOperands) {
 TEST_F(PowerPrecedence, RefusedTextsKeepTheirMessages) {
     struct Case {
         const char* text;
-        int code;
+        SolvedCode code;
         const char* msg;
     } cases[] = {
-        {"2**3**2", -6, "FUNCTION NAME OVER"},
-        {"2**SQRT(4)**2", -6, "FUNCTION NAME OVER"},
-        {"SIN(x)**2", -6, "FUNCTION NAME OVER"},
-        {"a**-2", -101, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
-        {"a**%2", -101, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
-        {"POW(2,**2)", -110, "ILLEGAL 'POWER' EXPRESSION"},
-        {"2**(3", -2, "BRACKET ')' MISSING"},
-        {"2**SQRT(3", -2, "BRACKET ')' MISSING"},
-        {"a[2**(3]", -2, "BRACKET '(' MISSING"},
-        {"2**a[3", -2, "BRACKET ']' MISSING"},
+        {"2**3**2", split_name_over, "FUNCTION NAME OVER"},
+        {"2**SQRT(4)**2", split_name_over, "FUNCTION NAME OVER"},
+        {"SIN(x)**2", split_name_over, "FUNCTION NAME OVER"},
+        {"a**-2", power_invalid, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
+        {"a**%2", power_invalid, "INVALID 'POWER' EXPRESSION : MISSING POWER"},
+        {"POW(2,**2)", power_illegal, "ILLEGAL 'POWER' EXPRESSION"},
+        {"2**(3", split_bad_syntax, "BRACKET ')' MISSING"},
+        {"2**SQRT(3", split_bad_syntax, "BRACKET ')' MISSING"},
+        {"a[2**(3]", split_bad_syntax, "BRACKET '(' MISSING"},
+        {"2**a[3", split_bad_syntax, "BRACKET ']' MISSING"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

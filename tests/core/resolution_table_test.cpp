@@ -29,7 +29,7 @@ struct Solved : ::testing::Test {
     Engine e{host};
 
     // Builds text into a table of sol_siz slots; the rows written, or the code.
-    int build(std::string_view text, int sol_siz = 128) {
+    SolvedCode build(std::string_view text, int sol_siz = 128) {
         table = ResolutionTable(sol_siz, 2 * text.size() + 6);
         return solved(e, text, table);
     }
@@ -77,7 +77,7 @@ TEST_F(Solved, BuildsRowsInPreOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ASSERT_EQ(build(c.text), static_cast<int>(c.rows.size()));
+        ASSERT_EQ(build(c.text), SolvedCode{static_cast<int>(c.rows.size())});
         expect_rows(rows(static_cast<int>(c.rows.size())), c.rows);
     }
     EXPECT_TRUE(host.effects.empty());
@@ -87,18 +87,18 @@ TEST_F(Solved, BuildsRowsInPreOrder) {
 // row; the last argument is the left operand of the last link row.
 TEST_F(Solved, CallsWithTwoArgumentsLinkTheirArguments) {
     const std::vector<Row> pow = {{"&/0 a,2", std::string("%&\x02 #50")}, {"@00 2", "%#0 a"}};
-    ASSERT_EQ(build("POW(a,2)"), 2);
+    ASSERT_EQ(build("POW(a,2)"), SolvedCode{2});
     expect_rows(rows(2), pow);
-    ASSERT_EQ(build("a**2"), 2);
+    ASSERT_EQ(build("a**2"), SolvedCode{2});
     expect_rows(rows(2), pow);
 
-    ASSERT_EQ(build("1+POW(a,b*c)"), 4);
+    ASSERT_EQ(build("1+POW(a,b*c)"), SolvedCode{4});
     expect_rows(rows(4), {{"!/0 1", "% + #50(a,b*c)"},
                           {"&01 a,b*c", std::string("%&\x02 #50")},
                           {"?10 b*c", "%#0 a"},
                           {"#20 b", "%#* c"}});
 
-    ASSERT_EQ(build("(a+b)**2"), 3);
+    ASSERT_EQ(build("(a+b)**2"), SolvedCode{3});
     expect_rows(
         rows(3),
         {{"&/0 (a+b),2", std::string("%&\x02 #50")}, {"@00 2", "%?0 (a+b)"}, {"#11 a", "%#+ b"}});
@@ -114,7 +114,7 @@ TEST_F(Solved, OneOperandTables) {
                  {"((x))", "#   x"},
                  {" + y", "#   y"}};
     for (const auto& c : cases) {
-        ASSERT_EQ(build(c.text), 1) << c.text;
+        ASSERT_EQ(build(c.text), SolvedCode{1}) << c.text;
         EXPECT_EQ(table.left[0], c.left);
         EXPECT_TRUE(table.right[0].empty());
         EXPECT_TRUE(table.left[1].empty());
@@ -173,14 +173,14 @@ TEST_F(Solved, InvalidTextShowsTheParsersDetail) {
 TEST_F(Solved, TableFull) {
     struct Case {
         const char* text;
-        int code;
+        SolvedCode code;
         const char* report;
     } cases[] = {
-        {"a+b+c", 2, nullptr},
+        {"a+b+c", SolvedCode{2}, nullptr},
         {"a+b+c+d", solved_full, "resolution buffer size over"},
-        {"SIN(COS(x))", 2, nullptr},
+        {"SIN(COS(x))", SolvedCode{2}, nullptr},
         {"SIN(COS(TAN(x)))", solved_full, "resolution buffer size over 1"},
-        {"POW(a,b)", 2, nullptr},
+        {"POW(a,b)", SolvedCode{2}, nullptr},
         {"1+POW(a,b)", solved_full, "resolution buffer size over 2"},
     };
     for (const auto& c : cases) {
@@ -200,10 +200,10 @@ TEST_F(Solved, TableFull) {
 
 TEST_F(Solved, NoStateSurvivesABuild) {
     table = ResolutionTable(20, 64);
-    ASSERT_EQ(solved(e, "a*b+c*d+e", table), 4);
+    ASSERT_EQ(solved(e, "a*b+c*d+e", table), SolvedCode{4});
     EXPECT_EQ(solved(e, "a+", table), solved_invalid);
     EXPECT_TRUE(table_is_empty());
-    ASSERT_EQ(solved(e, "x", table), 1);
+    ASSERT_EQ(solved(e, "x", table), SolvedCode{1});
     EXPECT_EQ(table.left[0], "#   x");
     for (int k = 1; k < table.capacity(); ++k)
         EXPECT_TRUE(table.left[k].empty()) << k;
@@ -211,7 +211,7 @@ TEST_F(Solved, NoStateSurvivesABuild) {
 
 TEST_F(Solved, DeepNestingEndsWithAResultOrAReport) {
     const size_t n = 100000;
-    EXPECT_EQ(build(repeat("(", n) + "a+b" + repeat(")", n)), 1);
+    EXPECT_EQ(build(repeat("(", n) + "a+b" + repeat(")", n)), SolvedCode{1});
     EXPECT_EQ(table.left[0], "#/0 a");
     host.clear();
     EXPECT_EQ(build(repeat("SIN(", n) + "x" + repeat(")", n), 20), solved_full);
@@ -227,7 +227,7 @@ TEST_F(Solved, ParentLinksAreUnsignedBytes) {
     std::string text = "a";
     for (int i = 0; i < 100; ++i)
         text = "(" + text + "+a)*b";
-    ASSERT_EQ(build(text, 207), 200);
+    ASSERT_EQ(build(text, 207), SolvedCode{200});
     for (int k = 1; k < 200; ++k) {
         EXPECT_EQ(parent_link(table.left[k]), k - 1) << k;
         EXPECT_EQ(table.left[k][2], '0') << k;
@@ -240,7 +240,7 @@ TEST_F(Solved, ParentLinksPastOneByteUseTheFourthByte) {
     std::string text = "a";
     for (int i = 0; i < 400; ++i)
         text += "*a";
-    ASSERT_EQ(build(text, 1000), 400);
+    ASSERT_EQ(build(text, 1000), SolvedCode{400});
     EXPECT_EQ(parent_link(table.left[0]), -1);
     EXPECT_EQ(table.left[0].substr(0, 4), std::string(" /0 "));
     for (int k = 1; k < 400; ++k) {

@@ -22,7 +22,7 @@ TEST(Settings, FreshEngineStartsWithTheDefaults) {
     Engine e(host);
     const Settings& s = e.settings;
     EXPECT_EQ(s.digit, 5);
-    EXPECT_EQ(s.disp_form, 0);
+    EXPECT_EQ(s.disp_form, DispForm::exponent);
     EXPECT_EQ(s.dgt_auto, 1);
     EXPECT_EQ(s.rd_buf, 300);
     EXPECT_EQ(s.sol_siz, 128);
@@ -68,17 +68,23 @@ TEST(Settings, DefaultsLieWithinTheirRanges) {
     }
 }
 
+// Each declaration reaches its own member: a value set through one declaration
+// is read back through it and through no other.
 TEST(Settings, FieldsByNameAreTheirMembers) {
-    Settings s;
-    std::set<int32_t*> seen;
     for (const auto& decl : setting_decls) {
-        int32_t* field = settings_field(s, decl.name);
-        ASSERT_NE(field, nullptr) << decl.name;
-        EXPECT_EQ(field, &(s.*decl.member)) << decl.name;
-        EXPECT_TRUE(seen.insert(field).second) << decl.name << " is declared twice";
+        ASSERT_EQ(setting_decl(decl.name), &decl) << decl.name;
+        Settings s;
+        const int32_t v = decl.taken.max;
+        decl.member.set(s, v);
+        EXPECT_EQ(decl.member.get(s), v) << decl.name;
+        for (const auto& other : setting_decls) {
+            if (&other == &decl) continue;
+            EXPECT_EQ(other.member.get(s), setting_default(other))
+                << decl.name << " changed " << other.name;
+        }
     }
-    EXPECT_EQ(settings_field(s, "path"), nullptr);
-    EXPECT_EQ(settings_field(s, "digits"), nullptr);
+    EXPECT_EQ(setting_decl("path"), nullptr);
+    EXPECT_EQ(setting_decl("digits"), nullptr);
 }
 
 // The shell completion offers what --set takes: each declared setting and path.

@@ -24,7 +24,7 @@ struct SolvCalc : ::testing::Test {
     Engine e{host};
 
     // F3 on a text typed into Edit_Seq.
-    int press_f3(const std::string& text) {
+    CalcCode press_f3(const std::string& text) {
         host.expr = text;
         return calc_cmd(e, calc_show);
     }
@@ -61,7 +61,7 @@ TEST_F(SolvCalc, ResultsInTheDefaultDisplayForm) {
     };
     for (const auto& c : cases) {
         host.result.clear();
-        EXPECT_GE(press_f3(c.expr), 0) << c.expr;
+        EXPECT_TRUE(ok(press_f3(c.expr))) << c.expr;
         EXPECT_EQ(host.result, c.shown) << c.expr;
         EXPECT_EQ(e.calc.last_result, c.shown) << c.expr;
     }
@@ -70,40 +70,43 @@ TEST_F(SolvCalc, ResultsInTheDefaultDisplayForm) {
 
 TEST_F(SolvCalc, IntermediateValuesCarryFourteenDigits) {
     std::string out;
-    ASSERT_GE(solv_calc(e, "1/3*3", calc_silent, out), 0);
+    ASSERT_TRUE(ok(solv_calc(e, "1/3*3", calc_silent, out)));
     EXPECT_DOUBLE_EQ(e.calc.last_value, 0.99999999999999);
-    e.settings.disp_form = 1;
-    ASSERT_GE(solv_calc(e, "LOG(EXP(1))", calc_silent, out), 0);
+    e.settings.disp_form = DispForm::integer;
+    ASSERT_TRUE(ok(solv_calc(e, "LOG(EXP(1))", calc_silent, out)));
     EXPECT_EQ(out, "0.99999999999998");
-    ASSERT_GE(solv_calc(e, "PAI(1)*1", calc_silent, out), 0);
+    ASSERT_TRUE(ok(solv_calc(e, "PAI(1)*1", calc_silent, out)));
     EXPECT_EQ(out, "3.1415926535898");
 }
 
 TEST_F(SolvCalc, DisplaySettings) {
     struct Case {
-        int digit, form, automatic;
+        int digit;
+        DispForm form;
+        int automatic;
         const char* shown;
     } cases[] = {
-        {5, 1, 1, "0.66666666666667"},
-        {5, 1, 0, "0.66667"},
-        {20, 0, 1, "6.6666666666667E-1"},
-        {3, 0, 0, "6.67E-1"},
+        {5, DispForm::integer, 1, "0.66666666666667"},
+        {5, DispForm::integer, 0, "0.66667"},
+        {20, DispForm::exponent, 1, "6.6666666666667E-1"},
+        {3, DispForm::exponent, 0, "6.67E-1"},
     };
     for (const auto& c : cases) {
         e.settings.digit = c.digit;
         e.settings.disp_form = c.form;
         e.settings.dgt_auto = c.automatic;
         press_f3("2/3");
-        EXPECT_EQ(host.result, c.shown) << c.digit << "/" << c.form << "/" << c.automatic;
+        EXPECT_EQ(host.result, c.shown)
+            << c.digit << "/" << static_cast<int>(c.form) << "/" << c.automatic;
     }
 }
 
 TEST_F(SolvCalc, AssignmentStoresTheShownText) {
-    EXPECT_EQ(press_f3("x = 2*SIN(0.5)"), 0);  // the line index of x
+    EXPECT_EQ(press_f3("x = 2*SIN(0.5)"), CalcCode{0});  // the line index of x
     EXPECT_EQ(host.result, "9.5885E-1");
     EXPECT_EQ(e.params.lines(), std::vector<std::string>{"x = 9.5885E-1"});
-    EXPECT_EQ(press_f3("y=x*2"), 1);
-    EXPECT_EQ(press_f3("x = 1"), 0);
+    EXPECT_EQ(press_f3("y=x*2"), CalcCode{1});
+    EXPECT_EQ(press_f3("x = 1"), CalcCode{0});
     EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"x = 1.0000E0", "y = 1.9177E0"}));
 }
 
@@ -152,7 +155,7 @@ TEST_F(SolvCalc, FailuresAreReportedOnceAndChangeNothing) {
         e.calc.last_result = "kept";
         e.params.set_lines({"x = 5"});
         e.msg.clear();
-        EXPECT_EQ(press_f3(c.expr), c.code) << c.expr;
+        EXPECT_EQ(as_shown(press_f3(c.expr)), c.code) << c.expr;
         const auto boxes = host.boxes();
         ASSERT_EQ(boxes.size(), 1u) << c.expr;
         EXPECT_EQ(boxes[0].text, c.box) << c.expr;
@@ -185,7 +188,7 @@ TEST_F(SolvCalc, ValuesRoundingPastTheLargestDoubleAreRefused) {
             const std::string what = std::string(literal) + " at " + std::to_string(digits);
             host.clear();
             e.params.set_lines({"x = 5"});
-            const int r = press_f3(std::string("x = ") + literal);
+            const CalcCode r = press_f3(std::string("x = ") + literal);
             if (past) {
                 ++refused;
                 EXPECT_EQ(r, calcd_not_text) << what;
@@ -200,13 +203,13 @@ TEST_F(SolvCalc, ValuesRoundingPastTheLargestDoubleAreRefused) {
                 EXPECT_EQ(solv_calc_value(e, literal, shown), calcd_not_text) << what;
             } else {
                 ++stored;
-                EXPECT_EQ(r, 0) << what;
+                EXPECT_EQ(r, CalcCode{0}) << what;  // the line of x
                 EXPECT_TRUE(host.boxes().empty()) << what;
                 const std::string line = e.params.lines().at(0);
                 EXPECT_EQ(number_value(line.substr(4)), std::strtod(rounded, nullptr))
                     << what << ": " << line;
                 // The next statement reads it.
-                EXPECT_EQ(press_f3("y = x"), 1) << what;
+                EXPECT_EQ(press_f3("y = x"), CalcCode{1}) << what;
             }
         }
     }
@@ -231,7 +234,7 @@ TEST_F(SolvCalc, StatusBarIsClearedBeforeEachCalculation) {
 
 TEST_F(SolvCalc, BuildModeOnlyRegisters) {
     std::string out = "untouched";
-    EXPECT_EQ(solv_calc(e, "a*b+1", calc_build, out), 2);  // rows: (a*b)+1 and a*b
+    EXPECT_EQ(solv_calc(e, "a*b+1", calc_build, out), CalcCode{2});  // rows: (a*b)+1 and a*b
     EXPECT_EQ(out, "untouched");
     EXPECT_EQ(e.calc.name_count, 2);
     EXPECT_EQ(e.params.lines(), (std::vector<std::string>{"a = ", "b = "}));
@@ -240,7 +243,7 @@ TEST_F(SolvCalc, BuildModeOnlyRegisters) {
 
 TEST_F(SolvCalc, SilentModeLeavesTheResultBoxAlone) {
     std::string out;
-    EXPECT_GE(solv_calc(e, "2*3", calc_silent, out), 0);
+    EXPECT_TRUE(ok(solv_calc(e, "2*3", calc_silent, out)));
     EXPECT_EQ(out, "6.0000E0");
     EXPECT_TRUE(host.effects.empty());
     EXPECT_TRUE(e.calc.last_result.empty());
@@ -252,7 +255,7 @@ TEST_F(SolvCalc, TableFullIsReported) {
     std::string expr = "1";
     for (int i = 0; i < 25; ++i)
         expr += "+1";
-    EXPECT_EQ(press_f3(expr), solved_full);
+    EXPECT_EQ(press_f3(expr), carry_as<CalcCode>(solved_full));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "resolution buffer size over");
 }
@@ -264,7 +267,7 @@ TEST_F(SolvCalc, EnterInExpressionBox) {
     EXPECT_TRUE(host.result.empty());
 
     e.params.set_lines({"a = 2", "b = 3"});
-    EXPECT_EQ(calc_cmd(e, calc_show), 1);  // Enter in the parameter area
+    EXPECT_EQ(calc_cmd(e, calc_show), CalcCode{1});  // Enter in the parameter area
     EXPECT_EQ(host.result, "6.0000E0");
 
     host.expr = "2*3";
@@ -306,12 +309,12 @@ TEST_F(SolvCalc, EnterComputesWhenEveryNameHasAValue) {
 
 TEST_F(SolvCalc, SettingsClosedReformatsTheLastResult) {
     press_f3("2/3");
-    e.settings.disp_form = 1;
+    e.settings.disp_form = DispForm::integer;
     reformat_last_result(e);
     EXPECT_EQ(host.result, "0.66666666666667");
     EXPECT_EQ(e.calc.last_result, "0.66666666666667");
     // a value the delimited form cannot hold comes back in the exponent form
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     press_f3("1E30*1");
     e.settings.dgt_auto = 0;
     reformat_last_result(e);
@@ -330,13 +333,13 @@ TEST(CalcMd, CoefficientTexts) {
     Engine e(host);
     struct Case {
         const char* text;
-        int code;
+        CalcCode code;
         const char* out;
     } cases[] = {
-        {"1/3", 1, "3.3333E-1"}, {"2*3", 0, "6"},
-        {"1/4", 1, "2.5E-1"},    {"1.5e3", 1, "1.5e3"},
-        {"12", 0, "12"},         {"2*1000", 0, "2000"},
-        {"3*0.5", 1, "1.5"},     {"1234567*10", 0, "12346000"},
+        {"1/3", md_fraction, "3.3333E-1"}, {"2*3", md_integer, "6"},
+        {"1/4", md_fraction, "2.5E-1"},    {"1.5e3", md_fraction, "1.5e3"},
+        {"12", md_integer, "12"},          {"2*1000", md_integer, "2000"},
+        {"3*0.5", md_fraction, "1.5"},     {"1234567*10", md_integer, "12346000"},
     };
     for (const auto& c : cases) {
         std::string out;

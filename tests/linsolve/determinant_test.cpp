@@ -34,7 +34,7 @@ TEST_F(Determinant, SdetExpandsOneRowOfTheColumnsLeft) {
     for (const auto& c : cases) {
         std::string out = "junk";
         const int n = static_cast<int>(c.work.size());
-        EXPECT_EQ(sdet(e, c.work, n, c.d, c.marker, out, 1000),
+        EXPECT_EQ(count_of(sdet(e, c.work, n, c.d, c.marker, out, 1000)),
                   static_cast<int>(std::string(c.out).size()));
         EXPECT_EQ(out, c.out);
     }
@@ -47,22 +47,22 @@ TEST_F(Determinant, SdetExpandsOneRowOfTheColumnsLeft) {
 
 TEST_F(Determinant, PassesOfTheWorkedExamples) {
     std::string det = "(+a)*$0-(+b)*$1";
-    EXPECT_EQ(smtrix(e, abcd, 2, det, 1000), 19);
+    EXPECT_EQ(count_of(smtrix(e, abcd, 2, det, 1000)), 19);
     EXPECT_EQ(det, "(a)*((d))-(b)*((c))");
 
     det = "(+a)*$0-(+b)*$1+(+c)*$2";
-    ASSERT_GT(smtrix(e, a_to_i, 3, det, 1000), 0);
+    ASSERT_GT(count_of(smtrix(e, a_to_i, 3, det, 1000)), 0);
     EXPECT_EQ(det, "(a)*((e)*$0:1-(f)*$0:2)-(b)*((d)*$1:0-(f)*$1:2)+(c)*((d)*$2:0-(e)*$2:1)");
-    ASSERT_GT(smtrix(e, a_to_i, 3, det, 1000), 0);
+    ASSERT_GT(count_of(smtrix(e, a_to_i, 3, det, 1000)), 0);
     EXPECT_EQ(det, "(a)*((e)*((i))-(f)*((h)))-(b)*((d)*((i))-(f)*((g)))+(c)*((d)*((h))-(e)*((g)))");
     EXPECT_TRUE(host.boxes().empty());
 }
 
 TEST_F(Determinant, MatrixHelpers) {
     StringMatrix b(2, std::vector<std::string>(2));
-    EXPECT_EQ(copy_mtrx(abcd, b, 2), 0);
+    EXPECT_TRUE(ok(copy_mtrx(abcd, b, 2)));
     EXPECT_EQ(b, abcd);
-    EXPECT_EQ(delcolm(e, b, 2, 1), 0);
+    EXPECT_TRUE(ok(delcolm(e, b, 2, 1)));
     EXPECT_EQ(b, (StringMatrix{{"+a", ""}, {"+c", ""}}));
     EXPECT_EQ(delcolm(e, b, 2, 2), delcolm_bad_column);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"del colm error"});
@@ -70,7 +70,7 @@ TEST_F(Determinant, MatrixHelpers) {
 
 TEST_F(Determinant, EmptyMinorsBecomeZero) {
     std::string det = "(+a)*$0-(+b)*$1";
-    EXPECT_GT(smtrix(e, {{"+a", "+b"}, {"", ""}}, 2, det, 1000), 0);
+    EXPECT_GT(count_of(smtrix(e, {{"+a", "+b"}, {"", ""}}, 2, det, 1000)), 0);
     EXPECT_EQ(det, "(a)*0-(b)*0");
 }
 
@@ -79,27 +79,27 @@ TEST_F(Determinant, SmtrixFailures) {
         const char* text;
         const StringMatrix* m;
         int64_t l;
-        int code;
+        LinCode code;
         const char* message;
     } cases[] = {
-        {"(+a)*$2", &abcd, 1000, -2, "Process Error : smtrix"},
-        {"(+a)*$5:0", &a_to_i, 1000, -2, "Process Error:smtrix"},
-        {"(+a)*$x", &abcd, 1000, -2, "Process Error : smtrix"},
+        {"(+a)*$2", &abcd, 1000, smtrix_bad_marker, "Process Error : smtrix"},
+        {"(+a)*$5:0", &a_to_i, 1000, smtrix_bad_marker, "Process Error:smtrix"},
+        {"(+a)*$x", &abcd, 1000, smtrix_bad_marker, "Process Error : smtrix"},
         // as many indices as rows leave no row to expand along
-        {"(+a)*$0:1", &abcd, 1000, -2, "Process Error : smtrix"},
+        {"(+a)*$0:1", &abcd, 1000, smtrix_bad_marker, "Process Error : smtrix"},
         // eight characters hold at most three markers
-        {"$0$0$0$0", &abcd, 1000, -1, "DOL_SIZ Over : smtrix"},
-        {"(+a)*$0:1", &a_to_i, 3, -2, "dollng Over : smtrix"},
+        {"$0$0$0$0", &abcd, 1000, smtrix_markers_over, "DOL_SIZ Over : smtrix"},
+        {"(+a)*$0:1", &a_to_i, 3, smtrix_bad_marker, "dollng Over : smtrix"},
         // the text before the first marker reaches L - 1
-        {"(+a)*$0-(+b)*$1", &abcd, 6, -3, "detbf detlng Over1 : smtrix"},
+        {"(+a)*$0-(+b)*$1", &abcd, 6, smtrix_too_long, "detbf detlng Over1 : smtrix"},
         // the expansion "(+(+d)" after it does
-        {"(+a)*$0-(+b)*$1", &abcd, 8, -3, "detbf detlng Over2 : smtrix"},
+        {"(+a)*$0-(+b)*$1", &abcd, 8, smtrix_too_long, "detbf detlng Over2 : smtrix"},
         // the closing bracket after the marker reaches L
-        {"((+a)*$0)", &abcd, 14, -3, "detbf detlng Over3 : smtrix"},
-        {"((+a)*$0)", &abcd, 15, 11, nullptr},
+        {"((+a)*$0)", &abcd, 14, smtrix_too_long, "detbf detlng Over3 : smtrix"},
+        {"((+a)*$0)", &abcd, 15, LinCode{11}, nullptr},
         // so does the tail after the last marker
-        {"(+a)*$0-(+b)*$1+z", &abcd, 26, -3, "detbf detlng Over4 : smtrix"},
-        {"(+a)*$0-(+b)*$1+z", &abcd, 29, 21, nullptr},
+        {"(+a)*$0-(+b)*$1+z", &abcd, 26, smtrix_too_long, "detbf detlng Over4 : smtrix"},
+        {"(+a)*$0-(+b)*$1+z", &abcd, 29, LinCode{21}, nullptr},
     };
     for (const auto& c : cases) {
         host.effects.clear();

@@ -123,7 +123,7 @@ class ExactOracle : public LinsolveTest {
         host.effects.clear();
         host.selection = text;
         dialog.check = std::vector<std::string>(variables.begin(), variables.begin() + n);
-        ASSERT_EQ(ln_solv(e, dialog), 0);
+        ASSERT_EQ(ln_solv(e, dialog), SymCode{0});
         if (!regular) {
             EXPECT_EQ(box_texts(), std::vector<std::string>{dependent_message})
                 << (host.expression_lines.size() > 3 ? host.expression_lines[3] : "");

@@ -181,7 +181,7 @@ TEST_P(GenericSystem, SolutionsSatisfyTheEquationsExactly) {
     const System s = banded(n, n);
     host.selection = s.text();
     dialog.check = s.vars;
-    ASSERT_EQ(ln_solv(e, dialog), 0);
+    ASSERT_EQ(ln_solv(e, dialog), SymCode{0});
     ASSERT_EQ(box_texts(), std::vector<std::string>{});
     check_by_substitution(s, host.expression_lines, 20261224u + static_cast<unsigned>(n));
 }
@@ -208,7 +208,7 @@ class LargeSystem : public LinsolveTest {
 
 TEST_F(LargeSystem, SolvedAfterTheBuffersAreEnlarged) {
     host.answers = {Answer::Ok};
-    ASSERT_EQ(ln_solv(e, dialog), 0);
+    ASSERT_EQ(ln_solv(e, dialog), SymCode{0});
     ASSERT_EQ(host.boxes().size(), 2u);
     EXPECT_EQ(host.boxes()[0].caption, "ＱＶエラーメッセージ");
     EXPECT_EQ(host.boxes()[1].text, "バッファーを拡大して再度計算しますか？");
@@ -219,7 +219,7 @@ TEST_F(LargeSystem, SolvedAfterTheBuffersAreEnlarged) {
 
 TEST_F(LargeSystem, RefusingTheLargerBuffersEndsTheCommand) {
     host.answers = {Answer::Cancel};
-    EXPECT_LT(ln_solv(e, dialog), 0);
+    EXPECT_TRUE(failed(ln_solv(e, dialog)));
     EXPECT_EQ(box_texts(), (std::vector<std::string>{"leng over : expand",
                                                      "バッファーを拡大して再度計算しますか？"}));
     EXPECT_TRUE(host.expression_lines.empty());

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/solv_calc.h"
+#include "linsolve/linsolve.h"
 #include "linsolve/ln_solv.h"
 #include "linsolve_fixture.h"
 #include "symbolic/term_form.h"
@@ -17,7 +18,7 @@ using Answers = std::deque<Answer>;
 
 class LnSolv : public LinsolveTest {
   protected:
-    int run(const std::string& selection, std::optional<Lines> check) {
+    SymCode run(const std::string& selection, std::optional<Lines> check) {
         host.effects.clear();
         host.expression_lines.clear();
         host.selection = selection;
@@ -71,7 +72,7 @@ TEST_F(LnSolv, AppendsFiveLinesPerVariable) {
           "y  =", "+1-a-b-c-d-f-g-h-k-m-n-p-q", "/", "-2", ";"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run(c.selection, c.vars), 0) << c.selection;
+        EXPECT_EQ(run(c.selection, c.vars), SymCode{0}) << c.selection;
         EXPECT_EQ(host.expression_lines, c.lines) << c.selection;
         EXPECT_EQ(box_texts(), Lines{}) << c.selection;
     }
@@ -83,13 +84,14 @@ class LnSolvBySubstitution : public LnSolv {
   protected:
     bool value(const std::string& text, double& v) {
         std::string out;
-        if (solv_calc(e, text, calc_silent, out) < 0) return false;
+        if (failed(solv_calc(e, text, calc_silent, out))) return false;
         v = e.calc.last_value;
         return true;
     }
     bool seq_value(std::string seq, double& sum) {
         TermArray terms;
-        if (getstrm(e, seq, terms, term_count_for(seq.size()), 1 << 20) <= 0) return false;
+        if (count_of(getstrm(e, seq, terms, term_count_for(seq.size()), 1 << 20)) <= 0)
+            return false;
         sum = 0;
         for (const auto& t : terms) {
             double v = 0;
@@ -100,7 +102,7 @@ class LnSolvBySubstitution : public LnSolv {
     }
     void holds(const std::string& selection, const Lines& vars, const Lines& params) {
         SCOPED_TRACE(selection);
-        ASSERT_EQ(run(selection, vars), 0);
+        ASSERT_EQ(run(selection, vars), SymCode{0});
         ASSERT_EQ(box_texts(), Lines{});
         const Lines lines = host.expression_lines;
         ASSERT_EQ(lines.size(), 5 * vars.size());
@@ -180,7 +182,7 @@ TEST_F(LnSolvBySubstitution, EquationBuffersGrowWhenAllowed) {
                           Buttons::OkCancel, Icon::Exclamation};
 
     host.answers = {Answer::Cancel};
-    EXPECT_LT(run(selection, Lines{"x", "y"}), 0);
+    EXPECT_TRUE(failed(run(selection, Lines{"x", "y"})));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, question.text);
     EXPECT_EQ(host.boxes()[0].caption, question.caption);
@@ -188,7 +190,7 @@ TEST_F(LnSolvBySubstitution, EquationBuffersGrowWhenAllowed) {
     EXPECT_TRUE(host.expression_lines.empty());
 
     host.answers = Answers(8, Answer::Ok);
-    ASSERT_EQ(run(selection, Lines{"x", "y"}), 0);
+    ASSERT_EQ(run(selection, Lines{"x", "y"}), SymCode{0});
     ASSERT_GE(host.boxes().size(), 1u);
     for (const auto& b : host.boxes())
         EXPECT_EQ(b.text, question.text);
@@ -207,11 +209,11 @@ TEST_F(LnSolvBySubstitution, EquationBuffersGrowWhenAllowed) {
 }
 
 TEST_F(LnSolv, NothingWithoutSelectionOrChoice) {
-    EXPECT_EQ(run("", Lines{"x"}), 0);
+    EXPECT_EQ(run("", Lines{"x"}), SymCode{0});
     EXPECT_TRUE(dialog.shown.empty());
     EXPECT_TRUE(host.effects.empty());
 
-    EXPECT_EQ(run("x+y=3;x-y=1;", std::nullopt), 0);
+    EXPECT_EQ(run("x+y=3;x-y=1;", std::nullopt), SymCode{0});
     EXPECT_EQ(dialog.shown, (std::vector<Lines>{{"x", "y"}}));
     EXPECT_TRUE(host.effects.empty());
     EXPECT_EQ(e.symbolic.sel_state, sel_cancelled);
@@ -265,12 +267,12 @@ TEST_F(LnSolv, SolverTakesNormalisedEquations) {
     // the way in of the ln_solv() statement: its own sides and capacity
     const std::vector<LinearEquation> eqs{{"+x+y", "+3"}, {"+x-y", "+1"}};
     EXPECT_EQ(element_capacity(eqs, 2), 16);
-    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 8), 0);
+    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 8), mtrx_done);
     EXPECT_EQ(host.expression_lines,
               (Lines{"x  =", "-4", "/", "-2", ";", "y  =", "-1", "/", "-1", ";"}));
     // a capacity too small for the coefficients is raised inside set_a
     host.expression_lines.clear();
-    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 1), 0);
+    EXPECT_EQ(solve_linear(e, eqs, {"x", "y"}, 1), mtrx_done);
     EXPECT_EQ(host.expression_lines.size(), 10u);
     EXPECT_TRUE(host.boxes().empty());
 }

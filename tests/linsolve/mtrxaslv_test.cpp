@@ -10,7 +10,7 @@ using Lines = std::vector<std::string>;
 
 class Mtrxaslv : public LinsolveTest {
   protected:
-    int solve(const StringMatrix& a, const Lines& b, const Lines& names = {"x", "y"}) {
+    LinCode solve(const StringMatrix& a, const Lines& b, const Lines& names = {"x", "y"}) {
         host.effects.clear();
         host.expression_lines.clear();
         return mtrxaslv(e, a, static_cast<int>(names.size()), b, names);
@@ -71,7 +71,7 @@ TEST_F(Mtrxaslv, DependentEquationsWriteNothing) {
         {{"+a", "+b"}, {"", ""}},  // an equation with an empty left side
     };
     for (const auto& a : cases) {
-        EXPECT_EQ(solve(a, {"+1", "+2"}), 0);
+        EXPECT_EQ(solve(a, {"+1", "+2"}), mtrx_done);
         EXPECT_TRUE(host.expression_lines.empty());
         EXPECT_EQ(box_texts(), Lines{"式が足りません（独立でない式があります）"});
         // an error report: the line in the status label, then the box
@@ -89,17 +89,23 @@ TEST_F(Mtrxaslv, FailuresOfEachStep) {
     struct Case {
         StringMatrix a;
         Lines b;
-        int code;
+        LinCode code;
         const char* message;
     } cases[] = {
-        {{{"+a", ""}, {"+c", "+d"}}, {"+p", "+q"}, -2, "Illegal Matrix a[0][N] : matrxaslv"},
-        {{{"+a", "+b"}, {"+c", "+d"}}, {long_b, "+q"}, -1, "det_lng Over4 : mtrxaslv"},
+        {{{"+a", ""}, {"+c", "+d"}},
+         {"+p", "+q"},
+         mtrx_unwritten,
+         "Illegal Matrix a[0][N] : matrxaslv"},
+        {{{"+a", "+b"}, {"+c", "+d"}}, {long_b, "+q"}, mtrx_too_long, "det_lng Over4 : mtrxaslv"},
         {{{"+a", "+b"}, {"+c", long_d}},
          {"+p", "+q"},
-         -2,
+         mtrx_unwritten,
          "small determinant length exceeds detlng"},
-        {{{"+a", "+b"}, {"+c", "+d"}}, {"0*sin(a)", "+q"}, -3, "Illeagl Blaket index : del0trm"},
-        {{{"+a^b", "+b"}, {"+c", "+d"}}, {"+p", "+q"}, -4, "Illegal Operator:expand"},
+        {{{"+a", "+b"}, {"+c", "+d"}},
+         {"0*sin(a)", "+q"},
+         mtrx_zeros_left,
+         "Illeagl Blaket index : del0trm"},
+        {{{"+a^b", "+b"}, {"+c", "+d"}}, {"+p", "+q"}, mtrx_unexpanded, "Illegal Operator:expand"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(solve(c.a, c.b), c.code) << c.message;
@@ -124,7 +130,7 @@ TEST_F(LinsolveTest, AnAttemptGoesOnFromTheVariableThatFailed) {
         {"+a+a1+a2+a3", "+b", "+c"}, {"+d+d1+d2+d3", "+e", "+f"}, {"+g+g1+g2+g3", "+h", "+k"}};
     const std::vector<std::string> b{"+p+p1", "+q+q1", "+r+r1"};
     const std::vector<std::string> names{"x", "y", "z"};
-    ASSERT_EQ(mtrxaslv(e, a, 3, b, names), 0);
+    ASSERT_EQ(mtrxaslv(e, a, 3, b, names), mtrx_done);
     const std::vector<std::string> whole = host.expression_lines;
     ASSERT_EQ(whole.size(), 15u);
 
@@ -134,8 +140,8 @@ TEST_F(LinsolveTest, AnAttemptGoesOnFromTheVariableThatFailed) {
         host.expression_lines.clear();
         SolveAttempt first;
         first.capacity = cap;
-        const int r = mtrxaslv(e, a, 3, b, names, first);
-        if (r == 0) break;  // room enough before any variable failed on its own
+        const LinCode r = mtrxaslv(e, a, 3, b, names, first);
+        if (r == mtrx_done) break;  // room enough before any variable failed on its own
         ASSERT_TRUE(first.capacity_reached) << cap;
         EXPECT_EQ(first.used, cap);
         if (first.failed == 0) continue;
@@ -146,7 +152,7 @@ TEST_F(LinsolveTest, AnAttemptGoesOnFromTheVariableThatFailed) {
         next.capacity = det_capacity_enlarged(first.used, first.needed);
         next.first = first.failed;
         EXPECT_GE(next.capacity, first.needed);
-        ASSERT_EQ(mtrxaslv(e, a, 3, b, names, next), 0);
+        ASSERT_EQ(mtrxaslv(e, a, 3, b, names, next), mtrx_done);
         EXPECT_FALSE(next.capacity_reached);
         EXPECT_EQ(host.expression_lines, whole) << cap;
     }
@@ -154,7 +160,8 @@ TEST_F(LinsolveTest, AnAttemptGoesOnFromTheVariableThatFailed) {
 
     // a failure that no capacity mends is not one of length
     SolveAttempt bad;
-    EXPECT_EQ(mtrxaslv(e, {{"+a", ""}, {"+c", "+d"}}, 2, {"+p", "+q"}, {"x", "y"}, bad), -2);
+    EXPECT_EQ(mtrxaslv(e, {{"+a", ""}, {"+c", "+d"}}, 2, {"+p", "+q"}, {"x", "y"}, bad),
+              mtrx_unwritten);
     EXPECT_FALSE(bad.capacity_reached);
 }
 

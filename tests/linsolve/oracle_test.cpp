@@ -177,12 +177,12 @@ class Oracle : public LinsolveTest {
     double evaluate(std::string seq) {
         TermArray terms;
         const int s = static_cast<int>(seq.size()) + 2;
-        const int n = getstrm(e, seq, terms, term_count_for(seq.size()), s);
-        EXPECT_GT(n, 0) << seq;
+        const SymCode n = getstrm(e, seq, terms, term_count_for(seq.size()), s);
+        EXPECT_GT(count_of(n), 0) << seq;
         double sum = 0;
         for (const auto& t : terms) {
             std::string out;
-            EXPECT_GE(solv_calc(e, t, calc_silent, out), 0) << t;
+            EXPECT_TRUE(ok(solv_calc(e, t, calc_silent, out))) << t;
             sum += e.calc.last_value;  // the shown text has only `digit` digits
         }
         return sum;
@@ -204,7 +204,7 @@ class Oracle : public LinsolveTest {
         host.effects.clear();
         host.selection = s.text;
         dialog.check = std::vector<std::string>(variables.begin(), variables.begin() + s.n);
-        ASSERT_EQ(ln_solv(e, dialog), 0);
+        ASSERT_EQ(ln_solv(e, dialog), SymCode{0});
 
         const auto& lines = host.expression_lines;
         const bool dependent =

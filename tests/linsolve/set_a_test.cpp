@@ -14,7 +14,7 @@ class SetA : public LinsolveTest {
     Row row_of(const std::string& left, const Row& names, int cap = 100) {
         const int n = static_cast<int>(names.size());
         StringMatrix a(names.size(), Row(names.size()));
-        EXPECT_EQ(set_a(e, left, names, n, a, cap, 0), n) << left;
+        EXPECT_EQ(set_a(e, left, names, n, a, cap, 0), LinCode{n}) << left;
         return a[0];
     }
 };
@@ -67,9 +67,9 @@ TEST_F(SetA, TermsThatAreNotLinearAreRefused) {
 
 TEST_F(SetA, EmptyLeftSideLeavesTheRowAlone) {
     StringMatrix a{{"keep", "keep"}, {"", ""}};
-    EXPECT_EQ(set_a(e, "", {"x", "y"}, 2, a, 10, 0), 0);
+    EXPECT_EQ(set_a(e, "", {"x", "y"}, 2, a, 10, 0), LinCode{0});
     EXPECT_EQ(a[0], (Row{"keep", "keep"}));
-    EXPECT_EQ(set_a(e, "+x", {"x", "y"}, 2, a, 10, 1), 2);
+    EXPECT_EQ(set_a(e, "+x", {"x", "y"}, 2, a, 10, 1), LinCode{2});
     EXPECT_EQ(a[1], (Row{"+1", "0"}));
 }
 
@@ -88,7 +88,7 @@ TEST_F(SetA, ElementCapacityHoldsEveryLeftSide) {
     };
     for (const auto& c : cases) {
         StringMatrix a(1, Row(1));
-        EXPECT_EQ(set_a(e, c.left, {"x"}, 1, a, c.cap, 0), 1) << c.left;
+        EXPECT_EQ(set_a(e, c.left, {"x"}, 1, a, c.cap, 0), LinCode{1}) << c.left;
         EXPECT_EQ(a[0][0], c.element);
     }
     EXPECT_TRUE(host.boxes().empty());

@@ -13,7 +13,7 @@ using testing::ScriptTest;
 
 struct AnlysSyn : ScriptTest {
     // One statement analysed as the run would, with the first error box.
-    int analyse(const std::string& stmt, int mode = 0) {
+    int analyse(const std::string& stmt, StmtMode mode = StmtMode::plain) {
         host.clear();
         e.run.stop_req = 0;
         return anlys_syn(e, stmt, mode);
@@ -136,7 +136,7 @@ TEST_F(AnlysSyn, AcceptedStatements) {
     EXPECT_EQ(e.params.changes(), changes);
 
     // The head of the statement is shown in Edit_Seq, then each statement of its block.
-    analyse("if(a==2){ h = 1; }", 1);
+    analyse("if(a==2){ h = 1; }", StmtMode::block);
     std::vector<std::string> shown;
     for (const auto& f : host.effects)
         if (f.kind == testing::Effect::ExprBox) shown.push_back(f.text);
@@ -163,7 +163,7 @@ TEST_F(AnlysSyn, BlocksRunTheirStatementsInOrder) {
     };
     for (const auto& c : cases) {
         e.params.set_lines({"a = 1"});
-        EXPECT_EQ(analyse(c.stmt, 1), 0) << c.stmt << ": " << first_box();
+        EXPECT_EQ(analyse(c.stmt, StmtMode::block), 0) << c.stmt << ": " << first_box();
         EXPECT_EQ(e.params.lines(), c.params) << c.stmt;
     }
 }
@@ -196,7 +196,7 @@ TEST_F(AnlysSyn, AnUnterminatedLastStatementOfABlockIsReported) {
     };
     for (const auto& c : cases) {
         e.params.set_lines({"a = 1"});
-        EXPECT_EQ(analyse(c.stmt, 1), c.code) << c.stmt;
+        EXPECT_EQ(analyse(c.stmt, StmtMode::block), c.code) << c.stmt;
         EXPECT_EQ(first_box(), c.box) << c.stmt;
         if (c.code != 0) {
             EXPECT_EQ(seen()[0].status, "UNTERMINATED STATEMENT IN BLOCK") << c.stmt;
@@ -268,13 +268,13 @@ TEST(CarriesLabel, FirstOccurrenceOrANameBeforeItsColon) {
 
 TEST_F(AnlysSyn, AStopRequestInterruptsBeforeAnything) {
     e.run.stop_req = 1;
-    EXPECT_EQ(anlys_syn(e, "x = 1", 0), stmt_interrupted);
+    EXPECT_EQ(anlys_syn(e, "x = 1", StmtMode::plain), stmt_interrupted);
     EXPECT_EQ(host.status, "中断しました");
     EXPECT_EQ(value("x"), "-");
     EXPECT_TRUE(host.boxes().empty());
     // An empty statement is no statement: nothing is shown.
     host.clear();
-    EXPECT_EQ(anlys_syn(e, "", 0), 0);
+    EXPECT_EQ(anlys_syn(e, "", StmtMode::plain), 0);
     EXPECT_TRUE(host.effects.empty());
 }
 

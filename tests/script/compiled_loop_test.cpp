@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,9 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "graph/plot_buffers.h"
+#include "script/anlys_syn.h"
+#include "script/file_table.h"
 #include "script/qv_exe.h"
 #include "support/fake_host.h"
 #include "support/run_outcome.h"
@@ -64,8 +70,9 @@ struct RunDir {
 struct RunSetup {
     int digit = 14;
     int after = 0;
-    int form = 0;
-    int pbf = 100;  // the batch store's lines at most
+    DispForm form = DispForm::exponent;
+    int points = 100;  // grf_cnt
+    int pbf = 100;     // the batch store's lines at most
     Lines params = {"s = 0", "c = 0", "u = 1"};
 };
 
@@ -76,13 +83,14 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.digit = s.digit;
     e.settings.after = s.after;
     e.settings.disp_form = s.form;
+    e.settings.grf_cnt = s.points;
     e.settings.pbf_siz = s.pbf;
     const RunDir dir;
     e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
     e.params.set_lines(s.params);
     host.expression_lines = data;
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     Outcome o;
     o.code = run_seq(e);
     o.msg = e.msg;
@@ -145,6 +153,18 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=1; i<40; i=i+1){ s = s + POW(i, 0.5) - ROOTN(i*i, 2) + ATAN(i/(i+1)); }"},
         {"for(i=1; i<40; i=i+1){ u = POW(u, 1.01) + EXP(-i) * COS(PAI()*i); c = ABS(c - i); }"},
         {"for(i=-3; i<30; i=i+1){ s = s + LOG(i) + POW(i, 0-2); }"},
+        // Calls whose value underflows to zero or below the normal range
+        // (the library says ERANGE, and that is no error); values taken as
+        // they stand or computed, of more digits than are kept.
+        {"for(i=0; i<12; i=i+1){ s = s + EXP(-i*65) + POW(10, -i*30); c = 0.98765432109876543; "
+         "u = u + (c - 0.98765432109877)*1E20 + (0.12345678901234567 + 0); }"},
+        // Conditions of two lone operands: names and literals of more digits
+        // than are kept, a bound that moves, a bound without a value.
+        {"for(i=0; i<u; i=i+1){ u = u + 0.4; if(s < u) s = s + 1.23456789; if(u == 7.4) c = c + "
+         "1; }"},
+        {"for(i=0; i<30; i=i+1){ u = u*1.00001; if(u >= 1.00010004) c = c + 1; if(-c != -3) s = "
+         "s + 1; }"},
+        {"for(i=0; i<q; i=i+1){ c = c + 1; }"},
         // Signs before names, brackets and calls.
         {"for(i=-9; i<40; i=i+1){ s = s + EXP(-i*1E-2) - 2*(-i) + -(i+c)/7; c = -SQRT(i); }"},
         // Plans that give up half way: a division by zero, a domain error,
@@ -161,6 +181,18 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=3; i>-3; i=i-0.5){ s = s + i; }"},
         {"for(i=99990; i<100010; i=i+1){ c = c + 1; }"},
         {"for(i=1; i<100; i=i*1.5){ c = c + 1; }"},
+        // Integer counters stepped without their steps' code: across 2^45,
+        // just below 10^14, stepped by a constant first or past 2^31, falling
+        // through zero to negatives.
+        {"for(i=35184372088820; i<35184372088845; i=i+1){ c = c + i%7; }"},
+        {"for(i=99999999999980; i<99999999999999; i=i+1){ c = c + 1; }"},
+        {"for(i=-5; i<6; i=1+i){ c = c + i%3; s = s + (-i)%(-4); }"},
+        {"for(i=0; i<2E10; i=i+3000000000){ c = c + 1; }"},
+        {"for(i=7; i>-9; i=i-2){ s = s + i%(-3) - (-i)%4; u = -i*0 + u; }"},
+        // Sums of integers past 10^14 and up to 2^53, many at a tie of the
+        // kept digits; remainders of integers past 2^31.
+        {"for(i=0; i<40; i=i+1){ s = 123456789012300 + i*5; u = u + 999999999999995 - i*50; }"},
+        {"for(i=0; i<30; i=i+1){ s = 9007199254740000 - i*45 + 1; c = (s + i) % 3000000007; }"},
         // The body moves the variable; an endless loop left by a condition.
         {"for(i=0; i<100; i=i+1){ i = i + 2; c = c + 1; }"},
         {"for(i=0; ; i=i+1){ c = c + 1; if(c > 30) goto out; }", "out: s = c;"},
@@ -232,11 +264,42 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
+        // Loops inside loops that run compiled from the second run on: three
+        // deep, without a block, through zero, failing inside at some outer
+        // pass, stuck at five digits, left by a goto to the outer body.
+        {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ for(k=0; k<3; k=k+1){ s = s + i*j - k; } "
+         "} }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; i<j; i=i+1) s = s + i; c = c - j; }"},
+        {"for(j=0; j<3; j=j+1){ for(i=-2; i<3; i=i+1){ c = c + i*j; } }"},
+        {"for(j=0; j<6; j=j+1){ for(i=-2; i<3; i=i+1){ s = s + (j-3)/i; } c = c + 1; }"},
+        {"for(j=0; j<5; j=j+1){ for(i=j; i<j+4; i=i+1){ if(i == 7){ c = c + 1/(i-7); } s = s + "
+         "i; } }"},
+        {"for(j=0; j<3; j=j+1){ for(i=99990; i<100010; i=i+1){ c = c + 1; } }"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; ; i=i+1){ c = c + 1; if(i > j) goto out; } out: s = s + "
+         "c; }"},
+        // An if() of stop() or goto without a block.
+        {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9) stop(1, \"at %c%\"); }"},
+        {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 12) stop(0, \"end\"); }"},
+        {"for(i=0; i<30; i=i+1){ c = c + i; if(c > 100) goto L; }", "L: s = c;"},
+        // sigma(): alone, in a loop, a summand that fails half way, one that
+        // assigns, a falling fractional step, an end false at once, a step
+        // without its sign, a summand with an if(), signs and functions.
+        {"t = sigma(k, k=1, k<=50, +1, k*k);"},
+        {"for(i=0; i<10; i=i+1){ t = sigma(k, k=1, k<=i, +1, k*i); s = s + t; }"},
+        {"t = sigma(k, k=-3, k<=3, +1, 1/k);", "s = k;"},
+        {"t = sigma(k, k=1, k<=10, +1, u = u*1.5);"},
+        {"t = sigma(k, k=10, k>0, -0.5, SQRT(k));"},
+        {"t = sigma(k, k=5, k<3, +1, k);"},
+        {"t = sigma(k, k=1, k<3, 1, k);"},
+        {"t = sigma(k, k=1, k<=20, +1, if(k > 10) k*2);"},
+        {"for(i=1; i<4; i=i+1){ s = sigma(k, k=0, k<30, +1, -k*EXP(-k/i) + s); }"},
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
-             {RunSetup{14, 0, 0}, RunSetup{5, 0, 0}, RunSetup{3, 1, 0}, RunSetup{14, 0, 1},
-              RunSetup{14, 0, 2}, RunSetup{4, 0, 1}, RunSetup{6, 1, 2}})
+             {RunSetup{14, 0, DispForm::exponent}, RunSetup{5, 0, DispForm::exponent},
+              RunSetup{3, 1, DispForm::exponent}, RunSetup{14, 0, DispForm::integer},
+              RunSetup{14, 0, DispForm::delimited}, RunSetup{4, 0, DispForm::integer},
+              RunSetup{6, 1, DispForm::delimited}})
             expect_same(data, s);
     }
 }
@@ -282,6 +345,244 @@ TEST(CompiledLoop, TheBatchStoreLimitIsMetWhereTheStatementPathMeetsIt) {
             s.pbf = pbf;
             expect_same(data, s);
         }
+    }
+}
+
+// The shapes that run compiled write their parameters' lines when someone
+// looks (here: at the end), not on every pass as the statement path does:
+// the area's change count stays far below the number of passes. A loop
+// inside a loop writes the lines it holds once per run of it, from its first
+// pass on: with the outer loop's change and the inner one's start, three
+// lines an outer pass (the statement path's first inner pass made five).
+TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
+    struct Shape {
+        Lines data;
+        uint64_t most;     // changes of the area at most, for 2,000 passes
+        std::string want;  // the last line
+    };
+    const Shape shapes[] = {
+        {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i >= 2000) goto L2;", "goto L1;",
+          "L2: t = s;"},
+         200,
+         "t = 3.9980000000000E6"},
+        {{"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i < 2000){ goto L1; }", "t = s;"},
+         200,
+         "t = 3.9980000000000E6"},
+        {{"i = 0;", "L1: s = s + i;", "if(i % 3 == 0){ c = c + 1; u = u + i; }", "i = i + 1;",
+          "if(i < 2000) goto L1;", "t = c + u;"},
+         200,
+         "t = 6.6700000000000E5"},
+        {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) stop(1, \"at %c%\"); }", "t = c;"},
+         200,
+         "t = 2.0000000000000E3"},
+        {{"for(i=0; i<2000; i=i+1){ c = c + 1; if(c == 5000) goto L2; }", "L2: t = c;"},
+         200,
+         "t = 2.0000000000000E3"},
+        {{"for(i=0; i<200; i=i+1){ for(j=0; j<10; j=j+1){ s = s + i*j; } }", "t = s;"},
+         4 * 200,
+         "t = 8.9550000000000E5"},
+        {{"t = sigma(k, k=1, k<=2000, +1, k*k);"}, 200, "t = 2.6686670000000E9"},
+        {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
+         200,
+         "t = 9.5950000000000E5"},
+    };
+    for (const Shape& sh : shapes) {
+        testing::FakeHost host;
+        host.last_texts = true;
+        host.keep_effects = false;
+        Engine e{host};
+        e.settings.digit = 14;
+        e.params.set_lines({"s = 0", "c = 0", "u = 0"});
+        host.expression_lines = sh.data;
+        const uint64_t before = e.params.changes();
+        e.run.run_mode = RunMode::continuous;
+        EXPECT_EQ(run_seq(e), seq_done) << sh.data[0];
+        EXPECT_EQ(e.params.lines().back(), sh.want) << sh.data[0];
+        EXPECT_LT(e.params.changes() - before, sh.most) << sh.data[0];
+    }
+}
+
+// A loop kept from one run to the next (its statements' plans are those of
+// the same text) is compiled again when a setting its tables depend on
+// changed: the second run refuses the long sum as the statement path does.
+TEST(CompiledLoop, AKeptLoopFollowsTheTableSize) {
+    std::string sum = "s = s + i*j";
+    for (int k = 0; k < 24; ++k)
+        sum += " + 1";
+    const Lines shapes[] = {
+        {"for(i=0; i<3; i=i+1){ for(j=0; j<4; j=j+1){ " + sum + "; } }"},
+        {"i = 0;", "L1: " + sum + ";", "i = i + 1;", "if(i < 5) goto L1;"},
+        {"for(i=0; i<3; i=i+1){ t = sigma(j, j=0, j<4, +1, " + sum.substr(4) + "); }"},
+    };
+    for (const Lines& data : shapes) {
+        std::vector<testing::RunOutcome> outcomes;
+        for (bool compiled : {false, true}) {
+            testing::FakeHost host;
+            host.last_texts = true;
+            Engine e{host};
+            e.settings.digit = 14;
+            e.run.compiled_loops = compiled;
+            e.params.set_lines({"s = 0"});
+            host.expression_lines = data;
+            testing::RunOutcome o;
+            for (int size : {128, 128, 20}) {
+                e.settings.sol_siz = size;
+                e.run.run_mode = RunMode::continuous;
+                o.codes.push_back(run_seq(e));
+                testing::note_state(e, host, o);
+            }
+            outcomes.push_back(o);
+        }
+        EXPECT_EQ(outcomes[1].codes, outcomes[0].codes) << data[0];
+        EXPECT_EQ(outcomes[1].state, outcomes[0].state) << data[0];
+        EXPECT_LT(outcomes[0].codes.back(), 0) << data[0];
+    }
+}
+
+// plot() points are added to the buffers in batches: many batches, kinds
+// fed by several statements in turn, a kind that fills in the middle of a
+// batch, and a pass that hands over with points not yet added.
+TEST(CompiledLoop, PlotBatchesGiveWhatTheStatementPathGives) {
+    const Lines cases[] = {
+        {"for(i=0; i<1200; i=i+1){ plot(i, SIN(i*0.01)); }"},
+        {"for(i=0; i<900; i=i+1){ s = s + i; plot(i, s); plot(i*2, s, 3, 1); plot(-i, c); c = c - "
+         "1; }"},
+        {"for(i=0; i<600; i=i+1){ if(i%7 == 0){ plot(i, c, 4); } plot(i, s); s = s + 1/(i-450); "
+         "c = c + 1; }"},
+        {"for(i=0; i<700; i=i+1){ plot(i, u); if(i == 300){ write(\"x\") } u = u + 0.5; }"},
+    };
+    for (const Lines& data : cases)
+        for (const RunSetup& s :
+             {RunSetup{14, 0, DispForm::exponent, 1000}, RunSetup{5, 1, DispForm::delimited, 1000}})
+            expect_same(data, s);
+}
+
+// A host that asks for the window's view at every plot() and looks at the
+// buffers when the pass after it begins: a frame sees every point made
+// before it.
+class ViewingHost : public testing::FakeHost {
+  public:
+    Engine* engine = nullptr;
+    int plotted = 0;              // plot() texts shown
+    std::vector<int> seen, want;  // the buffers' points at each pass's start, and those made
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (t.find("plot(") != std::string::npos) {
+            ++plotted;
+            engine->params.want_view();
+        } else if (t.find("s = s + i") != std::string::npos && plotted > 0) {
+            const PlotLock held = lock_plots(*engine);
+            seen.push_back(plot_buffers(*engine).plt_dcnt[0]);
+            want.push_back(plotted);
+        }
+    }
+};
+
+TEST(CompiledLoop, AViewFrameSeesEveryPointMadeBeforeIt) {
+    ViewingHost host;
+    Engine e{host};
+    host.engine = &e;
+    e.settings.grf_cnt = 2000;
+    e.params.set_lines({"s = 0"});
+    host.expression_lines = {"for(i=0; i<1000; i=i+1){ s = s + i; plot(i, s); }"};
+    e.run.run_mode = RunMode::continuous;
+    ASSERT_EQ(run_seq(e), 0);
+    ASSERT_EQ(host.seen.size(), 999u);
+    EXPECT_EQ(host.seen, host.want);
+    EXPECT_EQ(plot_buffers(e).plt_dcnt[0], 1000);
+}
+
+// A host that, when a statement's text is shown for the nth time, turns the
+// descriptor of the run's write() stream of a file into one that refuses
+// writes (the file stays as far as it was written out).
+class RefusingHost : public testing::FakeHost {
+  public:
+    Engine* engine = nullptr;
+    std::string file, stmt;
+    int at = 0;
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (t != stmt || --at != 0) return;
+        FileEntry* f = find_file(*engine, file_write, entry_name(*engine, file));
+        ASSERT_TRUE(f && f->file);
+        const int ro = ::open((engine->settings.path + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(ro, 0);
+        ASSERT_GE(::dup2(ro, ::fileno(f->file.get())), 0);
+        ::close(ro);
+    }
+};
+
+struct FailingWrite {
+    Lines data;
+    std::string path;  // the data folder; "" for a folder of the run's own
+    std::string stmt;  // RefusingHost's statement as shown ("" for none) and when
+    int at = 0;
+};
+
+// Both routes of a case run in one folder, emptied before each, so that
+// the messages that name a file name it alike.
+testing::RunOutcome run_failing(const FailingWrite& w, bool compiled, const RunDir& dir) {
+    for (const auto& f : std::filesystem::directory_iterator(dir.path))
+        std::filesystem::remove(f.path());
+    RefusingHost host;
+    Engine e{host};
+    host.engine = &e;
+    host.file = "w.txt";
+    host.stmt = w.stmt;
+    host.at = w.at;
+    e.settings.digit = 14;
+    e.settings.path = w.path.empty() ? dir.path.string() : w.path;
+    e.run.compiled_loops = compiled;
+    e.run.seq_plans = compiled;
+    e.params.set_lines({"s = 0", "c = 0"});
+    host.expression_lines = w.data;
+    e.run.run_mode = RunMode::continuous;
+    testing::RunOutcome o;
+    o.codes.push_back(run_seq(e));
+    testing::note_state(e, host, o);
+    for (const std::string& f : dir.files())
+        o.state.push_back("file " + f);
+    return o;
+}
+
+// A write() that fails inside the compiled passes ends the run exactly as on
+// the statement path: code, message, boxes with the status they came with,
+// line, parameters and what reached the file.
+TEST(CompiledLoop, AWriteThatFailsEndsTheRunAsTheStatementPathDoes) {
+    const std::string loop =
+        "for(i=0; i<3000; i=i+1){ s = s + i; write(w.txt, \"%g %.3g\\n\", i, s); }";
+    const FailingWrite cases[] = {
+        // A device that takes nothing: the write that fills the buffer fails.
+        {{"for(i=0; i<3000; i=i+1){ s = s + i; write(full, \"%g %.3g\\n\", i, s); }", "c = 1;"},
+         "/dev",
+         "",
+         0},
+        {{"for(i=0; i<3000; i=i+1){ write(full, \"%.20g\", i); c = c + 1; }"}, "/dev", "", 0},
+        // A stream whose descriptor stops taking writes after some passes,
+        // from the second pass and within the compiled ones.
+        {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 2},
+        {{loop, "c = 1;"}, "", " write(w.txt, \"%g %.3g\\n\", i, s)", 700},
+        {{"for(i=0; i<900; i=i+1){ if(i > 3){ c = c + 1; } write(w.txt, \"line %g\\n\", c); }"},
+         "",
+         " write(w.txt, \"line %g\\n\", c)",
+         333},
+    };
+    for (const FailingWrite& w : cases) {
+        const RunDir dir;
+        const testing::RunOutcome want = run_failing(w, false, dir);
+        const testing::RunOutcome got = run_failing(w, true, dir);
+        ASSERT_EQ(want.codes, got.codes) << w.data[0];
+        EXPECT_EQ(want.codes[0], stmt_for_failed) << w.data[0];
+        EXPECT_EQ(want.state, got.state) << w.data[0];
+        // The run did fail at a write.
+        EXPECT_NE(std::find_if(want.state.begin(), want.state.end(),
+                               [](const std::string& l) {
+                                   return l.find("CANNOT WRITE FILE") != std::string::npos;
+                               }),
+                  want.state.end())
+            << w.data[0];
     }
 }
 
@@ -334,7 +635,7 @@ TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
         });
         const Lines data{head + "{" + body + " }"};
         expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, 0,
-                                   static_cast<int>(rng() % 3)});
+                                   static_cast<DispForm>(rng() % 3)});
     }
 }
 

@@ -240,7 +240,7 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
         e.settings.digit = c.digit;
         std::string text = c.cond, left, right;
         int op = 0;
-        ASSERT_EQ(anl_if(e, 1, text, 0, left, right, op), if_split) << c.cond;
+        ASSERT_EQ(anl_if(e, IfMode::condition_only, text, 0, left, right, op), if_split) << c.cond;
         EXPECT_EQ(exe_if(e, left, right, op), c.result) << c.cond << " " << c.digit;
     }
     e.settings.digit = 5;
@@ -262,7 +262,7 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
     };
     for (const auto& s : splits) {
         std::string text = s.cond;
-        ASSERT_EQ(anl_if(e, 1, text, 0, l, r, op), if_split) << s.cond;
+        ASSERT_EQ(anl_if(e, IfMode::condition_only, text, 0, l, r, op), if_split) << s.cond;
         EXPECT_EQ(l, s.left) << s.cond;
         EXPECT_EQ(op, s.op) << s.cond;
         EXPECT_EQ(r, s.right) << s.cond;

@@ -13,10 +13,12 @@ using DisplayFormValues = ScriptTest;
 
 TEST_F(DisplayFormValues, ConditionsAndPlotPointsSeeTheValues) {
     struct Case {
-        int form, automatic;
-    } cases[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
+        DispForm form;
+        int automatic;
+    } cases[] = {{DispForm::exponent, 0}, {DispForm::exponent, 1},  {DispForm::integer, 0},
+                 {DispForm::integer, 1},  {DispForm::delimited, 0}, {DispForm::delimited, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.form) + "/" + std::to_string(c.automatic));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.form)) + "/" + std::to_string(c.automatic));
         e.settings.disp_form = c.form;
         e.settings.dgt_auto = c.automatic;
         e.params.set_lines({});
@@ -33,7 +35,7 @@ TEST_F(DisplayFormValues, ConditionsAndPlotPointsSeeTheValues) {
         EXPECT_FALSE(one("eq")) << value("eq");
         // Values equal in the digits shown compare equal: 14 digits only in the
         // integer forms with the automatic digit count.
-        EXPECT_EQ(one("lt"), c.form != 0 && c.automatic == 1) << value("lt");
+        EXPECT_EQ(one("lt"), c.form != DispForm::exponent && c.automatic == 1) << value("lt");
         EXPECT_TRUE(one("huge")) << value("huge");
         PlotBuffers& p = plot_buffers(e);
         ASSERT_EQ(p.plt_cnt, 1);

@@ -89,13 +89,13 @@ TEST_F(GetStmt, StatementsAndTheirLines) {
         // The end resets the run position.
         EXPECT_EQ(last, get_end_of_data);
         EXPECT_EQ(e.line_no, 0);
-        EXPECT_EQ(e.run.run_mode, run_continuous);
+        EXPECT_EQ(e.run.run_mode, RunMode::continuous);
     }
     EXPECT_TRUE(host.boxes().empty());
 }
 
 TEST_F(GetStmt, EachLineReadIsShownInTheStatusBar) {
-    e.run.run_mode = run_step;
+    e.run.run_mode = RunMode::step;
     read_all("a = 1 +\n\t2;");
     std::vector<std::string> shown;
     for (const auto& f : host.effects)
@@ -177,7 +177,7 @@ TEST_F(GetStmt, UnterminatedStatementsAreReported) {
     for (const auto& c : cases) {
         host.clear();
         e.line_no = 0;
-        e.run.run_mode = run_step;
+        e.run.run_mode = RunMode::step;
         std::vector<std::string> got;
         for (const auto& r : read_all(c.text))
             got.push_back(r.text);
@@ -188,7 +188,7 @@ TEST_F(GetStmt, UnterminatedStatementsAreReported) {
             continue;
         }
         EXPECT_EQ(last, code_unterminated) << c.text;
-        EXPECT_EQ(e.run.run_mode, run_continuous) << c.text;
+        EXPECT_EQ(e.run.run_mode, RunMode::continuous) << c.text;
         const auto seen = this->seen();
         ASSERT_EQ(seen.size(), 1u) << c.text;
         EXPECT_EQ(seen[0].text, "文が ; または } で終わっていません") << c.text;
@@ -217,7 +217,7 @@ TEST_F(GetStmt, ARunEndingInsideAStatementIsAnError) {
             << c.data.back();
         EXPECT_EQ(seen()[0].status, c.detail) << c.data.back();
         EXPECT_EQ(e.params.lines(), Lines{"a = 1.0000E0"}) << c.data.back();
-        EXPECT_EQ(e.run.run_mode, run_continuous);
+        EXPECT_EQ(e.run.run_mode, RunMode::continuous);
         EXPECT_EQ(e.line_no, 0);
     }
     // Stepping reaches it as its own step; the next step starts at the top.
@@ -225,8 +225,8 @@ TEST_F(GetStmt, ARunEndingInsideAStatementIsAnError) {
     host.expression_lines = {"a = 1;", "b = 2"};
     e.run.rd_pos = 0;
     e.line_no = 0;
-    EXPECT_EQ(run(host.expression_lines, run_step), seq_stepped);
-    EXPECT_EQ(run(host.expression_lines, run_step), code_unterminated);
+    EXPECT_EQ(run(host.expression_lines, RunMode::step), seq_stepped);
+    EXPECT_EQ(run(host.expression_lines, RunMode::step), code_unterminated);
     EXPECT_EQ(e.run.rd_pos, 0);
 }
 

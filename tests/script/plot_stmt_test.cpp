@@ -144,6 +144,62 @@ TEST_F(Plot, AFailingYLeavesItsXUncounted) {
     EXPECT_EQ(points(0), (std::vector<std::pair<double, double>>{{6, 7}}));
 }
 
+// A point holds each value as its result text reads back, in every display
+// form: the oracle is the text a calculation of the same expression stores.
+TEST_F(Plot, PointsHoldTheValuesTheirTextsShow) {
+    const char* exprs[] = {"1/3",           "1e25/3", "-2/3*1E-30",   "1234567.891",
+                           "9.99999999996", "1E21*7", "SQRT(2)*1000", "-1234.5678"};
+    struct Form {
+        DispForm form;
+        int digit, automatic;
+    } forms[] = {{DispForm::exponent, 3, 0}, {DispForm::exponent, 8, 1},
+                 {DispForm::integer, 3, 0},  {DispForm::integer, 3, 1},
+                 {DispForm::integer, 8, 0},  {DispForm::delimited, 2, 0},
+                 {DispForm::delimited, 8, 1}};
+    auto read_back = [](std::string text) {
+        std::erase(text, ',');
+        return std::stod(text);
+    };
+    for (const Form& f : forms) {
+        e.settings.disp_form = f.form;
+        e.settings.digit = f.digit;
+        e.settings.dgt_auto = f.automatic;
+        for (const char* x : exprs) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(f.form)) + "/" + std::to_string(f.digit) +
+                         "/" + std::to_string(f.automatic) + " " + x);
+            e.params.set_lines({});
+            plt_dat_clr(e);
+            host.clear();
+            const std::string ex(x);
+            ASSERT_EQ(
+                run({"v = " + ex + ";", "plot(" + ex + ", " + ex + ");", "plot(w=" + ex + ", w);"}),
+                0);
+            const double shown = read_back(value("v"));
+            ASSERT_EQ(p().plt_cnt, 2);
+            EXPECT_EQ(points(0), (std::vector<std::pair<double, double>>{{shown, shown}}));
+            // An output parameter in X stores its text as well.
+            EXPECT_EQ(value("w"), value("v"));
+            EXPECT_EQ(points(1), (std::vector<std::pair<double, double>>{{shown, shown}}));
+        }
+    }
+}
+
+TEST_F(Plot, AFailingXAddsNoPoint) {
+    struct Case {
+        const char* line;
+    } cases[] = {{"plot(nosuch, 2);"}, {"plot(1/0, 2);"}, {"plot(SQRT(-1), 2);"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        plt_dat_clr(e);
+        host.clear();
+        EXPECT_LT(run({c.line}), 0);
+        // The kind was opened by the reading of the statement, before X failed.
+        ASSERT_EQ(p().plt_cnt, 1);
+        EXPECT_EQ(p().plt_dcnt[0], 0);
+        EXPECT_EQ(p().plt_data, 0);
+    }
+}
+
 TEST_F(Plot, LoadedDataIsOverwrittenOnlyAfterAsking) {
     p().plt_src = src_data_file;
     host.answers = {Answer::Cancel};

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -120,7 +121,7 @@ TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
     EXPECT_EQ(testing::ScriptTest::seen_boxes(host)[2].label, "行番号: 2");
     EXPECT_EQ(value("c"), "-");
     EXPECT_EQ(host.label, "終了");
-    EXPECT_EQ(e.run.run_mode, run_continuous);
+    EXPECT_EQ(e.run.run_mode, RunMode::continuous);
     EXPECT_EQ(e.line_no, 0);
     EXPECT_EQ(e.run.rd_pos, 0);
 
@@ -293,6 +294,7 @@ TEST_F(RunCommands, AStepAtTheTopStartsTheRunsPoints) {
 class PausingHost : public testing::FakeHost {
   public:
     std::vector<std::string> heads, results;  // every text shown, over all workers
+    std::string order;                        // 'h' for a head, 'r' for a result, in turn
     int every = 0;                            // pause after each every-th of them (0: never)
     bool on_heads = false;                    // count heads instead of results
     std::function<void()> pause;
@@ -300,11 +302,13 @@ class PausingHost : public testing::FakeHost {
     void set_expr_box(const std::string& t) override {
         FakeHost::set_expr_box(t);
         heads.push_back(t);
+        order += 'h';
         if (on_heads) count(heads.size());
     }
     void set_result_box(const std::string& t) override {
         FakeHost::set_result_box(t);
         results.push_back(t);
+        order += 'r';
         if (!on_heads) count(results.size());
     }
 
@@ -329,6 +333,7 @@ struct PausedRuns : ::testing::Test {
         host.expression_lines = data;
         host.results.clear();
         host.heads.clear();
+        host.order.clear();
         host.every = every;
         e.params.clear();
         std::vector<int> codes;
@@ -374,17 +379,47 @@ const Lines arrays{
     "w = a[6] + b[1];",
 };
 
+// sigma() sums with summands that assign, alone, inside a loop, after an if()
+// and inside another sigma(): a pause in a summand keeps the sum so far, and
+// the summand's effect comes once.
+const Lines sigma_sums{
+    "u = 1;",
+    "s = sigma(k, k=1, k<=6, +1, u = u*1.5);",
+    "for(i = 1; i <= 3; i = i + 1){ t = sigma(j, j=0, j<i, +1, j*i + u); v = t + s; }",
+    "if(u > 2) c = sigma(k, k=5, k>=1, -2, u = u - k);",
+    "d = sigma(k, k=1, k<=3, +1, q = sigma(j, j=1, j<=k, +1, u = u + j*k));",
+    "n = 1;",
+    "p[n] = sigma(k, k=1, k<=3, +1, n = n + k);",  // the name as it was at the start
+    "w = s + t + c + d + u + p[1];",
+};
+
+// The workers of a run paused at every every-th head or result of order (as
+// PausingHost records it): a pause takes effect at the next statement
+// boundary, and one comes before each head and after the last statement, so
+// pauses asked between the same two heads are one. (A sigma() shows its sum
+// right after its last summand's value.)
+size_t workers(const std::string& order, char point, int every) {
+    std::set<size_t> boundaries;
+    size_t heads = 0, n = 0;
+    for (char c : order) {
+        heads += c == 'h';
+        if (c == point && ++n % static_cast<size_t>(every) == 0) boundaries.insert(heads);
+    }
+    return boundaries.size() + 1;
+}
+
 // Paused and resumed at every statement boundary in turn: the same statements
 // and values in the same order as a run without a pause, ending once with
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
-    for (const Lines* data : {&nested_blocks, &loops_and_gotos, &arrays}) {
+    for (const Lines* data : {&nested_blocks, &loops_and_gotos, &arrays, &sigma_sums}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
             const auto want_heads = host.heads;
             const auto want_results = host.results;
             const auto want_params = e.params.lines();
+            const std::string want_order = host.order;
             ASSERT_GT(want_results.size(), 10u);
             for (bool on_heads : {false, true}) {
                 host.on_heads = on_heads;
@@ -395,7 +430,8 @@ TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
                                               (on_heads ? " head " : " result ") +
                                               std::to_string(every);
                     EXPECT_EQ(codes.back(), 0) << point;
-                    EXPECT_EQ(codes.size(), points / every + 1) << point;
+                    EXPECT_EQ(codes.size(), workers(want_order, on_heads ? 'h' : 'r', every))
+                        << point;
                     EXPECT_EQ(host.heads, want_heads) << point;
                     EXPECT_EQ(host.results, want_results) << point;
                     EXPECT_EQ(e.params.lines(), want_params) << point;
@@ -407,7 +443,7 @@ TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
     }
 }
 
-// A loop made by a label and goto runs compiled for a host that shows the
+// A loop made by a label and goto, or a sigma(), runs compiled for a host that shows the
 // last texts, which sees its values when it asks for a view (once a frame).
 // Paused at every view in turn and resumed: the same values and lines as a
 // run without a pause, the statement path taking over where the pause came.
@@ -419,48 +455,71 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
             if (engine) engine->params.want_view();
         }
     };
-    const Lines data{"i = 0;",     "s = 0;",    "L1: s = s + i*2;",
-                     "i = i + 1;", "c = -s/3;", "if(i < 40) goto L1;",
-                     "t = s + c;"};
-    for (bool compiled : {false, true}) {
-        ViewingHost vh;
-        vh.last_texts = true;
-        vh.keep_effects = false;
-        Engine ve{vh};
-        vh.engine = &ve;
-        ve.run.compiled_loops = compiled;
-        RunControl vrc{ve};
-        vh.pause = [&] { vrc.pause(); };
-        vh.expression_lines = data;
-        ASSERT_TRUE(vrc.exe());
-        ASSERT_EQ(vrc.wait(), 0);
-        const auto want = ve.params.lines();
-        ASSERT_EQ(want.back(), "t = 1.0400E3");
-        const size_t heads = vh.heads.size();
-        // (A later run shows fewer heads: its statements are analysed.)
-        int paused = 0;
-        for (int every = 1; every <= static_cast<int>(heads) + 1; ++every) {
-            vh.heads.clear();
-            vh.results.clear();
-            vh.every = every;
-            vh.on_heads = true;
-            ve.params.clear();
+    struct Shape {
+        Lines data;
+        std::string want;  // the last line
+    };
+    const Shape shapes[] = {
+        {{"i = 0;", "s = 0;", "L1: s = s + i*2;", "i = i + 1;", "c = -s/3;", "if(i < 40) goto L1;",
+          "t = s + c;"},
+         "t = 1.0400E3"},
+        // The goto back unconditional, or in an if() block; if() blocks in
+        // the loop; loops inside loops.
+        {{"i = 0;", "s = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i >= 40) goto L2;", "goto L1;",
+          "L2: t = s;"},
+         "t = 1.5600E3"},
+        {{"i = 0;", "s = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i < 40){ goto L1; }", "t = s;"},
+         "t = 1.5600E3"},
+        {{"i = 0;", "s = 0;", "c = 0;", "L1: s = s + i;", "if(i % 3 == 0){ c = c + 1; s = s - 1; }",
+          "i = i + 1;", "if(i < 40) goto L1;", "t = s + c;"},
+         "t = 7.8000E2"},
+        {{"s = 0;", "for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ s = s + i*j; } }", "t = s;"},
+         "t = 3.1500E2"},
+        // sigma() hands its sum over with the pass.
+        {{"u = 1;", "v = 0;", "t = sigma(k, k=1, k<=40, +1, u = u*1.01);", "w = t + u;"},
+         "w = 5.0860E1"},
+    };
+    for (const Shape& shape : shapes) {
+        for (bool compiled : {false, true}) {
+            ViewingHost vh;
+            vh.last_texts = true;
+            vh.keep_effects = false;
+            Engine ve{vh};
+            vh.engine = &ve;
+            ve.run.compiled_loops = compiled;
+            RunControl vrc{ve};
+            vh.pause = [&] { vrc.pause(); };
+            vh.expression_lines = shape.data;
             ASSERT_TRUE(vrc.exe());
-            std::vector<int> codes;
-            for (codes.push_back(vrc.wait()); codes.back() == 1 && codes.size() < 10000;
-                 codes.push_back(vrc.wait())) {
-                EXPECT_EQ(vh.status, "ステップ実行");
-                EXPECT_TRUE(vrc.restart());
+            ASSERT_EQ(vrc.wait(), 0);
+            const auto want = ve.params.lines();
+            ASSERT_EQ(want.back(), shape.want) << shape.data[2];
+            const size_t heads = vh.heads.size();
+            // (A later run shows fewer heads: its statements are analysed.)
+            int paused = 0;
+            for (int every = 1; every <= static_cast<int>(heads) + 1; ++every) {
+                vh.heads.clear();
+                vh.results.clear();
+                vh.every = every;
+                vh.on_heads = true;
+                ve.params.clear();
+                ASSERT_TRUE(vrc.exe());
+                std::vector<int> codes;
+                for (codes.push_back(vrc.wait()); codes.back() == 1 && codes.size() < 10000;
+                     codes.push_back(vrc.wait())) {
+                    EXPECT_EQ(vh.status, "ステップ実行");
+                    EXPECT_TRUE(vrc.restart());
+                }
+                const std::string point = shape.data[2] + (compiled ? " compiled" : " statements") +
+                                          " every " + std::to_string(every);
+                EXPECT_EQ(codes.back(), 0) << point;
+                paused += codes.size() > 1 ? 1 : 0;
+                EXPECT_EQ(ve.params.lines(), want) << point;
+                EXPECT_EQ(vh.label, "終了") << point;
+                EXPECT_EQ(vh.status, "正常終了") << point;
             }
-            const std::string point = std::string(compiled ? "compiled" : "statements") +
-                                      " every " + std::to_string(every);
-            EXPECT_EQ(codes.back(), 0) << point;
-            paused += codes.size() > 1 ? 1 : 0;
-            EXPECT_EQ(ve.params.lines(), want) << point;
-            EXPECT_EQ(vh.label, "終了") << point;
-            EXPECT_EQ(vh.status, "正常終了") << point;
+            EXPECT_GE(paused, 5) << shape.data[2] << (compiled ? " compiled" : " statements");
         }
-        EXPECT_GE(paused, 5) << (compiled ? "compiled" : "statements");
     }
 }
 
@@ -504,7 +563,7 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
               (Lines{"a = 3.0000E0", "i = 3.0000E0", "b = 3.0000E1", "c = 3.0000E0"}));
 
     // Stepping from every pause point gives what an uninterrupted run gives.
-    for (const Lines* d : {&nested_blocks, &loops_and_gotos, &arrays}) {
+    for (const Lines* d : {&nested_blocks, &loops_and_gotos, &arrays, &sigma_sums}) {
         ASSERT_EQ(run(*d, 0, false), std::vector<int>{0});
         const auto want_results = host.results;
         const auto want_params = e.params.lines();
@@ -584,6 +643,164 @@ TEST_F(PausedRuns, CancelOrRestartFromAPauseInsideALoop) {
                                    "3.0000E0", "3.0000E1", "6.0000E0", "6.0000E1", "6.0000E0"}));
     EXPECT_EQ(e.params.lines(),
               (Lines{"a = 6.0000E0", "i = 4.0000E0", "b = 6.0000E1", "c = 6.0000E0"}));
+}
+
+// A sigma() whose summand assigns, paused in its summand. The pause is asked
+// at a head: that of the statement stops it before its first summand, that of
+// pass n before pass n + 1.
+struct PausedSigma : PausedRuns {
+    const Lines data{"u = 1;", "s = sigma(k, k=1, k<=7, +1, u = u*1.5);", "r = s;"};
+    static constexpr int passes = 7;
+    // The oracle: the same passes computed here (1.5^k is exact in a double).
+    double u_after(int pass) const { return std::pow(1.5, pass); }
+    double sum() const {
+        double s = 0.0;
+        for (int k = 1; k <= passes; ++k)
+            s += u_after(k);
+        return s;
+    }
+    Lines want_results, want_params;
+
+    PausedSigma() { e.settings.digit = 14; }
+    double number(const std::string& name) const {
+        for (const auto& l : e.params.lines())
+            if (l.rfind(name + " = ", 0) == 0) return number_value(l.substr(name.size() + 3));
+        return std::nan("");
+    }
+    bool has(const std::string& name) const { return !std::isnan(number(name)); }
+    // A run without a pause, on the route chosen.
+    void reference(bool compiled) {
+        e.run.compiled_loops = compiled;
+        ASSERT_EQ(run(data, 0, false), std::vector<int>{0});
+        want_results = host.results;
+        want_params = e.params.lines();
+        ASSERT_EQ(number("s"), sum());
+        ASSERT_EQ(number("u"), u_after(passes));
+    }
+    // F5 and a pause before the summand of pass `before` (1 to 7).
+    void pause_before(int before) {
+        host.expression_lines = data;
+        host.results.clear();
+        host.heads.clear();
+        host.on_heads = true;
+        host.every = before + 1;
+        host.pause = [this, armed = true]() mutable {
+            if (std::exchange(armed, false)) rc.pause();
+        };
+        e.params.clear();
+        ASSERT_TRUE(rc.exe());
+        ASSERT_EQ(rc.wait(), seq_stepped);
+        host.every = 0;
+    }
+};
+
+// Paused before the first, a middle and the last pass: the pause keeps the
+// sum, the loop variable and the pass, and F7 goes on there, on the compiled
+// and the statement route alike, as a run that was never paused.
+TEST_F(PausedSigma, ResumeGoesOnWithTheSumSoFar) {
+    for (bool compiled : {true, false}) {
+        reference(compiled);
+        for (int before : {1, 4, passes}) {
+            const std::string point =
+                std::to_string(before) + (compiled ? " compiled" : " statements");
+            pause_before(before);
+            EXPECT_EQ(host.status, "ステップ実行") << point;
+            EXPECT_EQ(host.label, "行番号: 2") << point;
+            EXPECT_FALSE(has("s")) << point;
+            EXPECT_EQ(number("u"), u_after(before - 1)) << point;
+            EXPECT_EQ(number("k"), before) << point;
+            ASSERT_NE(e.run.suspended, nullptr) << point;
+
+            ASSERT_TRUE(rc.restart());
+            EXPECT_EQ(rc.wait(), seq_done) << point;
+            EXPECT_EQ(host.results, want_results) << point;
+            EXPECT_EQ(e.params.lines(), want_params) << point;
+            EXPECT_EQ(number("s"), sum()) << point;
+            EXPECT_EQ(number("r"), sum()) << point;
+            EXPECT_EQ(number("u"), u_after(passes)) << point;
+            EXPECT_EQ(number("k"), passes + 1) << point;
+            EXPECT_EQ(host.status, "正常終了") << point;
+            EXPECT_EQ(host.label, "終了") << point;
+        }
+    }
+}
+
+// F4 from a pause before the first summand runs one summand a step; the step
+// of the last one assigns the sum, the next runs the statement after it.
+TEST_F(PausedSigma, StepRunsOneSummandAtATime) {
+    reference(true);
+    pause_before(1);
+    for (int pass = 1; pass <= passes + 1; ++pass) {
+        const std::string point = "step " + std::to_string(pass);
+        const size_t before = host.results.size();
+        ASSERT_TRUE(rc.step());
+        ASSERT_EQ(rc.wait(), seq_stepped) << point;
+        EXPECT_EQ(host.status, "ステップ実行") << point;
+        // The summand's value, and after the last one the sum; then r = s.
+        const size_t shown = pass >= passes ? 2 - (pass > passes) : 1;
+        ASSERT_EQ(host.results.size(), before + shown) << point;
+        EXPECT_EQ(host.results, Lines(want_results.begin(),
+                                      want_results.begin() + static_cast<long>(before + shown)))
+            << point;
+        if (pass <= passes) {
+            EXPECT_EQ(host.label, "行番号: 2") << point;
+            EXPECT_EQ(number("u"), u_after(pass)) << point;
+            EXPECT_EQ(number("k"), pass + 1) << point;
+            EXPECT_EQ(has("s"), pass == passes) << point;
+        } else {
+            EXPECT_EQ(host.label, "行番号: 3") << point;
+            EXPECT_EQ(number("r"), sum()) << point;
+        }
+    }
+    ASSERT_TRUE(rc.step());
+    EXPECT_EQ(rc.wait(), seq_done);
+    EXPECT_EQ(host.label, "終了");
+    EXPECT_EQ(host.results, want_results);
+    EXPECT_EQ(e.params.lines(), want_params);
+}
+
+// F8 from a pause inside a sigma() drops it: the next step starts at the top
+// and the sum is made from its start. F5 from such a pause starts from the top
+// too, and a cancel while the resumed sigma() runs ends it unassigned.
+TEST_F(PausedSigma, CancelOrRestartFromAPauseInTheSummand) {
+    reference(true);
+    pause_before(4);
+    rc.cancel();
+    EXPECT_EQ(e.run.rd_pos, 0);
+    EXPECT_EQ(e.line_no, 0);
+    EXPECT_EQ(e.run.suspended, nullptr);
+    EXPECT_FALSE(has("s"));
+    ASSERT_TRUE(rc.step());
+    ASSERT_EQ(rc.wait(), seq_stepped);
+    EXPECT_EQ(host.label, "行番号: 1");
+    EXPECT_EQ(number("u"), 1.0);
+    ASSERT_TRUE(rc.restart());
+    EXPECT_EQ(rc.wait(), seq_done);
+    EXPECT_EQ(e.params.lines(), want_params);
+
+    pause_before(4);
+    ASSERT_TRUE(rc.exe());
+    EXPECT_EQ(rc.wait(), seq_done);
+    EXPECT_EQ(host.results.size(), 4 + want_results.size());  // "1" and three passes first
+    EXPECT_EQ(e.params.lines(), want_params);
+
+    // Resumed before pass 2 and cancelled at the head of pass 5 (the resumed
+    // worker's fourth): passes 2 to 5 ran once, nothing is assigned, and the
+    // position is the top.
+    pause_before(2);
+    host.every = 1;
+    const size_t heads = host.heads.size();
+    host.pause = [this, heads] {
+        if (host.heads.size() == heads + 4) rc.cancel();
+    };
+    ASSERT_TRUE(rc.restart());
+    EXPECT_EQ(rc.wait(), stmt_interrupted);
+    EXPECT_EQ(host.status, "中断しました");
+    EXPECT_EQ(host.label, "終了");
+    EXPECT_FALSE(has("s"));
+    EXPECT_EQ(number("u"), u_after(5));
+    EXPECT_EQ(e.run.rd_pos, 0);
+    EXPECT_EQ(e.run.suspended, nullptr);
 }
 
 // The worker waits at a chosen point until the test thread lets it go, so

@@ -18,9 +18,9 @@ struct ScriptTest : ::testing::Test {
     FakeHost host;
     Engine e{host};
 
-    // Runs lines as the expression data, the way a worker started by F5 (mode
-    // 0) or F4 (mode 1) does, but on this thread.
-    int run(const std::vector<std::string>& lines, int mode = 0) {
+    // Runs lines as the expression data, the way a worker started by F5
+    // (continuous) or F4 (step) does, but on this thread.
+    int run(const std::vector<std::string>& lines, RunMode mode = RunMode::continuous) {
         host.expression_lines = lines;
         e.run.run_mode = mode;
         e.run.stop_req = 0;

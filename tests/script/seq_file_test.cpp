@@ -43,7 +43,7 @@ TEST_F(SeqFile, SavedFileReadsBackTheSame) {
     const Lines expression{"# 表示のテスト", "x = 2*3;  # 掛け算",
                            "for(i=0; i<3; i=i+1){ s = s + i; }", ""};
     e.params.set_lines({"x = 6.0000E0", "s = 1; note", "r = 4.7k"});
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     e.settings.digit = 9;
     e.settings.sol_siz = 150;
     e.settings.after = 1;
@@ -58,7 +58,7 @@ TEST_F(SeqFile, SavedFileReadsBackTheSame) {
     ASSERT_TRUE(read_text_file(file, lines));
     EXPECT_EQ(split_seq_lines(back, lines), expression);
     EXPECT_EQ(back.params.lines(), (Lines{"x=6.0000E0", "s=1", "r=4.7k"}));
-    EXPECT_EQ(back.settings.disp_form, 2);
+    EXPECT_EQ(back.settings.disp_form, DispForm::delimited);
     EXPECT_EQ(back.settings.digit, 9);
     EXPECT_EQ(back.settings.sol_siz, 150);
     EXPECT_EQ(back.settings.after, 1);
@@ -180,7 +180,7 @@ TEST_F(SeqFile, MarkersAreFoundInEitherCase) {
     const Lines lines{"x;", "  --- end-of-seq ---", "a = 1", "---end-of-para---", "1"};
     EXPECT_EQ(split_seq_lines(e, lines), Lines{"x;"});
     EXPECT_EQ(e.params.lines(), Lines{"a=1"});
-    EXPECT_EQ(e.settings.disp_form, 1);
+    EXPECT_EQ(e.settings.disp_form, DispForm::integer);
 }
 
 // A marker text inside a quoted string is text, so a saved file that speaks of
@@ -241,7 +241,8 @@ TEST_F(SeqFile, SettingsAreMadeValid) {
         {{"3", "2", "5", "1", "39", "19", "15", "99", "59", "99", "9"}, defaults},
         {{"2", "1", "1", "16", "40", "207", "16", "100", "60", "100", "10", "/tmp/x"},
          with([](Settings& s) {
-             s.disp_form = 2, s.ovwrite = 1, s.after = 1, s.digit = 16, s.rd_buf = 40;
+             s.disp_form = DispForm::delimited, s.ovwrite = 1, s.after = 1, s.digit = 16,
+             s.rd_buf = 40;
              s.sol_siz = 207, s.pn_buf = 16, s.redfnc_bf = 60, s.algbf_lng = 10, s.path = "/tmp/x";
          })},
         // a line that is no integer keeps the old setting; missing lines too

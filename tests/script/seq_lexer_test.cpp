@@ -136,7 +136,7 @@ TEST_F(SeqLexerTest, WhatIsColouredPlainIsWhatRuns) {
     const std::vector<std::string> expected = {"....n..uuuuuu", "....n..cccccccc",
                                                "lll.....n..uuuuuu", "....n.c", "..n..uuuuuu"};
     EXPECT_EQ(masks(host.expression_lines), expected);
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     e.run.stop_req = 0;
     run_seq(e);
     std::vector<std::string> names;

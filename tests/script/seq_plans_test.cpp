@@ -39,13 +39,13 @@ RunOutcome run(const Lines& data, const RunSetup& s, bool plans) {
     host.expression_lines = data;
     RunOutcome o;
     if (s.steps == 0) {
-        e.run.run_mode = run_continuous;
+        e.run.run_mode = RunMode::continuous;
         o.codes.push_back(run_seq(e));
         testing::note_state(e, host, o);
         return o;
     }
     for (int k = 0; k < s.steps; ++k) {
-        e.run.run_mode = run_step;
+        e.run.run_mode = RunMode::step;
         o.codes.push_back(run_seq(e));
         testing::note_state(e, host, o);
     }
@@ -93,6 +93,26 @@ const std::vector<Lines> goto_cases = {
     {"i = 0;", "L1: i = i + 1;", "plot(i, -i);", "if(i > 5) c = c + 2;", "if(i < 30) goto L1;"},
     {"j = 0;", "L0: i = 0;", "j = j + 1;", "L1: i = i + 1;", "s = s + i*j;", "if(i < 7) goto L1;",
      "if(j < 5) goto L0;"},
+    // A goto back that is unconditional, left by a goto forward; one in an
+    // if() block, also one whose condition fails to compute; a stop() that
+    // ends an endless one.
+    {"i = 0;", "L1: s = s + i*2;", "i = i + 1;", "if(i >= 60) goto L2;", "goto L1;", "L2: c = i;"},
+    {"i = 0;", "L1: s = s + i;", "i = i + 1;", "if(i < 40){ goto L1; }", "c = i;"},
+    {"i = 0;", "L1: i = i + 1;", "c = c + i;", "if(10/(7-i) > 0){ goto L1; }", "s = c;"},
+    {"i = 0;", "L1: i = i + 1;", "if(i == 50) stop(0, \"end %i%\");", "goto L1;"},
+    // Straight-line statements with if() blocks between the label and the
+    // goto: blocks that run, fail half way, leave by goto, hold a stop().
+    {"i = 0;", "L1: s = s + i;", "if(i % 3 == 0){ c = c + 1; u = u * 1.5; }", "i = i + 1;",
+     "if(i < 40) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "if(i > 3){ c = c + 1; s = s + 1/(i-9); u = u + 1; }",
+     "if(i < 20) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "if(i > 5){ c = c + i; goto L2; }", "goto L1;", "L2: s = c;"},
+    {"i = 0;", "L1: i = i + 1;", "if(i > 2){ if(i < 6){ c = c + 1; } s = s + c; }",
+     "if(i == 7){ stop(1, \"at %i%\"); }", "if(i < 12) goto L1;"},
+    // sigma() and for() loops inside a goto loop.
+    {"i = 0;", "L1: i = i + 1;", "t = sigma(k, k=1, k<=i, +1, k*k);", "s = s + t;",
+     "if(i < 15) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "for(j=0; j<i; j=j+1){ s = s + i*j; }", "if(i < 15) goto L1;"},
     // Two labels of one name: the first wins. A label inside a quoted text
     // is no label.
     {"i = 0;", "stop(1, \"X1: here\");", "X1: i = i + 1;", "X1: c = c + 5;", "if(i < 6) goto X1;"},
@@ -136,15 +156,15 @@ TEST(SeqPlans, AnotherTextIsReadAnew) {
     Engine e{host};
     e.params.set_lines({"s = 0"});
     host.expression_lines = {"i = 0;", "L1: i = i + 1;", "if(i < 3) goto L1;", "s = i;"};
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     EXPECT_EQ(run_seq(e), seq_done);
     EXPECT_EQ(e.params.lines()[0], "s = 3.0000E0");
     host.expression_lines = {"i = 0;", "L1: i = i + 2;", "if(i < 9) goto L1;", "s = i;"};
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     EXPECT_EQ(run_seq(e), seq_done);
     EXPECT_EQ(e.params.lines()[0], "s = 1.0000E1");
     e.settings.rd_buf = 12;  // "if(i < 9) goto L1;" no longer fits
-    e.run.run_mode = run_continuous;
+    e.run.run_mode = RunMode::continuous;
     EXPECT_LT(run_seq(e), 0);
 }
 

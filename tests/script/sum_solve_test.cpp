@@ -24,7 +24,7 @@ struct SumSolve : ScriptTest {
     // The value of an expression over the current parameters.
     double eval(const std::string& expr) {
         std::string out;
-        EXPECT_GE(solv_calc(e, expr, calc_silent, out), 0) << expr;
+        EXPECT_TRUE(ok(solv_calc(e, expr, calc_silent, out))) << expr;
         return std::stod(out);
     }
 };
@@ -96,7 +96,7 @@ TEST_F(SumSolve, SigmaRefusals) {
 TEST_F(SumSolve, SigmaStopsAtAPause) {
     // The summand is a statement: a pause before it ends the sum unassigned.
     e.run.stop_req = 1;
-    EXPECT_EQ(anlys_syn(e, "s = sigma(k, k=1, k<=4, +1, k)", 0), stmt_interrupted);
+    EXPECT_EQ(anlys_syn(e, "s = sigma(k, k=1, k<=4, +1, k)", StmtMode::plain), stmt_interrupted);
     EXPECT_EQ(value("s"), "-");
     EXPECT_EQ(host.status, "中断しました");
 }

@@ -57,6 +57,13 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
         // No value left: the placeholder writes nothing; a last "%" ends the text.
         {R"(write(o.txt, "%v-%v.", 1);)", "1.00000000E+00-."},
         {R"(write(o.txt, "x%", 2);)", "x2.00000000E+00"},
+        // The text is written in code page 932, each piece between values on
+        // its own: one with a character that has no form there stays UTF-8.
+        {R"(write(o.txt, "値=%v 円\n", 3);)", "\x92l=3.00000000E+00 \x89~\r\n"},
+        {R"(write(o.txt, "😀%.1値", 3);)",
+         "\xf0\x9f\x98\x80"
+         "3.0E+00\x92l"},
+        {R"(write(o.txt, "😀値");)", "\xf0\x9f\x98\x80\xe5\x80\xa4"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir / "o.txt");
@@ -66,10 +73,10 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
     }
     // A value shown with delimiters is its value, not the digits before the comma.
     std::filesystem::remove(dir / "o.txt");
-    e.settings.disp_form = 2;
+    e.settings.disp_form = DispForm::delimited;
     EXPECT_EQ(run({R"(write(o.txt, "%v", 1234567);)"}), 0);
     EXPECT_EQ(slurp("o.txt"), "1.23456700E+06");
-    e.settings.disp_form = 0;
+    e.settings.disp_form = DispForm::exponent;
     // Brackets, braces, ";" and quotes inside the text belong to it.
     std::filesystem::remove(dir / "o.txt");
     EXPECT_EQ(run({R"(write(o.txt, "a;b {c} f(x) = \"y)\" %v", 1);)"}), 0);
@@ -284,7 +291,8 @@ TEST_F(WriteRead, OutputThatCannotBeWrittenFailsTheRun) {
     }
     // A step keeps its files open, written out: a failure ends the run there.
     host.clear();
-    EXPECT_EQ(run({R"(write(full, "a");)", R"(write(full, "b");)"}, run_step), stmt_write_failed);
+    EXPECT_EQ(run({R"(write(full, "a");)", R"(write(full, "b");)"}, RunMode::step),
+              stmt_write_failed);
     EXPECT_FALSE(e.run.under_way);
     EXPECT_EQ(find_file(e, file_write, "/dev/full"), nullptr);
 }

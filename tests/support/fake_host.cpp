@@ -2,6 +2,8 @@
 // FakeHost: every effect recorded in order, boxes answered from a script.
 #include "support/fake_host.h"
 
+#include <new>
+
 namespace qv::testing {
 
 namespace {
@@ -32,6 +34,10 @@ Answer FakeHost::message_box(const std::string& text, const std::string& caption
     e.icon = icon;
     e.answer = a;
     record(e);
+    if (!bad_alloc_at.empty() && text == bad_alloc_at) {
+        bad_alloc_at.clear();
+        throw std::bad_alloc();
+    }
     return a;
 }
 

@@ -28,6 +28,9 @@ class FakeHost : public Host {
     std::deque<Answer> answers;
     bool keep_effects = true;  // off for long runs that need only the final state
     bool last_texts = false;   // shows_last_texts: the boxes as a window shows them
+    // The next box with this text throws std::bad_alloc, as memory running
+    // out while it is shown would; it is recorded first.
+    std::string bad_alloc_at;
 
     std::string status, label, expr, result;
     std::vector<std::string> expression_lines;

@@ -92,15 +92,22 @@ inline bool same_bits(double x, double y) {
     return a == b;  // a zero's sign counts too
 }
 
-// Whether round_digits gives what the library's text gives, and whether the
-// engine's own text (ftoa_f's exponent form, up to 14 digits) reads back as
-// the same value.
+// Whether round_digits (and the plans' inline round_digits_14 and
+// round_finite_14) gives what the
+// library's text gives, and whether the engine's own text (ftoa_f's exponent
+// form, up to 14 digits) reads back as the same value.
 inline bool agrees(const Case& c) {
     const double text = round_digits_by_text(c.value, c.digits);
     if (!same_bits(round_digits(c.value, c.digits), text)) return false;
+    if (c.digits == 14 && !same_bits(round_digits_14(c.value), text)) return false;
+    if (c.digits == 14) {
+        double step = 0.0;
+        const bool finite = round_finite_14(c.value, step);
+        if (finite != std::isfinite(c.value) || (finite && !same_bits(step, text))) return false;
+    }
     if (c.digits > 14 || !std::isfinite(c.value)) return true;
     std::string own;
-    ftoa_f(c.value, own, c.digits, 23, form_exponent, 0);
+    ftoa_f(c.value, own, c.digits, 23, DispForm::exponent, 0);
     return same_bits(atof(own), text);
 }
 

@@ -68,7 +68,7 @@ inline void note_state(Engine& e, const FakeHost& host, RunOutcome& o) {
     s.push_back("expr " + host.expr + " | result " + host.result);
     s.push_back("last " + e.calc.last_result + " " + bits(e.calc.last_value));
     s.push_back("line " + std::to_string(e.line_no) + " rd " + std::to_string(e.run.rd_pos) +
-                " mode " + std::to_string(e.run.run_mode.load()));
+                " mode " + std::to_string(static_cast<int>(e.run.run_mode.load())));
     for (const std::string& l : e.params.lines())
         s.push_back("param " + l);
     for (const std::string& f : seen_effects(host))

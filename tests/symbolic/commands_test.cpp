@@ -166,7 +166,7 @@ TEST_F(Commands, FormingOffersNoRetryThatCannotHelp) {
         host.expression_lines.clear();
         select(c.selection, {"x"});
         host.answers = {Answer::Ok, Answer::Ok};
-        EXPECT_LT(forming(e, dialog), 0) << c.selection;
+        EXPECT_TRUE(failed(forming(e, dialog))) << c.selection;
         EXPECT_EQ(boxes(), c.boxes) << c.selection;
         EXPECT_EQ(host.expression_lines.size(), c.lines) << c.selection;
     }
@@ -174,7 +174,7 @@ TEST_F(Commands, FormingOffersNoRetryThatCannotHelp) {
 
 TEST_F(Commands, CopyKeepsTheFirstExpression) {
     host.selection = "a + b; c+d;";
-    EXPECT_EQ(sq_copy(e), 0);
+    EXPECT_EQ(sq_copy(e), SymCode{0});
     EXPECT_EQ(e.symbolic.cpbuf, "a+b");
     EXPECT_EQ(e.symbolic.cpbuf_state, cpbuf_valid);
     EXPECT_EQ(cpbuf_dialog_text(e), "a+b");
@@ -233,7 +233,7 @@ TEST_F(Commands, SubstReplacesTheChosenNames) {
     for (const auto& c : cases) {
         host.expression_lines.clear();
         host.selection = c.cpbuf;
-        ASSERT_EQ(sq_copy(e), 0);
+        ASSERT_EQ(sq_copy(e), SymCode{0});
         select(c.selection, c.vars);
         subst(e, dialog);
         EXPECT_EQ(host.expression_lines, std::vector<std::string>{c.line}) << c.selection;

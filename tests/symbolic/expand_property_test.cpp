@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ TEST_F(ExpandOracle, ExpansionKeepsTheValue) {
         host.clear();
 
         std::string seq = text;
-        ASSERT_EQ(expand(e, seq, 64 * 1024), 0) << text << " " << host.status;
+        ASSERT_EQ(expand(e, seq, 64 * 1024), SymCode{0}) << text << " " << host.status;
         double sum = 0, size = 0;
         ASSERT_TRUE(testing::seq_value(e, seq, sum, size)) << text << " -> " << seq;
         // Relative to the size of the terms: terms that cancel lose digits in
@@ -139,7 +141,7 @@ struct ProductGen {
 struct Route {
     testing::FakeHost host;
     Engine e{host};
-    int code = 0;
+    SymCode code{0};
     std::string text;
     std::vector<std::string> seen;
 
@@ -159,9 +161,10 @@ struct ExpandRoutes : ::testing::Test {
     // Whether the term form takes the input at all (with room enough).
     bool by_terms(const std::string& input) {
         ResolutionTable table(terms.e.settings.sol_siz, 1 << 20);
-        const int rows = solved(terms.e, input, table);
+        const SolvedCode rows = solved(terms.e, input, table);
         std::string out;
-        return rows > 0 && expand_terms(table, rows, {1 << 20, 1 << 20, 1 << 20}, out);
+        return count_of(rows) > 0 &&
+               expand_terms(table, count_of(rows), {1 << 20, 1 << 20, 1 << 20}, out);
     }
 
     void compare(const std::string& input, int size) {
@@ -360,28 +363,34 @@ struct BigCoefGen {
     }
 };
 
-// The inputs whose expansion sympy finds wrong, as "input -> seq" lines; one
-// line "no python3" when sympy could not be run.
-std::vector<std::string> sympy_mismatches(
-    const std::vector<std::pair<std::string, std::string>>& cases) {
-    char path[] = "/tmp/qv_bigcoefXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {"no temporary file"};
-    {
-        std::string text;
-        for (const auto& [in, out] : cases)
-            text += in + "\t" + out + "\n";
-        if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            return {"short write"};
+// A temporary file holding text, removed with its holder.
+struct TempFile {
+    std::string path;
+    bool ok = false;
+    explicit TempFile(const std::string& text) {
+        char name[] = "/tmp/qv_oracleXXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) return;
+        path = name;
+        ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         close(fd);
     }
-    const std::string script =
-        "import sys, sympy\n"
-        "for line in open(sys.argv[1]):\n"
-        "    a, b = line.rstrip('\\n').split('\\t')\n"
-        "    if sympy.expand(sympy.sympify(a) - sympy.sympify(b)) != 0: print(a + ' -> ' + b)\n"
-        "print('done')\n";
-    const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + path;
+    ~TempFile() {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+};
+
+// The inputs whose expansion a python3 script finds wrong, as the lines it
+// prints ("input -> seq"); one line "no python3" when it could not be run.
+// The script reads "input<TAB>seq" lines from the file it is given.
+std::vector<std::string> python_mismatches(
+    const std::string& script, const std::vector<std::pair<std::string, std::string>>& cases) {
+    std::string text;
+    for (const auto& [in, out] : cases)
+        text += in + "\t" + out + "\n";
+    const TempFile code(script), data(text);
+    if (!code.ok || !data.ok) return {"no temporary file"};
+    const std::string command = "/usr/bin/python3 " + code.path + " " + data.path;
     std::vector<std::string> bad;
     bool done = false;
     if (FILE* p = popen(command.c_str(), "r")) {
@@ -397,9 +406,66 @@ std::vector<std::string> sympy_mismatches(
         }
         pclose(p);
     }
-    std::remove(path);
     if (!done) bad.push_back("no python3");
     return bad;
+}
+
+// sympy: the expansion minus the input expands to exactly 0. A seq of
+// products of names and integers is summed term by term (sympify of one
+// long sum runs out of stack).
+std::vector<std::string> sympy_mismatches(
+    const std::vector<std::pair<std::string, std::string>>& cases) {
+    return python_mismatches(R"(import re, sys, sympy
+def seq(b):
+    if '(' in b or 'E' in b: return sympy.sympify(b)
+    return sympy.Add(*[sympy.sympify(t) for t in re.findall('[+-]?[^+-]+', b)])
+for line in open(sys.argv[1]):
+    a, b = line.rstrip('\n').split('\t')
+    if sympy.expand(sympy.sympify(a) - seq(b)) != 0: print(a + ' -> ' + b)
+print('done')
+)",
+                             cases);
+}
+
+// Polynomials with python3's exact integers, much faster than sympy: the
+// input multiplied out as written and the seq summed term by term have the
+// same monomials and coefficients. For inputs of +, -, *, brackets, names and
+// integers, seqs of products of names and integers.
+std::vector<std::string> exact_mismatches(
+    const std::vector<std::pair<std::string, std::string>>& cases) {
+    return python_mismatches(R"(import re, sys
+class P:
+    def __init__(s, d): s.d = d
+    @staticmethod
+    def of(v): return v if isinstance(v, P) else P({(): v} if v else {})
+    def __add__(s, o):
+        d = dict(s.d)
+        for k, v in P.of(o).d.items(): d[k] = d.get(k, 0) + v
+        return P({k: v for k, v in d.items() if v})
+    __radd__ = __add__
+    def __neg__(s): return P({k: -v for k, v in s.d.items()})
+    def __pos__(s): return s
+    def __sub__(s, o): return s + (-P.of(o))
+    def __rsub__(s, o): return P.of(o) + (-s)
+    def __mul__(s, o):
+        d = {}
+        for k1, v1 in s.d.items():
+            for k2, v2 in P.of(o).d.items():
+                k = tuple(sorted(k1 + k2))
+                d[k] = d.get(k, 0) + v1 * v2
+        return P({k: v for k, v in d.items() if v})
+    __rmul__ = __mul__
+for line in open(sys.argv[1]):
+    a, b = line.rstrip('\n').split('\t')
+    names = {n: P({(n,): 1}) for n in re.findall('[A-Za-z_][A-Za-z_0-9]*', a + b)}
+    want = P.of(eval(a, {}, names))
+    got = P({})
+    for t in re.findall('[+-]?[^+-]+', b):
+        got = got + eval(t, {}, names)
+    if got.d != want.d: print(a + ' -> ' + b)
+print('done')
+)",
+                             cases);
 }
 
 TEST_F(ExpandRoutes, LargeIntegerCoefficientsAreExactBySympy) {
@@ -409,11 +475,252 @@ TEST_F(ExpandRoutes, LargeIntegerCoefficientsAreExactBySympy) {
         const std::string input = g.expr();
         compare(input, 1 << 20);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(terms.code, 0) << input;
+        ASSERT_EQ(terms.code, SymCode{0}) << input;
         EXPECT_EQ(terms.text.find('E'), std::string::npos) << input << " -> " << terms.text;
         cases.emplace_back(input, terms.text);
     }
     EXPECT_EQ(sympy_mismatches(cases), std::vector<std::string>{});
+}
+
+// The term form of input in a buffer of size bytes, set up as expand sets it
+// up, with products of equal factors raised as powers or multiplied out.
+struct TermFormRun {
+    bool taken = false;
+    std::string text;
+    int raised = 0;
+};
+
+TermFormRun term_form(Engine& e, const std::string& input, int size, bool powers) {
+    const size_t len = input.size(), buf = static_cast<size_t>(size);
+    const size_t slot =
+        std::max({2 * len + 6, size_t{29}, static_cast<size_t>(e.settings.pn_buf) + 1, buf});
+    const size_t need =
+        2 + static_cast<size_t>(std::count_if(input.begin(), input.end(), [](char c) {
+            return std::string_view("+-*/^%&|<>~,(").find(c) != std::string_view::npos;
+        }));
+    ResolutionTable table(static_cast<int>(std::max(need, static_cast<size_t>(e.settings.sol_siz))),
+                          slot);
+    const int rows = count_of(solved(e, input, table));
+    TermRoute route;
+    route.powers = powers;
+    TermFormRun r;
+    const ExpandLimits limits{slot, static_cast<size_t>(term_count_for(std::max(len, buf))), buf};
+    r.taken = rows > 0 && expand_terms(table, rows, limits, r.text, &route);
+    r.raised = route.powers_raised;
+    return r;
+}
+
+std::string times(const std::string& factor, int k) {
+    std::string p = factor;
+    for (int i = 1; i < k; ++i)
+        p += "*" + factor;
+    return p;
+}
+
+struct PowerRoutes : ExpandRoutes {
+    // Raised as powers and multiplied out, the term form writes the same
+    // and declines the same inputs; with_texts, expand also writes what the
+    // text route writes, with its codes and boxes. Returns the powers raised.
+    int check(const std::string& input, int size, bool with_texts) {
+        const TermFormRun raised = term_form(terms.e, input, size, true);
+        const TermFormRun stepwise = term_form(terms.e, input, size, false);
+        EXPECT_EQ(stepwise.raised, 0);
+        EXPECT_EQ(raised.taken, stepwise.taken) << input << " in " << size;
+        if (raised.taken) EXPECT_EQ(raised.text, stepwise.text) << input << " in " << size;
+        if (with_texts) compare(input, size);
+        return raised.raised;
+    }
+};
+
+TEST_F(PowerRoutes, EqualFactorsWriteWhatTheirProductWrites) {
+    const std::string w64 = "18446744073709551617", w100 = "1267650600228229401496703205376";
+    struct Case {
+        std::string input;
+        bool raised;  // whether a power is raised at all
+    };
+    const std::vector<Case> cases = {
+        {times("(x+y+z+1)", 2), true},
+        {times("(x+y+z+1)", 12), true},
+        {times("(z+y+x+1)", 7), true},
+        {times("(1+x+y+z)", 7), true},
+        {times("(x+y)", 9), true},
+        {times("(x+1)", 40), true},
+        {times("(x-y+2)", 15), true},
+        {times("(-x-y-1)", 7), true},
+        {times("(-a+b-c)", 6), true},
+        {times("(3*x-5*y-7)", 9), true},
+        {times("(-2*a+b)", 8), true},
+        {times("(4294967296*x-" + w64 + "*y+" + w100 + ")", 6), true},
+        {times("(" + w64 + "*a-" + w64 + ")", 4), true},
+        {times("(x+x+y+1)", 5), true},    // the factor is 2*x+y+1
+        {times("(a*b+c+1)", 6), true},    // a name of its own in a*b
+        {times("(a*b+a*c+1)", 6), true},  // b and c, a shared
+        {times("(a*a*b+c)", 5), true},
+        {times("(a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p)", 3), true},  // the hash table
+        {times("(a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+1)", 2), true},
+        // other bracketings: powers of powers
+        {"((a+b+1)*(a+b+1))*((a+b+1)*(a+b+1))", true},
+        {"(a+b+1)*((a+b+1)*(a+b+1))", true},
+        {"(" + times("(x-2*y+1)", 3) + ")*(" + times("(x-2*y+1)", 4) + ")*(x-2*y+1)", true},
+        // beside other factors and sums
+        {times("(x+1)", 3) + "*(y+2)", true},
+        {"(y+2)*(" + times("(x+1)", 3) + ")", true},
+        {"(y+2)*" + times("(x+1)", 3), false},  // ((y+2)*(x+1))*(x+1)*(x+1)
+        {"(x+1)*(y+1)*(x+1)*(y+1)", false},
+        {times("(x+1)", 2) + "*" + times("(x-1)", 2), true},
+        {times("(x+1)", 2) + "+" + times("(x+1)", 3), true},
+        {times("(x+1)", 2) + "-" + times("(x+1)", 2), true},
+        {"-" + times("(x+1)", 3), true},
+        {"-(" + times("(x-y)", 3) + ")", true},
+        {"2*(" + times("(x+1)", 3) + ")", true},
+        {"2*" + times("(x+1)", 3), false},
+        {times("(x+1)", 3) + "*2", true},
+        {times("(a+b)", 3) + "*(b+a)", true},  // b+a is another factor
+        {times("(x+1)", 4) + "-(x*x+2*x+1)*(x*x+2*x+1)", true},
+        {"(" + times("(x+y+1)", 3) + ")*(" + times("(x+y+1)", 2) + "+1)", true},
+        // factors whose powers are multiplied out
+        {times("(1.5*x+y)", 4), false},
+        {times("(x+2+3)", 4), false},    // two constants stay apart
+        {times("(x*y+x+y)", 4), false},  // x*y has no name of its own
+        {times("(x+y+x*y*z)", 3), false},
+        {times("(2*x)", 5), false},
+        {times("(x+y-x)", 4), false},
+        {"(x+1)*(x+2)*(x+3)", false},
+    };
+    std::vector<std::pair<std::string, std::string>> exact;
+    for (const auto& [input, raised] : cases) {
+        const int n = check(input, 1 << 24, true);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(n > 0, raised) << input;
+        if (raised) exact.emplace_back(input, terms.text);
+    }
+    EXPECT_EQ(sympy_mismatches(exact), std::vector<std::string>{});
+}
+
+TEST_F(PowerRoutes, BoundsOfTheStepsHoldForPowers) {
+    // Buffers that a step, the result or the terms' count overruns, and
+    // degrees past a lane: the term form declines or takes them as the
+    // product multiplied out does, with the text route's codes and boxes.
+    const std::vector<std::pair<std::string, bool>> inputs = {
+        {times("(x+y+z+1)", 6), true},
+        {times("(x-y+2)", 12), true},
+        {times("(12345678901234567890*a+b)", 5), true},
+        {"(" + times("(x+1)", 3) + ")*(" + times("(x+1)", 3) + ")", true},
+        // degree 258 and 260: both ways decline
+        {times("(x*x*x+1)", 86), false},
+        {"(" + times("(x*x*x*x*x+1)", 26) + ")*(" + times("(x*x*x*x*x+1)", 26) + ")", false},
+    };
+    for (const auto& [input, raised] : inputs) {
+        for (int size : {1 << 22, 20000, 4096, 1500, 600, 300, 40}) {
+            const int n = check(input, size, true);
+            if (HasFatalFailure()) return;
+            if (size == 1 << 22) EXPECT_EQ(n > 0, raised) << input;
+        }
+    }
+}
+
+// Random factors (names shared or not, constants, coefficients around 1,
+// 2^31, 2^64 and 2^100 of either sign, now and then a real) raised by
+// products of one to eight of them in random bracketings, beside other
+// factors and sums.
+struct PowerGen {
+    std::mt19937_64 rng;
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    std::string coef() {
+        static const char* const values[] = {"2",
+                                             "3",
+                                             "12",
+                                             "2147483647",
+                                             "2147483659",
+                                             "18446744073709551557",
+                                             "18446744073709551629",
+                                             "1267650600228229401496703205653",
+                                             "1.5",
+                                             "2.5E-1"};
+        return values[pick(pick(6) == 0 ? 10 : 8)];
+    }
+    std::string term() {
+        static const char* const names[] = {"a", "b", "x", "y", "a"};
+        std::string t;
+        if (pick(3) == 0) t = coef() + "*";
+        for (int i = 1 + (pick(4) == 0); i > 0; --i)
+            t += std::string(names[pick(5)]) + "*";
+        t.pop_back();
+        return t;
+    }
+    std::string factor() {
+        std::string s = "(";
+        for (int i = 1 + pick(4); i > 0; --i) {
+            if (s.size() > 1 || pick(4) == 0) s += pick(3) == 0 ? "-" : "+";
+            s += pick(5) == 0 ? coef() : term();
+        }
+        if (pick(2) == 0) s += pick(3) == 0 ? "-1" : "+" + coef();
+        return s + ")";
+    }
+    // f multiplied k times, bracketed at random
+    std::string power(const std::string& f, int k) {
+        if (k == 1) return f;
+        const int left = 1 + pick(k - 1);
+        const std::string l = power(f, left), r = power(f, k - left);
+        return (left > 1 && pick(2) ? "(" + l + ")" : l) + "*" +
+               (k - left > 1 && pick(2) ? "(" + r + ")" : r);
+    }
+    std::string expr() {
+        const std::string p = power(factor(), 1 + pick(8));
+        switch (pick(5)) {
+            case 0:
+                return p + "*" + factor();
+            case 1:
+                return factor() + "-" + p;
+            case 2:
+                return p + "*" + power(factor(), 1 + pick(3));
+            default:
+                return p;
+        }
+    }
+};
+
+TEST_F(PowerRoutes, RandomPowersWriteWhatTheirProductWrites) {
+    PowerGen g{std::mt19937_64(20270104u)};
+    std::vector<std::pair<std::string, std::string>> exact;
+    int raised = 0;
+    const int rounds = 1000;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string input = g.expr();
+        const int sizes[] = {1 << 22, 1 << 22, 1 << 22, 4096, 300};
+        const int size = sizes[g.pick(5)];
+        raised += check(input, size, true) > 0;
+        if (HasFatalFailure()) return;
+        if (size == 1 << 22 && terms.code == SymCode{0} &&
+            terms.text.find('E') == std::string::npos && input.find('.') == std::string::npos &&
+            input.find('E') == std::string::npos)
+            exact.emplace_back(input, terms.text);
+    }
+    // Both ways must have had their share.
+    EXPECT_GT(raised, rounds / 5);
+    EXPECT_LT(raised, rounds * 4 / 5);
+    EXPECT_GT(exact.size(), size_t{rounds / 2});
+    EXPECT_EQ(exact_mismatches(exact), std::vector<std::string>{});
+}
+
+TEST_F(PowerRoutes, LongPowersAgainstTheirProduct) {
+    // past what the text route takes in a test's time: the term form
+    // raised and multiplied out, and every coefficient of the large one
+    // against sympy
+    for (const auto& [factor, k] : std::vector<std::pair<std::string, int>>{
+             {"(x+y+z+1)", 50}, {"(x-2*y+3*z-4)", 30}, {"(-a-b-c-d-e-f-1)", 12}, {"(x+1)", 99}}) {
+        check(times(factor, k), std::numeric_limits<int>::max(), false);
+        if (HasFatalFailure()) return;
+    }
+    const std::string input = times("(x-2*y+3*z-4)", 30);
+    const TermFormRun r = term_form(terms.e, input, std::numeric_limits<int>::max(), true);
+    ASSERT_TRUE(r.taken);
+    EXPECT_EQ(r.raised, 1);
+    EXPECT_EQ(exact_mismatches({{input, r.text}}), std::vector<std::string>{});
+    // the oracle sees a wrong coefficient and a missing term
+    EXPECT_EQ(exact_mismatches({{"(x+1)*(x+1)", "+x*x+x+1"}, {"(x-y)*(x+y)", "+x*x"}}).size(), 2u);
 }
 
 }  // namespace

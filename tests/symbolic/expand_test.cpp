@@ -61,7 +61,7 @@ TEST_F(Expand, WritesSumsOfSortedProducts) {
     };
     for (const auto& c : cases) {
         std::string t = c.text;
-        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(expand(e, t, big), SymCode{0}) << c.text;
         EXPECT_EQ(t, c.seq) << c.text;
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -92,7 +92,7 @@ TEST_F(Expand, CoefficientsKeepTheirDigits) {
     };
     for (const auto& c : cases) {
         std::string t = c.text;
-        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(expand(e, t, big), SymCode{0}) << c.text;
         EXPECT_EQ(t, c.seq) << c.text;
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -122,7 +122,7 @@ TEST_F(Expand, LongIntegerCoefficients) {
     };
     for (const auto& c : cases) {
         std::string t = c.text;
-        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(expand(e, t, big), SymCode{0}) << c.text;
         EXPECT_EQ(t, c.seq) << c.text;
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -146,7 +146,7 @@ TEST_F(Expand, ZeroExponentsAreNoZeroFactors) {
     };
     for (const auto& c : cases) {
         std::string t = c.text;
-        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(expand(e, t, big), SymCode{0}) << c.text;
         EXPECT_EQ(t, c.seq) << c.text;
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -156,21 +156,22 @@ TEST_F(Expand, ReportsItsFailuresAndKeepsTheText) {
     struct Case {
         const char* text;
         int size;
-        int code;
+        SymCode code;
         const char* box;
     } cases[] = {
-        {"a^b", big, -3, "Illegal Operator:expand"},
-        {"2^3", big, -120, "Illegal Operator:expand"},
-        {"1/0", big, -120, "0 DIVIDE ERROR : expand"},
+        {"a^b", big, expand_bad_operator, "Illegal Operator:expand"},
+        {"2^3", big, expand_illegal, "Illegal Operator:expand"},
+        {"1/0", big, expand_illegal, "0 DIVIDE ERROR : expand"},
         // a divisor that expands to zero is a division by zero, not a text
-        {"(a+b)/(c-c)", big, -120, "0 DIVIDE ERROR : expand"},
-        {"a/0", big, -120, "0 DIVIDE ERROR : expand"},
-        {"a/(0.0*b+c*0)", big, -120, "0 DIVIDE ERROR : expand"},
-        {"x*(a+b)/(2*c-c-c)", big, -120, "0 DIVIDE ERROR : expand"},
-        {"a+", big, -110, "不正な式です"},
-        {"(a+b)*(c+d)", 10, -10, "leng over : expand"},
-        {"(a+b+c+d)*(a+b+c+d)+(a-b-c-d)*(a-b-c-d)", 10, -2, "sol_leng over:expand"},
-        {"(a+b+c+d)/(x+y)", 10, -1, "seqlng Over : divid"},
+        {"(a+b)/(c-c)", big, expand_illegal, "0 DIVIDE ERROR : expand"},
+        {"a/0", big, expand_illegal, "0 DIVIDE ERROR : expand"},
+        {"a/(0.0*b+c*0)", big, expand_illegal, "0 DIVIDE ERROR : expand"},
+        {"x*(a+b)/(2*c-c-c)", big, expand_illegal, "0 DIVIDE ERROR : expand"},
+        {"a+", big, expand_unresolved, "不正な式です"},
+        {"(a+b)*(c+d)", 10, expand_too_long, "leng over : expand"},
+        {"(a+b+c+d)*(a+b+c+d)+(a-b-c-d)*(a-b-c-d)", 10, expand_pair_too_long,
+         "sol_leng over:expand"},
+        {"(a+b+c+d)/(x+y)", 10, expand_step_failed, "seqlng Over : divid"},
     };
     for (const auto& c : cases) {
         host.clear();
@@ -197,7 +198,7 @@ TEST_F(Expand, ZeroTermsGo) {
     };
     for (const auto& c : cases) {
         std::string t = c.text;
-        EXPECT_EQ(expand(e, t, big), 0) << c.text;
+        EXPECT_EQ(expand(e, t, big), SymCode{0}) << c.text;
         EXPECT_EQ(t, c.seq) << c.text;
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -209,10 +210,10 @@ TEST_F(Expand, TermArrayGrowsWithTheBuffer) {
     std::string t = "(a+b+c)*(a+b+c)";
     EXPECT_EQ(expand(e, t, 20), expand_step_failed);  // the product does not fit its slots
     EXPECT_EQ(t, "(a+b+c)*(a+b+c)");
-    EXPECT_EQ(expand(e, t, 64), 0);
+    EXPECT_EQ(expand(e, t, 64), SymCode{0});
     EXPECT_EQ(t, "+a*a+2*a*b+2*a*c+b*b+2*b*c+c*c");
     t = "(a+b+c+d+f)*(a-b+c-d+f)*(x+y+z)";
-    EXPECT_EQ(expand(e, t, 4096), 0);
+    EXPECT_EQ(expand(e, t, 4096), SymCode{0});
     // ((a+c+f)^2 - (b+d)^2) * (x+y+z): nine terms times three
     EXPECT_EQ(std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-'), 27);
 }
@@ -225,7 +226,7 @@ TEST_F(Expand, TableRowsFollowTheText) {
     for (int i = 1; i < 60; ++i)
         power += "*(x+y+z+1)";
     std::string t = power;
-    ASSERT_EQ(expand(e, t, 1 << 26), 0) << boxes().front();
+    ASSERT_EQ(expand(e, t, 1 << 26), SymCode{0}) << boxes().front();
     EXPECT_EQ(std::count(t.begin(), t.end(), '+') + std::count(t.begin(), t.end(), '-'),
               61 * 62 * 63 / 6);
     std::string x60 = "+x";
@@ -245,7 +246,7 @@ TEST_F(Expand, TableRowsFollowTheText) {
     for (int i = 0; i < 90; ++i)
         want += "*sin(a)";
     t = calls;
-    ASSERT_EQ(expand(e, t, 1 << 20), 0) << boxes().front();
+    ASSERT_EQ(expand(e, t, 1 << 20), SymCode{0}) << boxes().front();
     EXPECT_EQ(t, want);
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -255,7 +256,7 @@ TEST_F(Expand, DeepNestingAndHugeInputsEnd) {
     deep += "a";
     deep += std::string(5000, ')');
     std::string t = deep;
-    EXPECT_EQ(expand(e, t, big), 0);
+    EXPECT_EQ(expand(e, t, big), SymCode{0});
     EXPECT_EQ(t, "a");
 
     // (a+b+c+d)**30 written out cannot fit: the product fails, the text stays
@@ -272,7 +273,7 @@ TEST_F(Expand, DeepNestingAndHugeInputsEnd) {
         chain += "*(a+b)";
     host.clear();
     t = chain;
-    EXPECT_LT(expand(e, t, big), 0);
+    EXPECT_TRUE(failed(expand(e, t, big)));
     EXPECT_FALSE(host.boxes().empty());
 }
 
@@ -289,9 +290,9 @@ TEST_F(Expand, ProductAndQuotientOfSeqs) {
     };
     for (const auto& c : cases) {
         std::string p = c.a, q = c.a;
-        EXPECT_GE(product(e, p, c.b, 100), 0) << c.a << " " << c.b;
+        EXPECT_TRUE(ok(product(e, p, c.b, 100))) << c.a << " " << c.b;
         EXPECT_EQ(p, c.product);
-        EXPECT_GT(divid(e, q, c.b, 100), 0) << c.a << " " << c.b;
+        EXPECT_GT(count_of(divid(e, q, c.b, 100)), 0) << c.a << " " << c.b;
         EXPECT_EQ(q, c.quotient);
     }
     std::string p = "+a+b";
@@ -303,7 +304,7 @@ TEST_F(Expand, ProductAndQuotientOfSeqs) {
 
 TEST_F(Expand, SinvrtNegates) {
     std::string s = "a-b+2*c";
-    EXPECT_EQ(sinvrt(e, s, 40), 3);
+    EXPECT_EQ(sinvrt(e, s, 40), SymCode{3});
     EXPECT_EQ(s, "-a+b-2*c");
     s = "";
     EXPECT_EQ(sinvrt(e, s, 40), sinvrt_no_term);
@@ -329,7 +330,7 @@ TEST_F(Expand, Del0trmRemovesZeros) {
     };
     for (const auto& c : cases) {
         std::string t = c.text;
-        EXPECT_EQ(del0trm(e, t), static_cast<int>(std::string(c.out).size())) << c.text;
+        EXPECT_EQ(del0trm(e, t), SymCode{static_cast<int>(std::string(c.out).size())}) << c.text;
         EXPECT_EQ(t, c.out) << c.text;
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -338,15 +339,15 @@ TEST_F(Expand, Del0trmRemovesZeros) {
 TEST_F(Expand, Del0trmFailures) {
     struct Case {
         const char* text;
-        int code;
+        SymCode code;
         const char* box;
     } cases[] = {
-        {"a/0*b", -10, "0 DEVIDE SEQUENCE"},
-        {"a/0+b", -1, "0 DIVID Error : del0trm"},
-        {"0*(a+b", -2, "BLAKET UNPAIRED"},
-        {"0*sin(a)", -2, "Illeagl Blaket index : del0trm"},
-        {"a*0x", -1, "Illegal Character : del0b"},
-        {"a,0*b", -1, "Illegal Character : del0a"},
+        {"a/0*b", del0_zero_divide, "0 DEVIDE SEQUENCE"},
+        {"a/0+b", del0_bad_char, "0 DIVID Error : del0trm"},
+        {"0*(a+b", del0_bracket, "BLAKET UNPAIRED"},
+        {"0*sin(a)", del0_bracket, "Illeagl Blaket index : del0trm"},
+        {"a*0x", del0_bad_char, "Illegal Character : del0b"},
+        {"a,0*b", del0_bad_char, "Illegal Character : del0a"},
     };
     for (const auto& c : cases) {
         host.clear();

@@ -21,20 +21,20 @@ TEST_F(NormalForm, DelcomvCancelsWholeCommonFactors) {
     struct Case {
         const char* left;
         const char* right;
-        int code;
+        SymCode code;
         const char* l;
         const char* r;
     } cases[] = {
-        {"+a*x+a*y", "+a*b", 1, "+x+y", "+b"},
-        {"+2*a*x", "+4*a", 1, "+2*x", "+4"},
-        {"-a", "+a*b", 1, "-1", "+b"},
-        {"+a*a*x", "+a*a", 1, "+x", "+1"},
-        {"+x", "+y", 0, "+x", "+y"},
-        {"0", "+a*b", 0, "0", "+a*b"},
+        {"+a*x+a*y", "+a*b", delcomv_removed, "+x+y", "+b"},
+        {"+2*a*x", "+4*a", delcomv_removed, "+2*x", "+4"},
+        {"-a", "+a*b", delcomv_removed, "-1", "+b"},
+        {"+a*a*x", "+a*a", delcomv_removed, "+x", "+1"},
+        {"+x", "+y", delcomv_none, "+x", "+y"},
+        {"0", "+a*b", delcomv_none, "0", "+a*b"},
         // common factors with brackets are removed whole, never in part
-        {"+x*(a+b)", "+y*(a+b)", 1, "+x", "+y"},
-        {"+x*sin(a*b)", "+y*sin(a*c)", 0, "+x*sin(a*b)", "+y*sin(a*c)"},
-        {"+b*x", "+b*sin(a*b*c)", 1, "+x", "+sin(a*b*c)"},
+        {"+x*(a+b)", "+y*(a+b)", delcomv_removed, "+x", "+y"},
+        {"+x*sin(a*b)", "+y*sin(a*c)", delcomv_none, "+x*sin(a*b)", "+y*sin(a*c)"},
+        {"+b*x", "+b*sin(a*b*c)", delcomv_removed, "+x", "+sin(a*b*c)"},
     };
     for (const auto& c : cases) {
         std::string l = c.left, r = c.right;
@@ -47,10 +47,10 @@ TEST_F(NormalForm, DelcomvCancelsWholeCommonFactors) {
 
 TEST_F(NormalForm, FproductAppliesEachDivisorToEverySummand) {
     std::string s = "+x/(b+c)+a/y";
-    EXPECT_EQ(fproduct(e, s, 100, "(b+c)&y&"), 12);
+    EXPECT_EQ(fproduct(e, s, 100, "(b+c)&y&"), SymCode{12});
     EXPECT_EQ(s, "+x*y+a*b+a*c");
     s = "+a/b/b+c";
-    EXPECT_GT(fproduct(e, s, 100, "b&b&"), 0);
+    EXPECT_GT(count_of(fproduct(e, s, 100, "b&b&")), 0);
     EXPECT_EQ(s, "+a+c*b*b");
     s = "+a/x+b";
     EXPECT_EQ(fproduct(e, s, 6, "x&"), fprod_too_long);
@@ -69,7 +69,7 @@ TEST_F(NormalForm, FlatseqClearsFractions) {
     };
     for (const auto& c : cases) {
         std::string l = c.left, r = c.right;
-        EXPECT_EQ(flatseq(e, l, r, 200, {}), 0) << c.left << " = " << c.right;
+        EXPECT_EQ(flatseq(e, l, r, 200, {}), SymCode{0}) << c.left << " = " << c.right;
         EXPECT_EQ(l, c.l) << c.left << " = " << c.right;
         EXPECT_EQ(r, c.r) << c.left << " = " << c.right;
     }
@@ -105,12 +105,13 @@ TEST_F(NormalForm, FormseqSortsTermsBySide) {
     };
     for (const auto& c : cases) {
         std::string l = c.left, r = c.right;
-        EXPECT_EQ(formseq(e, l, r, c.vars, static_cast<int>(c.vars.size()), 200), 0) << c.left;
+        EXPECT_EQ(formseq(e, l, r, c.vars, static_cast<int>(c.vars.size()), 200), SymCode{0})
+            << c.left;
         EXPECT_EQ(l, c.l) << c.left << " = " << c.right;
         EXPECT_EQ(r, c.r) << c.left << " = " << c.right;
     }
     std::string r = "-a+3+5";
-    EXPECT_EQ(icalcseq(e, r, 200), 0);
+    EXPECT_EQ(icalcseq(e, r, 200), SymCode{0});
     EXPECT_EQ(r, "-a+8");
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -130,7 +131,7 @@ TEST_F(NormalForm, FormseqFailsAtOnceWhenRepeatingCannotHelp) {
         host.clear();
         e.symbolic.rep_lim = 0;
         host.answers = {a};
-        EXPECT_EQ(formseq(e, l, r, vars, 1, 200), a == Answer::Ok ? 0 : formseq_failed);
+        EXPECT_EQ(formseq(e, l, r, vars, 1, 200), a == Answer::Ok ? SymCode{0} : formseq_failed);
         ASSERT_EQ(host.boxes().size(), 1u);
         EXPECT_EQ(host.boxes()[0].text, "繰返し制限を拡大して再度計算しますか？");
         EXPECT_EQ(host.boxes()[0].caption, "式整理");

@@ -18,7 +18,7 @@ namespace qv::testing {
 // cannot be had (a division by zero among its constants).
 inline bool value_of(Engine& e, const std::string& text, double& v) {
     std::string out;
-    if (solv_calc(e, text, calc_silent, out) < 0) return false;
+    if (failed(solv_calc(e, text, calc_silent, out))) return false;
     v = e.calc.last_value;
     return true;
 }
@@ -28,7 +28,7 @@ inline bool value_of(Engine& e, const std::string& text, double& v) {
 inline bool seq_value(Engine& e, const std::string& seq, double& sum, double& size) {
     std::string work = seq;
     TermArray terms;
-    if (getstrm(e, work, terms, term_count_for(work.size()), 1 << 20) <= 0) return false;
+    if (count_of(getstrm(e, work, terms, term_count_for(work.size()), 1 << 20)) <= 0) return false;
     sum = size = 0;
     for (const auto& t : terms) {
         double v = 0;

@@ -45,25 +45,25 @@ TEST_F(TermForm, GetstrmSplitsAtTopLevelSigns) {
     for (const auto& c : cases) {
         std::string text = c.text;
         TermArray t;
-        EXPECT_EQ(getstrm(e, text, t, 10, 40), static_cast<int>(c.terms.size())) << c.text;
+        EXPECT_EQ(getstrm(e, text, t, 10, 40), SymCode{static_cast<int>(c.terms.size())}) << c.text;
         EXPECT_EQ(t, c.terms) << c.text;
     }
     std::string empty;
     TermArray t;
-    EXPECT_EQ(getstrm(e, empty, t, 10, 40), 0);
+    EXPECT_EQ(getstrm(e, empty, t, 10, 40), SymCode{0});
 }
 
 TEST_F(TermForm, GetstrmLimits) {
     TermArray t;
     std::string s = "+a+b+c";
-    EXPECT_EQ(getstrm(e, s, t, 3, 40), 3);
+    EXPECT_EQ(getstrm(e, s, t, 3, 40), SymCode{3});
     EXPECT_EQ(getstrm(e, s, t, 2, 40), strm_too_many);
     // a term before a boundary needs s - 1 characters less; the last one s
     s = "+abcd+x";
-    EXPECT_EQ(getstrm(e, s, t, 5, 7), 2);
+    EXPECT_EQ(getstrm(e, s, t, 5, 7), SymCode{2});
     EXPECT_EQ(getstrm(e, s, t, 5, 6), strm_too_long);
     s = "+x+abcd";
-    EXPECT_EQ(getstrm(e, s, t, 5, 6), 2);
+    EXPECT_EQ(getstrm(e, s, t, 5, 6), SymCode{2});
     EXPECT_EQ(getstrm(e, s, t, 5, 5), strm_too_long);
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -71,7 +71,7 @@ TEST_F(TermForm, GetstrmLimits) {
 TEST_F(TermForm, GetcnumSeparatesTheCoefficient) {
     struct Case {
         const char* term;
-        int kind;
+        SymCode kind;
         const char* ival;
         double dval;
         const char* rest;
@@ -159,7 +159,7 @@ TEST_F(TermForm, ComtrmCombinesLikeTerms) {
     };
     for (const auto& c : cases) {
         std::string s = c.seq;
-        EXPECT_EQ(comtrm(e, s, 80), static_cast<int>(std::string(c.out).size())) << c.seq;
+        EXPECT_EQ(comtrm(e, s, 80), SymCode{static_cast<int>(std::string(c.out).size())}) << c.seq;
         EXPECT_EQ(s, c.out) << c.seq;
     }
 }
@@ -168,7 +168,7 @@ TEST_F(TermForm, ComtrmLimits) {
     std::string s = "+a+a";
     EXPECT_EQ(comtrm(e, s, 5), comtrm_too_long);  // +2*a and its NUL reach the size
     s = "+a+a";
-    EXPECT_EQ(comtrm(e, s, 6), 4);
+    EXPECT_EQ(comtrm(e, s, 6), SymCode{4});
 }
 
 TEST_F(TermForm, Del1facRemovesUnits) {
@@ -207,7 +207,7 @@ TEST_F(TermForm, CanctrmCancelsAndDropsZeros) {
     for (const auto& c : cases) {
         TermArray t = c.terms;
         std::string out;
-        EXPECT_EQ(canctrm(e, out, 40, t, static_cast<int>(t.size())),
+        EXPECT_EQ(count_of(canctrm(e, out, 40, t, static_cast<int>(t.size()))),
                   static_cast<int>(std::string(c.out).size()));
         EXPECT_EQ(out, c.out);
     }
@@ -235,7 +235,7 @@ TEST_F(TermForm, IcalcseqSumsIntegerConstants) {
     };
     for (const auto& c : cases) {
         std::string s = c.seq;
-        EXPECT_EQ(icalcseq(e, s, 80), 0) << c.seq;
+        EXPECT_EQ(icalcseq(e, s, 80), SymCode{0}) << c.seq;
         EXPECT_EQ(s, c.out) << c.seq;
     }
     std::string s = "+abcdef+1";
@@ -258,7 +258,7 @@ TEST_F(TermForm, SrtfacSortsFactors) {
     for (const auto& c : cases) {
         std::string s = c.seq;
         TermArray t;
-        EXPECT_EQ(srtfac(e, s, t, 10, 40), static_cast<int>(c.terms.size())) << c.seq;
+        EXPECT_EQ(srtfac(e, s, t, 10, 40), SymCode{static_cast<int>(c.terms.size())}) << c.seq;
         EXPECT_EQ(t, c.terms) << c.seq;
     }
     std::string s = "+a*b*c";
@@ -285,7 +285,7 @@ TEST_F(TermForm, GetcmvFindsCommonFactors) {
     };
     for (const auto& c : cases) {
         std::string s = c.seq, out;
-        EXPECT_EQ(getcmv(e, s, out), static_cast<int>(std::string(c.out).size())) << c.seq;
+        EXPECT_EQ(getcmv(e, s, out), SymCode{static_cast<int>(std::string(c.out).size())}) << c.seq;
         EXPECT_EQ(out, c.out) << c.seq;
     }
 }
@@ -302,7 +302,7 @@ TEST_F(TermForm, GetdvdCollectsTheCommonDenominator) {
     };
     for (const auto& c : cases) {
         std::string s = c.seq, out;
-        EXPECT_EQ(getdvd(e, s, out, 40), 0) << c.seq;
+        EXPECT_EQ(getdvd(e, s, out, 40), SymCode{0}) << c.seq;
         EXPECT_EQ(out, c.out) << c.seq;
     }
     std::string s = "+a/bcd", out;

@@ -303,6 +303,12 @@ class DailyUseTest : public QObject {
         if (line >= 0) QCOMPARE(marked, line);
         QVERIFY(marked >= 0);
         QCOMPARE(form->label_sts()->text(), u8("行番号: %1").arg(marked + 1));
+
+        // F8 from there ends the run: the view says so and the mark goes.
+        QTest::keyClick(form->rich_edit_seq(), Qt::Key_F8);
+        QCOMPARE(form->status_text(), u8("中断しました"));
+        QCOMPARE(form->label_sts()->text(), u8("終了"));
+        QCOMPARE(editor()->mark(), SeqEditor::Mark::none);
     }
 
     // A file the window does not read is refused with a message; text dragged

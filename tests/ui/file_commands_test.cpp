@@ -133,7 +133,7 @@ class FileCommandsTest : public QObject {
         QCOMPARE(seq(), QString::fromUtf8("# 式\nx = 2*r;"));
         QCOMPARE(memo(), QString("r=3"));
         const qv::Settings& s = form->engine().settings;
-        QCOMPARE(s.disp_form, 1);
+        QCOMPARE(s.disp_form, qv::DispForm::integer);
         QCOMPARE(s.after, 1);
         QCOMPARE(s.digit, 7);
         QCOMPARE(s.path, std::string("/tmp"));
@@ -204,7 +204,7 @@ class FileCommandsTest : public QObject {
         type_seq("# 式 data\nx = r*2;\n");
         type_para("r = 4");
         qv::Settings& s = form->engine().settings;
-        s.disp_form = 2;
+        s.disp_form = qv::DispForm::delimited;
         s.digit = 9;
         s.sol_siz = 150;
         s.path = dir->path().toStdString();
@@ -224,7 +224,7 @@ class FileCommandsTest : public QObject {
         QCOMPARE(back_boxes.shown.size(), size_t{1});
         QCOMPARE(back.rich_edit_seq()->toPlainText(), seq());
         QCOMPARE(back.memo_para()->toPlainText(), QString("r=4"));  // without blanks
-        QCOMPARE(back.engine().settings.disp_form, 2);
+        QCOMPARE(back.engine().settings.disp_form, qv::DispForm::delimited);
         QCOMPARE(back.engine().settings.digit, 9);
         QCOMPARE(back.engine().settings.sol_siz, 150);
         QCOMPARE(back.engine().settings.path, s.path);

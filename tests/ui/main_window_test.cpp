@@ -181,7 +181,7 @@ class MainWindowTest : public QObject {
     void settings_closed_shows_the_last_result_again() {
         compute("2/3", Trigger::F3);
         QCOMPARE(form->edit_val()->text(), QString("6.6667E-1"));
-        form->engine().settings.disp_form = 1;
+        form->engine().settings.disp_form = qv::DispForm::integer;
         form->settings_closed();
         QCOMPARE(form->edit_val()->text(), QString("0.66666666666667"));
     }

@@ -237,7 +237,7 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         // Cancel keeps what the buttons stored, and only that.
         QCOMPARE(settings().after, 1);
-        QCOMPARE(settings().disp_form, 1);
+        QCOMPARE(settings().disp_form, qv::DispForm::integer);
         QCOMPARE(settings().ovwrite, 1);
         QCOMPARE(settings().conf, 0);
         QCOMPARE(settings().plt_add, 1);
