@@ -317,6 +317,7 @@ TEST(CompiledLoop, ElementLinesOfTheAreaGiveWhatTheStatementPathGives) {
         {"for(i=-1; i<10; i=i+1){ a[i] = a[i] * 2; }"},
         {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<10; i=i+1){ s = s + a[i]; }"},
         {"for(i=0; i<12; i=i+1){ c = c + 1; a[i+3] = c; }"},
+        {"for(i=0; i<10; i=i+1){ t = sigma(k, k=1, k<=4, +1, k*a[i]); s = s + t; }"},
     };
     for (const Lines& data : cases) {
         for (int after : {0, 1}) {
