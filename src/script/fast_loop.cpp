@@ -742,13 +742,13 @@ bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
 
 inline void CompiledLoop::store(int slot, double raw, double held) {
     const size_t i = static_cast<size_t>(slot);
-    if (i < compiled_slots_) {
-        held_[i] = {held, true};
-        slots_[i].raw = raw;
-        slots_[i].dirty = true;
-        return;
-    }
-    const size_t n = i - compiled_slots_;
+    held_[i] = {held, true};
+    slots_[i].raw = raw;
+    slots_[i].dirty = true;
+}
+
+void CompiledLoop::store_element(int slot, double raw, double held) {
+    const size_t n = static_cast<size_t>(slot) - compiled_slots_;
     HeldArrays::Element& el = arrays_[n];
     el.value = held;
     el.valid = true;
@@ -863,7 +863,10 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
     if (!calc(e, s.calc, v)) return Done::take_stmt;
     show_head(e, s.head);
     show_result(e, v);
-    if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
+    if (s.calc.out_ref >= 0) [[unlikely]]
+        store_element(s.calc.out, v, rounded(v));
+    else if (s.calc.out >= 0)
+        store(s.calc.out, v, rounded(s.calc, v));
     return Done::ok;
 }
 
@@ -880,7 +883,10 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             show_head(e, s.head);
             if (t == 1) {
                 show_result(e, v);
-                if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
+                if (s.calc.out_ref >= 0) [[unlikely]]
+                    store_element(s.calc.out, v, rounded(v));
+                else if (s.calc.out >= 0)
+                    store(s.calc.out, v, rounded(s.calc, v));
             }
             return Done::ok;
         case Stmt::cond:
@@ -928,7 +934,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 if (foreign_) break;
             }
         }
-        if (arrays_.size() >= element_limit) {
+        if (arrays_.size() >= element_limit) [[unlikely]] {
             // Past this many, the elements are written and read afresh.
             publish(e);
             if (foreign_) break;

@@ -167,6 +167,9 @@ class CompiledLoop {
     void send_points(Engine& e);
     Done write(Engine& e, Stmt& s);
     void store(int slot, double raw, double held);
+    // An indexed output's store (out of line: the passes without elements
+    // keep a small store).
+    [[gnu::noinline]] void store_element(int slot, double raw, double held);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
     int test_lone(Cond& c);        // test of a lone condition
     [[gnu::always_inline]] int test_any(Engine& e, Cond& c) {
