@@ -162,9 +162,23 @@ Cut run_file(qv::CliSession& s, bool echo, double timeout) {
 }
 
 // What the window shows after a run besides the status: the parameter area.
+// In writes of many lines at a time: an area of many lines (a filled array)
+// costs a call a line otherwise.
 void print_params(const qv::CliSession& s) {
-    for (const auto& line : s.engine.params.lines())
-        s.host.print_line(line);
+    constexpr size_t chunk = 64 * 1024;
+    std::string text;
+    text.reserve(chunk + 256);
+    s.engine.params.read([&](const qv::ParamTable& t) {
+        for (const std::string& line : t.lines()) {
+            text += line;
+            text += '\n';
+            if (text.size() >= chunk) {
+                s.host.print_text(text);
+                text.clear();
+            }
+        }
+    });
+    s.host.print_text(text);
 }
 
 // 1 when an error was reported or a failure was shown in a box.

@@ -33,4 +33,8 @@ void ConsoleHost::print_line(const std::string& line) const {
     std::fputc('\n', stdout);
 }
 
+void ConsoleHost::print_text(std::string_view text) const {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/host.h"
@@ -49,6 +50,8 @@ class ConsoleHost : public Host {
     void set_expression_modified(bool m) override { modified = m; }
 
     void print_line(const std::string& line) const;
+    // Lines (each with its '\n') written at once.
+    void print_text(std::string_view text) const;
 
     // Where boxes are printed: stdout beside the results, or stderr when the
     // results alone must fill stdout.

@@ -91,6 +91,45 @@ bool round_shortest(double magnitude, int digits, Digits& out) {
     return true;
 }
 
+// The decimal digits of v into out (room for 20), returning how many: two at
+// a time from a table, in 32-bit halves of eight digits.
+int write_digits(uint64_t v, char* out) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char buf[20];
+    char* p = buf + sizeof buf;
+    auto eight = [&](uint32_t w) {
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t r = w % 100;
+            w /= 100;
+            p -= 2;
+            std::memcpy(p, pairs + 2 * r, 2);
+        }
+    };
+    while (v >= 100000000) {
+        eight(static_cast<uint32_t>(v % 100000000));
+        v /= 100000000;
+    }
+    auto w = static_cast<uint32_t>(v);
+    while (w >= 100) {
+        const uint32_t r = w % 100;
+        w /= 100;
+        p -= 2;
+        std::memcpy(p, pairs + 2 * r, 2);
+    }
+    if (w >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * w, 2);
+    } else {
+        *--p = static_cast<char>('0' + w);
+    }
+    const int n = static_cast<int>(buf + sizeof buf - p);
+    std::memcpy(out, p, static_cast<size_t>(n));
+    return n;
+}
+
 // The correctly rounded significant digits of a positive finite value.
 // std::to_chars is used rather than printf so that a user locale with a
 // decimal comma cannot change the text.
@@ -99,8 +138,7 @@ void decimal_digits(double magnitude, int digits, Digits& out) {
     int k = 0;
     if (round_digits_scaled(magnitude, digits, n, k)) {
         // The rounded digits as an integer; 10^digits where rounding carried.
-        const auto res = std::to_chars(out.d, out.d + sizeof out.d, static_cast<uint64_t>(n));
-        const int len = static_cast<int>(res.ptr - out.d);
+        const int len = write_digits(static_cast<uint64_t>(n), out.d);
         out.n = digits;
         out.exponent = len - 1 - k;
         return;
@@ -142,7 +180,29 @@ int delimit(std::string& text, int size, std::string& out) {
     return ftoa_ok;
 }
 
+void append_exponent(bool negative, const Digits& dg, std::string& out) {
+    char buf[48];
+    char* p = buf;
+    if (negative) *p++ = '-';
+    *p++ = dg.d[0];
+    *p++ = '.';
+    p = std::copy(dg.d + 1, dg.d + dg.n, p);
+    *p++ = 'E';
+    p = std::to_chars(p, buf + sizeof buf, dg.exponent).ptr;
+    out.append(buf, p);
+}
+
 }  // namespace
+
+void append_exponent_form(double value, int digits, std::string& out) {
+    if (value == 0) {
+        out += "0.0";
+        return;
+    }
+    Digits dg;
+    decimal_digits(std::fabs(value), std::clamp(digits, 1, max_digits), dg);
+    append_exponent(std::signbit(value), dg, out);
+}
 
 int ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form, int dgt_auto) {
     if (size < min_size) return ftoa_small_buffer;
@@ -170,15 +230,8 @@ int ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_f
     const int e = dg.exponent;
 
     if (exponent_form) {
-        char buf[48];
-        char* p = buf;
-        if (negative) *p++ = '-';
-        *p++ = dg.d[0];
-        *p++ = '.';
-        p = std::copy(dg.d + 1, dg.d + dg.n, p);
-        *p++ = 'E';
-        p = std::to_chars(p, buf + sizeof buf, e).ptr;
-        out.assign(buf, p);
+        out.clear();
+        append_exponent(negative, dg, out);
         return ftoa_ok;
     }
     const std::string_view d = dg.view();

@@ -24,6 +24,10 @@ inline constexpr int ftoa_too_long = -20;  // "TOO LONG" or "DELIMITTER ERROR"
 // buffer (at least 22 bytes with its NUL), so the text stays below size.
 int ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form, int dgt_auto);
 
+// ftoa_f's text of a finite value in the exponent form, appended to out (a
+// caller building a longer text writes it in place).
+void append_exponent_form(double value, int digits, std::string& out);
+
 // If text holds a '.', removes trailing zeros and then a '.' left last.
 void del_zero(std::string& text);
 

@@ -2,6 +2,8 @@
 // ParamArea: the parameter lines with their name index, counters and lock.
 #include "core/param_area.h"
 
+#include <algorithm>
+
 #include "core/text_util.h"
 
 namespace qv {
@@ -46,6 +48,47 @@ bool param_line_value(std::string_view line, std::string& value) {
     return true;
 }
 
+bool element_name(std::string_view name, ElementName& out) {
+    // base '[' digits ']': at least one character of each
+    if (name.size() < 4 || name.back() != ']') return false;
+    const size_t open = name.find('[');
+    if (open == 0 || open == std::string_view::npos) return false;
+    std::string_view digits = name.substr(open + 1, name.size() - open - 2);
+    if (name.substr(0, open).find(']') != std::string_view::npos) return false;
+    const bool minus = !digits.empty() && digits[0] == '-';
+    if (minus) digits.remove_prefix(1);
+    // The shortest text only, and within 18 digits so the value fits.
+    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && (digits.size() > 1 || minus)))
+        return false;
+    int64_t k = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        k = k * 10 + (c - '0');
+    }
+    out.base = name.substr(0, open);
+    out.index = minus ? -k : k;
+    return true;
+}
+
+IndexMap* ParamTable::elements_of(std::string_view base) const {
+    if (last_.base && *last_.base == base) return last_.elements;
+    auto it = elements_.find(base);
+    if (it == elements_.end()) it = elements_.emplace(std::string(base), IndexMap{}).first;
+    // Nodes stay where they are until the map is cleared.
+    last_.base = &it->first;
+    last_.elements = &it->second;
+    return last_.elements;
+}
+
+void ParamTable::index_line(std::string name, size_t i) const {
+    ElementName el;
+    if (element_name(name, el)) {
+        elements_of(el.base)->add(el.index, i);
+    } else {
+        index_.try_emplace(std::move(name), i);
+    }
+}
+
 uint64_t ParamTable::new_layout() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
@@ -59,9 +102,23 @@ void ParamTable::set_lines(std::vector<std::string> lines) {
 }
 
 void ParamTable::append(std::string line) {
-    if (index_valid_) index_.try_emplace(param_line_name(line), lines_.size());
+    if (index_valid_) index_line(param_line_name(line), lines_.size());
     lines_.push_back(std::move(line));
     noted_.emplace_back();
+}
+
+void ParamTable::append_element(std::string line, std::string_view base, int64_t index) {
+    if (index_valid_) elements_of(base)->add(index, lines_.size());
+    lines_.push_back(std::move(line));
+    noted_.emplace_back();
+}
+
+void ParamTable::reserve(size_t lines) {
+    // Doubling, so that many small batches stay linear.
+    if (lines <= lines_.capacity()) return;
+    lines = std::max(lines, 2 * lines_.capacity());
+    lines_.reserve(lines);
+    noted_.reserve(lines);
 }
 
 void ParamTable::replace(size_t i, std::string line) {
@@ -77,22 +134,37 @@ void ParamTable::clear() {
     lines_.clear();
     noted_.clear();
     index_.clear();
+    elements_.clear();
+    last_.base = nullptr;
     index_valid_ = true;
     layout_ = new_layout();
 }
 
 void ParamTable::rebuild() const {
     index_.clear();
-    index_.reserve(lines_.size());
+    elements_.clear();
+    last_.base = nullptr;
     for (size_t i = 0; i < lines_.size(); ++i)
-        index_.try_emplace(param_line_name(lines_[i]), i);
+        index_line(param_line_name(lines_[i]), i);
     index_valid_ = true;
 }
 
 int ParamTable::find(std::string_view name) const {
     if (!index_valid_) rebuild();
+    ElementName el;
+    if (element_name(name, el)) return find_element(el.base, el.index);
     const auto it = index_.find(name);
     return it == index_.end() ? -1 : static_cast<int>(it->second);
+}
+
+const IndexMap& ParamTable::elements(std::string_view base) const {
+    if (!index_valid_) rebuild();
+    return *elements_of(base);
+}
+
+int ParamTable::find_element(std::string_view base, int64_t index) const {
+    if (!index_valid_) rebuild();
+    return elements_of(base)->find(index);
 }
 
 std::vector<std::string> ParamArea::lines() const {

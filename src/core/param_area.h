@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/index_map.h"
+
 namespace qv {
 
 // The name a parameter line defines: the blank-free text before its first '='
@@ -19,9 +21,19 @@ std::string param_line_name(std::string_view line);
 // The blank-free text after the first '=', and whether there is an '='.
 bool param_line_value(std::string_view line, std::string& value);
 
+// A name of an element as calc_para writes it: base[k], base without a bracket
+// and k an integer in its shortest text ("0", "-12", never "-0" or "007").
+struct ElementName {
+    std::string_view base;
+    int64_t index = 0;
+};
+bool element_name(std::string_view name, ElementName& out);
+
 // Parameter lines with an index from name to the first line of that name, so a
 // lookup does not scan every line. The index is rebuilt lazily after edits
 // that can move names; appends and same-name replacements keep it current.
+// Element names (base[k]) are indexed by base and k, so a loop over an array
+// finds and appends its elements without making or hashing their names.
 class ParamTable {
   public:
     size_t size() const { return lines_.size(); }
@@ -35,6 +47,15 @@ class ParamTable {
 
     // Index of the first line defining name, or -1.
     int find(std::string_view name) const;
+    // find of the element name base[index].
+    int find_element(std::string_view base, int64_t index) const;
+    // The first lines of base's elements by index (IndexMap::find), for many
+    // lookups in a row; valid until the table changes.
+    const IndexMap& elements(std::string_view base) const;
+    // append of a line whose name is the element name base[index].
+    void append_element(std::string line, std::string_view base, int64_t index);
+    // Room for `lines` lines in all.
+    void reserve(size_t lines);
 
     // The value line i reads back as, noted by whoever wrote it (a stored
     // value: see note_line_value); nullptr when none was noted since the
@@ -57,6 +78,8 @@ class ParamTable {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     void rebuild() const;
+    void index_line(std::string name, size_t i) const;
+    IndexMap* elements_of(std::string_view base) const;
 
     std::vector<std::string> lines_;
     struct Noted {
@@ -65,6 +88,20 @@ class ParamTable {
     };
     std::vector<Noted> noted_;  // beside lines_, one per line
     mutable std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
+    mutable std::unordered_map<std::string, IndexMap, Hash, std::equal_to<>> elements_;  // by base
+    // The base met last (a loop meets one array many times in a row); a copy
+    // of the table starts without it, as it points into this table's map.
+    struct LastBase {
+        const std::string* base = nullptr;
+        IndexMap* elements = nullptr;
+        LastBase() = default;
+        LastBase(const LastBase&) {}
+        LastBase& operator=(const LastBase&) {
+            base = nullptr;
+            return *this;
+        }
+    };
+    mutable LastBase last_;
     mutable bool index_valid_ = true;
     uint64_t layout_ = new_layout();
     static uint64_t new_layout();
@@ -86,6 +123,18 @@ class ParamArea {
         changes_.fetch_add(1, std::memory_order_relaxed);
         modified_ = true;
         return f(table_);
+    }
+
+    // write, but only while the change count is still `since`: false, with
+    // nothing written, once someone else wrote after it.
+    template <class F>
+    bool write_since(uint64_t since, F&& f) {
+        std::lock_guard lock(mutex_);
+        if (changes_.load(std::memory_order_relaxed) != since) return false;
+        changes_.fetch_add(1, std::memory_order_relaxed);
+        modified_ = true;
+        f(table_);
+        return true;
     }
 
     std::vector<std::string> lines() const;

@@ -186,17 +186,71 @@ bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamS
     return pv_number_resolved(e, name, value, cls, where);
 }
 
-bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
-                        ParamSlot* where) {
-    const bool minus = !name.empty() && name[0] == '-';
-    const std::string_view key = strip_minus(name);
-    if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
+namespace {
+
+// What pv_number reads from line i of t, taken under the store's lock and
+// finished outside it (finish_line_value).
+struct LineRead {
     const LineMemos::Number* hit = nullptr;
     double noted = 0.0;
     bool has_noted = false;
     std::string value_text;
     bool ok = false;
     LineMemos::Number* slot = nullptr;
+};
+
+void take_line_value(Engine& e, const ParamTable& t, size_t i, bool minus, LineRead& r) {
+    // A value noted with the line reads as the line would (as a memo).
+    if (const double* n = minus ? nullptr : t.noted(i)) {
+        r.noted = *n;
+        r.has_noted = true;
+        return;
+    }
+    const std::string& l = t.line(i);
+    for (const LineMemos::Number& m : e.line_memos.numbers) {
+        if (m.valid && m.minus == minus && m.line == l) {
+            r.hit = &m;
+            return;
+        }
+    }
+    r.slot = &next_number_memo(e);
+    r.slot->valid = false;
+    r.slot->line.assign(l);
+    r.ok = param_line_value(l, r.value_text);
+}
+
+bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
+    if (r.has_noted) {
+        value = r.noted;
+        cls = num_real;
+        return true;
+    }
+    if (r.hit) {
+        value = r.hit->value;
+        cls = r.hit->cls;
+        return true;
+    }
+    if (!r.slot || !r.ok || r.value_text.empty()) return false;
+    std::string number;
+    if (calcss(r.value_text, number, value_buf) <= 0) return false;
+    if (minus) negate_number_text(number);
+    r.slot->minus = minus;
+    r.slot->cls = numdchk(number);
+    r.slot->value = atof(number);
+    r.slot->valid = true;
+    value = r.slot->value;
+    cls = r.slot->cls;
+    return true;
+}
+
+}  // namespace
+
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+                        ParamSlot* where) {
+    const bool minus = !name.empty() && name[0] == '-';
+    const std::string_view key = strip_minus(name);
+    if (static_cast<int>(key.size()) >= e.settings.pn_buf) return false;
+    LineRead r;
     auto take = [&](const ParamTable& t) {
         int i = 0;
         if (where && where->layout == t.layout()) {
@@ -206,50 +260,50 @@ bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cl
             if (i < 0) return;
             if (where) *where = {t.layout(), i};
         }
-        // A value noted with the line reads as the line would (as a memo).
-        if (const double* n = minus ? nullptr : t.noted(static_cast<size_t>(i))) {
-            noted = *n;
-            has_noted = true;
-            return;
-        }
-        const std::string& l = t.line(static_cast<size_t>(i));
-        for (const LineMemos::Number& m : e.line_memos.numbers) {
-            if (m.valid && m.minus == minus && m.line == l) {
-                hit = &m;
-                return;
-            }
-        }
-        slot = &next_number_memo(e);
-        slot->valid = false;
-        slot->line.assign(l);
-        ok = param_line_value(l, value_text);
+        take_line_value(e, t, static_cast<size_t>(i), minus, r);
     };
     if (batch_mode(e)) {
         take(*e.batch);
     } else {
         e.params.read(take);
     }
-    if (has_noted) {
-        value = noted;
-        cls = num_real;
-        return true;
+    return finish_line_value(r, minus, value, cls);
+}
+
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+                    ParamSlot& where, bool& has_line, std::string* line) {
+    LineRead r;
+    has_line = false;
+    auto take = [&](const ParamTable& t) {
+        const int i = t.find_element(base, index);
+        if (i < 0) return;
+        has_line = true;
+        where = {t.layout(), i};
+        if (line) *line = t.line(static_cast<size_t>(i));
+        take_line_value(e, t, static_cast<size_t>(i), false, r);
+    };
+    if (batch_mode(e)) {
+        take(*e.batch);
+    } else {
+        e.params.read(take);
     }
-    if (hit) {
-        value = hit->value;
-        cls = hit->cls;
-        return true;
-    }
-    if (!slot || !ok || value_text.empty()) return false;
-    std::string number;
-    if (calcss(value_text, number, value_buf) <= 0) return false;
-    if (minus) negate_number_text(number);
-    slot->minus = minus;
-    slot->cls = numdchk(number);
-    slot->value = atof(number);
-    slot->valid = true;
-    value = slot->value;
-    cls = slot->cls;
-    return true;
+    return finish_line_value(r, false, value, cls);
+}
+
+uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, size_t n,
+                             ElementAhead* out) {
+    auto take = [&](const ParamTable& t) {
+        const IndexMap& lines = t.elements(base);
+        for (size_t j = 0; j < n; ++j) {
+            ElementAhead& a = out[j];
+            a.line = lines.find(from + static_cast<int64_t>(j));
+            const double* v = a.line < 0 ? nullptr : t.noted(static_cast<size_t>(a.line));
+            a.noted = v != nullptr;
+            a.value = v ? *v : 0.0;
+        }
+        return t.layout();
+    };
+    return batch_mode(e) ? take(*e.batch) : e.params.read(take);
 }
 
 int reg_para(Engine& e, ResolutionTable& table, int rows) {
@@ -294,23 +348,65 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
     return count;
 }
 
-uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
-    auto write_all = [&](ParamTable& t) {
-        for (size_t k = 0; k < n; ++k) {
-            HeldLine& h = lines[k];
-            const int i =
-                h.where && h.where->layout == t.layout() ? h.where->index : t.find(*h.name);
-            h.written = i >= 0 ? h.over && t.line(static_cast<size_t>(i)) == *h.over : h.append;
-            if (h.written) upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
+namespace {
+
+void write_held_lines(Engine& e, ParamTable& t, HeldLine* lines, size_t n) {
+    for (size_t k = 0; k < n; ++k) {
+        HeldLine& h = lines[k];
+        const int i = h.where && h.where->layout == t.layout() ? h.where->index : t.find(*h.name);
+        h.written = i >= 0 ? h.over && t.line(static_cast<size_t>(i)) == *h.over : h.append;
+        if (h.written) upsert_line(t, *h.name, h.text, e, &h.stored, h.where);
+    }
+}
+
+// The line of each element is as the worker left it: it is replaced, or
+// appended where there is none.
+void write_held_elements_to(ParamTable& t, const HeldElements& elems) {
+    t.reserve(t.size() + elems.appends);
+    HeldElement h;
+    std::string line;
+    while (elems.next(h, line)) {
+        // (No one else has written the store: a line found stays where it was.)
+        int i = *h.line >= 0 ? *h.line : t.find_element(h.base, h.index);
+        if (i >= 0) {
+            t.replace(static_cast<size_t>(i), std::move(line));
+        } else {
+            i = static_cast<int>(t.size());
+            t.append_element(std::move(line), h.base, h.index);
         }
-    };
+        t.note(static_cast<size_t>(i), h.stored);
+        *h.line = i;
+        line = std::string();
+    }
+}
+
+}  // namespace
+
+uint64_t write_held(Engine& e, HeldLine* lines, size_t n) {
     if (batch_mode(e)) {
-        write_all(*e.batch);
+        write_held_lines(e, *e.batch, lines, n);
         return 0;
     }
     return e.params.write([&](ParamTable& t) {
-        write_all(t);
+        write_held_lines(e, t, lines, n);
         return e.params.changes();
+    });
+}
+
+bool write_held_elements(Engine& e, HeldLine* lines, size_t n, const HeldElements& elems,
+                         uint64_t since, uint64_t& changes) {
+    auto write_all = [&](ParamTable& t) {
+        write_held_lines(e, t, lines, n);
+        write_held_elements_to(t, elems);
+    };
+    if (batch_mode(e)) {
+        write_all(*e.batch);
+        changes = 0;
+        return true;
+    }
+    return e.params.write_since(since, [&](ParamTable& t) {
+        write_all(t);
+        changes = e.params.changes();
     });
 }
 

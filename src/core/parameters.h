@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,51 @@ struct HeldLine {
 // Returns the area's change count right after them (0 for the batch store,
 // which no other thread writes).
 uint64_t write_held(Engine& e, HeldLine* lines, size_t n);
+
+// An element (base[index], base without a sign) the worker held, written as
+// its line, which reads back as stored.
+// line is its line in the store (-1: look it up), set to the line written.
+struct HeldElement {
+    std::string_view base;
+    int64_t index = 0;
+    double stored = 0.0;
+    int32_t* line = nullptr;
+};
+// The elements a worker hands to write_held_elements: next gives the next one
+// with its whole line ("base[index] = text") made in line, false after the
+// last; appends is how many have no line yet.
+struct HeldElements {
+    std::function<bool(HeldElement&, std::string&)> next;
+    size_t appends = 0;
+};
+// write_held of lines and elements under one lock, made only while no one
+// else has written the store since the worker last read or wrote it (its
+// change count `since`), so that every element's line is as the worker left
+// it: false, with nothing written and next never called, otherwise. changes
+// gets the area's count after the write (0 for the batch store, which is
+// always written).
+bool write_held_elements(Engine& e, HeldLine* lines, size_t n, const HeldElements& elems,
+                         uint64_t since, uint64_t& changes);
+
+// pv_number_resolved of the element base[index] (base without a sign), found
+// by base and index without its name; has_line tells whether it has a line,
+// and line, when given, gets the line's text.
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+                    ParamSlot& where, bool& has_line, std::string* line);
+
+// What read_elements_ahead finds for one element: its line (-1: none) and,
+// when that line was written with its value noted, the value (else noted is
+// false and element_number reads it).
+struct ElementAhead {
+    double value = 0.0;
+    int32_t line = -1;
+    bool noted = false;
+};
+// The elements base[from] .. base[from + n - 1] under one lock, for a worker
+// that goes through an array in order. Returns the store's layout, which the
+// lines are found under.
+uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, size_t n,
+                             ElementAhead* out);
 
 // The layout stamp (ParamTable::layout) of the store the parameters are in.
 uint64_t param_layout(Engine& e);

@@ -139,12 +139,16 @@ struct DepthGuard {
 }  // namespace
 
 std::string format_result(const Engine& e, double v) {
-    const Settings& s = e.settings;
     std::string out;
-    if (ftoa_f(v, out, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok) return out;
+    format_result_into(e, v, out);
+    return out;
+}
+
+void format_result_into(const Engine& e, double v, std::string& out) {
+    const Settings& s = e.settings;
+    if (ftoa_f(v, out, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok) return;
     const int digits = s.disp_form != DispForm::exponent && s.dgt_auto ? 14 : s.digit;
     if (ftoa_f(v, out, digits, value_buf, DispForm::exponent, digits_given) != ftoa_ok) out = "NaN";
-    return out;
 }
 
 namespace {

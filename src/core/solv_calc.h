@@ -37,6 +37,8 @@ CalcCode solv_calc_value(Engine& e, std::string_view statement, double& shown);
 // The result text of a value in the user's display form, as a calculation
 // shows and stores it.
 std::string format_result(const Engine& e, double v);
+// format_result into out, whose storage is reused.
+void format_result_into(const Engine& e, double v, std::string& out);
 
 // The digit count of a result text in the current display form: the value a
 // result text reads back as is round_digits(value, shown_digits(s)).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -85,17 +86,29 @@ int CompiledLoop::slot_of(const std::string& name) {
 }
 
 // A name written with one index expression at its end (a[i], -a[2*i+1]);
-// never for others (a[b[i]], m[i][j]).
-CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, size_t& ref) {
+// never for others (a[b[i]], m[i][j]), nor for a stored name with a sign.
+CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, bool output,
+                                           size_t& ref) {
     const size_t open = text.find('[');
     if (open == std::string::npos || open == 0 || text.back() != ']') return Made::never;
     const std::string index = text.substr(open + 1, text.size() - open - 2);
     if (index.empty() || index.find_first_of("[]") != std::string::npos ||
         index.find('=') != std::string::npos)
         return Made::never;
+    std::string base = text.substr(0, open);
+    if (base[0] == '-') {
+        if (output) return Made::never;
+        base.erase(0, 1);
+    }
+    // The names an element index makes are base[k] (ElementName).
+    if (base.empty() || base[0] == '-' || base.find_first_of("] \t") != std::string::npos)
+        return Made::never;
     auto r = std::make_unique<IndexRef>();
     r->text = text;
-    r->base = text.substr(0, open);
+    r->array = arrays_.array_of(base);
+    r->output = output;
+    r->index_text = index;
+    if (output) arrays_.stored_into(r->array);
     const Made m = compile_calc(e, index, false, r->index);
     if (m != Made::yes) return m;
     ref = refs_.size();
@@ -104,57 +117,135 @@ CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, s
     return Made::yes;
 }
 
-// The slot of a name first met during the run (an element an index chose),
-// read as entering reads the others; -1 when the batch store would need a
-// line for it (its size limit is the statement path's to report).
-int CompiledLoop::slot_in_run(Engine& e, const std::string& name) {
-    if (const auto it = slot_by_name_.find(name); it != slot_by_name_.end()) return it->second;
-    Slot s;
-    s.name = name;
-    s.made_in_run = true;
-    double v = 0.0;
-    int cls = 0;
-    const bool ok =
-        pv_number_resolved(e, name, v, cls, &s.where) && (cls == num_integer || cls == num_real);
-    auto line = [&](const ParamTable& t) {
-        const int i = t.find(name);
-        s.line = i < 0 ? std::string() : t.line(static_cast<size_t>(i));
-    };
-    if (batch_) {
-        line(*e.batch);
-        if (s.line.empty()) return -1;
-    } else {
-        e.params.read(line);
+// The integer an index value names, as calc_para writes it (index_text), and
+// the length of its text; false where calc_para fails, or for an integer of
+// more than 18 digits (left to the statement path).
+bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len) {
+    // An integer of up to five digits is written as itself at any digit count.
+    if (std::fabs(v) < 1e5 && static_cast<double>(static_cast<int64_t>(v)) == v) {
+        k = static_cast<int64_t>(v);  // -0 is 0
+        const int64_t m = k < 0 ? -k : k;
+        len = 1 + (k < 0) + (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
+        return static_cast<int>(text_size + len + 3) < e.settings.pn_buf;
     }
-    const int slot = static_cast<int>(slots_.size());
-    slot_by_name_.emplace(name, slot);
-    slots_.push_back(std::move(s));
-    held_.push_back({v, ok});
-    return slot;
+    if (index_text(e, v, index_digits, text_size, index_text_) < 0) return false;
+    len = index_text_.size();
+    const bool minus = index_text_[0] == '-';
+    if (len - minus > 18) return false;
+    k = 0;
+    for (size_t i = minus; i < len; ++i)
+        k = k * 10 + (index_text_[i] - '0');
+    if (minus) k = -k;
+    return true;
 }
 
-// The name an index ref stands for now, as calc_para makes it: the index
-// computed, written as an integer at index_digits digits.
-bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot) {
+// An element first met in this run, read as entering reads the names; false
+// where the batch store would need a line it has no room for (the statement
+// path reports its size limit).
+const ElementAhead& CompiledLoop::ahead_of(Engine& e, uint32_t array, int64_t k) {
+    HeldArrays::Ahead& a = arrays_.ahead(array);
+    if (!a.has(k)) {
+        // A block of them where the loop goes on from the last block, rising
+        // or falling; one at a time elsewhere.
+        const int64_t size = static_cast<int64_t>(a.found.size());
+        int64_t from = k;
+        size_t n = 1;
+        if (size > 0 && k == a.low + size) {
+            n = ahead_block;
+        } else if (size > 0 && k == a.low - 1) {
+            n = ahead_block;
+            from = k - static_cast<int64_t>(ahead_block - 1);
+        }
+        a.found.resize(n);
+        a.low = from;
+        a.layout = read_elements_ahead(e, arrays_.base(array), from, n, a.found.data());
+    }
+    return a.found[static_cast<size_t>(k - a.low)];
+}
+
+bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slot) {
     double v = 0.0;
-    if (!calc(e, r.index, v)) return false;
-    // One index value always names the same element.
-    const uint64_t key = std::bit_cast<uint64_t>(v);
-    if (const auto it = r.chosen.find(key); it != r.chosen.end()) {
-        slot = it->second;
+    int cls = 0;
+    bool has_line = false;
+    ParamSlot where;
+    std::string line;
+    const bool keep_line = arrays_.is_stored(r.array);
+    bool ok = false;
+    // A value noted with its line, or no line, is known from reading ahead;
+    // the others (and the text of a line the loop may write over) are read
+    // one by one.
+    const ElementAhead& f = ahead_of(e, r.array, k);
+    if (f.line < 0 || (f.noted && !keep_line)) {
+        has_line = f.line >= 0;
+        v = f.value;
+        ok = f.noted;
+        where = {arrays_.ahead(r.array).layout, f.line};
+    } else {
+        ok = element_number(e, arrays_.base(r.array), k, v, cls, where, has_line,
+                            keep_line ? &line : nullptr) &&
+             (cls == num_integer || cls == num_real);
+    }
+    if (batch_ && !has_line) {
+        if (!r.output || static_cast<int>(e.batch->size() + appends_) >= e.settings.pbf_siz)
+            return false;
+        ++appends_;
+    }
+    const size_t n = arrays_.size();
+    HeldArrays::Element& el = arrays_.add(r.array, k);
+    // A line read under another layout is looked up again when it is written.
+    el.line = has_line && where.layout == layout_ ? where.index : -1;
+    el.state = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
+    el.value = v;
+    el.valid = ok;
+    if (keep_line && has_line) arrays_.keep_read_line(n, std::move(line));
+    slot = static_cast<int>(compiled_slots_ + n);
+    return true;
+}
+
+// The element an index ref stands for now, as calc_para names it: the index
+// computed, written as an integer at index_digits digits. An element of an
+// array the loop never stores into is read from the store into held_[read]
+// instead (slot stays -1) until the loop comes back to an index: a sweep
+// that reads each element once holds nothing for them.
+bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
+    double v = 0.0;
+    if (r.bare >= 0) {
+        const HeldValue& h = held_[static_cast<size_t>(r.bare)];
+        if (!h.valid) return false;  // the plan gives up on it
+        v = h.value;
+    } else if (!calc(e, r.index, v)) {
+        return false;
+    }
+    int64_t k = 0;
+    size_t len = 0;
+    if (!element_index(e, v, r.text.size(), k, len)) return false;
+    // The name base[k] within pn_buf.
+    if (static_cast<int>(arrays_.base(r.array).size() + len + 2) >= e.settings.pn_buf) return false;
+    if (read >= 0 && arrays_.find(r.array, k) < 0) {
+        // A loop that came back to an element holds them from then on.
+        if (!arrays_.read_directly(r.array, k)) return new_element(e, r, k, slot);
+        const ElementAhead& f = ahead_of(e, r.array, k);
+        // The batch store's lines of names read are the statement path's to make.
+        if (batch_ && f.line < 0) return false;
+        if (f.line < 0 || f.noted) {
+            held_[static_cast<size_t>(read)] = {f.value, f.noted};
+            return true;
+        }
+        int cls = 0;
+        bool has_line = false;
+        ParamSlot where;
+        const bool ok =
+            element_number(e, arrays_.base(r.array), k, v, cls, where, has_line, nullptr) &&
+            (cls == num_integer || cls == num_real);
+        held_[static_cast<size_t>(read)] = {v, ok};
         return true;
     }
-    if (index_text(e, v, index_digits, r.text.size(), index_text_) < 0) return false;
-    std::string name = r.base;
-    name += '[';
-    name += index_text_;
-    name += ']';
-    if (!name.empty() && name[0] == '-') name.erase(0, 1);
-    if (static_cast<int>(name.size()) >= e.settings.pn_buf) return false;
-    slot = slot_in_run(e, name);
-    if (slot < 0) return false;
-    r.chosen.emplace(key, slot);
-    return true;
+    const int n = arrays_.find(r.array, k);
+    if (n >= 0) {
+        slot = static_cast<int>(compiled_slots_) + n;
+        return true;
+    }
+    return new_element(e, r, k, slot);
 }
 
 CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text, bool output,
@@ -168,7 +259,7 @@ CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text
     c.out_ref = -1;
     if (output && sc.name.find('[') != std::string::npos) {
         size_t ref = 0;
-        const Made m = index_ref(e, sc.name, ref);
+        const Made m = index_ref(e, sc.name, true, ref);
         if (m != Made::yes) return m;
         c.out_ref = static_cast<int>(ref);
     } else if (output) {
@@ -337,6 +428,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     slot_by_name_.clear();
     calcs_.clear();
     refs_.clear();
+    arrays_.forget();
     retry_ = false;
     has_change_ = !loop.change.empty();
     var_ = -1;
@@ -409,11 +501,15 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             CalcPlan::HeldRead r;
             if (n.find('[') != std::string::npos) {
                 size_t ref = 0;
-                const Made m = index_ref(e, n, ref);
+                const Made m = index_ref(e, n, false, ref);
                 if (m != Made::yes) return m;
                 c = calcs_[ci];
                 c->indexed.emplace_back(c->reads.size(), ref);
                 r.minus = n[0] == '-';
+                // The element's value is copied into a slot of its own, so the
+                // plan can be flat.
+                r.slot = static_cast<int>(slots_.size());
+                slots_.emplace_back();
             } else if (!n.empty()) {
                 const bool minus = n[0] == '-';
                 const std::string key = minus ? n.substr(1) : n;
@@ -428,10 +524,21 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         // The text path leaves the counts of the last index it computed: with
         // one indexed name that is its index.
         if (c->indexed.size() > 1) return Made::never;
-        c->has_flat = c->indexed.empty() && c->plan->flatten(c->reads, c->flat);
+        // Indexed reads are fixed slots the bound element is copied into, so
+        // their plan flattens too.
+        c->has_flat = c->plan->flatten(c->reads, c->flat);
         if (c->has_flat) c->code.build(c->flat);
-        c->simple = c->has_flat && c->out_ref < 0;
+        c->simple = c->has_flat && c->out_ref < 0 && c->indexed.empty();
         c->rounds_14 = c->simple && c->code.result_rounded();
+    }
+    // An index that is one name (a[i]) is that name's held value as it
+    // stands, which its plan would give.
+    for (auto& r : refs_) {
+        const Calc& c = r->index;
+        const std::vector<std::string>& names = c.plan->names();
+        if (c.indexed.empty() && c.reads.size() == 1 && names.size() == 1 &&
+            names[0] == r->index_text && c.reads[0].slot >= 0 && !c.reads[0].minus)
+            r->bare = c.reads[0].slot;
     }
     auto lone = [](Cond& c) {
         auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
@@ -487,6 +594,7 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     batch_ = batch_mode(e);
     if (!batch_) changes_ = e.params.changes();
     const uint64_t layout = param_layout(e);
+    layout_ = layout;
     for (Calc* c : calcs_) {
         c->names = c->plan->registered(layout);
         if (c->names < 0) return false;
@@ -496,14 +604,15 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         Slot& s = slots_[i];
         double v = 0.0;
         int cls = 0;
-        const bool ok =
-            pv_number(e, s.name, v, cls, &s.where) && (cls == num_integer || cls == num_real);
+        // (An element's stand-in has no name.)
+        const bool ok = !s.name.empty() && pv_number(e, s.name, v, cls, &s.where) &&
+                        (cls == num_integer || cls == num_real);
         held_[i] = {v, ok};
         s.dirty = false;
     }
     auto lines = [&](const ParamTable& t) {
         for (Slot& s : slots_) {
-            const int i = t.find(s.name);
+            const int i = s.name.empty() ? -1 : t.find(s.name);
             s.line = i < 0 ? std::string() : t.line(static_cast<size_t>(i));
         }
     };
@@ -542,19 +651,87 @@ void CompiledLoop::publish(Engine& e) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.dirty) continue;
-        out_lines_.push_back({&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line,
-                              s.made_in_run && s.line.empty() && !batch_});
+        out_lines_.push_back(
+            {&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line, false});
         out_slots_.push_back(i);
         s.dirty = false;
     }
-    if (!out_lines_.empty()) {
-        const uint64_t c = write_held(e, out_lines_.data(), out_lines_.size());
+    if (!out_lines_.empty() || !dirty_.empty()) {
+        uint64_t c = 0;
+        HeldElements elems;
+        for (uint32_t n : dirty_)
+            elems.appends += arrays_[n].state == HeldArrays::Element::none;
+        size_t next = 0;
+        // Each element's line made as it is written.
+        elems.next = [&](HeldElement& h, std::string& line) {
+            if (next == dirty_.size()) return false;
+            HeldArrays::Element& el = arrays_[dirty_[next++]];
+            const std::string& base = arrays_.base(el.array);
+            // The exponent form is written in place; the other forms as a
+            // result is written.
+            const bool in_place = e.settings.disp_form == DispForm::exponent;
+            if (!in_place) format_result_into(e, el.raw, text_);
+            char index[24];
+            const auto [end, ec] = std::to_chars(index, index + sizeof index, el.index);
+            line.reserve(base.size() + static_cast<size_t>(end - index) + 5 +
+                         (in_place ? value_buf : text_.size()));
+            line += base;
+            line += '[';
+            line.append(index, static_cast<size_t>(end - index));
+            line += "] = ";
+            if (in_place) {
+                append_exponent_form(el.raw, e.settings.digit, line);
+            } else {
+                line += text_;
+            }
+            h = {base, el.index, el.value, &el.line};
+            el.state = HeldArrays::Element::as_written;
+            el.written = el.raw;
+            return true;
+        };
+        if (!write_held_elements(e, out_lines_.data(), out_lines_.size(), elems, changes_, c)) {
+            // Someone else wrote since: each line is written only over the
+            // text the loop read or wrote there last.
+            const size_t m = dirty_.size();
+            elem_names_.assign(m, std::string());
+            elem_overs_.assign(m, std::string());
+            elem_where_.assign(m, ParamSlot{});
+            const size_t first = out_lines_.size();
+            for (size_t j = 0; j < m; ++j) {
+                HeldArrays::Element& el = arrays_[dirty_[j]];
+                elem_names_[j] = arrays_.name(el);
+                if (el.state == HeldArrays::Element::as_read) {
+                    if (const std::string* read = arrays_.read_line(dirty_[j]))
+                        elem_overs_[j] = *read;
+                }
+                if (el.state == HeldArrays::Element::as_written)
+                    elem_overs_[j] = elem_names_[j] + " = " + format_result(e, el.written);
+                if (el.line >= 0) elem_where_[j] = {layout_, el.line};
+                out_lines_.push_back({&elem_names_[j], format_result(e, el.raw), el.value,
+                                      &elem_where_[j], &elem_overs_[j],
+                                      el.state == HeldArrays::Element::none});
+            }
+            c = write_held(e, out_lines_.data(), out_lines_.size());
+            for (size_t j = 0; j < m; ++j) {
+                if (!out_lines_[first + j].written) continue;
+                HeldArrays::Element& el = arrays_[dirty_[j]];
+                el.state = HeldArrays::Element::as_written;
+                el.written = el.raw;
+                el.line = -1;
+            }
+            out_lines_.resize(first);
+        }
+        for (uint32_t n : dirty_)
+            arrays_[n].dirty = false;
+        dirty_.clear();
+        arrays_.forget_ahead();
         if (!batch_) {
             // Someone else wrote since the values were read: the lines are
             // read again.
             if (c - 1 != changes_) foreign_ = true;
             changes_ = c;
         }
+        appends_ = 0;
         for (size_t k = 0; k < out_lines_.size(); ++k) {
             const HeldLine& h = out_lines_[k];
             if (h.written) slots_[out_slots_[k]].line = *h.name + " = " + h.text;
@@ -572,18 +749,17 @@ void CompiledLoop::publish(Engine& e) {
     }
 }
 
+void CompiledLoop::drop_elements() {
+    arrays_.clear();
+    dirty_.clear();
+    appends_ = 0;
+}
+
 void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     show_calc(e);
     publish(e);
     // The elements an index chose are read afresh when the loop comes back.
-    for (size_t i = compiled_slots_; i < slots_.size(); ++i)
-        slot_by_name_.erase(slots_[i].name);
-    for (auto& r : refs_)
-        r->chosen.clear();
-    if (slots_.size() > compiled_slots_) {
-        slots_.resize(compiled_slots_);
-        held_.resize(compiled_slots_);
-    }
+    drop_elements();
     if (written_moved_) {
         const std::string& name = slots_[static_cast<size_t>(var_)].name;
         loop.var = name;
@@ -633,16 +809,26 @@ void CompiledLoop::show_calc(Engine& e) {
     last_calc_ = nullptr;
 }
 
+// The indexed names first, as the statement path resolves them (the output's
+// too) before it computes.
+bool CompiledLoop::bind_elements(Engine& e, Calc& c) {
+    if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out, -1))
+        return false;
+    for (const auto& [at, ref] : c.indexed) {
+        const int read = c.reads[at].slot;
+        int slot = -1;
+        if (!resolve(e, *refs_[ref], slot, read)) return false;
+        if (slot >= 0) {
+            const HeldArrays::Element& el = arrays_[static_cast<size_t>(slot) - compiled_slots_];
+            held_[static_cast<size_t>(read)] = {el.value, el.valid};
+        }
+    }
+    return true;
+}
+
 bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     show_calc(e);
-    // The indexed names first, as the statement path resolves them (the
-    // output's too) before it computes.
-    if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out)) return false;
-    for (const auto& [at, ref] : c.indexed) {
-        int slot = -1;
-        if (!resolve(e, *refs_[ref], slot)) return false;
-        c.reads[at].slot = slot;
-    }
+    if ((c.out_ref >= 0 || !c.indexed.empty()) && !bind_elements(e, c)) return false;
     const bool ok =
         c.has_flat ? c.code.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
@@ -663,6 +849,18 @@ inline void CompiledLoop::store(int slot, double raw, double held) {
     held_[i] = {held, true};
     slots_[i].raw = raw;
     slots_[i].dirty = true;
+}
+
+void CompiledLoop::store_element(int slot, double raw, double held) {
+    const size_t n = static_cast<size_t>(slot) - compiled_slots_;
+    HeldArrays::Element& el = arrays_[n];
+    el.value = held;
+    el.valid = true;
+    el.raw = raw;
+    if (!el.dirty) {
+        el.dirty = true;
+        dirty_.push_back(static_cast<uint32_t>(n));
+    }
 }
 
 [[gnu::noinline]] int CompiledLoop::test(Engine& e, Cond& c) {
@@ -911,7 +1109,10 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
     if (!calc(e, s.calc, v)) return Done::take_stmt;
     show_head(e, s.head);
     show_result(e, v);
-    if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
+    if (s.calc.out_ref >= 0) [[unlikely]]
+        store_element(s.calc.out, v, rounded(v));
+    else if (s.calc.out >= 0)
+        store(s.calc.out, v, rounded(s.calc, v));
     return Done::ok;
 }
 
@@ -929,7 +1130,10 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             show_head(e, s.head);
             if (t == 1) {
                 show_result(e, v);
-                if (s.calc.out >= 0) store(s.calc.out, v, rounded(s.calc, v));
+                if (s.calc.out_ref >= 0) [[unlikely]]
+                    store_element(s.calc.out, v, rounded(v));
+                else if (s.calc.out >= 0)
+                    store(s.calc.out, v, rounded(s.calc, v));
             }
             return Done::ok;
         case Stmt::cond:
@@ -977,6 +1181,12 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 publish(e);
                 if (foreign_) break;
             }
+        }
+        if (arrays_.size() >= element_limit) [[unlikely]] {
+            // Past this many, the elements are written and read afresh.
+            publish(e);
+            if (foreign_) break;
+            drop_elements();
         }
         size_t k = 0, inner = 0;
         Done d = Done::ok;

@@ -15,6 +15,7 @@
 #include "core/exact_round.h"
 #include "core/flat_code.h"
 #include "script/control_flow.h"
+#include "script/held_array.h"
 #include "script/plot_stmt.h"
 
 namespace qv {
@@ -96,19 +97,22 @@ class CompiledLoop {
         FlatCode code;           // flat, as the passes run it
         bool simple = false;     // flat, without indexed names: code alone computes it
         bool rounds_14 = false;  // simple, and its value is computed, not taken as it stands
-        // Names with an index: (position in reads, index into refs_), bound
-        // to their slots on every run; an indexed output name's ref, or -1.
+        // Names with an index: (position in reads, index into refs_); the
+        // read's slot stands in for the element the index names, whose value
+        // is copied there on every run. An indexed output name's ref, or -1.
         std::vector<std::pair<size_t, size_t>> indexed;
         int out_ref = -1;
     };
-    // A name written with an index expression (a[i+1]): the text before '['
-    // and the index as a plan; the name it stands for is made on every run.
+    // A name written with an index expression (a[i+1]): its array (the text
+    // before '[' without a sign) and the index as a plan; the element it
+    // stands for is found by the index's integer on every run.
     struct IndexRef {
         std::string text;  // as written
-        std::string base;  // up to '[', a sign included
+        uint32_t array = 0;
+        bool output = false;
         Calc index;
-        // The slots the index values met in this run chose (dropped on leaving).
-        std::unordered_map<uint64_t, int> chosen;
+        std::string index_text;
+        int bare = -1;  // an index that is one name: its slot, read without the plan
     };
     struct Cond {
         Calc left, right;
@@ -160,8 +164,7 @@ class CompiledLoop {
     };
     struct Slot {
         std::string name;
-        bool made_in_run = false;  // an indexed name's: dropped on leaving
-        double raw = 0.0;          // the value last stored (its text is made from it)
+        double raw = 0.0;  // the value last stored (its text is made from it)
         bool dirty = false;
         ParamSlot where;
         std::string line;  // its line as read or written last ("" when it had none)
@@ -173,19 +176,29 @@ class CompiledLoop {
     Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
     Made compile_calc(Engine& e, const std::string& text, bool output, Calc& c);
     int slot_of(const std::string& name);
-    Made index_ref(Engine& e, const std::string& text, size_t& ref);
-    bool resolve(Engine& e, IndexRef& r, int& slot);
-    int slot_in_run(Engine& e, const std::string& name);
+    Made index_ref(Engine& e, const std::string& text, bool output, size_t& ref);
+    bool resolve(Engine& e, IndexRef& r, int& slot, int read);
+    bool element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len);
+    bool new_element(Engine& e, const IndexRef& r, int64_t k, int& slot);
+    const ElementAhead& ahead_of(Engine& e, uint32_t array, int64_t k);
+    static constexpr size_t ahead_block = 256;  // elements read ahead under one lock
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
+    void drop_elements();
+    static constexpr size_t element_limit = size_t{1} << 18;  // elements held at most
 
     bool calc(Engine& e, Calc& c, double& v);
     bool calc_bound(Engine& e, Calc& c, double& v);
+    // (Out of line: a calc without indexed names stays small.)
+    [[gnu::noinline]] bool bind_elements(Engine& e, Calc& c);
     Done plot(Engine& e, Stmt& s);
     void send_points(Engine& e);
     Done write(Engine& e, Stmt& s);
     void store(int slot, double raw, double held);
+    // An indexed output's store (out of line: the passes without elements
+    // keep a small store).
+    [[gnu::noinline]] void store_element(int slot, double raw, double held);
     int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
     int test_lone(Cond& c);        // test of a lone condition
     [[gnu::always_inline]] int test_any(Engine& e, Cond& c) {
@@ -234,13 +247,24 @@ class CompiledLoop {
     }
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> slot_by_name_;
-    size_t compiled_slots_ = 0;  // slots_ past these were made during the run
+    // held_ holds slots_' values; a slot number past them names the element
+    // at that position of arrays_ (less compiled_slots_).
+    size_t compiled_slots_ = 0;
+    HeldArrays arrays_;
+    size_t appends_ = 0;  // elements the batch store gets lines for at the next write
     std::vector<std::unique_ptr<IndexRef>> refs_;
     std::string index_text_;
     std::vector<HeldValue> held_;
     std::vector<Calc*> calcs_;
     std::vector<HeldLine> out_lines_;
     std::vector<size_t> out_slots_;
+    std::vector<uint32_t> dirty_;  // elements stored since they were last written, in that order
+    uint64_t layout_ = 0;          // the store's layout the elements' lines were found under
+    std::string text_;             // a value's text, reused
+    // The elements' lines as write_held takes them, when someone else wrote
+    // the area meanwhile.
+    std::vector<ParamSlot> elem_where_;
+    std::vector<std::string> elem_names_, elem_overs_;
     bool retry_ = false;  // a block was not analysed yet: compile again after it ran
     int digits_ = 0;
     int sol_siz_ = 0, pn_buf_ = 0;  // the sizes it was compiled under

@@ -2,6 +2,7 @@
 // ftoa_f and del_zero: number texts in every display form.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -222,6 +223,32 @@ TEST(FtoaF, RandomValuesKeepFourteenDigits) {
             EXPECT_EQ(plain, integer.text) << delimited.text;
         } else {
             EXPECT_EQ(delimited.text, "DELIMITTER ERROR");
+        }
+    }
+}
+
+// append_exponent_form appends what ftoa_f writes in the exponent form, for
+// every digit count (and counts beyond them, as ftoa_f takes them), zeros,
+// integers, carries into a new digit and values near the ends of the range.
+TEST(FtoaF, AppendedExponentFormIsFtoaFsText) {
+    std::mt19937_64 rng(99);
+    std::vector<double> values = {
+        0.0,  -0.0,  1.0,    -1.0,   9.99999999999995,       99999.5,
+        1e15, 1e22,  1e-300, 5e-324, 1.7976931348623157e308, 123456789012345678.0,
+        0.5,  2.5e-7};
+    for (int i = 0; i < 3000; ++i) {
+        values.push_back(std::bit_cast<double>(rng()));
+        values.push_back(static_cast<double>(rng() % 100000000000000000ULL) *
+                         (i % 2 ? 1.0 : -1e-5));
+    }
+    for (double v : values) {
+        if (!std::isfinite(v)) continue;
+        for (int digits : {0, 1, 2, 5, 13, 14, 17}) {
+            std::string want;
+            ASSERT_EQ(ftoa_f(v, want, digits, 32, DispForm::exponent, 0), ftoa_ok);
+            std::string got = "x = ";
+            append_exponent_form(v, digits, got);
+            EXPECT_EQ(got, "x = " + want) << v << " at " << digits;
         }
     }
 }

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter lookup, values, registration and the batch store.
 #include "core/parameters.h"
+#include "core/index_map.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "core/exact_round.h"
+#include "core/index_map.h"
 #include "core/index_names.h"
 #include "core/number_format.h"
 #include "core/number_parse.h"
@@ -452,7 +455,9 @@ TEST_F(Parameters, IndexedAssignmentAndFailures) {
     EXPECT_EQ(calc_para(e, "abcdefghijklm[i]", out), index_unusable);
 }
 
-// The name index must agree with a plain first-match scan whatever the edits.
+// The name index must agree with a plain first-match scan whatever the edits,
+// for plain names and for element names (by name and by base and index),
+// whether appended as lines or as elements.
 TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
     std::mt19937 rng(7);
     ParamTable t;
@@ -462,11 +467,18 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
             if (param_line_name(shadow[i]) == name) return static_cast<int>(i);
         return -1;
     };
-    const char* names[] = {"a", "b", "c", "a[1]", "x y"};
-    for (int step = 0; step < 3000; ++step) {
-        const std::string name = names[rng() % 5];
+    // Elements in their shortest texts, rising, falling and far apart, and
+    // names that only look like elements.
+    const char* names[] = {"a",    "b",      "c",       "a[1]",
+                           "x y",  "a[-3]",  "a[05]",   "a[-0]",
+                           "a[0]", "a[ 2 ]", "a[2000]", "a[-2000]",
+                           "b[7]", "a[1]b",  "a[]",     "a[123456789012345678901]",
+                           "[4]"};
+    const size_t count = std::size(names);
+    for (int step = 0; step < 6000; ++step) {
+        const std::string name = names[rng() % count];
         const std::string line = name + (rng() % 2 ? " = 1" : "=");
-        switch (rng() % 6) {
+        switch (rng() % 7) {
             case 0:
             case 1:
                 t.append(line);
@@ -493,11 +505,101 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
                 shadow = copy;
                 break;
             }
+            case 5: {
+                // An element appended as a worker appends it.
+                const int64_t k = static_cast<int64_t>(rng() % 9) - 4 + (rng() % 2 ? 3000 : 0);
+                const std::string el = "a[" + std::to_string(k) + "] = 2";
+                t.append_element(el, "a", k);
+                shadow.push_back(el);
+                break;
+            }
             default:
                 break;
         }
-        for (const char* n : {"a", "b", "c", "a[1]", "xy"})
-            ASSERT_EQ(t.find(n), scan(n)) << step;
+        for (size_t n = 0; n < count; ++n) {
+            const std::string key = param_line_name(names[n]);
+            ASSERT_EQ(t.find(key), scan(key)) << step << " " << key;
+        }
+        for (int64_t k = -5; k < 3005; k += (k > 5 && k < 2995 ? 500 : 1)) {
+            const std::string key = "a[" + std::to_string(k) + "]";
+            ASSERT_EQ(t.find_element("a", k), scan(key)) << step << " " << key;
+            ASSERT_EQ(t.find(key), scan(key)) << step << " " << key;
+        }
+    }
+}
+
+// Which names are elements: base[k] with k in its shortest integer text.
+TEST(ParamTable, ElementNames) {
+    struct Case {
+        const char* name;
+        bool element;
+        const char* base;
+        int64_t index;
+    };
+    const Case cases[] = {
+        {"a[0]", true, "a", 0},
+        {"abc[-17]", true, "abc", -17},
+        {"a.b[999999999999999999]", true, "a.b", 999999999999999999},
+        {"a[-999999999999999999]", true, "a", -999999999999999999},
+        {"a[1000000000000000000]", false, "", 0},
+        {"a[-0]", false, "", 0},
+        {"a[007]", false, "", 0},
+        {"a[+7]", false, "", 0},
+        {"a[1.5]", false, "", 0},
+        {"a[]", false, "", 0},
+        {"[3]", false, "", 0},
+        {"m[1][2]", false, "", 0},
+        {"a]b[2]", false, "", 0},
+        {"a[2]x", false, "", 0},
+        {"a", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        ElementName el;
+        ASSERT_EQ(element_name(c.name, el), c.element) << c.name;
+        if (!c.element) continue;
+        EXPECT_EQ(el.base, c.base) << c.name;
+        EXPECT_EQ(el.index, c.index) << c.name;
+    }
+}
+
+// IndexMap against a map of first positions, for fills that rise, fall, jump
+// far and come back, and after it is emptied.
+TEST(IndexMap, AgreesWithAMapOfFirstPositions) {
+    std::mt19937 rng(3);
+    IndexMap m;
+    std::map<int64_t, size_t> oracle;
+    int64_t at = 0;
+    for (int step = 0; step < 20000; ++step) {
+        switch (rng() % 6) {
+            case 0:
+                ++at;
+                break;
+            case 1:
+                --at;
+                break;
+            case 2:
+                at += static_cast<int64_t>(rng() % 5000) - 2500;
+                break;
+            case 3:
+                if (rng() % 50 == 0) at = static_cast<int64_t>(rng()) * 1000003 - (1LL << 40);
+                break;
+            case 4:
+                if (rng() % 400 == 0) {
+                    m.clear();
+                    oracle.clear();
+                }
+                break;
+            default:
+                break;
+        }
+        const size_t v = static_cast<size_t>(step);
+        m.add(at, v);
+        oracle.emplace(at, v);
+        for (int64_t k : {at - 2, at - 1, at, at + 1, at + 1000}) {
+            const auto it = oracle.find(k);
+            ASSERT_EQ(m.find(k), it == oracle.end() ? -1 : static_cast<int>(it->second))
+                << step << " " << k;
+        }
     }
 }
 

@@ -72,6 +72,8 @@ struct RunSetup {
     int after = 0;
     DispForm form = DispForm::exponent;
     int points = 100;  // grf_cnt
+    int pbf = 100;     // the batch store's lines at most
+    Lines params = {"s = 0", "c = 0", "u = 1"};
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -82,10 +84,11 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.after = s.after;
     e.settings.disp_form = s.form;
     e.settings.grf_cnt = s.points;
+    e.settings.pbf_siz = s.pbf;
     const RunDir dir;
     e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
-    e.params.set_lines({"s = 0", "c = 0", "u = 1"});
+    e.params.set_lines(s.params);
     host.expression_lines = data;
     e.run.run_mode = RunMode::continuous;
     Outcome o;
@@ -223,16 +226,41 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         // element read and written in one statement, indices that are not
         // integers, negative or past five digits, an element never written,
         // two in one expression, nested and two-dimensional names.
-        {"for(i=0; i<30; i=i+1){ a[i] = i*2; } for(i=0; i<30; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<30; i=i+1){ a[i] = i*2; }", "for(i=0; i<30; i=i+1){ s = s + a[i]; }"},
         {"for(i=0; i<20; i=i+1){ a[i] = i; c = -a[i] + 1; }"},
         {"a[0] = 1; for(i=1; i<20; i=i+1){ a[i] = a[i-1]*1.5; }"},
         {"for(i=0; i<20; i=i+1){ a[i*0.5] = i; s = s + a[-i/3]; }"},
-        {"for(i=99990; i<100020; i=i+3){ a[i] = i; } for(i=99990; i<100020; i=i+1){ s = s + a[i]; "
+        {"for(i=99990; i<100020; i=i+3){ a[i] = i; }",
+         "for(i=99990; i<100020; i=i+1){ s = s + a[i]; "
          "}"},
-        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=0; i<12; i=i+1){ s = s + a[i]; }"},
-        {"for(i=0; i<10; i=i+1){ a[i] = i; } for(i=1; i<10; i=i+1){ s = s + a[i] * a[i-1]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<12; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=1; i<10; i=i+1){ s = s + a[i] * a[i-1]; }"},
         {"for(i=0; i<5; i=i+1){ b[i] = 4-i; a[b[i]] = i; m[i][1] = i; }"},
         {"for(i=0; i<10; i=i+1){ a[i%3] = a[i%3] + i; if(a[i%3] > 5) c = c + 1; }"},
+        // Elements filled rising, falling and with gaps, read in the next
+        // loop in another order, coming back to elements read or written
+        // before, and far apart.
+        {"for(i=0; i>-40; i=i-1){ a[i] = i*3; }", "for(i=-45; i<5; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<60; i=i+7){ a[i] = i; }", "for(i=60; i>-1; i=i-1){ s = s + a[i]; }"},
+        {"for(i=0; i<50; i=i+1){ a[i] = i; }", "for(i=0; i<300; i=i+1){ s = s + a[(i*37)%50]; }"},
+        {"for(i=0; i<400; i=i+1){ a[i%70] = a[i%70] + i; }",
+         "for(i=0; i<140; i=i+1){ s = s + "
+         "a[i%70]; }"},
+        {"for(i=0; i<30; i=i+1){ a[i*i*i*1000] = i; b[i] = a[i*i*i*1000] + 1; }",
+         "for(i=29; "
+         "i>-1; i=i-1){ s = s + b[i]; }"},
+        {"for(i=0; i<30; i=i+1){ a[i] = i; b[i] = i*i; }",
+         "for(i=0; i<30; i=i+1){ c = c + b[i]; "
+         "s = s - a[29-i]; }"},
+        // An index that is one name: a name the body stores, one without a
+        // value, one with a sign.
+        {"for(i=0; i<9; i=i+1){ j = i*2 - 5; a[j] = i; s = s + a[j]; c = c + a[-j]; }"},
+        {"for(i=0; i<6; i=i+1){ a[i] = i; s = s + a[q]; }"},
+        {"for(i=0; i<6; i=i+1){ a[i] = i; c = c + a[-i]; }"},
+        // An element written between the loops by a statement, and one
+        // written with a sign on its index.
+        {"for(i=0; i<20; i=i+1){ a[i] = i; }", "a[7] = -5; a[-0] = 100;",
+         "for(i=0; i<20; i=i+1){ s = s + a[i]; }"},
         // Loops around loops, and a stop() inside.
         {"for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ s = s + i*j; } }"},
         {"for(i=0; i<30; i=i+1){ c = c + 1; if(c == 9){ stop(1, \"at %c%\") } }"},
@@ -309,6 +337,51 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
               RunSetup{14, 0, DispForm::delimited}, RunSetup{4, 0, DispForm::integer},
               RunSetup{6, 1, DispForm::delimited}})
             expect_same(data, s);
+    }
+}
+
+// Element lines the user wrote: in the exponent form or not, with a unit, an
+// expression, no value, blanks in the name, an index not in its shortest
+// text, twice, and a name that only looks like an element.
+TEST(CompiledLoop, ElementLinesOfTheAreaGiveWhatTheStatementPathGives) {
+    const Lines params = {"s = 0",     "c = 0",        "a[0] = 2.5", "a[1] = 3k", "a[2] = 1+1",
+                          "a[3] =",    "a[ 4 ] = 7",   "a[05] = 9",  "a[6] = 1",  "a[6] = 2",
+                          "a[-1] = 4", "a[7] = 1.0E2", "a[7]x = 3",  "a[8] = x",  "a[9] = -0.0"};
+    const Lines cases[] = {
+        {"for(i=-1; i<10; i=i+1){ s = s + a[i]; }"},
+        {"for(i=9; i>-2; i=i-1){ s = s + a[i]; }"},
+        {"for(i=-1; i<10; i=i+1){ a[i] = a[i] * 2; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<10; i=i+1){ s = s + a[i]; }"},
+        {"for(i=0; i<12; i=i+1){ c = c + 1; a[i+3] = c; }"},
+        {"for(i=0; i<10; i=i+1){ t = sigma(k, k=1, k<=4, +1, k*a[i]); s = s + t; }"},
+    };
+    for (const Lines& data : cases) {
+        for (int after : {0, 1}) {
+            RunSetup s;
+            s.after = after;
+            s.params = params;
+            expect_same(data, s);
+        }
+    }
+}
+
+// The batch store's size limit met in the middle of a loop that fills
+// elements, in the first loop or the one after, and a loop that stays
+// within it.
+TEST(CompiledLoop, TheBatchStoreLimitIsMetWhereTheStatementPathMeetsIt) {
+    const Lines cases[] = {
+        {"for(i=0; i<40; i=i+1){ a[i] = i*2; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<40; i=i+1){ b[i] = a[i%10]; }"},
+        {"for(i=0; i<40; i=i+1){ a[i%5] = i; c = c + a[i%5]; }"},
+        {"for(i=0; i<40; i=i+1){ s = s + a[i]; }"},
+    };
+    for (const Lines& data : cases) {
+        for (int pbf : {20, 27, 100}) {
+            RunSetup s;
+            s.after = 1;
+            s.pbf = pbf;
+            expect_same(data, s);
+        }
     }
 }
 

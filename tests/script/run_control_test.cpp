@@ -380,6 +380,15 @@ const Lines loops_and_gotos{
     "if(k == 0){ L: k = k + 1; if(k < 5) goto L; m = 1; }",
     "q = n + k;",
 };
+const Lines arrays{
+    "s = 0;",
+    "b[0] = 0;",
+    "b[1] = 0;",
+    "for(i = 0; i < 6; i = i + 1){ a[i] = i * 3; b[i%2] = b[i%2] + i; }",
+    "for(i = 5; i >= 0; i = i - 1){ s = s + a[i]; }",
+    "for(i = 0; i < 4; i = i + 1){ a[i*2] = a[i] + s; }",
+    "w = a[6] + b[1];",
+};
 
 // sigma() sums with summands that assign, alone, inside a loop, after an if()
 // and inside another sigma(): a pause in a summand keeps the sum so far, and
@@ -414,7 +423,8 @@ size_t workers(const std::string& order, char point, int every) {
 // and values in the same order as a run without a pause, ending once with
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
-    for (const Lines* data : {&nested_blocks, &three_deep, &loops_and_gotos, &sigma_sums}) {
+    for (const Lines* data :
+         {&nested_blocks, &three_deep, &loops_and_gotos, &arrays, &sigma_sums}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
@@ -579,7 +589,7 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
               (Lines{"a = 3.0000E0", "i = 3.0000E0", "b = 3.0000E1", "c = 3.0000E0"}));
 
     // Stepping from every pause point gives what an uninterrupted run gives.
-    for (const Lines* d : {&nested_blocks, &loops_and_gotos, &sigma_sums}) {
+    for (const Lines* d : {&nested_blocks, &loops_and_gotos, &arrays, &sigma_sums}) {
         ASSERT_EQ(run(*d, 0, false), std::vector<int>{0});
         const auto want_results = host.results;
         const auto want_params = e.params.lines();
@@ -1046,6 +1056,76 @@ TEST(RunThreads, TheAreaFollowsACompiledLoop) {
     const double s = value_of("s"), i = value_of("i");
     EXPECT_LT(s, 0.0);
     EXPECT_GT(i, seen);
+}
+
+// The same for elements the loop holds: a line the window replaces and lines
+// it sets anew stay the window's and the loop goes on from them; the elements
+// the window left alone keep growing.
+TEST(RunThreads, TheAreaFollowsTheElementsOfACompiledLoop) {
+    SharedHost host;
+    host.last_texts = true;
+    Engine e(host);
+    e.settings.digit = 14;
+    RunControl rc(e);
+    // A guard against a hang, not a timing: the loop moves within microseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto spin_until = [&](auto cond) {
+        while (!cond() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return cond();
+    };
+    auto value_of = [&](const std::string& name) {
+        for (const std::string& l : e.params.lines())
+            if (l.rfind(name + " = ", 0) == 0) return number_value(l.substr(name.size() + 3));
+        return std::nan("");
+    };
+    auto grows = [&](const std::string& name, auto& cond) {
+        return spin_until([&] {
+            e.params.want_view();
+            return cond(value_of(name));
+        });
+    };
+
+    host.set_text("for(i = 0; ; i = i + 1){ a[i%4] = a[i%4] + 1; }");
+    e.params.set_lines({"a[0] = 0", "a[1] = 0", "a[2] = 0", "a[3] = 0"});
+    ASSERT_TRUE(rc.exe());
+    auto past_100 = [](double v) { return v > 100.0; };
+    ASSERT_TRUE(grows("a[2]", past_100));
+
+    // A line replaced under its name.
+    e.params.write(
+        [](ParamTable& t) { t.replace(static_cast<size_t>(t.find("a[1]")), "a[1] = -1.0E9"); });
+    auto from_window = [](double v) { return v < 0.0 && v > -1.0E9; };
+    EXPECT_TRUE(grows("a[1]", from_window));
+
+    // The lines set anew, as the window's editor sets them.
+    e.params.write([](ParamTable& t) {
+        std::vector<std::string> lines = t.lines();
+        for (std::string& l : lines)
+            if (l.rfind("a[3] = ", 0) == 0) l = "a[3] = -2.0E9";
+        t.set_lines(std::move(lines));
+    });
+    auto from_window_3 = [](double v) { return v < -1.0E9 && v > -2.0E9; };
+    EXPECT_TRUE(grows("a[3]", from_window_3));
+    const double a0 = value_of("a[0]");
+    auto past_a0 = [&](double v) { return v > a0 + 10.0; };
+    EXPECT_TRUE(grows("a[0]", past_a0));
+
+    rc.cancel();
+    EXPECT_EQ(rc.wait(), stmt_interrupted);
+    // Every element has one line, in the order they had.
+    const std::vector<std::string> lines = e.params.lines();
+    ASSERT_GE(lines.size(), 5u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(lines[static_cast<size_t>(k)].rfind("a[" + std::to_string(k) + "] = ", 0), 0u)
+            << lines[static_cast<size_t>(k)];
+    EXPECT_LT(value_of("a[1]"), 0.0);
+    EXPECT_LT(value_of("a[3]"), -1.0E9);
+    // No pass of the elements the window left alone was lost: each counts
+    // the passes of its index (the last one perhaps not yet changed).
+    const double i = value_of("i");
+    EXPECT_NEAR(value_of("a[0]"), std::floor((i + 3) / 4), 1.0);
+    EXPECT_NEAR(value_of("a[2]"), std::floor((i + 1) / 4), 1.0);
 }
 
 }  // namespace

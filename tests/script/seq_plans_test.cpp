@@ -132,6 +132,11 @@ const std::vector<Lines> goto_cases = {
     // Two labels of one name: the first wins. A label inside a quoted text
     // is no label.
     {"i = 0;", "stop(1, \"X1: here\");", "X1: i = i + 1;", "X1: c = c + 5;", "if(i < 6) goto X1;"},
+    // Elements filled by a goto loop and read by a for() loop; elements read
+    // before they are written, coming back, at negative indices.
+    {"i = 0;", "L1: a[i] = i*3;", "i = i + 1;", "if(i < 50) goto L1;",
+     "for(j=0; j<50; j=j+2){ s = s + a[j]; }"},
+    {"i = 40;", "L1: s = s + a[i%7];", "a[i%7] = i;", "i = i - 1;", "if(i > -5) goto L1;"},
 };
 
 TEST(SeqPlans, GotoLoopsLeaveWhatTheStatementPathLeaves) {
