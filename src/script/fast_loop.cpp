@@ -1104,15 +1104,19 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
     }
 }
 
+[[gnu::always_inline]] inline void CompiledLoop::store_result(const Calc& c, double v) {
+    if (c.out_ref >= 0) [[unlikely]]
+        store_element(c.out, v, rounded(v));
+    else if (c.out >= 0)
+        store(c.out, v, rounded(c, v));
+}
+
 [[gnu::always_inline]] inline CompiledLoop::Done CompiledLoop::assign(Engine& e, Stmt& s) {
     double v = 0.0;
     if (!calc(e, s.calc, v)) return Done::take_stmt;
     show_head(e, s.head);
     show_result(e, v);
-    if (s.calc.out_ref >= 0) [[unlikely]]
-        store_element(s.calc.out, v, rounded(v));
-    else if (s.calc.out >= 0)
-        store(s.calc.out, v, rounded(s.calc, v));
+    store_result(s.calc, v);
     return Done::ok;
 }
 
@@ -1130,10 +1134,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
             show_head(e, s.head);
             if (t == 1) {
                 show_result(e, v);
-                if (s.calc.out_ref >= 0) [[unlikely]]
-                    store_element(s.calc.out, v, rounded(v));
-                else if (s.calc.out >= 0)
-                    store(s.calc.out, v, rounded(s.calc, v));
+                store_result(s.calc, v);
             }
             return Done::ok;
         case Stmt::cond:

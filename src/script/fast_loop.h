@@ -199,8 +199,9 @@ class CompiledLoop {
     // An indexed output's store (out of line: the passes without elements
     // keep a small store).
     [[gnu::noinline]] void store_element(int slot, double raw, double held);
-    int test(Engine& e, Cond& c);  // 1 true, 0 false, -1 a side gave up
-    int test_lone(Cond& c);        // test of a lone condition
+    void store_result(const Calc& c, double v);  // an assignment's value, to its name or element
+    int test(Engine& e, Cond& c);                // 1 true, 0 false, -1 a side gave up
+    int test_lone(Cond& c);                      // test of a lone condition
     [[gnu::always_inline]] int test_any(Engine& e, Cond& c) {
         return c.lone ? test_lone(c) : test(e, c);
     }
