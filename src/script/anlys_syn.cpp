@@ -494,6 +494,19 @@ int block_from(Engine& e, StmtPlan& plan, size_t from) {
     return show_stmt_result(e, r);
 }
 
+int block_ran(Engine& e, StmtPlan& plan, size_t at, int r, size_t frames) {
+    // As block_on records a pause and block_from shows the result.
+    if (r == stmt_interrupted && e.run.pause_hit) {
+        SuspendFrame f;
+        f.kind = SuspendFrame::in_block;
+        f.loop.body = *plan.block;
+        f.next = at;
+        f.inside = suspended_frames(e) > frames;
+        suspend_at(e, std::move(f));
+    }
+    return show_stmt_result(e, r);
+}
+
 int run_block(Engine& e, std::string_view body) {
     BodyStmts stmts = cut_body(e, body);
     return block_on(e, stmts, nullptr);

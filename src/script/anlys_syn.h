@@ -145,6 +145,11 @@ int run_block(Engine& e, std::string_view body);
 // it: its block (plan.block) from statement `from` on. The statement's result.
 int block_from(Engine& e, StmtPlan& plan, size_t from);
 
+// A loop-body if() whose block statement `at` ran with the result r (shown),
+// ended as its analysis ends it; frames: the pause frames before r's
+// statement ran. The statement's result.
+int block_ran(Engine& e, StmtPlan& plan, size_t at, int r, size_t frames);
+
 // The rest of a loop-body for() or sigma() statement, as its analysis runs
 // it: its loop from where the compiled passes of the loop around it left it.
 // The statement's result.

@@ -250,6 +250,9 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
         // Passes run compiled where they can; the statement path goes on
         // from where they leave the loop.
         const LoopTakeover go = start ? *start : at ? LoopTakeover{} : compiled.run(e, loop);
+        // The frames of a pause before the passes: a statement they ran on
+        // the statement path may have left some inside it.
+        const size_t before = start || !at ? go.frames : suspended_frames(e);
         start = nullptr;
         if (go.phase == LoopTakeover::finished) break;
         if (go.phase == LoopTakeover::failed) {
@@ -257,8 +260,7 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
             result = show_stmt_result(e, go.code);
             break;
         }
-        if (go.phase <= LoopTakeover::in_loop) {
-            const size_t before = suspended_frames(e);
+        if (go.phase <= LoopTakeover::block_ran) {
             size_t stopped = 0;
             if (!at && go.phase == LoopTakeover::pass_start && stop_here(e)) {
                 // An empty body never reaches a statement that could see a pause.
@@ -275,6 +277,13 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
                 result = for_from(e, *loop.body.stmts[go.next].plan, *go.nested);
                 if (result == stmt_next)
                     result = run_stmts(e, loop.body, nullptr, stopped, go.next + 1);
+            } else if (go.phase == LoopTakeover::ran) {
+                // Statement `next` ran on the statement path and ended the body.
+                stopped = go.next;
+                result = go.code;
+            } else if (go.phase == LoopTakeover::block_ran) {
+                stopped = go.next;
+                result = block_ran(e, *loop.body.stmts[go.next].plan, go.inner, go.code, before);
             } else {
                 result = run_stmts(e, loop.body, at, stopped, go.next);
                 at = nullptr;

@@ -20,6 +20,7 @@
 #include "script/sigma_stmt.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
+#include "script/suspend.h"
 #include "script/write_stmt.h"
 
 namespace qv {
@@ -278,6 +279,7 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
         s.head = &p->head;
         s.keep = b.plan;
         Made m = Made::yes;
+        const size_t calcs_before = calcs_.size(), refs_before = refs_.size();
         auto side = [&](const std::string& text, Calc& c) {
             if (!plain_side(text)) return Made::never;
             return compile_calc(e, text, false, c);
@@ -346,6 +348,15 @@ CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
             if (m == Made::yes) m = side(p->plot_y, s.plot_y);
         } else {
             m = Made::never;
+        }
+        if (m == Made::never) {
+            // The statement path runs it in place, from its plan.
+            calcs_.resize(calcs_before);
+            refs_.resize(refs_before);
+            s = Stmt{};
+            s.head = &p->head;
+            s.keep = b.plan;
+            m = compile_path(b, s);
         }
         if (m != Made::yes) return m;
         out.push_back(std::move(s));
@@ -450,6 +461,9 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     }
     const Made m = compile_stmts(e, loop.body, body_, false);
     if (m != Made::yes) return m;
+    place_paths(body_, 0, 0);
+    loop_vars_.clear();
+    if (has_change_ && !sum_) loop_vars_.push_back(var_);
 
     auto add = [&](Calc& c) { calcs_.push_back(&c); };
     if (has_change_) add(change_);
@@ -459,8 +473,10 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
     }
     auto walk = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
+            if (s.kind == Stmt::path) continue;
             if (s.kind == Stmt::loop) {
                 Nested& n = *s.nested;
+                if (n.var >= 0) loop_vars_.push_back(n.var);
                 if (n.has_init) add(n.init);
                 if (!n.endless) {
                     add(n.end.left);
@@ -550,7 +566,8 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         for (Stmt& s : stmts) {
             if (s.kind == Stmt::loop) {
                 if (!s.nested->endless) lone(s.nested->end);
-            } else if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write) {
+            } else if (s.kind != Stmt::assign && s.kind != Stmt::plot && s.kind != Stmt::write &&
+                       s.kind != Stmt::path) {
                 lone(s.test);
             }
             self(self, s.block);
@@ -966,6 +983,7 @@ CompiledLoop::Done CompiledLoop::nested_takeover(Engine& e, const Nested& n, Loo
                                                  double sum) {
     auto t = std::make_shared<NestedTakeover>();
     t->at = std::move(at);
+    t->at.frames = frames_;
     t->sum = sum;
     if (n.written_known) {
         const std::string& name = slots_[static_cast<size_t>(n.var)].name;
@@ -1074,6 +1092,12 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
                 case Done::take_loop:
                     return nested_takeover(
                         e, n, {LoopTakeover::in_loop, j, 0, 0, std::move(nested_out_)});
+                case Done::ran:
+                    return nested_takeover(e, n, {LoopTakeover::ran, j, 0, ran_code_});
+                case Done::ran_in_block:
+                    return nested_takeover(e, n, {LoopTakeover::block_ran, j, inner, ran_code_});
+                case Done::after:
+                    return nested_takeover(e, n, {LoopTakeover::in_body, j + 1});
             }
         }
         if (n.has_change) {
@@ -1122,6 +1146,7 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
 
 CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::loop) return exec_loop(e, s);
+    if (s.kind == Stmt::path) return path_step(e, s);
     if (s.kind == Stmt::plot) return plot(e, s);
     if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
@@ -1155,6 +1180,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
         case Stmt::plot:  // (run above)
         case Stmt::write:
         case Stmt::loop:
+        case Stmt::path:
             break;
     }
     show_head(e, s.head);
@@ -1165,13 +1191,17 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
         if (stop_asked(e)) return Done::take_block;
         // An assignment, the common statement of a block, without the call.
         const Done d = b.kind == Stmt::assign ? assign(e, b) : exec(e, b, unused);
-        if (d != Done::ok) return Done::take_block;
+        if (d == Done::ok) continue;
+        if (d == Done::ran) return Done::ran_in_block;
+        if (d == Done::after) ++inner;  // the block goes on after that statement
+        return Done::take_block;
     }
     return Done::ok;
 }
 
 LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
-    if (!enter(e, loop)) return {};
+    frames_ = suspended_frames(e);
+    if (!enter(e, loop)) return {LoopTakeover::pass_start, 0, 0, 0, nullptr, frames_};
     LoopTakeover out;
     for (;;) {
         if (stop_asked(e)) break;
@@ -1216,6 +1246,18 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
         }
         if (d == Done::take_loop) {
             out = {LoopTakeover::in_loop, k, 0, 0, std::move(nested_out_)};
+            break;
+        }
+        if (d == Done::ran) {
+            out = {LoopTakeover::ran, k, 0, ran_code_};
+            break;
+        }
+        if (d == Done::ran_in_block) {
+            out = {LoopTakeover::block_ran, k, inner, ran_code_};
+            break;
+        }
+        if (d == Done::after) {
+            out = {LoopTakeover::in_body, k + 1, 0};
             break;
         }
         if (has_change_ && sum_) {
@@ -1300,6 +1342,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
         }
     }
     leave(e, loop);
+    out.frames = frames_;
     return out;
 }
 

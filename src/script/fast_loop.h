@@ -16,6 +16,7 @@
 #include "core/flat_code.h"
 #include "script/control_flow.h"
 #include "script/held_array.h"
+#include "script/loop_path_step.h"
 #include "script/plot_stmt.h"
 
 namespace qv {
@@ -30,6 +31,9 @@ struct LoopTakeover {
         in_block,    // body statement `next` is an if() whose condition held:
                      // its block goes on with statement `inner`
         in_loop,     // body statement `next` is a for() whose loop goes on at `nested`
+        ran,         // body statement `next` ran on the statement path with `code`, shown
+        block_ran,   // statement `inner` of the if() block of body statement `next` ran
+                     // on the statement path with `code`, shown
         at_change,   // the body has run: the change, then the end test
         at_end,      // the change has run: the end test
         finished,    // the end test ended the loop
@@ -40,6 +44,7 @@ struct LoopTakeover {
     size_t inner = 0;
     int code = 0;
     std::shared_ptr<NestedTakeover> nested{};
+    size_t frames = 0;  // the pause frames there were before the passes began
 };
 
 // A for() inside a compiled loop, left by its compiled passes: its loop's
@@ -84,6 +89,10 @@ class CompiledLoop {
     // sigma()'s loop: each pass's last value is added to *sum, and the
     // change is a plain assignment (no stuck-loop check); nullptr for for().
     void sum_into(double* sum) { sum_ = sum; }
+
+    // A loop made by a goto: where the statement path stands after reading
+    // each body statement, for the statements run on the statement path.
+    void path_places(const std::vector<PathPlace>* places) { places_ = places; }
 
   private:
     struct Calc {
@@ -138,6 +147,7 @@ class CompiledLoop {
         // statement path runs when its condition holds.
         // plot: calc is X, plot_y Y. write: values holds the values.
         // loop: a for() or sigma() whose passes run here, its body in block.
+        // path: any other statement, run in place on the statement path.
         enum Kind {
             assign,
             cond,
@@ -147,7 +157,8 @@ class CompiledLoop {
             cond_other,
             plot,
             write,
-            loop
+            loop,
+            path
         } kind = assign;
         const std::string* head = nullptr;  // the text shown in Edit_Seq
         Calc calc;
@@ -160,7 +171,8 @@ class CompiledLoop {
         // plot: the kind of Y, looked up while points_sent_ was plot_looked.
         int plot_kind = -1;
         uint64_t plot_looked = 0;
-        std::unique_ptr<Nested> nested;  // loop
+        std::unique_ptr<Nested> nested;     // loop
+        std::unique_ptr<PathStmt> on_path;  // path
     };
     struct Slot {
         std::string name;
@@ -170,7 +182,9 @@ class CompiledLoop {
         std::string line;  // its line as read or written last ("" when it had none)
     };
     enum class Made { yes, not_yet, never };
-    enum class Done { ok, take_stmt, take_block, take_loop, failed };
+    // ran: a statement ran on the statement path with ran_code_ (in a block:
+    // ran_in_block); after: it ran and the statement path goes on after it.
+    enum class Done { ok, take_stmt, take_block, take_loop, failed, ran, ran_in_block, after };
 
     Made compile(Engine& e, ForLoop& loop);
     Made compile_stmts(Engine& e, const BodyStmts& body, std::vector<Stmt>& out, bool in_block);
@@ -211,6 +225,11 @@ class CompiledLoop {
     Done exec_sigma(Engine& e, Stmt& s);
     Done nested_takeover(Engine& e, const Nested& n, LoopTakeover at, double sum = 0.0);
     Made compile_loop(Engine& e, const StmtPlan& p, Stmt& s);
+    // (script/loop_path_step.cpp)
+    Made compile_path(const BodyStmt& b, Stmt& s);
+    void place_paths(std::vector<Stmt>& stmts, int lift, size_t top);
+    Done path_step(Engine& e, Stmt& s);
+    bool read_back(Engine& e);
     Made compile_sigma(Engine& e, const StmtPlan& p, Stmt& s);
     Done assign(Engine& e, Stmt& s);  // exec of an assignment
     bool stop_asked(const Engine& e) const { return e.run.stop_req || e.run.step_pause; }
@@ -291,7 +310,11 @@ class CompiledLoop {
     std::vector<uint64_t> room_looked_;  // the batch kind_room_ is of
     const std::string* end_head_ = nullptr;
     const std::string* then_head_ = nullptr;
-    int failed_ = 0;  // the code of the statement that failed (Done::failed)
+    int failed_ = 0;     // the code of the statement that failed (Done::failed)
+    int ran_code_ = 0;   // the result of a statement run on the statement path (Done::ran)
+    size_t frames_ = 0;  // the pause frames there were when the passes began
+    const std::vector<PathPlace>* places_ = nullptr;
+    std::vector<int> loop_vars_;                  // the slots of the variables of every loop level
     std::shared_ptr<NestedTakeover> nested_out_;  // where a for() inside left (Done::take_loop)
     int nest_depth_ = 0;                          // the for() levels inside the loop
     const Calc* last_calc_ = nullptr;             // the last simple calculation, not yet in e.calc

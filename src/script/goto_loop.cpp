@@ -69,12 +69,13 @@ bool make(SeqPlans& plans, GotoLoop& g, int goto_pos, int label_pos, int line_no
     while (pos != goto_pos) {
         const ReadStmt* s = find(pos);
         if (!s || !s->plan || !s->plan->ready || pos < 0 ||
-            (s->blk != 0 && s->plan->kinds != bit(k_if)) ||
             g.loop.body.stmts.size() >= most_statements)
             return true;
         g.before.push_back({pos, line});
         g.loop.body.stmts.push_back({s->stmt, s->blk, s->plan});
         line += s->lines;
+        g.places.push_back(
+            {s->next, line, s->stmt, s->blk, s->shown.empty() ? std::string() : s->shown.back()});
         pos = s->next;
         if (pos < 0) return true;
     }
@@ -86,6 +87,7 @@ bool make(SeqPlans& plans, GotoLoop& g, int goto_pos, int label_pos, int line_no
         g.loop.op = jp.if_op;
     }
     g.compiled.end_as_statement(&jp.head, then_head);
+    g.compiled.path_places(&g.places);
     g.never = false;
     return true;
 }
@@ -155,6 +157,14 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             ran = true;
             return for_from(e, *s.plan, *go.nested);
         }
+        case LoopTakeover::ran:
+            // Body statement `next` ran on the statement path, read as the
+            // run loop reads it, and left reading where it goes on.
+            ran = true;
+            return go.code;
+        case LoopTakeover::block_ran:
+            ran = true;
+            return block_ran(e, *g.loop.body.stmts[go.next].plan, go.inner, go.code, go.frames);
         case LoopTakeover::in_body:
             at(g.before[go.next < body ? go.next : body]);
             return 0;

@@ -25,8 +25,9 @@ struct GotoLoop {
         int pos = 0;
         int line_no = 0;
     };
-    std::vector<At> before;  // before each body statement, then before the goto
-    At after;                // after the goto statement
+    std::vector<At> before;         // before each body statement, then before the goto
+    At after;                       // after the goto statement
+    std::vector<PathPlace> places;  // after reading each body statement
 };
 
 // Run after the top-level statement read from goto_pos jumped to its label

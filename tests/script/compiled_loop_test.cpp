@@ -329,6 +329,48 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<8; i=i+1){ t = sigma(k, k=1, k<=3, +1, 1E306*POW(10, i)); c = c + 1; }"},
         {"for(i=0; i<6; i=i+1){ t = sigma(k, k=i, k>0, -0.5, SQRT(k)); u = sigma(m, m=5, m<i, +1, "
          "m); }"},
+        // Statements the passes run in place on the statement path, the rest
+        // of the pass compiled: read() of a file the run wrote (into a name,
+        // an element, the loop's variable), past its last line, of a field
+        // that is no number, of the grid that holds nothing; ln_solv() solved
+        // and unsolvable; nroot(); a for() and a sigma() under an if() block,
+        // also failing inside; a sigma() of an element; a goto out of a block
+        // that holds one; a block inside a block; plot() and stop() without a
+        // block; one inside a loop inside the loop.
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*i/7); }",
+         "for(i=0; i<12; i=i+1){ x = read(d.txt, 2, i); s = s + x; c = c + i; }"},
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*i/7); }",
+         "for(i=0; i<20; i=i+1){ c = c + 1; x = read(d.txt, 2, i); s = s + x; }"},
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*3); }",
+         "for(i=0; i<12; i=i+1){ a[i] = read(d.txt, 2, i); b[i] = a[i] - 1; s = s + b[i]; }"},
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i+1); }",
+         "for(i=0; i<11; i=i+1){ c = c + 1; i = read(d.txt, 2, i); s = s + i; }"},
+        {"for(i=0; i<5; i=i+1){ write(d.txt, \"%g,abc\\n\", i); }",
+         "for(i=0; i<5; i=i+1){ c = c + 1; x = read(d.txt, 2, i); }"},
+        {"for(i=0; i<5; i=i+1){ c = c + 1; x = read(1, i); }"},
+        {"for(i=0; i<4; i=i+1){ ln_solv(x,y){ x + y = 3; x - y = 1; } c = c + i; }"},
+        {"for(i=0; i<4; i=i+1){ c = c + i; ln_solv(x,y){ x + y = 3; 2*x + 2*y = 6; } }"},
+        {"for(i=0; i<6; i=i+1){ if(i > 2){ ln_solv(x,y){ x + y = 3; x - y = 1; } } c = c + i; }"},
+        {"for(i=0; i<6; i=i+1){ nroot(2, z){ 1; -3; 2; } c = c + i; }"},
+        {"for(i=0; i<6; i=i+1){ c = c + 1; if(c > 3){ nroot(0, z){ 1; } } }"},
+        {"for(i=0; i<20; i=i+1){ if(i%3 == 0){ for(j=0; j<i; j=j+1){ s = s + j; } c = c + 1; } u = "
+         "u + i; }"},
+        {"for(i=0; i<20; i=i+1){ if(i > 4){ t = sigma(k, k=1, k<=i, +1, k*k); s = s + t; } }"},
+        {"for(i=0; i<20; i=i+1){ if(i > 4){ for(j=0; j<3; j=j+1){ s = s + 1/(i-9); } } c = c + "
+         "1; }"},
+        {"for(i=0; i<20; i=i+1){ if(i > 4){ t = sigma(k, k=1, k<=3, +1, k/(i-8)); } c = c + 1; }"},
+        {"for(i=0; i<6; i=i+1){ a[i] = sigma(k, k=1, k<=i, +1, k); s = s + a[i]; }"},
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*3); }",
+         "for(i=0; i<30; i=i+1){ if(i == 7){ x = read(d.txt, 2, 3); goto out; } c = c + 1; }",
+         "out: s = x + c;"},
+        {"for(i=0; i<30; i=i+1){ if(i > 2){ for(j=0; j<5; j=j+1){ c = c + 1; if(c > 20) goto out; "
+         "} } }",
+         "out: s = c;"},
+        {"for(i=0; i<30; i=i+1){ if(i > 10) plot(i, s); s = s - i; }"},
+        {"for(i=0; i<9; i=i+1){ c = c + 1; stop(0, \"go on\"); s = s + c; }"},
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*2); }",
+         "for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ x = read(d.txt, 2, i+j); s = s + x; } c = c "
+         "+ j; }"},
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :
