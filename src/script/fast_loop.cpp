@@ -1201,6 +1201,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
 
 LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
     frames_ = suspended_frames(e);
+    moved_ = false;
     if (!enter(e, loop)) return {LoopTakeover::pass_start, 0, 0, 0, nullptr, frames_};
     LoopTakeover out;
     for (;;) {
@@ -1343,6 +1344,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
     }
     leave(e, loop);
     out.frames = frames_;
+    out.moved = moved_;
     return out;
 }
 

@@ -45,6 +45,9 @@ struct LoopTakeover {
     int code = 0;
     std::shared_ptr<NestedTakeover> nested{};
     size_t frames = 0;  // the pause frames there were before the passes began
+    // A loop made by a goto: a statement run on the statement path moved the
+    // read position (a goto inside it), where the run goes on.
+    bool moved = false;
 };
 
 // A for() inside a compiled loop, left by its compiled passes: its loop's
@@ -314,6 +317,7 @@ class CompiledLoop {
     int ran_code_ = 0;   // the result of a statement run on the statement path (Done::ran)
     size_t frames_ = 0;  // the pause frames there were when the passes began
     const std::vector<PathPlace>* places_ = nullptr;
+    bool moved_ = false;  // the last statement run on the statement path moved the read position
     std::vector<int> loop_vars_;                  // the slots of the variables of every loop level
     std::shared_ptr<NestedTakeover> nested_out_;  // where a for() inside left (Done::take_loop)
     int nest_depth_ = 0;                          // the for() levels inside the loop

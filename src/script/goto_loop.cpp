@@ -133,6 +133,9 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             // the statement path runs it once it has read the statement.
             const size_t k = go.next < body ? go.next : body - 1;
             BodyStmt& s = g.loop.body.stmts[k];
+            ran = true;
+            // (A statement run inside it read the statement and moved on.)
+            if (go.moved) return block_from(e, *s.plan, go.inner);
             // The status bar shows the read of that statement, as when a box
             // comes in the block.
             if (const auto it = plans->reads.find(g.before[k].pos);
@@ -141,20 +144,20 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             at(g.before[k + 1]);
             r.stmt_buf = s.text;
             r.blk_flag = s.blk;
-            ran = true;
             return block_from(e, *s.plan, go.inner);
         }
         case LoopTakeover::in_loop: {
             // The for() or sigma() of body statement `next` goes on inside its loop, as
             // the statement path runs it once it has read the statement.
             BodyStmt& s = g.loop.body.stmts[go.next];
+            ran = true;
+            if (go.moved) return for_from(e, *s.plan, *go.nested);
             if (const auto it = plans->reads.find(g.before[go.next].pos);
                 it != plans->reads.end() && !it->second.shown.empty())
                 e.host.set_status_text(it->second.shown.back());
             at(g.before[go.next + 1]);
             r.stmt_buf = s.text;
             r.blk_flag = s.blk;
-            ran = true;
             return for_from(e, *s.plan, *go.nested);
         }
         case LoopTakeover::ran:
@@ -166,6 +169,11 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             ran = true;
             return block_ran(e, *g.loop.body.stmts[go.next].plan, go.inner, go.code, go.frames);
         case LoopTakeover::in_body:
+            if (go.moved) {
+                // The statement before ran and left reading where it goes on.
+                ran = true;
+                return 0;
+            }
             at(g.before[go.next < body ? go.next : body]);
             return 0;
         case LoopTakeover::at_change:

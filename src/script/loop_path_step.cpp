@@ -96,6 +96,15 @@ CompiledLoop::Done CompiledLoop::path_step(Engine& e, Stmt& s) {
         ran_code_ = code;
         return Done::ran;
     }
+    if (places_) {
+        // A goto inside it chose where the run reads next: the statement
+        // path goes on from there once this top-level statement has run.
+        const PathPlace& at = (*places_)[p.top];
+        if (r.rd_pos != at.pos || e.line_no != at.line_no) {
+            moved_ = true;
+            return Done::after;
+        }
+    }
     if (batch_ ? !p.writes : e.params.changes() == changes) return Done::ok;
     return read_back(e) ? Done::ok : Done::after;
 }

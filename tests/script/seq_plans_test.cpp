@@ -137,6 +137,28 @@ const std::vector<Lines> goto_cases = {
     {"i = 0;", "L1: a[i] = i*3;", "i = i + 1;", "if(i < 50) goto L1;",
      "for(j=0; j<50; j=j+2){ s = s + a[j]; }"},
     {"i = 40;", "L1: s = s + a[i%7];", "a[i%7] = i;", "i = i - 1;", "if(i > -5) goto L1;"},
+    // Statements a goto loop runs in place on the statement path: read() of
+    // a file the run wrote, also past its last line; ln_solv() solved and
+    // unsolvable; nroot(); a for() and a sigma() under an if() block, also
+    // failing inside; a goto out of a block that holds one; a labelled one.
+    {"for(i=0; i<12; i=i+1){ write(g.txt, \"%g,%g\\n\", i, i*3); }", "i = 0;",
+     "L1: x = read(g.txt, 2, i);", "s = s + x;", "i = i + 1;", "if(i < 12) goto L1;"},
+    {"for(i=0; i<12; i=i+1){ write(g.txt, \"%g,%g\\n\", i, i*3); }", "i = 0;", "L1: i = i + 1;",
+     "x = read(g.txt, 2, i);", "s = s + x;", "if(i < 20) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "ln_solv(x,y){ x + y = 3; x - y = 1; }", "c = c + i;",
+     "if(i < 5) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "c = c + i;",
+     "if(i > 3){ ln_solv(x,y){ x + y = 3; 2*x + 2*y = 6; } }", "if(i < 6) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "nroot(2, z){ 1; -3; 2; }", "c = c + i;", "if(i < 9) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "if(i % 2 == 0){ for(j=0; j<i; j=j+1){ s = s + j; } c = c + 1; }",
+     "if(i < 12) goto L1;"},
+    {"i = 0;", "L1: i = i + 1;", "if(i > 2){ t = sigma(k, k=1, k<=i, +1, k/(i-6)); s = s + t; }",
+     "if(i < 9) goto L1;"},
+    {"for(i=0; i<12; i=i+1){ write(g.txt, \"%g,%g\\n\", i, i*3); }", "i = 0;", "L1: i = i + 1;",
+     "if(i == 6){ x = read(g.txt, 2, i); goto L2; }", "c = c + x;", "goto L1;", "L2: s = x + c;"},
+    {"i = 0;", "L1: i = i + 1;",
+     "if(i > 1){ for(j=0; j<5; j=j+1){ c = c + 1; if(c > 20) goto L2; } }", "goto L1;",
+     "L2: s = c;"},
 };
 
 TEST(SeqPlans, GotoLoopsLeaveWhatTheStatementPathLeaves) {
