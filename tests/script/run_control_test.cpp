@@ -404,6 +404,22 @@ const Lines sigma_sums{
     "w = s + t + c + d + u + p[1];",
 };
 
+// Statements the compiled passes run in place on the statement path: read()
+// of a file the run wrote, nroot(), a for() and a sigma() under an if()
+// block, a goto out of such a block; a pause inside each of them. (ln_solv()
+// adds its solution to the expression data, which a resumed run reads.)
+const Lines path_steps{
+    "s = 0;",
+    "for(i = 0; i < 6; i = i + 1){ write(pz.txt, \"%g,%g\\n\", i, i*i); }",
+    "for(i = 0; i < 6; i = i + 1){ x = read(pz.txt, 2, i); s = s + x; nroot(2, z){ 1; -3; 2; } }",
+    "for(i = 1; i <= 4; i = i + 1){",
+    "  if(i % 2 == 0){ for(j = 0; j < i; j = j + 1){ s = s + j; } t = s; }",
+    "  if(i > 1){ u = sigma(k, k=1, k<=i, +1, k*i); v = u + s; }",
+    "  if(i == 3){ for(j = 0; j < 5; j = j + 1){ s = s + 1; if(j == 2) goto out; } }",
+    "}",
+    "out: w = s + t + v;",
+};
+
 // The workers of a run paused at every every-th head or result of order (as
 // PausingHost records it): a pause takes effect at the next statement
 // boundary, and one comes before each head and after the last statement, so
@@ -424,7 +440,7 @@ size_t workers(const std::string& order, char point, int every) {
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
     for (const Lines* data :
-         {&nested_blocks, &three_deep, &loops_and_gotos, &arrays, &sigma_sums}) {
+         {&nested_blocks, &three_deep, &loops_and_gotos, &arrays, &sigma_sums, &path_steps}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
@@ -499,6 +515,17 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
         // sigma() hands its sum over with the pass.
         {{"u = 1;", "v = 0;", "t = sigma(k, k=1, k<=40, +1, u = u*1.01);", "w = t + u;"},
          "w = 5.0860E1"},
+        // Statements run in place on the statement path inside a goto loop:
+        // read(), a for() under an if() block, a goto out of a block.
+        {{"for(i=0; i<8; i=i+1){ write(pg.txt, \"%g,%g\\n\", i, i*2); }", "i = 0;", "s = 0;",
+          "L1: x = read(pg.txt, 2, i%8);", "s = s + x;",
+          "if(i % 3 == 0){ for(j=0; j<3; j=j+1){ s = s + j; } }", "i = i + 1;",
+          "if(i < 30) goto L1;", "t = s;"},
+         "t = 2.2800E2"},
+        {{"i = 0;", "s = 0;", "L1: i = i + 1;",
+          "if(i > 1){ for(j=0; j<5; j=j+1){ s = s + 1; if(s > 25) goto L2; } }", "goto L1;",
+          "L2: t = s;"},
+         "t = 2.6000E1"},
         // A sigma() inside a compiled loop hands its sum over with the outer pass.
         {{"u = 1;", "s = 0;",
           "for(i=1; i<=4; i=i+1){ t = sigma(k, k=1, k<=10, +1, u = u*1.01); s = s + t; }",
