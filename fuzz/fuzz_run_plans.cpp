@@ -8,7 +8,8 @@
 // skipped). A run ends after a budget of
 // statements shown, the same point on both routes; a watchdog ends one that
 // makes no effects (a compiled loop shows nothing while it runs), and such a
-// run is not compared.
+// run is not compared. The mutator splices whole loops now and then whose
+// bodies hold statements the compiled passes run on the statement path.
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -17,13 +18,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "script/qv_exe.h"
 #include "script/seq_file.h"
@@ -160,7 +165,49 @@ bool names_elsewhere(std::string_view text) {
     return false;
 }
 
+// Loops whose bodies hold read() of a file the input wrote, ln_solv() solved
+// and unsolvable, nroot(), a for() or sigma() under an if() block, a goto out
+// of such a block, in for() and goto loops. Each is a whole statement.
+constexpr std::string_view loop_pieces[] = {
+    "for(i=0; i<9; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*i/7); }\n",
+    "for(i=0; i<12; i=i+1){ x = read(d.txt, 2, i); s = s + x; }\n",
+    "for(i=0; i<5; i=i+1){ c = c + 1; if(c > 2){ x = read(d.txt, 1, c*2); } s = s - x; }\n",
+    "for(i=0; i<4; i=i+1){ ln_solv(x,y){ x + y = 3; x - y = 1; } c = c + i; }\n",
+    "for(i=0; i<4; i=i+1){ c = c + i; ln_solv(x,y){ x + y = 3; 2*x + 2*y = 6; } }\n",
+    "for(i=0; i<6; i=i+1){ nroot(2, z){ 1; -3; 2; } c = c + i; }\n",
+    "for(i=0; i<6; i=i+1){ if(i > 2){ nroot(0, z){ 1; } } }\n",
+    "for(i=0; i<20; i=i+1){ if(i%3 == 0){ for(j=0; j<i; j=j+1){ s = s + j; } } c = c + i; }\n",
+    "for(i=0; i<20; i=i+1){ if(i > 4){ t = sigma(k, k=1, k<=i, +1, k/(i-8)); s = s + t; } }\n",
+    "for(i=0; i<30; i=i+1){ if(i == 7){ x = read(d.txt, 2, 3); goto out; } c = c + 1; }\n",
+    "for(j=0; j<3; j=j+1){ for(i=0; i<4; i=i+1){ if(i > j){ for(k=0; k<2; k=k+1){ s = s + k; "
+    "} } } }\n",
+    "i = 0;\nL1: i = i + 1;\nx = read(d.txt, 2, i);\nif(i % 2 == 0){ for(j=0; j<i; j=j+1){ s "
+    "= s + j; } }\nif(i < 14) goto L1;\n",
+    "i = 0;\nL1: i = i + 1;\nnroot(2, z){ 1; -3; 2; }\nif(i > 3){ t = sigma(k, k=1, k<=i, +1, "
+    "k); goto out; }\ngoto L1;\n",
+    "out: s = s + c;\n",
+};
+
 }  // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
+
+// libFuzzer's own mutations, and one in four times a loop piece put in at the
+// start of a line (after the mode byte).
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size,
+                                          unsigned int seed) {
+    std::minstd_rand rng(seed);
+    if (size == 0 || rng() % 4 != 0) return LLVMFuzzerMutate(data, size, max_size);
+    const std::string_view piece = loop_pieces[rng() % std::size(loop_pieces)];
+    if (size + piece.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
+    std::vector<size_t> starts{1};
+    for (size_t i = 1; i < size; ++i)
+        if (data[i] == '\n') starts.push_back(i + 1);
+    const size_t at = starts[rng() % starts.size()];
+    std::memmove(data + at + piece.size(), data + at, size - at);
+    std::memcpy(data + at, piece.data(), piece.size());
+    return size + piece.size();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
