@@ -3,7 +3,8 @@
 # Script shapes beyond the plain for() loop (goto loops of several forms, an
 # indexed array, a unary minus, function calls, display forms, plot(),
 # write(), loops inside loops two and three deep, stop() in an if(),
-# sigma()) in quenvor-cli (14 digits), python3 and lua5.4, timed as whole
+# sigma(), read() of a file, ln_solv() of a 2x2 system and nroot() in a loop)
+# in quenvor-cli (14 digits), python3 and lua5.4, timed as whole
 # processes with hyperfine once every peer is shown to compute the same result.
 #   bench/peers_shapes.sh [build-dir] [passes] [shape ...]   (scripts/install-deps.sh --bench)
 #   COUNT=1 bench/peers_shapes.sh build 20000                 instructions a pass, beside python3
@@ -15,7 +16,7 @@ shift $(($# < 2 ? $# : 2))
 shapes=("$@")
 [[ ${#shapes[@]} -gt 0 ]] ||
     shapes=(goto goto_jump goto_block goto_if array minus calls form1 form2 plot write nested nested3
-        stop sigma_loop sigma)
+        stop sigma_loop sigma read ln_solv nroot)
 runs="${RUNS:-10}"
 py=/usr/bin/python3  # the plain interpreter: a launcher shim adds its own start-up
 lua=lua5.4
@@ -102,6 +103,26 @@ write() {
         printf 'for(i=0; i<%s; i=i+1){ s = s + i; plot(i, s); }\n' "$n" >"$name.SEQ"
         printf 'xs, ys = [], []\ns = 0.0\nfor i in range(%s):\n    s = s + i\n    xs.append(i); ys.append(s)\nprint(s)\n' "$n" >"$name.py"
         printf 'local xs, ys, s = {}, {}, 0.0\nfor i = 0, %s-1 do s = s + i; xs[#xs+1] = i; ys[#ys+1] = s end\nprint(s)\n' "$n" >"$name.lua" ;;
+    read)
+        # A field of a ten-line file each pass, the file read from its start
+        # as read() reads it.
+        printf '%s,%s\n' 0 0 1 0.5 2 1 3 1.5 4 2 5 2.5 6 3 7 3.5 8 4 9 4.5 >rd.txt
+        printf 'for(i=0; i<%s; i=i+1){ x = read(rd.txt, 2, i%%10); s = s + x*2 + i; }\n' "$n" >"$name.SEQ"
+        printf 's = 0.0\nwith open("rd.txt") as f:\n    for i in range(%s):\n        f.seek(0)\n        for k, line in enumerate(f):\n            if k == i %% 10: break\n        x = float(line.split(",")[1])\n        s = s + x*2 + i\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nlocal f = io.open("rd.txt")\nfor i = 0, %s-1 do\n  f:seek("set")\n  local k, line = 0, nil\n  for l in f:lines() do if k == i %% 10 then line = l break end k = k + 1 end\n  local x = tonumber(line:match(",(.*)"))\n  s = s + x*2 + i\nend\nprint(s)\n' "$n" >"$name.lua" ;;
+    ln_solv)
+        # The same 2x2 system solved every pass: Cramer's rule on exact
+        # fractions in python3, on numbers in lua5.4.
+        printf 'for(i=0; i<%s; i=i+1){ ln_solv(x,y){ x + y = 3; x - y = 1; } s = s + i*2; }\n' "$n" >"$name.SEQ"
+        printf 'from fractions import Fraction as F\ns = 0.0\nfor i in range(%s):\n    a, b, c, d, e, f = F(1), F(1), F(1), F(-1), F(3), F(1)\n    det = a*d - b*c\n    x, y = (e*d - b*f)/det, (a*f - e*c)/det\n    s = s + i*2\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nfor i = 0, %s-1 do\n  local a, b, c, d, e, f = 1, 1, 1, -1, 3, 1\n  local det = a*d - b*c\n  local x, y = (e*d - b*f)/det, (a*f - e*c)/det\n  s = s + i*2\nend\nprint(s)\n' "$n" >"$name.lua" ;;
+    nroot)
+        # nroot() has no peer here (numpy is not among the bench packages):
+        # the peers run the rest of the loop, and quenvor-cli is compared with
+        # itself from one build to the next.
+        printf 'for(i=0; i<%s; i=i+1){ nroot(2, z){ 1; -3; 2; } s = s + i*2; }\n' "$n" >"$name.SEQ"
+        printf 's = 0.0\nfor i in range(%s):\n    s = s + i*2\nprint(s)\n' "$n" >"$name.py"
+        printf 'local s = 0.0\nfor i = 0, %s-1 do s = s + i*2 end\nprint(s)\n' "$n" >"$name.lua" ;;
     write)
         printf 'for(i=0; i<%s; i=i+1){ s = s + i; write(out.txt, "%%g %%g\n", i, s); }\n' "$n" >"$name.SEQ"
         printf 's = 0.0\nwith open("out.txt", "w") as f:\n    for i in range(%s):\n        s = s + i\n        f.write("%%.8g %%.8g\\n" %% (i, s))\nprint(s)\n' "$n" >"$name.py"

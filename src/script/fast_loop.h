@@ -318,7 +318,8 @@ class CompiledLoop {
     size_t frames_ = 0;  // the pause frames there were when the passes began
     const std::vector<PathPlace>* places_ = nullptr;
     bool moved_ = false;  // the last statement run on the statement path moved the read position
-    std::vector<int> loop_vars_;                  // the slots of the variables of every loop level
+    std::vector<int> loop_vars_;       // the slots of the variables of every loop level
+    std::vector<size_t> moved_slots_;  // read_back: the slots whose lines a statement changed
     std::shared_ptr<NestedTakeover> nested_out_;  // where a for() inside left (Done::take_loop)
     int nest_depth_ = 0;                          // the for() levels inside the loop
     const Calc* last_calc_ = nullptr;             // the last simple calculation, not yet in e.calc

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A compiled loop's step that runs one body statement on the statement path,
 // with the loop's held values written before it and read back after it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,47 +110,52 @@ CompiledLoop::Done CompiledLoop::path_step(Engine& e, Stmt& s) {
     return read_back(e) ? Done::ok : Done::after;
 }
 
-// The held values read again after a statement wrote the store, as entering
-// reads them; false where the pass cannot go on compiled: the store's layout
-// changed, someone wrote between the values and their lines, or a loop's
-// variable got another line (the stuck-loop check compares lines).
+// The held values read again after a statement wrote the store: the lines
+// compared under one lock with those the loop read or wrote, and the names
+// whose lines changed read as entering reads them; false where the pass
+// cannot go on compiled: the store's layout changed, someone wrote while the
+// lines were read, or a loop's variable got another line (the stuck-loop
+// check compares lines).
 bool CompiledLoop::read_back(Engine& e) {
     if (param_layout(e) != layout_) return false;
     drop_elements();
     arrays_.forget_ahead();
-    std::vector<std::string> vars;
-    vars.reserve(loop_vars_.size());
-    for (int v : loop_vars_)
-        vars.push_back(slots_[static_cast<size_t>(v)].line);
     const uint64_t changes = batch_ ? 0 : e.params.changes();
-    for (size_t i = 0; i < slots_.size(); ++i) {
+    moved_slots_.clear();
+    bool var_moved = false;
+    auto lines = [&](const ParamTable& t) {
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            Slot& sl = slots_[i];
+            if (sl.name.empty()) continue;  // an element's stand-in, bound at each use
+            const size_t at = static_cast<size_t>(sl.where.index);
+            if (!sl.line.empty() && sl.where.layout == t.layout() && sl.where.index >= 0 &&
+                at < t.size() && t.line(at) == sl.line)
+                continue;
+            const int k = t.find(sl.name);
+            static const std::string none;
+            const std::string& now = k < 0 ? none : t.line(static_cast<size_t>(k));
+            if (now == sl.line) continue;
+            sl.line = now;
+            moved_slots_.push_back(i);
+            var_moved = var_moved || std::find(loop_vars_.begin(), loop_vars_.end(),
+                                               static_cast<int>(i)) != loop_vars_.end();
+        }
+        return batch_ || e.params.changes() == changes;
+    };
+    if (!(batch_ ? lines(*e.batch) : e.params.read(lines)) || var_moved) return false;
+    for (size_t i : moved_slots_) {
         Slot& sl = slots_[i];
-        if (sl.name.empty()) continue;  // an element's stand-in, bound at each use
         double v = 0.0;
         int cls = 0;
         const bool ok =
             pv_number(e, sl.name, v, cls, &sl.where) && (cls == num_integer || cls == num_real);
         held_[i] = {v, ok};
-        sl.dirty = false;
     }
-    auto lines = [&](const ParamTable& t) {
-        for (Slot& sl : slots_) {
-            const int i = sl.name.empty() ? -1 : t.find(sl.name);
-            sl.line = i < 0 ? std::string() : t.line(static_cast<size_t>(i));
-        }
-    };
-    if (batch_) {
-        lines(*e.batch);
-    } else if (!e.params.read([&](const ParamTable& t) {
-                   lines(t);
-                   return e.params.changes() == changes;
-               })) {
-        return false;
-    }
-    if (!batch_) changes_ = changes;
+    if (batch_) return true;
+    // No one wrote between the lines and their values.
+    if (e.params.changes() != changes) return false;
+    changes_ = changes;
     foreign_ = false;
-    for (size_t k = 0; k < loop_vars_.size(); ++k)
-        if (slots_[static_cast<size_t>(loop_vars_[k])].line != vars[k]) return false;
     return true;
 }
 
