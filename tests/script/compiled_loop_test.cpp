@@ -739,5 +739,67 @@ TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
     }
 }
 
+// Random loops whose bodies mix compiled statements with statements the
+// passes run in place on the statement path: for() and sigma() under if()
+// blocks, blocks inside blocks, nroot(), a goto out of a block; some of them
+// fail now and then (a division by zero, a root of a negative value).
+TEST(CompiledLoop, RandomLoopsWithStatementsRunInPlaceGiveWhatTheStatementPathGives) {
+    std::mt19937 rng(29);
+    auto pick = [&](std::initializer_list<const char*> xs) {
+        return std::string(xs.begin()[rng() % xs.size()]);
+    };
+    auto operand = [&] { return pick({"i", "s", "c", "u", "-c", "2", "0.5", "3", "7"}); };
+    auto expr = [&] {
+        std::string t = operand();
+        const int n = static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k)
+            t += pick({"+", "-", "*", "/"}) +
+                 (rng() % 6 == 0 ? "SQRT(" + operand() + ")" : operand());
+        return t;
+    };
+    auto assign = [&] { return pick({"s", "c", "u"}) + " = " + expr() + ";"; };
+    auto cond = [&] { return expr() + pick({" == ", " != ", " < ", " >= "}) + expr(); };
+    for (int round = 0; round < 120; ++round) {
+        std::string body;
+        const int n = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k) {
+            switch (rng() % 7) {
+                case 0:
+                    body += " " + assign();
+                    break;
+                case 1:
+                    body += " if(" + cond() + "){ for(j=0; j<3; j=j+1){ " + assign() + " } " +
+                            assign() + " }";
+                    break;
+                case 2:
+                    body += " if(" + cond() + "){ t = sigma(k, k=1, k<=3, +1, " + expr() +
+                            "); s = s + t; }";
+                    break;
+                case 3:
+                    body += " if(" + cond() + "){ if(" + cond() + "){ " + assign() + " } " +
+                            assign() + " }";
+                    break;
+                case 4:
+                    body += " nroot(2, z){ 1; -3; 2; } " + assign();
+                    break;
+                case 5:
+                    body += " if(" + cond() + "){ " + assign() + " goto out; }";
+                    break;
+                default:
+                    body += " if(" + cond() + ") " + assign();
+                    break;
+            }
+        }
+        const std::string head = pick({
+            "for(i=-4; i<12; i=i+1)",
+            "for(i=0.5; i<6; i=i+0.25)",
+            "for(i=3; i>-9; i=i-1)",
+        });
+        const Lines data{head + "{" + body + " }", "out: u = u + 1;"};
+        expect_same(data, RunSetup{static_cast<int>(rng() % 3) == 0 ? 4 : 14,
+                                   static_cast<int>(rng() % 2), static_cast<DispForm>(rng() % 3)});
+    }
+}
+
 }  // namespace
 }  // namespace qv
