@@ -754,6 +754,10 @@ void CompiledLoop::publish(Engine& e) {
             if (h.written) slots_[out_slots_[k]].line = *h.name + " = " + h.text;
         }
     }
+    show_pending(e);
+}
+
+void CompiledLoop::show_pending(Engine& e) {
     if (head_pending_) {
         e.host.set_expr_box(*head_);
         head_pending_ = false;

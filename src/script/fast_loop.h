@@ -202,6 +202,7 @@ class CompiledLoop {
     bool enter(Engine& e, ForLoop& loop);
     void leave(Engine& e, ForLoop& loop);
     void publish(Engine& e);
+    void show_pending(Engine& e);  // the texts of the two boxes held back
     void drop_elements();
     static constexpr size_t element_limit = size_t{1} << 18;  // elements held at most
 

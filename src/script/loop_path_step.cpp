@@ -47,6 +47,7 @@ CompiledLoop::Made CompiledLoop::compile_path(const BodyStmt& b, Stmt& s) {
     p->blk = b.blk;
     p->writes = !only(quiet);
     p->plots = !only(quiet | kind_bit(k_read));
+    p->silent = only(kind_bit(k_nroot));
     s.kind = Stmt::path;
     s.on_path = std::move(p);
     return Made::yes;
@@ -72,10 +73,15 @@ void CompiledLoop::place_paths(std::vector<Stmt>& stmts, int lift, size_t top) {
 // with what the statement left in the store.
 CompiledLoop::Done CompiledLoop::path_step(Engine& e, Stmt& s) {
     const PathStmt& p = *s.on_path;
-    if (!batch_ && e.params.changes() != changes_) return Done::take_stmt;
-    show_calc(e);
-    publish(e);
-    if (foreign_) return Done::take_stmt;
+    if (p.silent) {
+        // Only the texts it follows need to be out before it.
+        show_pending(e);
+    } else {
+        if (!batch_ && e.params.changes() != changes_) return Done::take_stmt;
+        show_calc(e);
+        publish(e);
+        if (foreign_) return Done::take_stmt;
+    }
     RunState& r = e.run;
     if (places_) {
         // A top-level statement of a goto loop, as the run loop has read it.
@@ -106,7 +112,7 @@ CompiledLoop::Done CompiledLoop::path_step(Engine& e, Stmt& s) {
             return Done::after;
         }
     }
-    if (batch_ ? !p.writes : e.params.changes() == changes) return Done::ok;
+    if (p.silent || (batch_ ? !p.writes : e.params.changes() == changes)) return Done::ok;
     return read_back(e) ? Done::ok : Done::after;
 }
 

@@ -19,6 +19,9 @@ struct PathStmt {
     size_t top = 0;      // the body statement of the loop it lies in
     bool writes = true;  // may store parameters (false: nroot(), ln_solv() and labels alone)
     bool plots = true;   // may add plot points
+    // Shows its text and nothing else: nroot() run from its plan, which
+    // reads no parameter and shows no box.
+    bool silent = false;
 };
 
 // Where the statement path stands once it has read a top-level statement of
