@@ -801,5 +801,53 @@ TEST(CompiledLoop, RandomLoopsWithStatementsRunInPlaceGiveWhatTheStatementPathGi
     }
 }
 
+// A host that edits the parameter area as the window would, from another
+// place than the run, when a statement's text is shown for the nth time:
+// here while a statement the passes run in place on the statement path
+// runs. The passes go on with the edited value where the statement path
+// reads it.
+class EditingHost : public testing::FakeHost {
+  public:
+    Engine* engine = nullptr;
+    std::string stmt, name, line;
+    int at = 0;
+
+    void set_expr_box(const std::string& t) override {
+        FakeHost::set_expr_box(t);
+        if (t != stmt || --at != 0) return;
+        engine->params.write([&](ParamTable& table) {
+            const int i = table.find(name);
+            if (i >= 0) table.replace(static_cast<size_t>(i), line);
+        });
+    }
+};
+
+TEST(CompiledLoop, AnEditWhileAStatementRunsInPlaceIsReadWhereTheStatementPathReadsIt) {
+    const Lines data = {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*3); }",
+                        "for(i=0; i<12; i=i+1){ s = s + u; x = read(d.txt, 2, i); c = c + x*u; }"};
+    for (int at : {1, 5, 12}) {
+        std::vector<Lines> lines;
+        for (bool compiled : {false, true}) {
+            EditingHost host;
+            Engine e{host};
+            host.engine = &e;
+            host.stmt = " x = read(d.txt, 2, i)";
+            host.name = "u";
+            host.line = "u = 1.0E2";
+            host.at = at;
+            const RunDir dir;
+            e.settings.digit = 14;
+            e.settings.path = dir.path.string();
+            e.run.compiled_loops = compiled;
+            e.params.set_lines({"s = 0", "c = 0", "u = 1"});
+            host.expression_lines = data;
+            e.run.run_mode = RunMode::continuous;
+            EXPECT_EQ(run_seq(e), seq_done) << at;
+            lines.push_back(e.params.lines());
+        }
+        EXPECT_EQ(lines[1], lines[0]) << "edit at pass " << at;
+    }
+}
+
 }  // namespace
 }  // namespace qv
