@@ -371,6 +371,18 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*2); }",
          "for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ x = read(d.txt, 2, i+j); s = s + x; } c = c "
          "+ j; }"},
+        // The same inside a loop inside the loop: a read() past the last line
+        // at some outer pass, a goto out of a block that holds one, a for()
+        // under an if() block failing inside.
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*2); }",
+         "for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ x = read(d.txt, 2, i+j*3); s = s + x; } c = "
+         "c + j; }"},
+        {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*2); }",
+         "for(j=0; j<4; j=j+1){ for(i=0; i<5; i=i+1){ if(i+j > 5){ x = read(d.txt, 2, i); goto "
+         "out; } c = c + 1; } }",
+         "out: s = x + c;"},
+        {"for(j=0; j<5; j=j+1){ for(i=0; i<4; i=i+1){ if(i == 2){ for(k=0; k<2; k=k+1){ s = s + "
+         "1/(j-3); } } c = c + 1; } }"},
     };
     for (const Lines& data : cases) {
         for (const RunSetup& s :

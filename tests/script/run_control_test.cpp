@@ -405,13 +405,18 @@ const Lines sigma_sums{
 };
 
 // Statements the compiled passes run in place on the statement path: read()
-// of a file the run wrote, nroot(), a for() and a sigma() under an if()
-// block, a goto out of such a block; a pause inside each of them. (ln_solv()
+// of a file the run wrote, nroot(), also in a loop inside the loop, a for()
+// and a sigma() under an if() block, a goto out of such a block; a pause
+// inside each of them. (ln_solv()
 // adds its solution to the expression data, which a resumed run reads.)
 const Lines path_steps{
     "s = 0;",
     "for(i = 0; i < 6; i = i + 1){ write(pz.txt, \"%g,%g\\n\", i, i*i); }",
     "for(i = 0; i < 6; i = i + 1){ x = read(pz.txt, 2, i); s = s + x; nroot(2, z){ 1; -3; 2; } }",
+    "for(i = 0; i < 3; i = i + 1){ for(j = 0; j < 3; j = j + 1){ x = read(pz.txt, 2, i+j); s = s + "
+    "x; } }",
+    "for(i = 0; i < 3; i = i + 1){ for(j = 0; j < 2; j = j + 1){ if(j == 1){ for(k = 0; k < 2; k = "
+    "k + 1){ s = s + k; } t = s + j; } } }",
     "for(i = 1; i <= 4; i = i + 1){",
     "  if(i % 2 == 0){ for(j = 0; j < i; j = j + 1){ s = s + j; } t = s; }",
     "  if(i > 1){ u = sigma(k, k=1, k<=i, +1, k*i); v = u + s; }",
