@@ -152,8 +152,9 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
 constexpr int run_next_kind = 1001;
 
 int run_if(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
-    const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
-    if (r <= 0) return r;
+    const IfResult r = exe_if(e, p.if_left, p.if_right, p.if_op);
+    if (r == if_uncomputed) return stmt_if_uncomputed;
+    if (r == if_false) return stmt_next;
     if (mode != StmtMode::block) return run_next_kind;
     if (&body != &p.body) return run_block(e, body);
     if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
@@ -173,7 +174,7 @@ int run_write(Engine& e, const Parsed& p, StmtMode, const std::string&, std::str
     return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
 }
 int run_stop(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    const int r = exe_stop(e, p.stop);
+    const StopResult r = exe_stop(e, p.stop);
     if (r == stop_go_on) return stmt_next;
     e.run.stop_req = 1;
     return r == stop_end ? stmt_interrupted : stmt_bad_stop;

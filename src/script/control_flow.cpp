@@ -95,13 +95,13 @@ int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& l
     return set_detail(e, if_no_operator, "INVALID OPERATOR : if()");
 }
 
-int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
+IfResult exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     // The operands are compared as the texts they are shown as, so values equal
     // in the displayed digits are equal.
     double a = 0, b = 0;
-    if (failed(solv_calc_value(e, left, a))) return stmt_if_uncomputed;
-    if (failed(solv_calc_value(e, right, b))) return stmt_if_uncomputed;
-    return if_holds(op, a, b);
+    if (failed(solv_calc_value(e, left, a))) return if_uncomputed;
+    if (failed(solv_calc_value(e, right, b))) return if_uncomputed;
+    return if_holds(op, a, b) ? if_true : if_false;
 }
 
 // for -> "for(" initial ";" end ";" change ")"
@@ -125,7 +125,7 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
 
 namespace {
 
-int end_test(Engine& e, const ForLoop& loop) {
+IfResult end_test(Engine& e, const ForLoop& loop) {
     return loop.endless ? if_true : exe_if(e, loop.left, loop.right, loop.op);
 }
 
@@ -207,8 +207,8 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
             return set_detail(e, stmt_bad_for, "INVALID END CONDITION");
         }
     }
-    const int test = end_test(e, loop);
-    if (test < 0) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
+    const IfResult test = end_test(e, loop);
+    if (test == if_uncomputed) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
     if (test != if_true) return stmt_next;
     loop.change = change;
     if (!keep) {
@@ -360,7 +360,7 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
     return args.vars.empty() ? stop_plain : stop_with_values;
 }
 
-int exe_stop(Engine& e, const StopArgs& args) {
+StopResult exe_stop(Engine& e, const StopArgs& args) {
     std::string shown = args.texts[0];
     for (size_t k = 0; k < args.vars.size(); ++k) {
         if (failed(solv_calc(e, args.vars[k], calc_silent, e.calc.last_result)))

@@ -44,13 +44,16 @@ inline constexpr int if_no_operator = -30;
 int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
            std::string& right, int& op);
 
-// Compares the two operands as their formatted results: if_true, if_false,
-// stmt_if_uncomputed when an operand cannot be computed.
-inline constexpr int if_false = 0;
-inline constexpr int if_true = 1;
-int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
-// The comparison of exe_if on the two values: if_true or if_false.
-inline int if_holds(int op, double a, double b) {
+// What a condition gives: it holds or not, or an operand cannot be computed.
+// An answer, no code: the statement that asked turns if_uncomputed into its
+// own failure.
+enum class IfResult : int { if_false, if_true, if_uncomputed };
+using enum IfResult;
+
+// Compares the two operands as their formatted results.
+IfResult exe_if(Engine& e, std::string_view left, std::string_view right, int op);
+// The comparison of exe_if on the two values.
+inline bool if_holds(int op, double a, double b) {
     const long double d = static_cast<long double>(a) - static_cast<long double>(b);
     switch (op) {
         case if_eq:
@@ -66,7 +69,7 @@ inline int if_holds(int op, double a, double b) {
         case if_lt:
             return d < 0;
         default:
-            return if_false;
+            return false;
     }
 }
 
@@ -115,12 +118,14 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
 // the box asks whether to end it. Other modes go on without a box.
 enum class StopMode : long { end, go_on, ask };
 
-// Shows the stop() box for its mode: stop_end ends the run, stop_go_on goes
-// on, stop_uncomputed when a placeholder could not be computed.
-inline constexpr int stop_go_on = 0;
-inline constexpr int stop_end = 1;
-inline constexpr int stop_uncomputed = -1;
-int exe_stop(Engine& e, const StopArgs& args);
+// What stop() asks of the run after its box: to go on or to end; or a
+// placeholder could not be computed. An answer, no code: the statement turns
+// it into its result.
+enum class StopResult : int { stop_go_on, stop_end, stop_uncomputed };
+using enum StopResult;
+
+// Shows the stop() box for its mode.
+StopResult exe_stop(Engine& e, const StopArgs& args);
 
 // The statements of a body cut once, so a loop does not cut it again on every
 // pass; end is 0, stmt_body_uncut when the text after the last statement

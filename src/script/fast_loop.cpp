@@ -51,7 +51,7 @@ inline int holds(int op, double a, double b) {
         case if_lt:
             return a < b;
         default:
-            return if_false;
+            return false;
     }
 }
 

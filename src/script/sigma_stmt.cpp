@@ -58,7 +58,7 @@ struct SigmaLoop {
 
 namespace {
 
-int end_test(Engine& e, const SigmaLoop& sl) {
+IfResult end_test(Engine& e, const SigmaLoop& sl) {
     return sl.loop.endless ? if_true : exe_if(e, sl.loop.left, sl.loop.right, sl.loop.op);
 }
 

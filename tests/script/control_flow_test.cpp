@@ -230,7 +230,7 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
     struct Case {
         const char* cond;
         int digit;
-        int result;
+        IfResult result;
     } cases[] = {
         {"1 == 1", 5, if_true},        {"1 != 1", 5, if_false},         {"2 >= 2", 5, if_true},
         {"1 <= 0", 5, if_false},       {"3 > 2", 5, if_true},           {"3 < 2", 5, if_false},
@@ -246,7 +246,7 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
     e.settings.digit = 5;
     std::string l, r;
     int op = 0;
-    EXPECT_EQ(exe_if(e, "nosuch", "1", if_eq), stmt_if_uncomputed);
+    EXPECT_EQ(exe_if(e, "nosuch", "1", if_eq), if_uncomputed);
     EXPECT_EQ(exe_if(e, "1", "1", 9), if_false);
     // The first operator text found anywhere decides.
     struct Split {
