@@ -28,8 +28,7 @@ using Parsed = StmtPlan;
 
 int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from = 0);
 
-constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
-constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
+constexpr int end_of_seq = 1;  // find_kinds: the statement holds the end mark
 
 // Every "(" right after a blank loses that one blank, so "if (" is "if(";
 // quoted strings keep their blanks.
@@ -147,11 +146,11 @@ int label_in_statement(Engine& e, const std::string& target, std::string& piece)
     }
 }
 
-// The runners: a statement result, or run_next_kind to go on with the next
-// kind of the statement.
-constexpr int run_next_kind = 1001;
+// The runners: a statement result, or what runs after them.
+constexpr StmtRan run_next_kind{StmtRan::next_kind};
+constexpr StmtRan restart_at_label{StmtRan::restart_at_label};
 
-int run_if(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
+StmtRan run_if(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
     const IfResult r = exe_if(e, p.if_left, p.if_right, p.if_op);
     if (r == if_uncomputed) return stmt_if_uncomputed;
     if (r == if_false) return stmt_next;
@@ -160,7 +159,7 @@ int run_if(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, s
     if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
     return block_on(e, *p.block, nullptr);
 }
-int run_goto(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string& restart) {
+StmtRan run_goto(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string& restart) {
     if (e.run.blk_flag) {
         const int r = label_in_statement(e, p.target, restart);
         if (r != 0) return r < 0 ? r : restart_at_label;
@@ -170,39 +169,39 @@ int run_goto(Engine& e, const Parsed& p, StmtMode, const std::string&, std::stri
     e.line_no = line;
     return e.run.blk_flag ? stmt_left_block : stmt_next;
 }
-int run_write(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+StmtRan run_write(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
 }
-int run_stop(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+StmtRan run_stop(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     const StopResult r = exe_stop(e, p.stop);
     if (r == stop_go_on) return stmt_next;
     e.run.stop_req = 1;
     return r == stop_end ? stmt_interrupted : stmt_bad_stop;
 }
-int run_read(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+StmtRan run_read(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
 }
-int run_plot(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+StmtRan run_plot(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
     return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
 }
-int run_for(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
+StmtRan run_for(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
     // The plan's own body, or its expression: the same text every run.
     const bool kept = mode != StmtMode::block || &body == &p.body;
     return exe_for(e, p.for_init, p.for_end, p.for_change,
                    mode == StmtMode::block ? body : p.expr + ";", kept ? &p.for_plan : nullptr);
 }
-int run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&) {
+StmtRan run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&) {
     return 0;  // its parser did all there is
 }
-int run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+StmtRan run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
 }
 // sigma()'s result as the statement's, run from its start or resumed.
 int sigma_result(int r) {
     return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
 }
-int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+StmtRan run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return sigma_result(exe_sigma(e, p.sigma, &p.sigma_loop));
 }
 
@@ -244,8 +243,8 @@ static_assert(dispatch_sound(), "each statement has its own place in the dispatc
 
 // Runs what was found, in the dispatch order: the first kind found decides
 // the result, but for an if() that holds and has no block.
-int execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
-            std::string& restart) {
+StmtRan execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
+                std::string& restart) {
     bool expr_done = false;
     auto run_expr = [&]() {
         expr_done = true;
@@ -255,8 +254,8 @@ int execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
     for (const StmtDecl* s : dispatch_order) {
         if (!expr_done && s->dispatch > expr_dispatch && p.has(k_expr)) return run_expr();
         if (!p.has(s->kind)) continue;
-        const int r = s->run(e, p, mode, body, restart);
-        if (r != run_next_kind) return r;
+        const StmtRan r = s->run(e, p, mode, body, restart);
+        if (r.then != StmtRan::next_kind) return r;
     }
     if (!expr_done && p.has(k_expr)) return run_expr();
     return 0;
@@ -295,11 +294,12 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, StmtMode mode, const std::s
 
 // A level that a pause leaves records whether it runs a labelled piece in
 // place of its statement, so it gives the same result when it goes on.
-int executed(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string& piece,
-             bool restarted) {
+StmtRan executed(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
+                 std::string& piece, bool restarted) {
     const size_t before = suspended_frames(e);
-    const int r = execute(e, p, mode, body, piece);
-    if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
+    const StmtRan r = execute(e, p, mode, body, piece);
+    if (r.then == StmtRan::done && r.code == stmt_interrupted && e.run.pause_hit &&
+        suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = restarted;
     }
     return r;
@@ -312,8 +312,8 @@ int analyse(Engine& e, std::string w, StmtMode mode, StmtPlan* plan, bool restar
         // The one effect of the analysis: plot() opens its kind.
         if (plan->has(k_plot) && open_plot_kind(e, plan->plot_y) < 0) return stmt_bad_plot;
         std::string piece;
-        const int r = executed(e, *plan, mode, plan->body, piece, false);
-        if (r != restart_at_label) return r;
+        const StmtRan r = executed(e, *plan, mode, plan->body, piece, false);
+        if (r.then != StmtRan::restart_at_label) return r.code;
         w = std::move(piece);
         restarted = true;
     }
@@ -354,15 +354,15 @@ int analyse(Engine& e, std::string w, StmtMode mode, StmtPlan* plan, bool restar
         }
 
         std::string piece;
-        r = executed(e, p, mode, body, piece, restarted);
-        if (r == restart_at_label) {
+        const StmtRan ran = executed(e, p, mode, body, piece, restarted);
+        if (ran.then == StmtRan::restart_at_label) {
             // The labelled piece of this statement runs in place of it; what
             // follows the piece is skipped, so the block is left.
             w = std::move(piece);
             restarted = true;
             continue;
         }
-        return restarted && r == 0 ? stmt_left_block : r;
+        return restarted && ran.code == 0 ? stmt_left_block : ran.code;
     }
 }
 
