@@ -337,6 +337,37 @@ TEST_F(ControlFlow, StopPlaceholders) {
     EXPECT_EQ(host.boxes().back().text, "不正な ｓｔｏｐ 文です");
 }
 
+// A condition or a stop() placeholder that cannot be computed is an answer of
+// its own, which the statement turns into its failure: the calculation's box,
+// the statement's, and the run ends with it before the next statement.
+TEST_F(ControlFlow, AnOperandNotComputedFailsItsStatement) {
+    const std::string unknown = "パラメータの値が定義されていません";
+    struct Case {
+        const char* stmt;
+        StmtCode code;
+        const char* box;
+    } cases[] = {
+        {"if(nosuch == 1) x = 1;", stmt_if_uncomputed, "不正なｉｆ文です : 2"},
+        {"if(1 == nosuch){ x = 1; }", stmt_if_uncomputed, "不正なｉｆ文です : 2"},
+        {"for(i=0; i<nosuch; i=i+1){ x = i; }", stmt_bad_for, "不正なfor文です"},
+        {"stop(1, \"v %nosuch%\");", stmt_bad_stop, "不正な ｓｔｏｐ 文です"},
+    };
+    for (const auto& c : cases) {
+        e.params.clear();
+        host.clear();
+        EXPECT_EQ(run({c.stmt, "z = 1;"}), c.code) << c.stmt;
+        EXPECT_EQ(value("x"), "-") << c.stmt;
+        EXPECT_EQ(value("z"), "-") << c.stmt;
+        EXPECT_EQ(boxes(), (Lines{unknown, c.box, c.box})) << c.stmt;
+    }
+    // A condition that holds or not is no failure.
+    e.params.clear();
+    host.clear();
+    EXPECT_EQ(run({"if(1 == 2) x = 1;", "if(2 == 2) y = 1;"}), seq_done);
+    EXPECT_EQ(value("x"), "-");
+    EXPECT_EQ(value("y"), "1.0000E0");
+}
+
 }  // namespace
 }  // namespace qv
 
