@@ -145,7 +145,7 @@ StmtCode label_in_statement(Engine& e, const std::string& target, std::string& p
         if (r == cut_done && !carries_label(cut.out, target, false)) continue;
         piece = std::move(cut.out);
         if (r == cut_done) return piece_found;
-        return code_number(r) < code_number(cut_at_end) ? stmt_goto_uncut : stmt_next;
+        return failed(r) && r != cut_at_end ? stmt_goto_uncut : stmt_next;
     }
 }
 
