@@ -66,8 +66,8 @@ constexpr int shown_code(int r) {
 
 // Each family's codes are a type of their own, so that a code of one family
 // compared with another's, or returned by a routine of another, does not
-// compile. A success carries its count or length in the same type. The codes
-// of statements are still plain ints.
+// compile. A success carries its count or length in the same type.
+enum class StmtCode : int {};    // statements
 enum class LinCode : int {};     // linear systems
 enum class SolvedCode : int {};  // the resolution table
 enum class CalcCode : int {};    // a calculation
@@ -76,6 +76,10 @@ enum class SymCode : int {};     // the symbolic engine
 
 template <class C>
 struct code_family;
+template <>
+struct code_family<StmtCode> {
+    static constexpr CodeBand band = stmt_band;
+};
 template <>
 struct code_family<LinCode> {
     static constexpr CodeBand band = linsolve_band;

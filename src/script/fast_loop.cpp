@@ -51,7 +51,7 @@ inline int holds(int op, double a, double b) {
         case if_lt:
             return a < b;
         default:
-            return if_false;
+            return false;
     }
 }
 
@@ -270,7 +270,7 @@ CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text
 
 CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                                                std::vector<Stmt>& out, bool in_block) {
-    if (body.end != 0) return Made::never;
+    if (body.end != stmt_next) return Made::never;
     for (const BodyStmt& b : body.stmts) {
         const StmtPlan* p = b.plan.get();
         if (!p || !p->ready) return Made::not_yet;
@@ -368,7 +368,7 @@ CompiledLoop::Made CompiledLoop::compile_loop(Engine& e, const StmtPlan& p, Stmt
     if (!n->endless) {
         // (The statement has split it before: its plan is made after that.)
         std::string cond = p.for_end;
-        if (anl_if(e, IfMode::condition_only, cond, 0, n->left, n->right, n->end.op) < 0 ||
+        if (failed(anl_if(e, IfMode::condition_only, cond, 0, n->left, n->right, n->end.op)) ||
             !plain_side(n->left) || !plain_side(n->right))
             return Made::never;
         if ((m = compile_calc(e, n->left, false, n->end.left)) != Made::yes) return m;
@@ -955,7 +955,7 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
         written_values_[i] = v == 0.0 ? 0.0 : rounded(v);
     }
     show_head(e, s.head);
-    if (write_computed(e, args, written_values_, file) < 0) {
+    if (failed(write_computed(e, args, written_values_, file))) {
         failed_ = stmt_write_failed;
         return Done::failed;
     }
@@ -1073,7 +1073,7 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
                     return nested_takeover(e, n, {LoopTakeover::failed, j, 0, failed_});
                 case Done::take_loop:
                     return nested_takeover(
-                        e, n, {LoopTakeover::in_loop, j, 0, 0, std::move(nested_out_)});
+                        e, n, {LoopTakeover::in_loop, j, 0, StmtCode{}, std::move(nested_out_)});
             }
         }
         if (n.has_change) {
@@ -1215,7 +1215,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             break;
         }
         if (d == Done::take_loop) {
-            out = {LoopTakeover::in_loop, k, 0, 0, std::move(nested_out_)};
+            out = {LoopTakeover::in_loop, k, 0, StmtCode{}, std::move(nested_out_)};
             break;
         }
         if (has_change_ && sum_) {

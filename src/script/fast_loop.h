@@ -14,6 +14,7 @@
 #include "core/engine.h"
 #include "core/exact_round.h"
 #include "core/flat_code.h"
+#include "core/result_codes.h"
 #include "script/control_flow.h"
 #include "script/held_array.h"
 #include "script/plot_stmt.h"
@@ -38,7 +39,7 @@ struct LoopTakeover {
     Phase phase = pass_start;
     size_t next = 0;
     size_t inner = 0;
-    int code = 0;
+    StmtCode code{};
     std::shared_ptr<NestedTakeover> nested{};
 };
 
@@ -291,7 +292,7 @@ class CompiledLoop {
     std::vector<uint64_t> room_looked_;  // the batch kind_room_ is of
     const std::string* end_head_ = nullptr;
     const std::string* then_head_ = nullptr;
-    int failed_ = 0;  // the code of the statement that failed (Done::failed)
+    StmtCode failed_{};  // the code of the statement that failed (Done::failed)
     std::shared_ptr<NestedTakeover> nested_out_;  // where a for() inside left (Done::take_loop)
     int nest_depth_ = 0;                          // the for() levels inside the loop
     const Calc* last_calc_ = nullptr;             // the last simple calculation, not yet in e.calc

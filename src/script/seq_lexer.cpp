@@ -194,7 +194,7 @@ LineCut cut_line(Engine& e, std::string_view line, SeqLineState& state) {
     cut.paren = state.paren;
     cut.brace = state.brace;
     cut.blk = state.blk;
-    const int r = cut_stmt(e, cut);
+    const StmtCode r = cut_stmt(e, cut);
     state.paren = cut.paren;
     state.brace = cut.brace;
     state.blk = cut.blk;

@@ -31,7 +31,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Outcome {
-    int code = 0;
+    StmtCode code{};
     std::string msg, expr, result, last_result;
     double last = 0;
     int rows = 0, names = 0;
@@ -476,7 +476,7 @@ TEST(CompiledLoop, AKeptLoopFollowsTheTableSize) {
         }
         EXPECT_EQ(outcomes[1].codes, outcomes[0].codes) << data[0];
         EXPECT_EQ(outcomes[1].state, outcomes[0].state) << data[0];
-        EXPECT_LT(outcomes[0].codes.back(), 0) << data[0];
+        EXPECT_TRUE(failed(outcomes[0].codes.back())) << data[0];
     }
 }
 
@@ -528,7 +528,7 @@ TEST(CompiledLoop, AViewFrameSeesEveryPointMadeBeforeIt) {
     e.params.set_lines({"s = 0"});
     host.expression_lines = {"for(i=0; i<1000; i=i+1){ s = s + i; plot(i, s); }"};
     e.run.run_mode = RunMode::continuous;
-    ASSERT_EQ(run_seq(e), 0);
+    ASSERT_EQ(run_seq(e), seq_done);
     ASSERT_EQ(host.seen.size(), 999u);
     EXPECT_EQ(host.seen, host.want);
     EXPECT_EQ(plot_buffers(e).plt_dcnt[0], 1000);
