@@ -51,8 +51,8 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             lname.assign(row.left.text);
             if (get_pv(e, lname, lval, value_buf) <= 0) return calcd_param_unread;
         } else if (row.left.is_argument()) {
-            const int r = fncval(e, row.call_row(k), lval, value_buf, inner_digits, table);
-            if (r < 0) return carry_as<CalcCode>(r);
+            const CalcCode r = fncval(e, row.call_row(k), lval, value_buf, inner_digits, table);
+            if (failed(r)) return r;
             computed = true;
         } else {
             set_msg(e, "Illegal Solution side0 : Level " + std::to_string(k));
