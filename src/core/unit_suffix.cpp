@@ -147,8 +147,8 @@ int calcss(std::string_view text, std::string& out, size_t size) {
     const double b = atof(right);
     const double value = op == mul ? a * b : a / b;
     const int out_size = static_cast<int>(std::min<size_t>(size, INT_MAX));
-    return ftoa_f(value, out, 14, out_size, DispForm::exponent, digits_given) - ftoa_ok +
-           ss_combined;
+    return code_number(ftoa_f(value, out, 14, out_size, DispForm::exponent, digits_given)) -
+           code_number(ftoa_ok) + ss_combined;
 }
 
 }  // namespace qv
