@@ -170,8 +170,10 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
             return report_fail_name(e, pv_unreadable, resolved,
                                     "パラメータの値が定義されていません");
         }
-        const int r = calcss(value, number, static_cast<size_t>(size));
-        if (r <= 0) return report_fail_name(e, r < 0 ? r : pv_unreadable, value, "不正な数値です");
+        const CalcCode r = calcss(value, number, static_cast<size_t>(size));
+        if (code_number(r) <= 0)
+            return report_fail_name(e, failed(r) ? carry_as<int>(r) : pv_unreadable, value,
+                                    "不正な数値です");
         slot->number.assign(number);
         slot->size = size;
     }
@@ -232,7 +234,7 @@ bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
     }
     if (!r.slot || !r.ok || r.value_text.empty()) return false;
     std::string number;
-    if (calcss(r.value_text, number, value_buf) <= 0) return false;
+    if (code_number(calcss(r.value_text, number, value_buf)) <= 0) return false;
     if (minus) negate_number_text(number);
     r.slot->minus = minus;
     r.slot->cls = numdchk(number);

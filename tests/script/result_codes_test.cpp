@@ -71,17 +71,17 @@ constexpr int stmt_family[] = {
     nroot_bad_args,      plot_unpaired,       plot_name_too_long,   plot_kinds_full,
     plot_x_uncomputed,   plot_y_uncomputed,   plot_no_kind,         plot_kind_full};
 // The codes of a calculation.
-constexpr CalcCode calc_typed[] = {calcd_malformed,   calcd_param_unread, calcd_bad_operand,
-                                   calcd_not_text,    calcd_zero_divide,  md_invalid,
-                                   md_unwritable,     solv_bad_output,    solv_output_unresolved,
-                                   fnc_arg_unread,    fnc_math_error,     fnc_not_text,
-                                   fnc_bad_call,      ftoa_nan,           ftoa_infinity,
-                                   ftoa_small_buffer, ftoa_too_long};
+constexpr CalcCode calc_typed[] = {
+    calcd_malformed,        calcd_param_unread, calcd_bad_operand, calcd_not_text,
+    calcd_zero_divide,      md_invalid,         md_unwritable,     solv_bad_output,
+    solv_output_unresolved, fnc_arg_unread,     fnc_math_error,    fnc_not_text,
+    fnc_bad_call,           ftoa_nan,           ftoa_infinity,     ftoa_small_buffer,
+    ftoa_too_long,          su_not_number,      su_too_long,       ss_not_number};
 // The codes of a calculation's routines that have no type of their own yet.
-constexpr int calc_family[] = {
-    param_store_full, pv_unreadable,       pv_not_found,   reg_name_too_long, reg_bad_index,
-    batch_too_many,   batch_line_too_long, num_bad_sign,   num_bad_real,      su_not_number,
-    su_too_long,      ss_not_number,       index_unusable, srch_none,         fn_unknown};
+constexpr int calc_family[] = {param_store_full,    pv_unreadable, pv_not_found,
+                               reg_name_too_long,   reg_bad_index, batch_too_many,
+                               batch_line_too_long, num_bad_sign,  num_bad_real,
+                               index_unusable,      srch_none,     fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
