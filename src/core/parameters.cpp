@@ -136,7 +136,7 @@ int add_para(Engine& e, std::string_view name, std::string_view value, const dou
 
 int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     std::string resolved;
-    if (calc_para(e, name, resolved) < 0)
+    if (failed(calc_para(e, name, resolved)))
         return report_fail_name(e, pv_unreadable, name, "パラメータ名が不正です");
     if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
         return report_fail_name(e, pv_unreadable, resolved, "パラメータ名が不正です");
@@ -325,7 +325,7 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
             // The index is computed by a nested evaluation: keep the name apart
             // from the table slots.
             const std::string own(name);
-            if (calc_para(e, own, resolved) < 0)
+            if (failed(calc_para(e, own, resolved)))
                 return report_fail_name(e, reg_bad_index, own, "パラメータ名が不正です");
             key = resolved;
         }

@@ -172,7 +172,7 @@ CalcCode output_name(Engine& e, std::string& text, std::string& name, std::strin
     if (raw.empty() || dlrslvd(e, probe, left, right, op) != split_operand) {
         return report_fail(e, solv_bad_output, "出力パラメータが不正です");
     }
-    if (calc_para(e, raw, name) < 0) {
+    if (failed(calc_para(e, raw, name))) {
         return report_fail_name(e, solv_output_unresolved, raw, "パラメータ名が不正です");
     }
     return output_named;
@@ -293,7 +293,7 @@ CalcCode calculate(Engine& e, std::string_view statement, CalcMode mode, std::st
             has_name = en.has_name;
             if (has_name && !en.indexed) {
                 name = en.raw_name;
-            } else if (has_name && calc_para(e, en.raw_name, name) < 0) {
+            } else if (has_name && failed(calc_para(e, en.raw_name, name))) {
                 return report_fail_name(e, solv_output_unresolved, en.raw_name,
                                         "パラメータ名が不正です");
             }

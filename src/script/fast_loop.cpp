@@ -128,7 +128,7 @@ bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t&
         len = 1 + (k < 0) + (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
         return static_cast<int>(text_size + len + 3) < e.settings.pn_buf;
     }
-    if (index_text(e, v, index_digits, text_size, index_text_) < 0) return false;
+    if (failed(index_text(e, v, index_digits, text_size, index_text_))) return false;
     len = index_text_.size();
     const bool minus = index_text_[0] == '-';
     if (len - minus > 18) return false;

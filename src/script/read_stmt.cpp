@@ -88,7 +88,7 @@ std::string take_output_name(std::string& text, size_t eq) {
 }
 
 int output_param(Engine& e, const std::string& given, std::string& name, int bad_name) {
-    if (given.empty() || calc_para(e, given, name) != 0) {
+    if (given.empty() || failed(calc_para(e, given, name))) {
         set_msg_name(e, given);
         return report_fail(e, bad_name, "出力パラメータ名が不正です");
     }

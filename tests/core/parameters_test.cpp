@@ -230,13 +230,13 @@ TEST_F(Parameters, IndexNamesOfLargeSmallAndNegativeZeroValues) {
         e.params.set_lines({"big = 1e999"});
         host.clear();
         std::string out = "kept";
-        const int r = calc_para(e, std::string("a[") + c.index + "]", out);
+        const CalcCode r = calc_para(e, std::string("a[") + c.index + "]", out);
         if (c.resolved) {
-            EXPECT_EQ(r, 0);
+            EXPECT_EQ(r, index_resolved);
             EXPECT_EQ(out, c.resolved);
             EXPECT_TRUE(host.boxes().empty());
         } else {
-            EXPECT_LT(r, 0);
+            EXPECT_TRUE(failed(r));
             EXPECT_EQ(out, "kept");
         }
     }

@@ -81,7 +81,7 @@ constexpr CalcCode calc_typed[] = {
 constexpr int calc_family[] = {param_store_full,    pv_unreadable, pv_not_found,
                                reg_name_too_long,   reg_bad_index, batch_too_many,
                                batch_line_too_long, num_bad_sign,  num_bad_real,
-                               index_unusable,      srch_none,     fn_unknown};
+                               srch_none,           fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
