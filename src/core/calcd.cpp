@@ -49,7 +49,7 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             lval.assign(row.left.text);
         } else if (row.left.kind == SlotKind::name) {
             lname.assign(row.left.text);
-            if (get_pv(e, lname, lval, value_buf) <= 0) return calcd_param_unread;
+            if (failed(get_pv(e, lname, lval, value_buf))) return calcd_param_unread;
         } else if (row.left.is_argument()) {
             const CalcCode r = fncval(e, row.call_row(k), lval, value_buf, inner_digits, table);
             if (failed(r)) return r;
@@ -68,7 +68,7 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                 rval.assign(row.right.text);
             } else if (row.right.kind == SlotKind::name) {
                 rname.assign(row.right.text);
-                if (get_pv(e, rname, rval, value_buf) <= 0) return calcd_param_unread;
+                if (failed(get_pv(e, rname, rval, value_buf))) return calcd_param_unread;
             } else {
                 set_msg(e, "Illegal Solution side1 : Level " + std::to_string(k));
                 return calc_error(e, calcd_malformed);

@@ -60,7 +60,7 @@ CalcCode argument(Engine& e, bool is_number, std::string_view text, double& v) {
         return CalcCode{0};
     }
     std::string value;
-    if (get_pv(e, text, value, value_buf) <= 0) return fnc_arg_unread;
+    if (failed(get_pv(e, text, value, value_buf))) return fnc_arg_unread;
     v = atof(value);
     return CalcCode{0};
 }

@@ -99,25 +99,20 @@ bool batch_mode(const Engine& e) {
     return e.settings.after == 1 && e.batch.has_value();
 }
 
-int srch_para(Engine& e, std::string_view name, int& index) {
+ParaPlace srch_para(Engine& e, std::string_view name) {
     const std::string_view key = strip_minus(name);
-    if (batch_mode(e)) {
-        index = e.batch->find(key);
-        if (index >= 0) return para_found;
-        index = static_cast<int>(e.batch->size());
-        return para_missing;
-    }
-    return e.params.read([&](const ParamTable& t) {
-        index = t.find(key);
-        if (index >= 0) return para_found;
-        index = static_cast<int>(t.size());
-        return para_missing;
-    });
+    auto place = [&](const ParamTable& t) {
+        const int i = t.find(key);
+        return i >= 0 ? ParaPlace{true, i} : ParaPlace{false, static_cast<int>(t.size())};
+    };
+    return batch_mode(e) ? place(*e.batch) : e.params.read(place);
 }
 
-int add_para(Engine& e, std::string_view name, std::string_view value, const double* number,
-             ParamSlot* where) {
-    auto upsert = [&](ParamTable& t) { return upsert_line(t, name, value, e, number, where); };
+CalcCode add_para(Engine& e, std::string_view name, std::string_view value, const double* number,
+                  ParamSlot* where) {
+    auto upsert = [&](ParamTable& t) {
+        return CalcCode{upsert_line(t, name, value, e, number, where)};
+    };
     if (batch_mode(e)) {
         if (e.batch->find(name) < 0 && static_cast<int>(e.batch->size()) >= e.settings.pbf_siz) {
             return report_fail_name(e, param_store_full, name,
@@ -129,12 +124,12 @@ int add_para(Engine& e, std::string_view name, std::string_view value, const dou
     // neither marked modified nor repainted.
     if (value.empty()) {
         const int i = e.params.read([&](const ParamTable& t) { return t.find(name); });
-        if (i >= 0) return i;
+        if (i >= 0) return CalcCode{i};
     }
     return e.params.write(upsert);
 }
 
-int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
+CalcCode get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     std::string resolved;
     if (failed(calc_para(e, name, resolved)))
         return report_fail_name(e, pv_unreadable, name, "パラメータ名が不正です");
@@ -172,15 +167,14 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
         }
         const CalcCode r = calcss(value, number, static_cast<size_t>(size));
         if (code_number(r) <= 0)
-            return report_fail_name(e, failed(r) ? carry_as<int>(r) : pv_unreadable, value,
-                                    "不正な数値です");
+            return report_fail_name(e, failed(r) ? r : pv_unreadable, value, "不正な数値です");
         slot->number.assign(number);
         slot->size = size;
     }
 
     if (!resolved.empty() && resolved[0] == '-') negate_number_text(number);
     out = std::move(number);
-    return static_cast<int>(out.size());
+    return CalcCode{static_cast<int>(out.size())};
 }
 
 bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamSlot* where) {
@@ -308,13 +302,13 @@ uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, siz
     return batch_mode(e) ? take(*e.batch) : e.params.read(take);
 }
 
-int reg_para(Engine& e, ResolutionTable& table, int rows) {
+CalcCode reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
     // An index expression registers its own names on the way: the list is
     // this statement's once the loop is done.
     const bool collect = e.calc.collect_names;
     std::vector<std::string> found;
-    auto reg = [&](std::string_view name) {
+    auto reg = [&](std::string_view name) -> CalcCode {
         if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
             return report_fail_name(e, reg_name_too_long, name, "パラメータ名が長すぎます");
         }
@@ -329,25 +323,25 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
                 return report_fail_name(e, reg_bad_index, own, "パラメータ名が不正です");
             key = resolved;
         }
-        const int r = add_para(e, key, "");
-        if (r < 0) return r;
+        const CalcCode r = add_para(e, key, "");
+        if (failed(r)) return r;
         if (collect) found.emplace_back(key);
         ++count;
-        return 0;
+        return CalcCode{0};
     };
     for (int k = 0; k < rows && k < table.capacity(); ++k) {
         const RowView row = decode_row(table, k);
         if (row.left.is_name()) {
-            const int c = reg(row.left.text);
-            if (c < 0) return c;
+            const CalcCode c = reg(row.left.text);
+            if (failed(c)) return c;
         }
         if (row.right.kind == SlotKind::name) {
-            const int c = reg(row.right.text);
-            if (c < 0) return c;
+            const CalcCode c = reg(row.right.text);
+            if (failed(c)) return c;
         }
     }
     if (collect) e.calc.names = std::move(found);
-    return count;
+    return CalcCode{count};
 }
 
 namespace {
@@ -417,7 +411,7 @@ uint64_t param_layout(Engine& e) {
     return e.params.read([](const ParamTable& t) { return t.layout(); });
 }
 
-int batch_begin(Engine& e) {
+CalcCode batch_begin(Engine& e) {
     std::vector<std::string> lines = e.params.lines();
     if (static_cast<int>(lines.size()) > e.settings.pbf_siz) {
         e.settings.after = 0;
@@ -431,7 +425,7 @@ int batch_begin(Engine& e) {
     }
     e.batch.emplace();
     e.batch->set_lines(std::move(lines));
-    return 0;
+    return CalcCode{0};
 }
 
 void batch_end(Engine& e) {

@@ -239,8 +239,9 @@ CalcCode run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode
     // Names asked for by the expression box come from a registration.
     int names = (mode == calc_build && e.calc.collect_names) ? -1 : en.plan->registered(layout);
     if (names < 0) {
-        names = reg_para(e, *en.plain, rows);
-        if (names < 0) return carry_as<CalcCode>(names);
+        const CalcCode r = reg_para(e, *en.plain, rows);
+        if (failed(r)) return r;
+        names = count_of(r);
         en.plan->set_registered(param_layout(e), names);
     }
     e.calc.name_count = names;
@@ -358,8 +359,9 @@ CalcCode calculate(Engine& e, std::string_view statement, CalcMode mode, std::st
         ResolutionTable& table = *tp;
         e.calc.row_count = rows;
 
-        const int names = reg_para(e, table, rows);
-        if (names < 0) return carry_as<CalcCode>(names);
+        const CalcCode registered = reg_para(e, table, rows);
+        if (failed(registered)) return registered;
+        const int names = count_of(registered);
         e.calc.name_count = names;
         // (Found again: an index computed above may have renewed the entries.)
         if (const auto it = cache.entries.find(text);

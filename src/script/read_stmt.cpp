@@ -176,7 +176,7 @@ int exe_read(Engine& e, const ReadArgs& args) {
     // A literal past the largest double (1e999) would be stored as no number.
     if ((kind != num_integer && kind != num_real) || !std::isfinite(number_value(field)))
         return set_detail(e, read_not_number, "INVALID DATA : " + field);
-    return add_para(e, name, field) < 0 ? read_store_failed : read_done;
+    return failed(add_para(e, name, field)) ? read_store_failed : read_done;
 }
 
 }  // namespace qv

@@ -79,7 +79,7 @@ int assign_sum(Engine& e, const SigmaAt& s) {
     e.calc.last_result = text;
     e.calc.last_value = s.sum;
     e.host.set_result_box(text);
-    return add_para(e, s.name, text);
+    return carry_as<int>(add_para(e, s.name, text));
 }
 
 // The passes from the summand of a pass whose end test held: with at, the

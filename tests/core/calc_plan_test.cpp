@@ -236,7 +236,7 @@ TEST(CalcPlan, StoredValueIsTheValueOfItsLine) {
         const bool fast = pv_number(e, "x", read, cls);
         std::string text;
         // One digit is written "2.E51", which is no number for get_pv.
-        if (get_pv(e, "x", text) <= 0) {
+        if (failed(get_pv(e, "x", text))) {
             EXPECT_FALSE(fast) << out;
             continue;
         }

@@ -78,10 +78,9 @@ constexpr CalcCode calc_typed[] = {
     fnc_bad_call,           ftoa_nan,           ftoa_infinity,     ftoa_small_buffer,
     ftoa_too_long,          su_not_number,      su_too_long,       ss_not_number};
 // The codes of a calculation's routines that have no type of their own yet.
-constexpr int calc_family[] = {param_store_full,    pv_unreadable, pv_not_found,
-                               reg_name_too_long,   reg_bad_index, batch_too_many,
-                               batch_line_too_long, num_bad_sign,  num_bad_real,
-                               srch_none,           fn_unknown};
+constexpr int calc_family[] = {
+
+    num_bad_sign, num_bad_real, srch_none, fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
