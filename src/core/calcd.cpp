@@ -73,8 +73,8 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                 set_msg(e, "Illegal Solution side1 : Level " + std::to_string(k));
                 return calc_error(e, calcd_malformed);
             }
-            const int lc = numdchk(lval, &lval);
-            const int rc = numdchk(rval, &rval);
+            const NumClass lc = numdchk(lval, &lval);
+            const NumClass rc = numdchk(rval, &rval);
             if (!is_numeric_class(rc)) return bad_number(e, rname, rval);
             if (!is_numeric_class(lc)) return bad_number(e, lname, lval);
             const double a = atof(lval);
@@ -124,7 +124,7 @@ CalcCode calc_md(Engine& e, std::string_view text, std::string& out) {
         return p == std::string_view::npos ? text.size() : p;
     };
     size_t end = next_factor(0);
-    const int first_class = numdchk(text.substr(0, end));
+    const NumClass first_class = numdchk(text.substr(0, end));
     if (!is_numeric_class(first_class)) {
         return report_fail(e, md_invalid, "invalid num1 : calc_md");
     }

@@ -177,7 +177,7 @@ CalcCode get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     return CalcCode{static_cast<int>(out.size())};
 }
 
-bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamSlot* where) {
+bool pv_number(Engine& e, std::string_view name, double& value, NumClass& cls, ParamSlot* where) {
     if (name.find('[') != std::string_view::npos) return false;
     return pv_number_resolved(e, name, value, cls, where);
 }
@@ -215,7 +215,7 @@ void take_line_value(Engine& e, const ParamTable& t, size_t i, bool minus, LineR
     r.ok = param_line_value(l, r.value_text);
 }
 
-bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
+bool finish_line_value(const LineRead& r, bool minus, double& value, NumClass& cls) {
     if (r.has_noted) {
         value = r.noted;
         cls = num_real;
@@ -241,7 +241,7 @@ bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
 
 }  // namespace
 
-bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, NumClass& cls,
                         ParamSlot* where) {
     const bool minus = !name.empty() && name[0] == '-';
     const std::string_view key = strip_minus(name);
@@ -266,7 +266,7 @@ bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cl
     return finish_line_value(r, minus, value, cls);
 }
 
-bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, NumClass& cls,
                     ParamSlot& where, bool& has_line, std::string* line) {
     LineRead r;
     has_line = false;

@@ -55,11 +55,11 @@ struct ParamSlot {
     uint64_t layout = 0;
     int index = -1;
 };
-bool pv_number(Engine& e, std::string_view name, double& value, int& cls,
+bool pv_number(Engine& e, std::string_view name, double& value, NumClass& cls,
                ParamSlot* where = nullptr);
 // pv_number of a name whose indices are integer texts already, as calc_para
 // writes them (a[5]): such a name stands for itself.
-bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, NumClass& cls,
                         ParamSlot* where = nullptr);
 
 // A value the worker held in place of its parameter line, written as
@@ -108,7 +108,7 @@ bool write_held_elements(Engine& e, HeldLine* lines, size_t n, const HeldElement
 // pv_number_resolved of the element base[index] (base without a sign), found
 // by base and index without its name; has_line tells whether it has a line,
 // and line, when given, gets the line's text.
-bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, NumClass& cls,
                     ParamSlot& where, bool& has_line, std::string* line);
 
 // What read_elements_ahead finds for one element: its line (-1: none) and,

@@ -108,7 +108,7 @@ CalcCode combined_code(CalcCode written) {
 
 CalcCode cnvsu(std::string_view text, std::string& out, size_t size) {
     std::string decimal;
-    const int cls = numdchk(text, &decimal);
+    const NumClass cls = numdchk(text, &decimal);
     if (cls == num_integer || cls == num_real || cls == num_hex) {
         if (cls != num_hex && !plain_number(text, true)) return su_not_number;
         const std::string_view number = cls == num_hex ? std::string_view(decimal) : text;

@@ -172,7 +172,7 @@ int exe_read(Engine& e, const ReadArgs& args) {
             e, read_not_number,
             "EMPTY DATA : index " + std::to_string(index) + ", column " + std::to_string(column));
     }
-    const int kind = numdchk(field);
+    const NumClass kind = numdchk(field);
     // A literal past the largest double (1e999) would be stored as no number.
     if ((kind != num_integer && kind != num_real) || !std::isfinite(number_value(field)))
         return set_detail(e, read_not_number, "INVALID DATA : " + field);

@@ -299,7 +299,7 @@ TEST_F(Parameters, NotedValuesGoWithTheirLines) {
     }
     auto read = [&](const std::string& name) {
         double v = 0;
-        int cls = 0;
+        NumClass cls = num_other;
         EXPECT_TRUE(pv_number(e, name, v, cls)) << name;
         return v;
     };

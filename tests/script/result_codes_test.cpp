@@ -80,7 +80,7 @@ constexpr CalcCode calc_typed[] = {
 // The codes of a calculation's routines that have no type of their own yet.
 constexpr int calc_family[] = {
 
-    num_bad_sign, num_bad_real, srch_none, fn_unknown};
+    srch_none, fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
@@ -149,6 +149,8 @@ static_assert(families_apart<FileCode, int>() && families_apart<FileCode, SymCod
               families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
               families_apart<LinCode, SolvedCode>() && families_apart<LinCode, CalcCode>() &&
               families_apart<LinCode, FileCode>());
+// A number class is no code, though two classes are negative.
+static_assert(families_apart<NumClass, int>() && families_apart<NumClass, CalcCode>());
 static_assert(carry_as<SymCode>(seta_bad_term) == SymCode{-4} &&
               pass_as(SymCode{code_alloc_failure}, seta_too_long) == code_alloc_failure &&
               pass_as(SymCode{-2}, seta_too_long) == seta_too_long &&
