@@ -219,9 +219,9 @@ CalcCode finish(Engine& e, double value, CalcMode mode, int has_name, const std:
     // one digit, is no number text).
     if (e.settings.disp_form == DispForm::exponent && shown_digits(e.settings) > 1) {
         const double stored = round_digits(value, shown_digits(e.settings));
-        return carry_as<CalcCode>(add_para(e, name, out, &stored, where));
+        return add_para(e, name, out, &stored, where);
     }
-    return carry_as<CalcCode>(add_para(e, name, out, nullptr, where));
+    return add_para(e, name, out, nullptr, where);
 }
 
 }  // namespace

@@ -76,11 +76,13 @@ constexpr CalcCode calc_typed[] = {
     calcd_zero_divide,      md_invalid,         md_unwritable,     solv_bad_output,
     solv_output_unresolved, fnc_arg_unread,     fnc_math_error,    fnc_not_text,
     fnc_bad_call,           ftoa_nan,           ftoa_infinity,     ftoa_small_buffer,
-    ftoa_too_long,          su_not_number,      su_too_long,       ss_not_number};
-// The codes of a calculation's routines that have no type of their own yet.
-constexpr int calc_family[] = {
-
-    srch_none, fn_unknown};
+    ftoa_too_long,          su_not_number,      su_too_long,       ss_not_number,
+    index_unusable,         param_store_full,   pv_unreadable,     pv_not_found,
+    reg_name_too_long,      reg_bad_index,      batch_too_many,    batch_line_too_long};
+// The values of the calculation's searches that mean none: a position
+// (srchstr) and a function number (fncchk), no codes, yet inside the band
+// and off the flag all the same.
+constexpr int calc_none[] = {srch_none, fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
@@ -124,7 +126,7 @@ constexpr bool all_in_band(CodeBand b, const C (&codes)[N]) {
 }
 
 static_assert(all_in_band(stmt_band, stmt_family), "a code of statements lies outside its band");
-static_assert(all_in_band(calc_band, calc_family), "a code of a calculation lies outside its band");
+static_assert(all_in_band(calc_band, calc_none), "a value meaning none lies outside the band");
 static_assert(all_in_band(calc_band, calc_typed), "a code of a calculation lies outside its band");
 static_assert(all_in_band(solved_band, solved_family),
               "a code of the resolution table lies outside its band");
