@@ -166,7 +166,7 @@ CalcCode get_pv(Engine& e, std::string_view name, std::string& out, int size) {
                                     "パラメータの値が定義されていません");
         }
         const CalcCode r = calcss(value, number, static_cast<size_t>(size));
-        if (code_number(r) <= 0)
+        if (!ss_gave_number(r))
             return report_fail_name(e, failed(r) ? r : pv_unreadable, value, "不正な数値です");
         slot->number.assign(number);
         slot->size = size;
@@ -228,7 +228,7 @@ bool finish_line_value(const LineRead& r, bool minus, double& value, NumClass& c
     }
     if (!r.slot || !r.ok || r.value_text.empty()) return false;
     std::string number;
-    if (code_number(calcss(r.value_text, number, value_buf)) <= 0) return false;
+    if (!ss_gave_number(calcss(r.value_text, number, value_buf))) return false;
     if (minus) negate_number_text(number);
     r.slot->minus = minus;
     r.slot->cls = numdchk(number);

@@ -26,5 +26,10 @@ inline constexpr CalcCode ss_single{2};
 inline constexpr CalcCode ss_combined{1};
 inline constexpr CalcCode ss_not_number{-1};
 CalcCode calcss(std::string_view text, std::string& out, size_t size);
+// Whether calcss gave a number: ss_single or ss_combined (a quotient written
+// as "NAN" gives 0, no number).
+constexpr bool ss_gave_number(CalcCode r) {
+    return r == ss_single || r == ss_combined;
+}
 
 }  // namespace qv
