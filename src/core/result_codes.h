@@ -23,8 +23,8 @@ struct CodeBand {
 // Statements: anlys_syn's codes and those of the statement parsers and
 // executors, get_stmt and the run (script/).
 inline constexpr CodeBand stmt_band{-299, -1};
-// A calculation: solv_calc, calcd, fncval, the parameters, dlrslvd, ftoa_f
-// and the number checks (core/).
+// A calculation: solv_calc, calcd, fncval, the parameters, calc_para, ftoa_f,
+// cnvsu and calcss (core/).
 inline constexpr CodeBand calc_band{-99, -1};
 // The resolution table: solved and the power rewrite (core/).
 inline constexpr CodeBand solved_band{-199, -1};

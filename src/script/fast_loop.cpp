@@ -128,7 +128,7 @@ bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t&
         len = 1 + (k < 0) + (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
         return static_cast<int>(text_size + len + 3) < e.settings.pn_buf;
     }
-    if (index_text(e, v, index_digits, text_size, index_text_) < 0) return false;
+    if (failed(index_text(e, v, index_digits, text_size, index_text_))) return false;
     len = index_text_.size();
     const bool minus = index_text_[0] == '-';
     if (len - minus > 18) return false;
@@ -165,7 +165,7 @@ const ElementAhead& CompiledLoop::ahead_of(Engine& e, uint32_t array, int64_t k)
 
 bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slot) {
     double v = 0.0;
-    int cls = 0;
+    NumClass cls = num_other;
     bool has_line = false;
     ParamSlot where;
     std::string line;
@@ -231,7 +231,7 @@ bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
             held_[static_cast<size_t>(read)] = {f.value, f.noted};
             return true;
         }
-        int cls = 0;
+        NumClass cls = num_other;
         bool has_line = false;
         ParamSlot where;
         const bool ok =
@@ -392,7 +392,7 @@ CompiledLoop::Made CompiledLoop::compile_loop(Engine& e, const StmtPlan& p, Stmt
 CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stmt& s) {
     if (!p.sigma_loop) return Made::not_yet;
     const SigmaArgs& a = p.sigma;
-    const int cls = numdchk(a.name);
+    const NumClass cls = numdchk(a.name);
     if (a.name.empty() || a.name.find_first_of("[-") != std::string::npos || cls == num_integer ||
         cls == num_real || static_cast<int>(a.name.size()) >= e.settings.pn_buf ||
         a.init.find('=') == std::string::npos)
@@ -513,7 +513,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             } else if (!n.empty()) {
                 const bool minus = n[0] == '-';
                 const std::string key = minus ? n.substr(1) : n;
-                const int cls = numdchk(key);
+                const NumClass cls = numdchk(key);
                 if (!key.empty() && cls != num_integer && cls != num_real) {
                     r.slot = slot_of(key);
                     r.minus = minus;
@@ -603,7 +603,7 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         double v = 0.0;
-        int cls = 0;
+        NumClass cls = num_other;
         // (An element's stand-in has no name.)
         const bool ok = !s.name.empty() && pv_number(e, s.name, v, cls, &s.where) &&
                         (cls == num_integer || cls == num_real);

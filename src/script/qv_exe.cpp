@@ -146,7 +146,7 @@ StmtCode run_seq(Engine& e) {
         refresh_plans(e);
         // In after-calculation mode assignments go to a copy of the parameter
         // area; a copy that cannot be made refuses the run (reported).
-        const bool ready = e.settings.after != 1 || batch_begin(e) == 0;
+        const bool ready = e.settings.after != 1 || ok(batch_begin(e));
         snapshot = ready && e.settings.after == 1;
         if (ready) {
             code = run_loop(e, held.get());

@@ -89,7 +89,7 @@ std::string take_output_name(std::string& text, size_t eq) {
 }
 
 StmtCode output_param(Engine& e, const std::string& given, std::string& name, StmtCode bad_name) {
-    if (given.empty() || calc_para(e, given, name) != 0) {
+    if (given.empty() || failed(calc_para(e, given, name))) {
         set_msg_name(e, given);
         return report_fail(e, bad_name, "出力パラメータ名が不正です");
     }
@@ -173,11 +173,11 @@ StmtCode exe_read(Engine& e, const ReadArgs& args) {
             e, read_not_number,
             "EMPTY DATA : index " + std::to_string(index) + ", column " + std::to_string(column));
     }
-    const int kind = numdchk(field);
+    const NumClass kind = numdchk(field);
     // A literal past the largest double (1e999) would be stored as no number.
     if ((kind != num_integer && kind != num_real) || !std::isfinite(number_value(field)))
         return set_detail(e, read_not_number, "INVALID DATA : " + field);
-    return add_para(e, name, field) < 0 ? read_store_failed : read_done;
+    return failed(add_para(e, name, field)) ? read_store_failed : read_done;
 }
 
 }  // namespace qv

@@ -78,16 +78,18 @@ constexpr StmtCode stmt_successes[] = {
     plot_added, plot_kept,       read_parsed,      read_done,   sigma_parsed, write_parsed,
     write_done, ln_solv_parsed,  ln_solv_done,     nroot_parsed};
 // The codes of a calculation.
-constexpr CalcCode calc_typed[] = {calcd_malformed, calcd_param_unread, calcd_bad_operand,
-                                   calcd_not_text,  calcd_zero_divide,  md_invalid,
-                                   md_unwritable,   solv_bad_output,    solv_output_unresolved};
-// The codes of a calculation's routines that have no type of their own yet.
-constexpr int calc_family[] = {
-    fnc_arg_unread,      fnc_math_error, fnc_not_text,      fnc_bad_call,  param_store_full,
-    pv_unreadable,       pv_not_found,   reg_name_too_long, reg_bad_index, batch_too_many,
-    batch_line_too_long, num_bad_sign,   num_bad_real,      ftoa_nan,      ftoa_infinity,
-    ftoa_small_buffer,   ftoa_too_long,  su_not_number,     su_too_long,   ss_not_number,
-    index_unusable,      srch_none,      fn_unknown};
+constexpr CalcCode calc_typed[] = {
+    calcd_malformed,        calcd_param_unread, calcd_bad_operand, calcd_not_text,
+    calcd_zero_divide,      md_invalid,         md_unwritable,     solv_bad_output,
+    solv_output_unresolved, fnc_arg_unread,     fnc_math_error,    fnc_not_text,
+    fnc_bad_call,           ftoa_nan,           ftoa_infinity,     ftoa_small_buffer,
+    ftoa_too_long,          su_not_number,      su_too_long,       ss_not_number,
+    index_unusable,         param_store_full,   pv_unreadable,     pv_not_found,
+    reg_name_too_long,      reg_bad_index,      batch_too_many,    batch_line_too_long};
+// The values of the calculation's searches that mean none: a position
+// (srchstr) and a function number (fncchk), no codes, yet inside the band
+// and off the flag all the same.
+constexpr int calc_none[] = {srch_none, fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
@@ -138,7 +140,7 @@ static_assert(
         return true;
     }(),
     "a named success of statements is no success");
-static_assert(all_in_band(calc_band, calc_family), "a code of a calculation lies outside its band");
+static_assert(all_in_band(calc_band, calc_none), "a value meaning none lies outside the band");
 static_assert(all_in_band(calc_band, calc_typed), "a code of a calculation lies outside its band");
 static_assert(all_in_band(solved_band, solved_family),
               "a code of the resolution table lies outside its band");
@@ -170,6 +172,8 @@ static_assert(families_apart<FileCode, int>() && families_apart<FileCode, SymCod
               families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
               families_apart<LinCode, SolvedCode>() && families_apart<LinCode, CalcCode>() &&
               families_apart<LinCode, FileCode>());
+// A number class is no code, though two classes are negative.
+static_assert(families_apart<NumClass, int>() && families_apart<NumClass, CalcCode>());
 static_assert(carry_as<SymCode>(seta_bad_term) == SymCode{-4} &&
               pass_as(SymCode{code_alloc_failure}, seta_too_long) == code_alloc_failure &&
               pass_as(SymCode{-2}, seta_too_long) == seta_too_long &&
