@@ -2,6 +2,7 @@
 // A for() loop compiled over held values: whole passes without the statement path.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -297,5 +298,17 @@ class CompiledLoop {
     const Calc* last_calc_ = nullptr;             // the last simple calculation, not yet in e.calc
     double last_value_ = 0.0;
 };
+
+// The passes' calculations: a flat plan without indexed names runs its code
+// alone, inline.
+[[gnu::always_inline]] inline bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    if (!c.simple) return calc_bound(e, c, v);
+    if (!c.code.run(e, held_.data(), v)) return false;
+    // A value that rounds past the largest double is refused by the statement path.
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
+    return true;
+}
 
 }  // namespace qv
