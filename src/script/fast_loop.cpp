@@ -73,6 +73,30 @@ bool plain_side(const std::string& text) {
     return !text.empty() && text.find('=') == std::string::npos;
 }
 
+// Which of a plan's names it reads as parameters: a link's text (s+a[i] of
+// s+a[i]+b[i]) is the text of a row whose value it takes. Every name, for a
+// plan without a flat form.
+std::vector<bool> names_read(const CalcPlan& plan) {
+    const size_t n = plan.names().size();
+    std::vector<CalcPlan::HeldRead> each(n);
+    for (size_t k = 0; k < n; ++k)
+        each[k].slot = static_cast<int>(k);
+    FlatPlan flat;
+    if (!plan.flatten(each, flat)) return std::vector<bool>(n, true);
+    std::vector<bool> read(n, false);
+    auto see = [&](const FlatPlan::Source& src) {
+        if (src.kind == FlatPlan::Source::held) read[static_cast<size_t>(src.index)] = true;
+    };
+    for (const FlatPlan::Step& step : flat.steps) {
+        for (int i = 0; step.op == 'f' && i < step.count; ++i)
+            see(step.args[i]);
+        if (step.op == 'f') continue;
+        see(step.a);
+        if (!step.single) see(step.b);
+    }
+    return read;
+}
+
 }  // namespace
 
 int CompiledLoop::slot_of(const std::string& name) {
@@ -230,8 +254,8 @@ CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stm
     if (!p.sigma_loop) return Made::not_yet;
     const SigmaArgs& a = p.sigma;
     const int cls = numdchk(a.name);
-    if (a.name.empty() || a.name.find_first_of("[-") != std::string::npos || cls == num_integer ||
-        cls == num_real || static_cast<int>(a.name.size()) >= e.settings.pn_buf ||
+    if (a.name.empty() || a.name[0] == '-' || cls == num_integer || cls == num_real ||
+        static_cast<int>(a.name.size()) >= e.settings.pn_buf ||
         a.init.find('=') == std::string::npos)
         return Made::never;
     const ForLoop& l = sigma_loop(*p.sigma_loop);
@@ -254,7 +278,13 @@ CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stm
     if (s.block.size() != 1 ||
         (s.block[0].kind != Stmt::assign && s.block[0].kind != Stmt::cond_assign))
         return Made::never;
-    n->out = slot_of(a.name);
+    if (a.name.find('[') != std::string::npos) {
+        size_t ref = 0;
+        if ((m = index_ref(e, a.name, true, ref)) != Made::yes) return m;
+        n->out_ref = static_cast<int>(ref);
+    } else {
+        n->out = slot_of(a.name);
+    }
     s.nested = std::move(n);
     return Made::yes;
 }
@@ -334,9 +364,15 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         c->reads.clear();
         c->indexed.clear();
         const std::vector<std::string> names = c->plan->names();
-        for (const std::string& n : names) {
+        const std::vector<bool> read = names_read(*c->plan);
+        for (size_t k = 0; k < names.size(); ++k) {
+            const std::string& n = names[k];
             CalcPlan::HeldRead r;
             if (n.find('[') != std::string::npos) {
+                if (!read[k]) {
+                    c->reads.push_back(r);  // a link's text: no slot
+                    continue;
+                }
                 size_t ref = 0;
                 const Made m = index_ref(e, n, false, ref);
                 if (m != Made::yes) return m;
@@ -358,24 +394,28 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             }
             c->reads.push_back(r);
         }
-        // The text path leaves the counts of the last index it computed: with
-        // one indexed name that is its index.
-        if (c->indexed.size() > 1) return Made::never;
         // Indexed reads are fixed slots the bound element is copied into, so
         // their plan flattens too.
         c->has_flat = c->plan->flatten(c->reads, c->flat);
         if (c->has_flat) c->code.build(c->flat);
+        // The text path leaves the counts of the last index it computed: that
+        // of the indexed name it reads last, in the order of the flat steps.
+        if (c->indexed.size() > 1 && !c->has_flat) return Made::never;
+        c->last_ref = c->indexed.empty() ? -1 : static_cast<int>(c->indexed.back().second);
+        if (c->indexed.size() > 1) c->last_ref = last_indexed_read(*c);
         c->simple = c->has_flat && c->out_ref < 0 && c->indexed.empty();
         c->rounds_14 = c->simple && c->code.result_rounded();
     }
     // An index that is one name (a[i]) is that name's held value as it
     // stands, which its plan would give.
     for (auto& r : refs_) {
-        const Calc& c = r->index;
-        const std::vector<std::string>& names = c.plan->names();
-        if (c.indexed.empty() && c.reads.size() == 1 && names.size() == 1 &&
-            names[0] == r->index_text && c.reads[0].slot >= 0 && !c.reads[0].minus)
-            r->bare = c.reads[0].slot;
+        for (IndexGroup& g : r->groups) {
+            const Calc& c = g.index;
+            const std::vector<std::string>& names = c.plan->names();
+            if (c.indexed.empty() && c.reads.size() == 1 && names.size() == 1 &&
+                names[0] == g.text && c.reads[0].slot >= 0 && !c.reads[0].minus)
+                g.bare = c.reads[0].slot;
+        }
     }
     auto lone = [](Cond& c) {
         auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
@@ -643,8 +683,8 @@ bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
     e.calc.row_count = c.rows;
     e.calc.name_count = c.names;
-    if (!c.indexed.empty()) {
-        const Calc& index = refs_[c.indexed.back().second]->index;
+    if (c.last_ref >= 0) {
+        const Calc& index = refs_[static_cast<size_t>(c.last_ref)]->groups.back().index;
         e.calc.row_count = index.rows;
         e.calc.name_count = index.names;
     }
@@ -783,6 +823,10 @@ CompiledLoop::Done CompiledLoop::nested_takeover(Engine& e, const Nested& n, Loo
 // its text cannot hold is the statement path's to report.
 CompiledLoop::Done CompiledLoop::exec_sigma(Engine& e, Stmt& s) {
     Nested& n = *s.nested;
+    // An indexed name is resolved before anything runs, and the sum goes
+    // there whatever its index does meanwhile.
+    if (n.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(n.out_ref)], n.out, -1))
+        return Done::take_stmt;
     double v = 0.0;
     if (!calc(e, n.init, v)) return Done::take_stmt;
     show_head(e, s.head);
@@ -818,7 +862,10 @@ CompiledLoop::Done CompiledLoop::exec_sigma(Engine& e, Stmt& s) {
     show_calc(e);
     e.calc.last_value = sum;
     show_result(e, sum);
-    store(n.out, sum, rounded(sum));
+    if (n.out_ref >= 0)
+        store_element(n.out, sum, rounded(sum));
+    else
+        store(n.out, sum, rounded(sum));
     return Done::ok;
 }
 
@@ -979,7 +1026,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 if (foreign_) break;
             }
         }
-        if (arrays_.size() >= element_limit) [[unlikely]] {
+        if (arrays_.size() >= element_limit || arrays_.rows_made() >= row_limit) [[unlikely]] {
             // Past this many, the elements are written and read afresh.
             publish(e);
             if (foreign_) break;

@@ -12,16 +12,22 @@
 
 namespace qv {
 
-// A name written with one index expression at its end (a[i], -a[2*i+1]);
-// never for others (a[b[i]], m[i][j]), nor for a stored name with a sign.
+// A name written with index expressions at its end (a[i], -a[2*i+1],
+// m[i][j+1]); never for others (a[i]x, a[]), nor for a stored name with a
+// sign. (The parser refuses an index inside an index.)
 CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, bool output,
                                            size_t& ref) {
     const size_t open = text.find('[');
     if (open == std::string::npos || open == 0 || text.back() != ']') return Made::never;
-    const std::string index = text.substr(open + 1, text.size() - open - 2);
-    if (index.empty() || index.find_first_of("[]") != std::string::npos ||
-        index.find('=') != std::string::npos)
-        return Made::never;
+    std::vector<std::string> indices;
+    for (size_t at = open; at < text.size();) {
+        const size_t close = text.find(']', at);
+        if (text[at] != '[' || close == std::string::npos) return Made::never;
+        std::string index = text.substr(at + 1, close - at - 1);
+        if (index.empty() || index.find_first_of("[=") != std::string::npos) return Made::never;
+        indices.push_back(std::move(index));
+        at = close + 1;
+    }
     std::string base = text.substr(0, open);
     if (base[0] == '-') {
         if (output) return Made::never;
@@ -34,13 +40,18 @@ CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, b
     r->text = text;
     r->array = arrays_.array_of(base);
     r->output = output;
-    r->index_text = index;
+    r->groups.resize(indices.size());
     if (output) arrays_.stored_into(r->array);
-    const Made m = compile_calc(e, index, false, r->index);
-    if (m != Made::yes) return m;
+    for (size_t g = 0; g < indices.size(); ++g) {
+        IndexGroup& group = r->groups[g];
+        group.text = std::move(indices[g]);
+        const Made m = compile_calc(e, group.text, false, group.index);
+        if (m != Made::yes) return m;
+    }
     ref = refs_.size();
     refs_.push_back(std::move(r));
-    calcs_.push_back(&refs_.back()->index);
+    for (IndexGroup& group : refs_.back()->groups)
+        calcs_.push_back(&group.index);
     return Made::yes;
 }
 
@@ -90,35 +101,35 @@ const ElementAhead& CompiledLoop::ahead_of(Engine& e, uint32_t array, int64_t k)
     return a.found[static_cast<size_t>(k - a.low)];
 }
 
-bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slot) {
+bool CompiledLoop::new_element(Engine& e, uint32_t array, bool output, int64_t k, int& slot) {
     double v = 0.0;
     int cls = 0;
     bool has_line = false;
     ParamSlot where;
     std::string line;
-    const bool keep_line = arrays_.is_stored(r.array);
+    const bool keep_line = arrays_.is_stored(array);
     bool ok = false;
     // A value noted with its line, or no line, is known from reading ahead;
     // the others (and the text of a line the loop may write over) are read
     // one by one.
-    const ElementAhead& f = ahead_of(e, r.array, k);
+    const ElementAhead& f = ahead_of(e, array, k);
     if (f.line < 0 || (f.noted && !keep_line)) {
         has_line = f.line >= 0;
         v = f.value;
         ok = f.noted;
-        where = {arrays_.ahead(r.array).layout, f.line};
+        where = {arrays_.ahead(array).layout, f.line};
     } else {
-        ok = element_number(e, arrays_.base(r.array), k, v, cls, where, has_line,
+        ok = element_number(e, arrays_.base(array), k, v, cls, where, has_line,
                             keep_line ? &line : nullptr) &&
              (cls == num_integer || cls == num_real);
     }
     if (batch_ && !has_line) {
-        if (!r.output || static_cast<int>(e.batch->size() + appends_) >= e.settings.pbf_siz)
+        if (!output || static_cast<int>(e.batch->size() + appends_) >= e.settings.pbf_siz)
             return false;
         ++appends_;
     }
     const size_t n = arrays_.size();
-    HeldArrays::Element& el = arrays_.add(r.array, k);
+    HeldArrays::Element& el = arrays_.add(array, k);
     // A line read under another layout is looked up again when it is written.
     el.line = has_line && where.layout == layout_ ? where.index : -1;
     el.state = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
@@ -129,29 +140,37 @@ bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slo
     return true;
 }
 
-// The element an index ref stands for now, as calc_para names it: the index
-// computed, written as an integer at index_digits digits. An element of an
-// array the loop never stores into is read from the store into held_[read]
-// instead (slot stays -1) until the loop comes back to an index: a sweep
-// that reads each element once holds nothing for them.
+// The element an index ref stands for now, as calc_para names it: each
+// index computed in turn, written as an integer at index_digits digits. An
+// element of an array the loop never stores into is read from the store into
+// held_[read] instead (slot stays -1) until the loop comes back to an index:
+// a sweep that reads each element once holds nothing for them.
 bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
-    double v = 0.0;
-    if (r.bare >= 0) {
-        const HeldValue& h = held_[static_cast<size_t>(r.bare)];
-        if (!h.valid) return false;  // the plan gives up on it
-        v = h.value;
-    } else if (!calc(e, r.index, v)) {
-        return false;
-    }
+    uint32_t array = r.array;
+    size_t name_size = arrays_.base(array).size();
     int64_t k = 0;
-    size_t len = 0;
-    if (!element_index(e, v, r.text.size(), k, len)) return false;
+    const size_t last = r.groups.size() - 1;
+    for (size_t g = 0; g <= last; ++g) {
+        IndexGroup& group = r.groups[g];
+        double v = 0.0;
+        if (group.bare >= 0) {
+            const HeldValue& h = held_[static_cast<size_t>(group.bare)];
+            if (!h.valid) return false;  // the plan gives up on it
+            v = h.value;
+        } else if (!calc(e, group.index, v)) {
+            return false;
+        }
+        size_t len = 0;
+        if (!element_index(e, v, r.text.size(), k, len)) return false;
+        name_size += len + 2;
+        if (g < last) array = arrays_.row_of(array, k);
+    }
     // The name base[k] within pn_buf.
-    if (static_cast<int>(arrays_.base(r.array).size() + len + 2) >= e.settings.pn_buf) return false;
-    if (read >= 0 && arrays_.find(r.array, k) < 0) {
+    if (static_cast<int>(name_size) >= e.settings.pn_buf) return false;
+    if (read >= 0 && arrays_.find(array, k) < 0) {
         // A loop that came back to an element holds them from then on.
-        if (!arrays_.read_directly(r.array, k)) return new_element(e, r, k, slot);
-        const ElementAhead& f = ahead_of(e, r.array, k);
+        if (!arrays_.read_directly(array, k)) return new_element(e, array, r.output, k, slot);
+        const ElementAhead& f = ahead_of(e, array, k);
         // The batch store's lines of names read are the statement path's to make.
         if (batch_ && f.line < 0) return false;
         if (f.line < 0 || f.noted) {
@@ -161,18 +180,41 @@ bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
         int cls = 0;
         bool has_line = false;
         ParamSlot where;
+        double v = 0.0;
         const bool ok =
-            element_number(e, arrays_.base(r.array), k, v, cls, where, has_line, nullptr) &&
+            element_number(e, arrays_.base(array), k, v, cls, where, has_line, nullptr) &&
             (cls == num_integer || cls == num_real);
         held_[static_cast<size_t>(read)] = {v, ok};
         return true;
     }
-    const int n = arrays_.find(r.array, k);
+    const int n = arrays_.find(array, k);
     if (n >= 0) {
         slot = static_cast<int>(compiled_slots_) + n;
         return true;
     }
-    return new_element(e, r, k, slot);
+    return new_element(e, array, r.output, k, slot);
+}
+
+// The ref of c's indexed name read last: its reads in the order of the flat
+// steps, which is the text path's (calcd reads a row's left operand, then its
+// right; a function's arguments in turn).
+int CompiledLoop::last_indexed_read(const Calc& c) {
+    int last = -1;
+    auto see = [&](const FlatPlan::Source& src) {
+        if (src.kind != FlatPlan::Source::held) return;
+        for (const auto& [at, ref] : c.indexed)
+            if (c.reads[at].slot == src.index) last = static_cast<int>(ref);
+    };
+    for (const FlatPlan::Step& step : c.flat.steps) {
+        if (step.op == 'f') {
+            for (int i = 0; i < step.count; ++i)
+                see(step.args[i]);
+            continue;
+        }
+        see(step.a);
+        if (!step.single) see(step.b);
+    }
+    return last;
 }
 
 // The indexed names first, as the statement path resolves them (the output's
