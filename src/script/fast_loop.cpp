@@ -689,6 +689,8 @@ bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
         e.calc.name_count = index.names;
     }
     e.calc.last_value = v;
+    // (An index computed above is no longer the last calculation.)
+    last_calc_ = nullptr;
     return true;
 }
 

@@ -74,6 +74,7 @@ struct RunSetup {
     int points = 100;  // grf_cnt
     int pbf = 100;     // the batch store's lines at most
     Lines params = {"s = 0", "c = 0", "u = 1"};
+    int pn = 17;  // pn_buf
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -85,6 +86,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.disp_form = s.form;
     e.settings.grf_cnt = s.points;
     e.settings.pbf_siz = s.pbf;
+    e.settings.pn_buf = s.pn;
     const RunDir dir;
     e.settings.path = dir.path.string();
     e.run.compiled_loops = compiled;
@@ -337,6 +339,71 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
               RunSetup{14, 0, DispForm::delimited}, RunSetup{4, 0, DispForm::integer},
               RunSetup{6, 1, DispForm::delimited}})
             expect_same(data, s);
+    }
+}
+
+// Names of several indices, several indexed names in one expression (read
+// as a link's text too: s+a[i] of s+a[i]+b[i]), and sigma() stored into an
+// element or summing elements, inside loops: element lines made inside the
+// loop, indices that are not integers, negative, past five digits, past 18
+// digits (with room for such a name), that fail or name no value, names
+// too long for pn_buf, and the counts of the index the statement path
+// computes last.
+TEST(CompiledLoop, IndexedShapesGiveWhatTheStatementPathGives) {
+    struct Case {
+        Lines data;
+        int pn = 17;
+    };
+    const Case cases[] = {
+        // A matrix filled and summed, rising and falling, with three indices.
+        {{"for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ m[i][j] = i*10 + j; } }",
+          "for(i=5; i>-1; i=i-1){ for(j=6; j>-1; j=j-1){ s = s + m[i][j]*m[j%6][i]; } }"}},
+        {{"for(i=0; i<30; i=i+1){ m[i%4][i%5] = m[i%4][i%5] + i; c = c - m[i%4][(i+1)%5]; }"}},
+        {{"for(i=0; i<3; i=i+1){ for(j=0; j<2; j=j+1){ for(k=0; k<2; k=k+1){ q[i][j][k] = i*j-k; "
+          "s = s + q[i][j][k]; } } }"}},
+        // Indices not integers, negative, past five digits, across zero.
+        {{"for(i=-4; i<5; i=i+1){ m[i*0.5][-i/3] = i; s = s + m[i*0.5][-i/3]; }"}},
+        {{"for(i=99995; i<100005; i=i+1){ m[i][i-99999] = i; s = s + m[i][-i]; }"}},
+        {{"for(i=0; i<6; i=i+1){ m[i*1E9][i] = i; s = s + m[i*1E9][i]; }"}, 40},
+        // Past 18 digits: names the element index does not take.
+        {{"for(i=0; i<6; i=i+1){ a[i*3E18] = i; s = s + a[i*3E18] + m[1][i*1E18]; }"}, 60},
+        // An index that fails, that names no value, an element without one,
+        // a name too long once resolved.
+        {{"for(i=0; i<8; i=i+1){ m[i][1] = i; s = s + m[i][1/(i-5)]; }"}},
+        {{"for(i=0; i<8; i=i+1){ m[i][1] = i; if(i == 5) s = s + m[i][q]; }"}},
+        {{"for(i=0; i<8; i=i+1){ m[i][1] = i; s = s + m[i][2]; }"}},
+        {{"for(i=0; i<8; i=i+1){ mm[i][i*1111] = i; }"}},
+        // Fibonacci, a dot product, a sum over a link's text, a function of
+        // two elements, a sign before one.
+        {{"a[0] = 0; a[1] = 1;", "for(i=2; i<60; i=i+1){ a[i] = a[i-1] + a[i-2]; }"}},
+        {{"for(i=0; i<40; i=i+1){ a[i] = i; b[i] = 2*i + 1; }",
+          "for(i=0; i<40; i=i+1){ s = s + a[i]*b[i]; c = s + a[i] + b[i]; }"}},
+        {{"for(i=0; i<20; i=i+1){ a[i] = i; b[i] = i/4; }",
+          "for(i=1; i<20; i=i+1){ s = s + POW(a[i], b[i]) - -a[i-1]*b[i]; u = -a[i] + b[i-1]; }"}},
+        {{"for(i=0; i<20; i=i+1){ a[i] = i; }", "for(i=0; i<20; i=i+1){ s = s + a[i]*a[i]; }"}},
+        // sigma() stored into an element or a matrix's, of elements, its
+        // name's index moved by the summand, an index that fails.
+        {{"for(i=0; i<9; i=i+1){ a[i] = i; }",
+          "for(i=0; i<9; i=i+1){ b[i] = sigma(k, k=0, k<=i, +1, a[k]*a[k]); s = s + b[i]; }"}},
+        {{"for(i=0; i<4; i=i+1){ for(j=0; j<3; j=j+1){ m[i][j] = sigma(k, k=0, k<j, +1, i*k); } "
+          "}"}},
+        {{"n = 1;", "for(i=0; i<5; i=i+1){ p[n] = sigma(k, k=1, k<=3, +1, n = n + k); }"}},
+        {{"for(i=0; i<8; i=i+1){ b[1/(i-4)] = sigma(k, k=1, k<=3, +1, k); }"}},
+        {{"for(i=0; i<6; i=i+1){ a[i] = i; }",
+          "for(i=0; i<6; i=i+1){ t = sigma(k, k=0, k<6, +1, a[k]*a[5-k]); s = s + t; }"}},
+        // A summand whose index is computed: the sum is of the summand's
+        // values, not of its index's.
+        {{"for(i=0; i<6; i=i+1){ a[i] = i; }", "t = sigma(k, k=0, k<6, +1, k*a[5-k]);"}},
+    };
+    for (const Case& c : cases) {
+        for (const RunSetup& s :
+             {RunSetup{14, 0, DispForm::exponent}, RunSetup{5, 0, DispForm::exponent},
+              RunSetup{3, 1, DispForm::exponent}, RunSetup{14, 1, DispForm::integer},
+              RunSetup{6, 0, DispForm::delimited}}) {
+            RunSetup with = s;
+            with.pn = c.pn;
+            expect_same(c.data, with);
+        }
     }
 }
 
