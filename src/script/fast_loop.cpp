@@ -224,6 +224,8 @@ CompiledLoop::Made CompiledLoop::compile_loop(Engine& e, const StmtPlan& p, Stmt
         if (p.for_init.find('=') == std::string::npos) return Made::never;
         n->has_init = true;
         if ((m = compile_calc(e, p.for_init, true, n->init)) != Made::yes) return m;
+        // The initial value is stored and taken back as a name's.
+        if (n->init.out_ref >= 0) return Made::never;
     }
     n->endless = p.for_end.empty();
     if (!n->endless) {
@@ -264,6 +266,7 @@ CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stm
     n->has_init = n->has_change = true;
     Made m = compile_calc(e, a.init, true, n->init);
     if (m != Made::yes) return m;
+    if (n->init.out_ref >= 0) return Made::never;  // stored as a name's
     n->endless = l.endless;
     if (!n->endless) {
         if (!plain_side(l.left) || !plain_side(l.right)) return Made::never;

@@ -391,6 +391,10 @@ TEST(CompiledLoop, IndexedShapesGiveWhatTheStatementPathGives) {
         {{"for(i=0; i<8; i=i+1){ b[1/(i-4)] = sigma(k, k=1, k<=3, +1, k); }"}},
         {{"for(i=0; i<6; i=i+1){ a[i] = i; }",
           "for(i=0; i<6; i=i+1){ t = sigma(k, k=0, k<6, +1, a[k]*a[5-k]); s = s + t; }"}},
+        // An inner loop or a sigma() whose initial condition stores into an
+        // element.
+        {{"for(j=0; j<3; j=j+1){ for(a[j]=0; c<2; c=c+1){ s = s + 1; } c = 0; }"}},
+        {{"for(j=0; j<3; j=j+1){ t = sigma(k, a[j]=1, k<3, +1, k); }"}},
         // A summand whose index is computed: the sum is of the summand's
         // values, not of its index's.
         {{"for(i=0; i<6; i=i+1){ a[i] = i; }", "t = sigma(k, k=0, k<6, +1, k*a[5-k]);"}},
