@@ -74,7 +74,8 @@ struct RunSetup {
     int points = 100;  // grf_cnt
     int pbf = 100;     // the batch store's lines at most
     Lines params = {"s = 0", "c = 0", "u = 1"};
-    int pn = 17;  // pn_buf
+    int pn = 17;       // pn_buf
+    std::string path;  // the data folder; "" for a folder of the run's own
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -88,7 +89,7 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.pbf_siz = s.pbf;
     e.settings.pn_buf = s.pn;
     const RunDir dir;
-    e.settings.path = dir.path.string();
+    e.settings.path = s.path.empty() ? dir.path.string() : s.path;
     e.run.compiled_loops = compiled;
     e.params.set_lines(s.params);
     host.expression_lines = data;
@@ -411,6 +412,38 @@ TEST(CompiledLoop, IndexedShapesGiveWhatTheStatementPathGives) {
     }
 }
 
+// A run that ends right after an indexed statement (a write() to a device
+// that takes nothing fails once its buffer fills) leaves the counts of the
+// index the statement path computed last: that of the name it reads last,
+// a[...] of a[...] + b[i]*2 (its rows run from the last).
+TEST(CompiledLoop, TheCountsAreThoseOfTheIndexReadLast) {
+    const Lines cases[] = {
+        {"for(i=0; i<3000; i=i+1){ a[i] = i; b[i] = i; }",
+         "for(i=0; i<3000; i=i+1){ c = a[(i+1)%3000] + b[i]*2; write(full, \"xxxxxxxxxxxx\"); }"},
+        {"for(i=0; i<3000; i=i+1){ a[i] = i; b[i] = i; }",
+         "for(i=0; i<3000; i=i+1){ c = POW(b[i], 1) * a[i*2%3000]; write(full, \"xxxxxxxxxxxx\"); "
+         "}"},
+        {"for(i=0; i<3000; i=i+1){ m[i%3][i%7] = i; }",
+         "for(i=0; i<3000; i=i+1){ m[i%3][(i+1)%7] = m[(i+2)%3][i%7]; write(full, "
+         "\"xxxxxxxxxxxx\"); "
+         "}"},
+    };
+    for (const Lines& data : cases) {
+        RunSetup s;
+        s.path = "/dev";
+        s.pn = 40;
+        const Outcome want = run(data, s, false, true);
+        EXPECT_EQ(want.code, stmt_for_failed) << data[1];
+        EXPECT_NE(std::find_if(want.effects.begin(), want.effects.end(),
+                               [](const std::string& f) {
+                                   return f.find("CANNOT WRITE FILE") != std::string::npos;
+                               }),
+                  want.effects.end())
+            << data[1];
+        expect_same(data, s);
+    }
+}
+
 // Element lines the user wrote: in the exponent form or not, with a unit, an
 // expression, no value, blanks in the name, an index not in its shortest
 // text, twice, and a name that only looks like an element.
@@ -434,6 +467,27 @@ TEST(CompiledLoop, ElementLinesOfTheAreaGiveWhatTheStatementPathGives) {
             expect_same(data, s);
         }
     }
+    // The same for a matrix's lines, rows whose index is not in its shortest
+    // text among them (names of their own).
+    const Lines matrix = {"s = 0",         "c = 0",         "m[0][0] = 1",  "m[0][1] = 2k",
+                          "m[1][0] = 1+1", "m[1][1] =",     "m[01][1] = 5", "m[1][01] = 6",
+                          "m[2][0] = 3",   "m[2][0] = 4",   "m[-1][2] = 7", "m[2][1] = x",
+                          "m[2][-0] = 8",  "m[ 2 ][2] = 9", "a[1] = 1",     "a[2] = 2"};
+    const Lines matrix_cases[] = {
+        {"for(i=-1; i<3; i=i+1){ for(j=0; j<3; j=j+1){ s = s + m[i][j]; } }"},
+        {"for(i=2; i>-2; i=i-1){ for(j=2; j>-1; j=j-1){ m[i][j] = m[i][j] + i*j; } }"},
+        {"for(i=0; i<3; i=i+1){ for(j=0; j<3; j=j+1){ m[i][j] = i - j; } }",
+         "for(i=0; i<3; i=i+1){ c = c + m[a[1]][i] * m[i][a[2]]; }"},
+        {"for(i=0; i<9; i=i+1){ m[i%3][i/3] = i; }"},
+    };
+    for (const Lines& data : matrix_cases) {
+        for (int after : {0, 1}) {
+            RunSetup s;
+            s.after = after;
+            s.params = matrix;
+            expect_same(data, s);
+        }
+    }
 }
 
 // The batch store's size limit met in the middle of a loop that fills
@@ -445,6 +499,13 @@ TEST(CompiledLoop, TheBatchStoreLimitIsMetWhereTheStatementPathMeetsIt) {
         {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<40; i=i+1){ b[i] = a[i%10]; }"},
         {"for(i=0; i<40; i=i+1){ a[i%5] = i; c = c + a[i%5]; }"},
         {"for(i=0; i<40; i=i+1){ s = s + a[i]; }"},
+        // Rows of a matrix, elements stored by a sigma(), several indexed
+        // names in one statement.
+        {"for(i=0; i<8; i=i+1){ for(j=0; j<6; j=j+1){ m[i][j] = i*j; } }"},
+        {"for(i=0; i<40; i=i+1){ b[i] = sigma(k, k=0, k<3, +1, k*i); }"},
+        {"a[0] = 1; a[1] = 1;", "for(i=2; i<40; i=i+1){ a[i] = a[i-1] + a[i-2]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }",
+         "for(i=0; i<40; i=i+1){ b[i] = a[i%10]*a[(i+1)%10]; }"},
     };
     for (const Lines& data : cases) {
         for (int pbf : {20, 27, 100}) {
@@ -497,6 +558,26 @@ TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
         {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
          40,
          "t = 9.5950000000000E5"},
+        // Indexed names: a matrix filled and summed, Fibonacci, a dot
+        // product, sigma() into elements and over them (the sums as python3
+        // makes them in integers).
+        {{"for(i=0; i<40; i=i+1){ for(j=0; j<50; j=j+1){ m[i][j] = i*j + 1; } }",
+          "for(i=0; i<40; i=i+1){ for(j=0; j<50; j=j+1){ s = s + m[i][j]; } }", "t = s;"},
+         40,
+         "t = 9.5750000000000E5"},
+        {{"a[0] = 0;", "a[1] = 1;", "for(i=2; i<2000; i=i+1){ a[i] = (a[i-1] + a[i-2]) % 1000; }",
+          "t = a[1999];"},
+         40,
+         "t = 5.0100000000000E2"},
+        {{"for(i=0; i<2000; i=i+1){ a[i] = i; b[i] = 2*i + 1; }",
+          "for(i=0; i<2000; i=i+1){ s = s + a[i]*b[i]; }", "t = s;"},
+         40,
+         "t = 5.3313330000000E9"},
+        {{"for(i=0; i<2000; i=i+1){ b[i] = sigma(k, k=0, k<i%5, +1, k); }",
+          "for(i=0; i<20; i=i+1){ t = sigma(k, k=0, k<100, +1, b[k]*b[k+1]); s = s + t; }",
+          "t = s;"},
+         40,
+         "t = 8.4000000000000E3"},
     };
     for (const Shape& sh : shapes) {
         testing::FakeHost host;
