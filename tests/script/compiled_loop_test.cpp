@@ -849,5 +849,69 @@ TEST(CompiledLoop, RandomLoopsGiveWhatTheStatementPathGives) {
     }
 }
 
+// Random loops over arrays and a matrix: elements read and stored with
+// indices that are not integers, negative, computed from what the loop
+// stores, several in one expression, in conditions and sigma() summands.
+TEST(CompiledLoop, RandomIndexedLoopsGiveWhatTheStatementPathGives) {
+    std::mt19937 rng(29);
+    auto pick = [&](std::initializer_list<const char*> xs) {
+        return std::string(xs.begin()[rng() % xs.size()]);
+    };
+    auto index = [&] { return pick({"i", "i-1", "i%3", "-i", "i*0.5", "c%4", "2", "i+1"}); };
+    auto element = [&] {
+        switch (rng() % 3) {
+            case 0:
+                return "a[" + index() + "]";
+            case 1:
+                return "b[" + index() + "]";
+            default:
+                return "m[" + index() + "][" + index() + "]";
+        }
+    };
+    auto operand = [&] {
+        return rng() % 2 ? element() : pick({"i", "s", "c", "2", "0.5", "(-c)"});
+    };
+    auto expr = [&] {
+        std::string t = operand();
+        const int n = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k)
+            t += pick({"+", "-", "*", "/"}) + operand();
+        return t;
+    };
+    auto stored = [&] { return rng() % 3 ? element() : pick({"s", "c"}); };
+    int ended = 0;
+    for (int round = 0; round < 80; ++round) {
+        std::string body;
+        const int n = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k) {
+            switch (rng() % 4) {
+                case 0:
+                case 1:
+                    body += " " + stored() + " = " + expr() + ";";
+                    break;
+                case 2:
+                    body += " if(" + operand() + " < " + operand() + ") " + stored() + " = " +
+                            expr() + ";";
+                    break;
+                default:
+                    body += " " + stored() + " = sigma(k, k=0, k<3, +1, " + expr() + ");";
+                    break;
+            }
+        }
+        const Lines data{
+            "for(i=-12; i<14; i=i+1){ a[i] = i; b[i] = 1 - i; for(j=-12; j<14; "
+            "j=j+1){ m[i][j] = i - j/2; } }",
+            "for(i=0; i<12; i=i+1){" + body + " }"};
+        RunSetup setup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, static_cast<int>(rng() % 2),
+                       static_cast<DispForm>(rng() % 3)};
+        setup.pbf = 1000;
+        setup.pn = 40;
+        expect_same(data, setup);
+        ended += run(data, setup, true, true).code == 0;
+    }
+    // Most of them run to their end (the others fail where both routes fail).
+    EXPECT_GT(ended, 40);
+}
+
 }  // namespace
 }  // namespace qv
