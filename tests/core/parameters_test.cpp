@@ -470,11 +470,12 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
     };
     // Elements in their shortest texts, rising, falling and far apart, and
     // names that only look like elements.
-    const char* names[] = {"a",    "b",      "c",       "a[1]",
-                           "x y",  "a[-3]",  "a[05]",   "a[-0]",
-                           "a[0]", "a[ 2 ]", "a[2000]", "a[-2000]",
-                           "b[7]", "a[1]b",  "a[]",     "a[123456789012345678901]",
-                           "[4]"};
+    const char* names[] = {"a",        "b",       "c",        "a[1]",
+                           "x y",      "a[-3]",   "a[05]",    "a[-0]",
+                           "a[0]",     "a[ 2 ]",  "a[2000]",  "a[-2000]",
+                           "b[7]",     "a[1]b",   "a[]",      "a[123456789012345678901]",
+                           "[4]",      "m[1][2]", "m[-1][2]", "m[01][2]",
+                           "m[1][02]", "a[1][2]"};
     const size_t count = std::size(names);
     for (int step = 0; step < 6000; ++step) {
         const std::string name = names[rng() % count];
@@ -507,10 +508,12 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
                 break;
             }
             case 5: {
-                // An element appended as a worker appends it.
+                // An element appended as a worker appends it, of an array or
+                // of a row.
                 const int64_t k = static_cast<int64_t>(rng() % 9) - 4 + (rng() % 2 ? 3000 : 0);
-                const std::string el = "a[" + std::to_string(k) + "] = 2";
-                t.append_element(el, "a", k);
+                const std::string base = rng() % 3 ? "a" : "m[1]";
+                const std::string el = base + "[" + std::to_string(k) + "] = 2";
+                t.append_element(el, base, k);
                 shadow.push_back(el);
                 break;
             }
@@ -525,6 +528,9 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
             const std::string key = "a[" + std::to_string(k) + "]";
             ASSERT_EQ(t.find_element("a", k), scan(key)) << step << " " << key;
             ASSERT_EQ(t.find(key), scan(key)) << step << " " << key;
+            const std::string row = "m[1][" + std::to_string(k) + "]";
+            ASSERT_EQ(t.find_element("m[1]", k), scan(row)) << step << " " << row;
+            ASSERT_EQ(t.find(row), scan(row)) << step << " " << row;
         }
     }
 }
@@ -549,7 +555,14 @@ TEST(ParamTable, ElementNames) {
         {"a[1.5]", false, "", 0},
         {"a[]", false, "", 0},
         {"[3]", false, "", 0},
-        {"m[1][2]", false, "", 0},
+        {"m[1][2]", true, "m[1]", 2},
+        {"m[-3][0][17]", true, "m[-3][0]", 17},
+        {"m[01][2]", false, "", 0},
+        {"m[1][02]", false, "", 0},
+        {"m[1]x[2]", false, "", 0},
+        {"m[1][]", false, "", 0},
+        {"m[][2]", false, "", 0},
+        {"m[1[2]]", false, "", 0},
         {"a]b[2]", false, "", 0},
         {"a[2]x", false, "", 0},
         {"a", false, "", 0},

@@ -390,6 +390,15 @@ const Lines arrays{
     "w = a[6] + b[1];",
 };
 
+const Lines matrices{
+    "s = 0;",
+    "a[0] = 1;",
+    "for(i = 0; i < 3; i = i + 1){ for(j = 0; j < 3; j = j + 1){ m[i][j] = i*3 + j; } }",
+    "for(i = 1; i < 3; i = i + 1){ a[i] = m[i][i] * m[i-1][2] + a[i-1]; s = s + a[i]*m[2][i]; }",
+    "for(i = 0; i < 3; i = i + 1){ b[i] = sigma(k, k=0, k<=i, +1, m[k][i]*m[i][k]); }",
+    "w = s + b[2];",
+};
+
 // sigma() sums with summands that assign, alone, inside a loop, after an if()
 // and inside another sigma(): a pause in a summand keeps the sum so far, and
 // the summand's effect comes once.
@@ -424,7 +433,7 @@ size_t workers(const std::string& order, char point, int every) {
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
     for (const Lines* data :
-         {&nested_blocks, &three_deep, &loops_and_gotos, &arrays, &sigma_sums}) {
+         {&nested_blocks, &three_deep, &loops_and_gotos, &arrays, &matrices, &sigma_sums}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
             ASSERT_EQ(run(*data, 0, false), std::vector<StmtCode>{seq_done});
@@ -504,6 +513,20 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
           "for(i=1; i<=4; i=i+1){ t = sigma(k, k=1, k<=10, +1, u = u*1.01); s = s + t; }",
           "w = s + u;"},
          "w = 5.0860E1"},
+        // Indexed names: a matrix, Fibonacci, a dot product, sigma() into
+        // elements (the sums as python3 makes them).
+        {{"s = 0;", "for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ m[i][j] = i*j + 1; } }",
+          "for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ s = s + m[i][j]; } }", "w = s;"},
+         "w = 3.5700E2"},
+        {{"a[0] = 0;", "a[1] = 1;", "for(i=2; i<40; i=i+1){ a[i] = (a[i-1] + a[i-2]) % 100; }",
+          "w = a[39];"},
+         "w = 8.6000E1"},
+        {{"s = 0;", "for(i=0; i<40; i=i+1){ a[i] = i; b[i] = 40 - i; }",
+          "for(i=0; i<40; i=i+1){ s = s + a[i]*b[i]; }", "w = s;"},
+         "w = 1.0660E4"},
+        {{"s = 0;", "for(i=0; i<12; i=i+1){ b[i] = sigma(k, k=0, k<=i, +1, k); s = s + b[i]; }",
+          "w = s;"},
+         "w = 2.8600E2"},
     };
     for (const Shape& shape : shapes) {
         for (bool compiled : {false, true}) {
