@@ -40,7 +40,7 @@ void BM_get_pv_last_of_n_lines(benchmark::State& state) {
     const std::string name = "p" + std::to_string(n - 1);
     std::string out;
     for (auto _ : state) {
-        const int r = qv::get_pv(e, name, out);
+        const qv::CalcCode r = qv::get_pv(e, name, out);
         benchmark::DoNotOptimize(r);
     }
     if (out != std::to_string(n - 1)) state.SkipWithError("wrong value");

@@ -37,7 +37,7 @@ void BM_anlys_syn_assignment(benchmark::State& state) {
     qv::Engine e(host);
     e.params.set_lines({"s = 0", "i = 12"});
     for (auto _ : state) {
-        const int r = qv::anlys_syn(e, " s = s + SIN(i*0.001)", qv::StmtMode::plain);
+        const qv::StmtCode r = qv::anlys_syn(e, " s = s + SIN(i*0.001)", qv::StmtMode::plain);
         benchmark::DoNotOptimize(r);
     }
     if (host.boxes) state.SkipWithError("the statement failed");
@@ -55,7 +55,7 @@ void BM_run_for_loop(benchmark::State& state) {
         e.params.set_lines({"s = 0"});
         e.run.run_mode = qv::RunMode::continuous;
         e.run.stop_req = 0;
-        const int r = qv::run_seq(e);
+        const qv::StmtCode r = qv::run_seq(e);
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

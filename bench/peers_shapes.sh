@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Script shapes beyond the plain for() loop (goto loops of several forms, an
-# indexed array, a unary minus, function calls, display forms, plot(),
+# indexed array, a matrix m[i][j], a Fibonacci array, a dot product of two
+# arrays, a unary minus, function calls, display forms, plot(),
 # write(), loops inside loops two and three deep, stop() in an if(),
 # sigma(), read() of a file, ln_solv() of a 2x2 system and nroot() in a loop)
 # in quenvor-cli (14 digits), python3 and lua5.4, timed as whole
@@ -15,8 +16,8 @@ passes="${2:-100000}"
 shift $(($# < 2 ? $# : 2))
 shapes=("$@")
 [[ ${#shapes[@]} -gt 0 ]] ||
-    shapes=(goto goto_jump goto_block goto_if array minus calls form1 form2 plot write nested nested3
-        stop sigma_loop sigma read ln_solv nroot)
+    shapes=(goto goto_jump goto_block goto_if array matrix fib dot minus calls form1 form2 plot write
+        nested nested3 stop sigma_loop sigma read ln_solv nroot)
 runs="${RUNS:-10}"
 py=/usr/bin/python3  # the plain interpreter: a launcher shim adds its own start-up
 lua=lua5.4
@@ -87,6 +88,29 @@ write() {
         printf 'for(i=0; i<%s; i=i+1){ a[%s] = i*2; }\nfor(i=0; i<%s; i=i+1){ s = s + a[%s]; }\n' "$n" "$ix" "$n" "$ix" >"$name.SEQ"
         printf 'a = {}\nfor i in range(%s):\n    a[%s] = i*2\ns = 0.0\nfor i in range(%s):\n    s = s + a[%s]\nprint(s)\n' "$n" "$ix" "$n" "$ix" >"$name.py"
         printf 'local a, s = {}, 0.0\nfor i = 0, %s-1 do a[%s] = i*2 end\nfor i = 0, %s-1 do s = s + a[%s] end\nprint(s)\n' "$n" "$ix" "$n" "$ix" >"$name.lua" ;;
+    matrix)
+        # n elements filled, then summed: rows of 1000 (fewer below 10^5).
+        local cols=$((n < 100000 ? (n < 100 ? n : 100) : 1000)) rows
+        rows=$((n / cols))
+        printf 'for(i=0; i<%s; i=i+1){ for(j=0; j<%s; j=j+1){ m[i][j] = i + j*2; } }\nfor(i=0; i<%s; i=i+1){ for(j=0; j<%s; j=j+1){ s = s + m[i][j]; } }\n' "$rows" "$cols" "$rows" "$cols" >"$name.SEQ"
+        printf 'm = [[0.0] * %s for _ in range(%s)]\nfor i in range(%s):\n    r = m[i]\n    for j in range(%s):\n        r[j] = i + j*2\ns = 0.0\nfor i in range(%s):\n    r = m[i]\n    for j in range(%s):\n        s = s + r[j]\nprint(s)\n' "$cols" "$rows" "$rows" "$cols" "$rows" "$cols" >"$name.py"
+        printf 'local m, s = {}, 0.0\nfor i = 0, %s-1 do local r = {}; m[i] = r; for j = 0, %s-1 do r[j] = i + j*2 end end\nfor i = 0, %s-1 do local r = m[i]; for j = 0, %s-1 do s = s + r[j] end end\nprint(s)\n' "$rows" "$cols" "$rows" "$cols" >"$name.lua" ;;
+    fib | dot)
+        # As array: past 10^5 passes the elements go round the first 10^5.
+        local ix=i i1='i-1' i2='i-2' last=$((n - 1))
+        if ((n > 100000)); then
+            ix='i%100000' i1='(i-1)%100000' i2='(i-2)%100000' last="$(((n - 1) % 100000))"
+        fi
+        if [[ $name == fib ]]; then
+            # Each element the sum of the two before it, kept below 10^6.
+            printf 'a[0] = 0;\na[1] = 1;\nfor(i=2; i<%s; i=i+1){ a[%s] = (a[%s] + a[%s]) %% 1000003; }\ns = a[%s];\n' "$n" "$ix" "$i1" "$i2" "$last" >"$name.SEQ"
+            printf 'import math\na = {0: 0.0, 1: 1.0}\nfor i in range(2, %s):\n    a[%s] = math.fmod(a[%s] + a[%s], 1000003)\ns = a[%s]\nprint(s)\n' "$n" "$ix" "$i1" "$i2" "$last" >"$name.py"
+            printf 'local a = {[0] = 0.0, [1] = 1.0}\nfor i = 2, %s-1 do a[%s] = math.fmod(a[%s] + a[%s], 1000003) end\nprint(a[%s])\n' "$n" "$ix" "$i1" "$i2" "$last" >"$name.lua"
+        else
+            printf 'for(i=0; i<%s; i=i+1){ a[%s] = i; b[%s] = i*2; }\nfor(i=0; i<%s; i=i+1){ s = s + a[%s]*b[%s]; }\n' "$n" "$ix" "$ix" "$n" "$ix" "$ix" >"$name.SEQ"
+            printf 'a, b = {}, {}\nfor i in range(%s):\n    a[%s] = float(i)\n    b[%s] = i*2.0\ns = 0.0\nfor i in range(%s):\n    s = s + a[%s]*b[%s]\nprint(s)\n' "$n" "$ix" "$ix" "$n" "$ix" "$ix" >"$name.py"
+            printf 'local a, b, s = {}, {}, 0.0\nfor i = 0, %s-1 do a[%s] = i; b[%s] = i*2 end\nfor i = 0, %s-1 do s = s + a[%s]*b[%s] end\nprint(s)\n' "$n" "$ix" "$ix" "$n" "$ix" "$ix" >"$name.lua"
+        fi ;;
     minus)
         printf 'for(i=0; i<%s; i=i+1){ s = s + EXP(-i*1E-5); }\n' "$n" >"$name.SEQ"
         printf 'import math\ns = 0.0\nfor i in range(%s):\n    s = s + math.exp(-i*1E-5)\nprint(s)\n' "$n" >"$name.py"
@@ -134,7 +158,7 @@ sets() {
     form1) echo "--set disp_form=1" ;;
     form2) echo "--set disp_form=2" ;;
     plot) echo "--set grf_cnt=$passes" ;;
-    array) if ((passes > 100000)); then echo "--set pn_buf=32"; fi ;;  # room for a[i%100000]
+    array | fib | dot) if ((passes > 100000)); then echo "--set pn_buf=32"; fi ;;  # room for a[i%100000]
     *) echo "" ;;
     esac
 }

@@ -8,8 +8,10 @@
 // skipped). A run ends after a budget of
 // statements shown, the same point on both routes; a watchdog ends one that
 // makes no effects (a compiled loop shows nothing while it runs), and such a
-// run is not compared. The mutator splices whole loops now and then whose
-// bodies hold statements the compiled passes run on the statement path.
+// run is not compared. Inputs of one kind are choices among the shapes of
+// indexed names instead (indexed_shapes); into the others the mutator
+// splices whole loops now and then whose bodies hold statements the compiled
+// passes run on the statement path.
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -167,7 +169,8 @@ bool names_elsewhere(std::string_view text) {
 
 // Loops whose bodies hold read() of a file the input wrote, ln_solv() solved
 // and unsolvable, nroot(), a for() or sigma() under an if() block, a goto out
-// of such a block, in for() and goto loops. Each is a whole statement.
+// of such a block, and elements beside them, in for() and goto loops. Each
+// is a whole statement.
 constexpr std::string_view loop_pieces[] = {
     "for(i=0; i<9; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*i/7); }\n",
     "for(i=0; i<12; i=i+1){ x = read(d.txt, 2, i); s = s + x; }\n",
@@ -185,19 +188,73 @@ constexpr std::string_view loop_pieces[] = {
     "= s + j; } }\nif(i < 14) goto L1;\n",
     "i = 0;\nL1: i = i + 1;\nnroot(2, z){ 1; -3; 2; }\nif(i > 3){ t = sigma(k, k=1, k<=i, +1, "
     "k); goto out; }\ngoto L1;\n",
+    "for(i=0; i<8; i=i+1){ a[i] = i; nroot(2, z){ 1; -3; 2; } s = s + a[i]*m[i%2][i%3]; }\n",
+    "for(i=0; i<6; i=i+1){ a[i] = read(d.txt, 2, i); m[i][1] = sigma(k, k=0, k<=i, +1, a[k]); "
+    "}\n",
     "out: s = s + c;\n",
 };
+
+// An input whose first byte is 0x80 to 0x87 is a list of choices: the
+// script is made of the shapes of indexed names (matrices, several indexed
+// names in one expression, Fibonacci, dot products, sigma() into or over
+// elements) with the indices that matter (not integers, negative, past five
+// and 18 digits, failing, without a value) and bounds past the batch store's
+// limit; the first byte's low bits are the settings byte.
+bool chooses_shapes(const uint8_t* data, size_t size) {
+    return size > 1 && (data[0] & 0xF8) == 0x80;
+}
+
+std::string indexed_shapes(const uint8_t* data, size_t size) {
+    static const char* const indices[] = {"i",   "j",   "i-1",      "i*0.5",  "-i",
+                                          "i%3", "j%2", "i*100001", "i*1E18", "1/(i-3)",
+                                          "q",   "i+j", "k",        "2-j",    "i*j"};
+    static const char* const bounds[] = {"3", "7", "20", "130"};
+    static const char* const shapes[] = {
+        "for(i=0; i<@N; i=i+1){ for(j=0; j<4; j=j+1){ m[@I][@J] = i*10 + j; } }",
+        "for(i=0; i<@N; i=i+1){ for(j=0; j<3; j=j+1){ s = s + m[@I][@J]*m[@J][@I]; } }",
+        "for(i=0; i<@N; i=i+1){ a[@I] = i; b[@J] = 2*i + 1; }",
+        "for(i=0; i<@N; i=i+1){ s = s + a[@I]*b[@J]; }",
+        "for(i=0; i<@N; i=i+1){ c = s + a[@I] + b[@J]; }",
+        "a[0] = 1; a[1] = 1;",
+        "for(i=2; i<@N; i=i+1){ a[i] = a[i-1] + a[@I]; }",
+        "for(i=0; i<@N; i=i+1){ b[@I] = sigma(k, k=0, k<3, +1, a[k]*m[k][@J]); }",
+        "for(i=0; i<@N; i=i+1){ t = sigma(k, k=0, k<4, +1, a[@I]*a[k]); s = s + t; }",
+        "t = sigma(k, k=0, k<@N, +1, k*a[@I]);",
+        "for(i=0; i<@N; i=i+1){ m[@I][@J] = m[@I][@J] + 1; if(m[@I][@J] > 2) c = c + a[@J]; }",
+        "for(i=0; i<@N; i=i+1){ q[i][@I][@J] = -a[@I] + POW(b[@J], 2); }",
+        "s = m[1][2] + a[2]*b[1];",
+        "m[01][2] = 5; a[05] = 3; m[2][-0] = 1;",
+    };
+    std::string text;
+    size_t at = 1;
+    auto next = [&] { return at < size ? data[at++] : 0; };
+    while (at < size) {
+        std::string shape = shapes[next() % std::size(shapes)];
+        for (size_t p = shape.find('@'); p != std::string::npos; p = shape.find('@', p)) {
+            const char what = shape[p + 1];
+            const std::string piece = what == 'N' ? bounds[next() % std::size(bounds)]
+                                                  : indices[next() % std::size(indices)];
+            shape.replace(p, 2, piece);
+            p += piece.size();
+        }
+        text += shape;
+        text += '\n';
+    }
+    return text;
+}
 
 }  // namespace
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 // libFuzzer's own mutations, and one in four times a loop piece put in at the
-// start of a line (after the mode byte).
+// start of a line (after the mode byte) of a script; a list of choices has no
+// lines to put one in.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size,
                                           unsigned int seed) {
     std::minstd_rand rng(seed);
-    if (size == 0 || rng() % 4 != 0) return LLVMFuzzerMutate(data, size, max_size);
+    if (size == 0 || chooses_shapes(data, size) || rng() % 4 != 0)
+        return LLVMFuzzerMutate(data, size, max_size);
     const std::string_view piece = loop_pieces[rng() % std::size(loop_pieces)];
     if (size + piece.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
     std::vector<size_t> starts{1};
@@ -211,6 +268,13 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    std::string made;
+    if (chooses_shapes(data, size)) {
+        made = static_cast<char>(data[0] & 0x07);
+        made += indexed_shapes(data, size);
+        data = reinterpret_cast<const uint8_t*>(made.data());
+        size = made.size();
+    }
     if (names_elsewhere(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     qv::testing::RunOutcome reference, planned;
     const bool a = run_once(data, size, false, reference);

@@ -71,7 +71,7 @@ CalcPlan::CalcPlan(const ResolutionTable& table, int rows) : capacity_(table.cap
 
 // An operand's value: a number (literal or delivered) or the parameter its
 // text names. as_number: the slot holds a number, as its type says.
-bool CalcPlan::read(Engine& e, const Operand& o, bool as_number, double& v, int& cls) const {
+bool CalcPlan::read(Engine& e, const Operand& o, bool as_number, double& v, NumClass& cls) const {
     if (as_number) {
         if (!o.literal) return false;
         v = o.value;
@@ -100,7 +100,7 @@ bool CalcPlan::call(Engine& e, int fnrow, double& v) const {
     const int c = static_cast<unsigned char>(f.op);
     if (c < 1 || c > max_arguments || fnrow + c - 1 >= rows) return false;
     double args[max_arguments] = {};
-    int cls = 0;
+    NumClass cls = num_other;
     for (int i = 1; i < c; ++i) {
         const Operand& r = work_[static_cast<size_t>(fnrow + i)].right;
         if (!read(e, r, r.type == slot_number, args[i - 1], cls)) return false;
@@ -130,7 +130,7 @@ bool CalcPlan::run(Engine& e, double& result) {
     for (int k = rows - 1; k >= 0; --k) {
         Row& row = work_[static_cast<size_t>(k)];
         const char ltype = row.left.type;
-        int lc = 0, rc = 0;
+        NumClass lc = num_other, rc = num_other;
         if (ltype == slot_number || ltype == slot_name) {
             if (!read(e, row.left, ltype == slot_number, value, lc)) return false;
             if (row.right.empty) {  // a single operand, not rounded

@@ -106,7 +106,7 @@ class CalcPlan {
         int parent = -1;   // the parent row, negative for the root
         int function = 0;  // the function number of a function row
     };
-    bool read(Engine& e, const Operand& o, bool as_number, double& v, int& cls) const;
+    bool read(Engine& e, const Operand& o, bool as_number, double& v, NumClass& cls) const;
     bool call(Engine& e, int fnrow, double& v) const;
 
     std::vector<Row> rows_;

@@ -49,10 +49,10 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
             lval.assign(row.left.text);
         } else if (row.left.kind == SlotKind::name) {
             lname.assign(row.left.text);
-            if (get_pv(e, lname, lval, value_buf) <= 0) return calcd_param_unread;
+            if (failed(get_pv(e, lname, lval, value_buf))) return calcd_param_unread;
         } else if (row.left.is_argument()) {
-            const int r = fncval(e, row.call_row(k), lval, value_buf, inner_digits, table);
-            if (r < 0) return carry_as<CalcCode>(r);
+            const CalcCode r = fncval(e, row.call_row(k), lval, value_buf, inner_digits, table);
+            if (failed(r)) return r;
             computed = true;
         } else {
             set_msg(e, "Illegal Solution side0 : Level " + std::to_string(k));
@@ -68,13 +68,13 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                 rval.assign(row.right.text);
             } else if (row.right.kind == SlotKind::name) {
                 rname.assign(row.right.text);
-                if (get_pv(e, rname, rval, value_buf) <= 0) return calcd_param_unread;
+                if (failed(get_pv(e, rname, rval, value_buf))) return calcd_param_unread;
             } else {
                 set_msg(e, "Illegal Solution side1 : Level " + std::to_string(k));
                 return calc_error(e, calcd_malformed);
             }
-            const int lc = numdchk(lval, &lval);
-            const int rc = numdchk(rval, &rval);
+            const NumClass lc = numdchk(lval, &lval);
+            const NumClass rc = numdchk(rval, &rval);
             if (!is_numeric_class(rc)) return bad_number(e, rname, rval);
             if (!is_numeric_class(lc)) return bad_number(e, lname, lval);
             const double a = atof(lval);
@@ -124,7 +124,7 @@ CalcCode calc_md(Engine& e, std::string_view text, std::string& out) {
         return p == std::string_view::npos ? text.size() : p;
     };
     size_t end = next_factor(0);
-    const int first_class = numdchk(text.substr(0, end));
+    const NumClass first_class = numdchk(text.substr(0, end));
     if (!is_numeric_class(first_class)) {
         return report_fail(e, md_invalid, "invalid num1 : calc_md");
     }

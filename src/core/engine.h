@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/numdchk.h"
 #include "core/param_area.h"
 #include "core/settings.h"
 
@@ -100,7 +101,7 @@ struct LineMemos {
         std::string line;
         bool minus = false;
         bool valid = false;
-        int cls = 0;
+        NumClass cls = num_other;
         double value = 0.0;
     };
     std::array<Text, count> texts;

@@ -54,15 +54,15 @@ double rootn(double x, double n) {
 namespace {
 
 // An argument: a number in the slot, or a parameter name read with get_pv.
-int argument(Engine& e, bool is_number, std::string_view text, double& v) {
+CalcCode argument(Engine& e, bool is_number, std::string_view text, double& v) {
     if (is_number) {
         v = atof(text);
-        return 0;
+        return CalcCode{0};
     }
     std::string value;
-    if (get_pv(e, text, value, value_buf) <= 0) return fnc_arg_unread;
+    if (failed(get_pv(e, text, value, value_buf))) return fnc_arg_unread;
     v = atof(value);
-    return 0;
+    return CalcCode{0};
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ int fnc_error(const double* args, int count, double v) {
     return err;
 }
 
-int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
-           const ResolutionTable& table) {
+CalcCode fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
+                const ResolutionTable& table) {
     if (fnrow < 0) fnrow = 0;
     const int rows = table.capacity();
     if (fnrow >= rows) return fnc_bad_call;
@@ -98,10 +98,11 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
     double args[max_function_args] = {};
     for (int i = 1; i < c; ++i) {
         const SlotView r = right_slot(table, fnrow + i);
-        if (argument(e, r.kind == SlotKind::number, r.text, args[i - 1]) < 0) return fnc_arg_unread;
+        if (failed(argument(e, r.kind == SlotKind::number, r.text, args[i - 1])))
+            return fnc_arg_unread;
     }
     const SlotView last = left_slot(table, fnrow + c - 1);
-    if (argument(e, last.kind == SlotKind::arg_number, last.text, args[c - 1]) < 0)
+    if (failed(argument(e, last.kind == SlotKind::arg_number, last.text, args[c - 1])))
         return fnc_arg_unread;
 
     const int number = call.function();
@@ -116,7 +117,7 @@ int fncval(Engine& e, int fnrow, std::string& out, int size, int digits,
     }
     if (ftoa_f(v, out, digits, size, DispForm::exponent, digits_given) != ftoa_ok)
         return fnc_not_text;
-    return 0;
+    return CalcCode{0};
 }
 
 }  // namespace qv

@@ -17,7 +17,7 @@ constexpr int index_text_room = 400;
 
 }  // namespace
 
-int index_text(Engine& e, double v, int digit, size_t text_size, std::string& value) {
+CalcCode index_text(Engine& e, double v, int digit, size_t text_size, std::string& value) {
     if (!std::isfinite(v)) return index_unusable;
     if (ftoa_f(v, value, digit, index_text_room, DispForm::integer, e.settings.dgt_auto) != ftoa_ok)
         return index_unusable;
@@ -28,7 +28,7 @@ int index_text(Engine& e, double v, int digit, size_t text_size, std::string& va
     return index_resolved;
 }
 
-int calc_para(Engine& e, std::string_view text, std::string& out) {
+CalcCode calc_para(Engine& e, std::string_view text, std::string& out) {
     const size_t open = text.find('[');
     if (open == std::string_view::npos) {
         out.assign(text);
@@ -66,11 +66,11 @@ int calc_para(Engine& e, std::string_view text, std::string& out) {
         if (--depth != 0) continue;
         std::string value;
         const CalcCode r = solv_calc(e, index, calc_silent, value);
-        if (failed(r)) return carry_as<int>(r);
+        if (failed(r)) return r;
         // The index is the value's integer part as the integer form writes it
         // (with its digit count), whatever its size: the shown result may be
         // in the exponent form. -0.5 and -0 are index 0.
-        if (index_text(e, e.calc.last_value, e.settings.digit, text.size(), value) < 0)
+        if (failed(index_text(e, e.calc.last_value, e.settings.digit, text.size(), value)))
             return index_unusable;
         name += '[';
         name += value;

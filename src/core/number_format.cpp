@@ -153,13 +153,13 @@ void decimal_digits(double magnitude, int digits, Digits& out) {
 }
 
 // A field that cannot hold the result gets this text in its place.
-int too_long_text(std::string& out, const char* text) {
+CalcCode too_long_text(std::string& out, const char* text) {
     out = text;
     return ftoa_too_long;
 }
 
 // Inserts ',' between groups of three integer digits; text is unsigned or led by '-'.
-int delimit(std::string& text, int size, std::string& out) {
+CalcCode delimit(std::string& text, int size, std::string& out) {
     const size_t first = text[0] == '-' ? 1 : 0;
     const size_t int_end = std::min(text.find('.'), text.size());
     const int n = static_cast<int>(int_end - first);
@@ -204,7 +204,8 @@ void append_exponent_form(double value, int digits, std::string& out) {
     append_exponent(std::signbit(value), dg, out);
 }
 
-int ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form, int dgt_auto) {
+CalcCode ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form,
+                int dgt_auto) {
     if (size < min_size) return ftoa_small_buffer;
     digits = std::clamp(digits, 1, max_digits);
     const bool exponent_form = disp_form == DispForm::exponent;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/result_codes.h"
 #include "core/settings.h"
 
 namespace qv {
@@ -14,15 +15,16 @@ inline constexpr int digits_given = 0;
 inline constexpr int digits_auto = 1;
 
 // Results of ftoa_f; on failure out holds the special text.
-inline constexpr int ftoa_ok = 0;
-inline constexpr int ftoa_nan = -1;       // "NAN"
-inline constexpr int ftoa_infinity = -2;  // "INFINITY"
-inline constexpr int ftoa_small_buffer = -10;
-inline constexpr int ftoa_too_long = -20;  // "TOO LONG" or "DELIMITTER ERROR"
+inline constexpr CalcCode ftoa_ok{0};
+inline constexpr CalcCode ftoa_nan{-1};       // "NAN"
+inline constexpr CalcCode ftoa_infinity{-2};  // "INFINITY"
+inline constexpr CalcCode ftoa_small_buffer{-10};
+inline constexpr CalcCode ftoa_too_long{-20};  // "TOO LONG" or "DELIMITTER ERROR"
 
 // Writes value as text in a display form; size plays the part of the caller's
 // buffer (at least 22 bytes with its NUL), so the text stays below size.
-int ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form, int dgt_auto);
+CalcCode ftoa_f(double value, std::string& out, int digits, int size, DispForm disp_form,
+                int dgt_auto);
 
 // ftoa_f's text of a finite value in the exponent form, appended to out (a
 // caller building a longer text writes it in place).

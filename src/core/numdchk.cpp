@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 
 #include "core/text_util.h"
 
@@ -77,7 +78,7 @@ unsigned char widest_class(std::string_view s) {
     return (bits & bit_real) ? cc_real : cc_integer;
 }
 
-int classify_real(std::string_view s) {
+NumClass classify_real(std::string_view s) {
     int signs = 0, dots = 0, exps = 0;
     int first_sign = -1, second_sign = -1, last_dot = -1, last_exp = -1;
     const int n = static_cast<int>(s.size());
@@ -116,7 +117,7 @@ int classify_real(std::string_view s) {
 
 }  // namespace
 
-int numdchk(std::string_view text, std::string* out) {
+NumClass numdchk(std::string_view text, std::string* out) {
     std::string blank_free;
     std::string_view s = text;
     unsigned char widest = widest_class(s);
@@ -141,6 +142,10 @@ int numdchk(std::string_view text, std::string* out) {
     }
     if (widest == cc_real) return classify_real(s);
     return num_other;
+}
+
+std::ostream& operator<<(std::ostream& os, NumClass c) {
+    return os << static_cast<int>(c);
 }
 
 }  // namespace qv

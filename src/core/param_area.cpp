@@ -48,25 +48,44 @@ bool param_line_value(std::string_view line, std::string& value) {
     return true;
 }
 
+namespace {
+
+// k in its shortest integer text, within 18 digits so the value fits.
+bool shortest_integer(std::string_view digits, int64_t& k) {
+    const bool minus = !digits.empty() && digits[0] == '-';
+    if (minus) digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && (digits.size() > 1 || minus)))
+        return false;
+    k = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        k = k * 10 + (c - '0');
+    }
+    if (minus) k = -k;
+    return true;
+}
+
+}  // namespace
+
 bool element_name(std::string_view name, ElementName& out) {
     // base '[' digits ']': at least one character of each
     if (name.size() < 4 || name.back() != ']') return false;
     const size_t open = name.find('[');
     if (open == 0 || open == std::string_view::npos) return false;
-    std::string_view digits = name.substr(open + 1, name.size() - open - 2);
     if (name.substr(0, open).find(']') != std::string_view::npos) return false;
-    const bool minus = !digits.empty() && digits[0] == '-';
-    if (minus) digits.remove_prefix(1);
-    // The shortest text only, and within 18 digits so the value fits.
-    if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && (digits.size() > 1 || minus)))
-        return false;
+    // A name of several indices (m[1][2]) is an element of its row (m[1]),
+    // whose indices are in their shortest texts too.
+    size_t last = open;
     int64_t k = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return false;
-        k = k * 10 + (c - '0');
+    for (size_t at = open; at < name.size();) {
+        const size_t close = name.find(']', at);
+        if (name[at] != '[' || close == std::string_view::npos) return false;
+        if (!shortest_integer(name.substr(at + 1, close - at - 1), k)) return false;
+        last = at;
+        at = close + 1;
     }
-    out.base = name.substr(0, open);
-    out.index = minus ? -k : k;
+    out.base = name.substr(0, last);
+    out.index = k;
     return true;
 }
 

@@ -22,7 +22,8 @@ std::string param_line_name(std::string_view line);
 bool param_line_value(std::string_view line, std::string& value);
 
 // A name of an element as calc_para writes it: base[k], base without a bracket
-// and k an integer in its shortest text ("0", "-12", never "-0" or "007").
+// and k an integer in its shortest text ("0", "-12", never "-0" or "007"), or
+// an element of a row, base[j][k] (base[j] is its base), each index so.
 struct ElementName {
     std::string_view base;
     int64_t index = 0;

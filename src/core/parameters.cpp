@@ -99,25 +99,20 @@ bool batch_mode(const Engine& e) {
     return e.settings.after == 1 && e.batch.has_value();
 }
 
-int srch_para(Engine& e, std::string_view name, int& index) {
+ParaPlace srch_para(Engine& e, std::string_view name) {
     const std::string_view key = strip_minus(name);
-    if (batch_mode(e)) {
-        index = e.batch->find(key);
-        if (index >= 0) return para_found;
-        index = static_cast<int>(e.batch->size());
-        return para_missing;
-    }
-    return e.params.read([&](const ParamTable& t) {
-        index = t.find(key);
-        if (index >= 0) return para_found;
-        index = static_cast<int>(t.size());
-        return para_missing;
-    });
+    auto place = [&](const ParamTable& t) {
+        const int i = t.find(key);
+        return i >= 0 ? ParaPlace{true, i} : ParaPlace{false, static_cast<int>(t.size())};
+    };
+    return batch_mode(e) ? place(*e.batch) : e.params.read(place);
 }
 
-int add_para(Engine& e, std::string_view name, std::string_view value, const double* number,
-             ParamSlot* where) {
-    auto upsert = [&](ParamTable& t) { return upsert_line(t, name, value, e, number, where); };
+CalcCode add_para(Engine& e, std::string_view name, std::string_view value, const double* number,
+                  ParamSlot* where) {
+    auto upsert = [&](ParamTable& t) {
+        return CalcCode{upsert_line(t, name, value, e, number, where)};
+    };
     if (batch_mode(e)) {
         if (e.batch->find(name) < 0 && static_cast<int>(e.batch->size()) >= e.settings.pbf_siz) {
             return report_fail_name(e, param_store_full, name,
@@ -129,14 +124,14 @@ int add_para(Engine& e, std::string_view name, std::string_view value, const dou
     // neither marked modified nor repainted.
     if (value.empty()) {
         const int i = e.params.read([&](const ParamTable& t) { return t.find(name); });
-        if (i >= 0) return i;
+        if (i >= 0) return CalcCode{i};
     }
     return e.params.write(upsert);
 }
 
-int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
+CalcCode get_pv(Engine& e, std::string_view name, std::string& out, int size) {
     std::string resolved;
-    if (calc_para(e, name, resolved) < 0)
+    if (failed(calc_para(e, name, resolved)))
         return report_fail_name(e, pv_unreadable, name, "パラメータ名が不正です");
     if (static_cast<int>(strip_minus(resolved).size()) >= e.settings.pn_buf) {
         return report_fail_name(e, pv_unreadable, resolved, "パラメータ名が不正です");
@@ -170,18 +165,19 @@ int get_pv(Engine& e, std::string_view name, std::string& out, int size) {
             return report_fail_name(e, pv_unreadable, resolved,
                                     "パラメータの値が定義されていません");
         }
-        const int r = calcss(value, number, static_cast<size_t>(size));
-        if (r <= 0) return report_fail_name(e, r < 0 ? r : pv_unreadable, value, "不正な数値です");
+        const CalcCode r = calcss(value, number, static_cast<size_t>(size));
+        if (!ss_gave_number(r))
+            return report_fail_name(e, failed(r) ? r : pv_unreadable, value, "不正な数値です");
         slot->number.assign(number);
         slot->size = size;
     }
 
     if (!resolved.empty() && resolved[0] == '-') negate_number_text(number);
     out = std::move(number);
-    return static_cast<int>(out.size());
+    return CalcCode{static_cast<int>(out.size())};
 }
 
-bool pv_number(Engine& e, std::string_view name, double& value, int& cls, ParamSlot* where) {
+bool pv_number(Engine& e, std::string_view name, double& value, NumClass& cls, ParamSlot* where) {
     if (name.find('[') != std::string_view::npos) return false;
     return pv_number_resolved(e, name, value, cls, where);
 }
@@ -219,7 +215,7 @@ void take_line_value(Engine& e, const ParamTable& t, size_t i, bool minus, LineR
     r.ok = param_line_value(l, r.value_text);
 }
 
-bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
+bool finish_line_value(const LineRead& r, bool minus, double& value, NumClass& cls) {
     if (r.has_noted) {
         value = r.noted;
         cls = num_real;
@@ -232,7 +228,7 @@ bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
     }
     if (!r.slot || !r.ok || r.value_text.empty()) return false;
     std::string number;
-    if (calcss(r.value_text, number, value_buf) <= 0) return false;
+    if (!ss_gave_number(calcss(r.value_text, number, value_buf))) return false;
     if (minus) negate_number_text(number);
     r.slot->minus = minus;
     r.slot->cls = numdchk(number);
@@ -245,7 +241,7 @@ bool finish_line_value(const LineRead& r, bool minus, double& value, int& cls) {
 
 }  // namespace
 
-bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, NumClass& cls,
                         ParamSlot* where) {
     const bool minus = !name.empty() && name[0] == '-';
     const std::string_view key = strip_minus(name);
@@ -270,7 +266,7 @@ bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cl
     return finish_line_value(r, minus, value, cls);
 }
 
-bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, NumClass& cls,
                     ParamSlot& where, bool& has_line, std::string* line) {
     LineRead r;
     has_line = false;
@@ -306,13 +302,13 @@ uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, siz
     return batch_mode(e) ? take(*e.batch) : e.params.read(take);
 }
 
-int reg_para(Engine& e, ResolutionTable& table, int rows) {
+CalcCode reg_para(Engine& e, ResolutionTable& table, int rows) {
     int count = 0;
     // An index expression registers its own names on the way: the list is
     // this statement's once the loop is done.
     const bool collect = e.calc.collect_names;
     std::vector<std::string> found;
-    auto reg = [&](std::string_view name) {
+    auto reg = [&](std::string_view name) -> CalcCode {
         if (static_cast<int>(name.size()) >= e.settings.pn_buf) {
             return report_fail_name(e, reg_name_too_long, name, "パラメータ名が長すぎます");
         }
@@ -323,29 +319,29 @@ int reg_para(Engine& e, ResolutionTable& table, int rows) {
             // The index is computed by a nested evaluation: keep the name apart
             // from the table slots.
             const std::string own(name);
-            if (calc_para(e, own, resolved) < 0)
+            if (failed(calc_para(e, own, resolved)))
                 return report_fail_name(e, reg_bad_index, own, "パラメータ名が不正です");
             key = resolved;
         }
-        const int r = add_para(e, key, "");
-        if (r < 0) return r;
+        const CalcCode r = add_para(e, key, "");
+        if (failed(r)) return r;
         if (collect) found.emplace_back(key);
         ++count;
-        return 0;
+        return CalcCode{0};
     };
     for (int k = 0; k < rows && k < table.capacity(); ++k) {
         const RowView row = decode_row(table, k);
         if (row.left.is_name()) {
-            const int c = reg(row.left.text);
-            if (c < 0) return c;
+            const CalcCode c = reg(row.left.text);
+            if (failed(c)) return c;
         }
         if (row.right.kind == SlotKind::name) {
-            const int c = reg(row.right.text);
-            if (c < 0) return c;
+            const CalcCode c = reg(row.right.text);
+            if (failed(c)) return c;
         }
     }
     if (collect) e.calc.names = std::move(found);
-    return count;
+    return CalcCode{count};
 }
 
 namespace {
@@ -415,7 +411,7 @@ uint64_t param_layout(Engine& e) {
     return e.params.read([](const ParamTable& t) { return t.layout(); });
 }
 
-int batch_begin(Engine& e) {
+CalcCode batch_begin(Engine& e) {
     std::vector<std::string> lines = e.params.lines();
     if (static_cast<int>(lines.size()) > e.settings.pbf_siz) {
         e.settings.after = 0;
@@ -429,7 +425,7 @@ int batch_begin(Engine& e) {
     }
     e.batch.emplace();
     e.batch->set_lines(std::move(lines));
-    return 0;
+    return CalcCode{0};
 }
 
 void batch_end(Engine& e) {

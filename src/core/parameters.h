@@ -9,6 +9,7 @@
 
 #include "core/engine.h"
 #include "core/resolution_table.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -18,30 +19,32 @@ inline constexpr int value_buf = 23;
 // True while the batch store stands in for the parameter area.
 bool batch_mode(const Engine& e);
 
-// Looks name up (one leading '-' ignored). para_found with index = its line;
-// otherwise para_missing with index = the number of lines.
-inline constexpr int para_found = 0;
-inline constexpr int para_missing = 1;
-int srch_para(Engine& e, std::string_view name, int& index);
+// Where name's line is (one leading '-' ignored): found, with index its line,
+// or not, with index the number of lines (where add_para appends it).
+struct ParaPlace {
+    bool found = false;
+    int index = 0;
+};
+ParaPlace srch_para(Engine& e, std::string_view name);
 
 // Writes "name = value": replaces the line of an existing name (an empty value
-// leaves it untouched) or appends one. Returns the line index, or
+// leaves it untouched) or appends one. Returns the line index (count_of), or
 // param_store_full when the batch store is full (reported).
 // With number given, value is a real number text in the exponent form that
 // reads as *number: pv_number then takes the line's value without its text.
 // where, when given, keeps the name's line as pv_number's does.
-inline constexpr int param_store_full = -10;
+inline constexpr CalcCode param_store_full{-10};
 struct ParamSlot;
-int add_para(Engine& e, std::string_view name, std::string_view value,
-             const double* number = nullptr, ParamSlot* where = nullptr);
+CalcCode add_para(Engine& e, std::string_view name, std::string_view value,
+                  const double* number = nullptr, ParamSlot* where = nullptr);
 
 // Reads the value of a parameter (unit suffixes converted, a leading '-' of the
-// name negating it) into out. Returns its length, or a reported failure:
+// name negating it) into out. Returns its length (count_of), or a reported failure:
 // pv_unreadable (a bad name, no value, not a number) or pv_not_found, or the
 // failure of calcss for a value that is no number.
-inline constexpr int pv_unreadable = -1;
-inline constexpr int pv_not_found = -2;
-int get_pv(Engine& e, std::string_view name, std::string& out, int size = value_buf);
+inline constexpr CalcCode pv_unreadable{-1};
+inline constexpr CalcCode pv_not_found{-2};
+CalcCode get_pv(Engine& e, std::string_view name, std::string& out, int size = value_buf);
 
 // What get_pv reads for a name without an index, as the double atof gives and
 // the numdchk class of the text, without reporting anything: false where get_pv
@@ -52,11 +55,11 @@ struct ParamSlot {
     uint64_t layout = 0;
     int index = -1;
 };
-bool pv_number(Engine& e, std::string_view name, double& value, int& cls,
+bool pv_number(Engine& e, std::string_view name, double& value, NumClass& cls,
                ParamSlot* where = nullptr);
 // pv_number of a name whose indices are integer texts already, as calc_para
 // writes them (a[5]): such a name stands for itself.
-bool pv_number_resolved(Engine& e, std::string_view name, double& value, int& cls,
+bool pv_number_resolved(Engine& e, std::string_view name, double& value, NumClass& cls,
                         ParamSlot* where = nullptr);
 
 // A value the worker held in place of its parameter line, written as
@@ -105,7 +108,7 @@ bool write_held_elements(Engine& e, HeldLine* lines, size_t n, const HeldElement
 // pv_number_resolved of the element base[index] (base without a sign), found
 // by base and index without its name; has_line tells whether it has a line,
 // and line, when given, gets the line's text.
-bool element_number(Engine& e, std::string_view base, int64_t index, double& value, int& cls,
+bool element_number(Engine& e, std::string_view base, int64_t index, double& value, NumClass& cls,
                     ParamSlot& where, bool& has_line, std::string* line);
 
 // What read_elements_ahead finds for one element: its line (-1: none) and,
@@ -126,20 +129,20 @@ uint64_t read_elements_ahead(Engine& e, std::string_view base, int64_t from, siz
 uint64_t param_layout(Engine& e);
 
 // Registers every parameter name of a table as a "name = " line when it is new.
-// Returns the number of name operands, or a reported failure: reg_name_too_long,
+// Returns the number of name operands (count_of), or a reported failure: reg_name_too_long,
 // reg_bad_index (an indexed name whose index cannot be resolved) or
 // param_store_full.
-inline constexpr int reg_name_too_long = -1;
-inline constexpr int reg_bad_index = -2;
-int reg_para(Engine& e, ResolutionTable& table, int rows);
+inline constexpr CalcCode reg_name_too_long{-1};
+inline constexpr CalcCode reg_bad_index{-2};
+CalcCode reg_para(Engine& e, ResolutionTable& table, int rows);
 
 // Batch store of a run in after-calculation mode: filled from the parameter
 // area at the start (0, or a reported failure that refuses the run:
 // batch_too_many lines for pbf_siz, or batch_line_too_long for an entry) and
 // written back at the end.
-inline constexpr int batch_too_many = -1;
-inline constexpr int batch_line_too_long = -2;
-int batch_begin(Engine& e);
+inline constexpr CalcCode batch_too_many{-1};
+inline constexpr CalcCode batch_line_too_long{-2};
+CalcCode batch_begin(Engine& e);
 void batch_end(Engine& e);
 
 // Sorts the parameter area: key 0 name, 1 value; order 0 ascending, 1 descending.

@@ -11,6 +11,7 @@ std::ostream& operator<<(std::ostream& os, C c) {
     return os << code_number(c);
 }
 
+template std::ostream& operator<<(std::ostream&, StmtCode);
 template std::ostream& operator<<(std::ostream&, LinCode);
 template std::ostream& operator<<(std::ostream&, SolvedCode);
 template std::ostream& operator<<(std::ostream&, CalcCode);

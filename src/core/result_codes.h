@@ -23,8 +23,8 @@ struct CodeBand {
 // Statements: anlys_syn's codes and those of the statement parsers and
 // executors, get_stmt and the run (script/).
 inline constexpr CodeBand stmt_band{-299, -1};
-// A calculation: solv_calc, calcd, fncval, the parameters, dlrslvd, ftoa_f
-// and the number checks (core/).
+// A calculation: solv_calc, calcd, fncval, the parameters, calc_para, ftoa_f,
+// cnvsu and calcss (core/).
 inline constexpr CodeBand calc_band{-99, -1};
 // The resolution table: solved and the power rewrite (core/).
 inline constexpr CodeBand solved_band{-199, -1};
@@ -66,8 +66,8 @@ constexpr int shown_code(int r) {
 
 // Each family's codes are a type of their own, so that a code of one family
 // compared with another's, or returned by a routine of another, does not
-// compile. A success carries its count or length in the same type. The codes
-// of statements are still plain ints.
+// compile. A success carries its count or length in the same type.
+enum class StmtCode : int {};    // statements
 enum class LinCode : int {};     // linear systems
 enum class SolvedCode : int {};  // the resolution table
 enum class CalcCode : int {};    // a calculation
@@ -76,6 +76,10 @@ enum class SymCode : int {};     // the symbolic engine
 
 template <class C>
 struct code_family;
+template <>
+struct code_family<StmtCode> {
+    static constexpr CodeBand band = stmt_band;
+};
 template <>
 struct code_family<LinCode> {
     static constexpr CodeBand band = linsolve_band;

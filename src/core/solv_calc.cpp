@@ -172,7 +172,7 @@ CalcCode output_name(Engine& e, std::string& text, std::string& name, std::strin
     if (raw.empty() || dlrslvd(e, probe, left, right, op) != split_operand) {
         return report_fail(e, solv_bad_output, "出力パラメータが不正です");
     }
-    if (calc_para(e, raw, name) < 0) {
+    if (failed(calc_para(e, raw, name))) {
         return report_fail_name(e, solv_output_unresolved, raw, "パラメータ名が不正です");
     }
     return output_named;
@@ -219,9 +219,9 @@ CalcCode finish(Engine& e, double value, CalcMode mode, int has_name, const std:
     // one digit, is no number text).
     if (e.settings.disp_form == DispForm::exponent && shown_digits(e.settings) > 1) {
         const double stored = round_digits(value, shown_digits(e.settings));
-        return carry_as<CalcCode>(add_para(e, name, out, &stored, where));
+        return add_para(e, name, out, &stored, where);
     }
-    return carry_as<CalcCode>(add_para(e, name, out, nullptr, where));
+    return add_para(e, name, out, nullptr, where);
 }
 
 }  // namespace
@@ -239,8 +239,9 @@ CalcCode run_entry(Engine& e, TableCache& cache, TableCache::Entry& en, CalcMode
     // Names asked for by the expression box come from a registration.
     int names = (mode == calc_build && e.calc.collect_names) ? -1 : en.plan->registered(layout);
     if (names < 0) {
-        names = reg_para(e, *en.plain, rows);
-        if (names < 0) return carry_as<CalcCode>(names);
+        const CalcCode r = reg_para(e, *en.plain, rows);
+        if (failed(r)) return r;
+        names = count_of(r);
         en.plan->set_registered(param_layout(e), names);
     }
     e.calc.name_count = names;
@@ -293,7 +294,7 @@ CalcCode calculate(Engine& e, std::string_view statement, CalcMode mode, std::st
             has_name = en.has_name;
             if (has_name && !en.indexed) {
                 name = en.raw_name;
-            } else if (has_name && calc_para(e, en.raw_name, name) < 0) {
+            } else if (has_name && failed(calc_para(e, en.raw_name, name))) {
                 return report_fail_name(e, solv_output_unresolved, en.raw_name,
                                         "パラメータ名が不正です");
             }
@@ -358,8 +359,9 @@ CalcCode calculate(Engine& e, std::string_view statement, CalcMode mode, std::st
         ResolutionTable& table = *tp;
         e.calc.row_count = rows;
 
-        const int names = reg_para(e, table, rows);
-        if (names < 0) return carry_as<CalcCode>(names);
+        const CalcCode registered = reg_para(e, table, rows);
+        if (failed(registered)) return registered;
+        const int names = count_of(registered);
         e.calc.name_count = names;
         // (Found again: an index computed above may have renewed the entries.)
         if (const auto it = cache.entries.find(text);

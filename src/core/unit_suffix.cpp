@@ -98,11 +98,17 @@ bool delimited_number(std::string_view t, std::string& plain) {
     return true;
 }
 
+// calcss's code for the code of ftoa_f that wrote the product or quotient:
+// ftoa_ok is ss_combined, and every failure keeps its distance from it.
+CalcCode combined_code(CalcCode written) {
+    return CalcCode{code_number(written) - code_number(ftoa_ok) + code_number(ss_combined)};
+}
+
 }  // namespace
 
-int cnvsu(std::string_view text, std::string& out, size_t size) {
+CalcCode cnvsu(std::string_view text, std::string& out, size_t size) {
     std::string decimal;
-    const int cls = numdchk(text, &decimal);
+    const NumClass cls = numdchk(text, &decimal);
     if (cls == num_integer || cls == num_real || cls == num_hex) {
         if (cls != num_hex && !plain_number(text, true)) return su_not_number;
         const std::string_view number = cls == num_hex ? std::string_view(decimal) : text;
@@ -129,26 +135,25 @@ int cnvsu(std::string_view text, std::string& out, size_t size) {
     return su_converted;
 }
 
-int calcss(std::string_view text, std::string& out, size_t size) {
+CalcCode calcss(std::string_view text, std::string& out, size_t size) {
     if (text.empty()) return ss_not_number;
     const size_t mul = text.find('*');
     const size_t div = text.find('/');
     if (mul != std::string_view::npos && div != std::string_view::npos) return ss_not_number;
     // A number too large for a double ("1e400") is no value either.
     if (mul == std::string_view::npos && div == std::string_view::npos)
-        return cnvsu(text, out, size) >= 0 && std::isfinite(atof(out)) ? ss_single : ss_not_number;
+        return ok(cnvsu(text, out, size)) && std::isfinite(atof(out)) ? ss_single : ss_not_number;
 
     const size_t op = mul != std::string_view::npos ? mul : div;
     const size_t side_size = text.size() + suffix_room;
     std::string left, right;
-    if (cnvsu(text.substr(0, op), left, side_size) < 0) return ss_not_number;
-    if (cnvsu(text.substr(op + 1), right, side_size) < 0) return ss_not_number;
+    if (failed(cnvsu(text.substr(0, op), left, side_size))) return ss_not_number;
+    if (failed(cnvsu(text.substr(op + 1), right, side_size))) return ss_not_number;
     const double a = atof(left);
     const double b = atof(right);
     const double value = op == mul ? a * b : a / b;
     const int out_size = static_cast<int>(std::min<size_t>(size, INT_MAX));
-    return ftoa_f(value, out, 14, out_size, DispForm::exponent, digits_given) - ftoa_ok +
-           ss_combined;
+    return combined_code(ftoa_f(value, out, 14, out_size, DispForm::exponent, digits_given));
 }
 
 }  // namespace qv

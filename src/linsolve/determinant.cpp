@@ -210,7 +210,7 @@ int64_t terms_in(std::string_view s) {
 }  // namespace
 
 bool zero_element(const std::string& el) {
-    const int cls = numdchk(el);
+    const NumClass cls = numdchk(el);
     return (cls == num_integer || cls == num_real) && atof(el) == 0.0;
 }
 

@@ -110,7 +110,7 @@ LinCode set_a(Engine& e, const std::string& left, const std::vector<std::string>
         for (size_t t = 0; t < terms.size(); ++t) {
             // a zero term (a left side "0") adds to no element
             const std::string_view body = seqtext::body(terms[t]);
-            const int cls = numdchk(body);
+            const NumClass cls = numdchk(body);
             if ((cls == num_integer || cls == num_real) && atof(body) == 0.0) {
                 var_of[t] = un + 1;
                 continue;

@@ -26,10 +26,9 @@ constexpr unsigned bit(StmtKind k) {
 
 using Parsed = StmtPlan;
 
-int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from = 0);
+StmtCode block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from = 0);
 
-constexpr int end_of_seq = 1;           // find_kinds: the statement holds the end mark
-constexpr int restart_at_label = 1000;  // execute: the labelled piece runs instead
+constexpr StmtCode end_of_seq{1};  // find_kinds: the statement holds the end mark
 
 // Every "(" right after a blank loses that one blank, so "if (" is "if(";
 // quoted strings keep their blanks.
@@ -53,43 +52,46 @@ void join_brackets(std::string& w) {
     w.swap(out);
 }
 
-int parse_write(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
-    return anl_write(e, w, at, p.write) < 0 ? stmt_bad_write : 0;
+StmtCode parse_write(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode,
+                     const std::string&) {
+    return failed(anl_write(e, w, at, p.write)) ? stmt_bad_write : stmt_next;
 }
-int parse_read(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
-    return anl_read(e, w, at, p.read) < 0 ? stmt_bad_read : 0;
+StmtCode parse_read(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
+    return failed(anl_read(e, w, at, p.read)) ? stmt_bad_read : stmt_next;
 }
-int parse_if(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
-    return anl_if(e, IfMode::in_statement, w, at, p.if_left, p.if_right, p.if_op) < 0 ? stmt_bad_if
-                                                                                      : 0;
+StmtCode parse_if(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
+    return failed(anl_if(e, IfMode::in_statement, w, at, p.if_left, p.if_right, p.if_op))
+               ? stmt_bad_if
+               : stmt_next;
 }
-int parse_goto(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
-    return anl_goto(e, w, at, p.target) < 0 ? stmt_bad_goto : 0;
+StmtCode parse_goto(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
+    return failed(anl_goto(e, w, at, p.target)) ? stmt_bad_goto : stmt_next;
 }
-int parse_plot(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
-    return anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis) < 0 ? stmt_bad_plot
-                                                                                 : 0;
+StmtCode parse_plot(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
+    return failed(anl_plot(e, w, at, p.plot_x, p.plot_y, p.plot_color, p.plot_axis)) ? stmt_bad_plot
+                                                                                     : stmt_next;
 }
-int parse_for(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
-    return anl_for(e, w, at, p.for_init, p.for_end, p.for_change) < 0 ? stmt_bad_for : 0;
+StmtCode parse_for(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
+    return failed(anl_for(e, w, at, p.for_init, p.for_end, p.for_change)) ? stmt_bad_for
+                                                                          : stmt_next;
 }
-int parse_nroot(Engine& e, std::string& w, size_t at, Parsed&, StmtMode mode,
-                const std::string& body) {
+StmtCode parse_nroot(Engine& e, std::string& w, size_t at, Parsed&, StmtMode mode,
+                     const std::string& body) {
     NrootArgs args;
-    return anl_nroot(e, w, at, mode, body, args) < 0 ? stmt_bad_nroot : 0;
+    return failed(anl_nroot(e, w, at, mode, body, args)) ? stmt_bad_nroot : stmt_next;
 }
-int parse_ln_solv(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode,
-                  const std::string& body) {
-    return anl_ln_solv(e, w, at, body, p.ln_solv) < 0 ? stmt_bad_ln_solv : 0;
+StmtCode parse_ln_solv(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode,
+                       const std::string& body) {
+    return failed(anl_ln_solv(e, w, at, body, p.ln_solv)) ? stmt_bad_ln_solv : stmt_next;
 }
-int parse_sigma(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode mode,
-                const std::string&) {
+StmtCode parse_sigma(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode mode,
+                     const std::string&) {
     // The summand is sigma's body: a block of its own would be lost.
     if (mode == StmtMode::block) return set_detail(e, stmt_bad_sigma, "BLOCK AFTER SIGMA()");
-    return anl_sigma(e, w, at, p.sigma) < 0 ? stmt_bad_sigma : 0;
+    return failed(anl_sigma(e, w, at, p.sigma)) ? stmt_bad_sigma : stmt_next;
 }
-int parse_stop(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
-    return anl_stop(e, w, at, p.stop) < 0 ? stmt_bad_stop : 0;
+StmtCode parse_stop(Engine& e, std::string& w, size_t at, Parsed& p, StmtMode, const std::string&) {
+    return failed(anl_stop(e, w, at, p.stop)) ? stmt_bad_stop : stmt_next;
 }
 
 constexpr unsigned G = bit(k_goto), W = bit(k_write), S = bit(k_stop), E = bit(k_expr),
@@ -97,11 +99,11 @@ constexpr unsigned G = bit(k_goto), W = bit(k_write), S = bit(k_stop), E = bit(k
                    L = bit(k_lnsolv), SG = bit(k_sigma), I = bit(k_if);
 
 // Kinds that cannot share a statement, then kinds in the wrong place.
-int check_rules(const Parsed& p) {
+StmtCode check_rules(const Parsed& p) {
     struct Combination {
         StmtKind kind;
         unsigned refused;
-        int code;
+        StmtCode code;
     };
     static constexpr Combination combinations[] = {
         {k_goto, W | S | E | R | P | F | N | L | SG, stmt_with_goto},
@@ -124,84 +126,85 @@ int check_rules(const Parsed& p) {
         if (p.kinds & (N | L)) return stmt_label_misplaced;
     }
     if (p.has(k_sigma) && (p.kinds & (G | W | S | E | P | F | N | L))) return stmt_with_plot;
-    return 0;
+    return stmt_next;
 }
 
 // A goto in a statement that holds a block looks for its label among the
 // pieces of that statement first (every ';' ends a piece). piece_found with the
 // piece, 0 when no piece holds it, stmt_goto_uncut when the statement cannot be
 // cut.
-constexpr int piece_found = 1;
-int label_in_statement(Engine& e, const std::string& target, std::string& piece) {
+constexpr StmtCode piece_found{1};
+StmtCode label_in_statement(Engine& e, const std::string& target, std::string& piece) {
     const std::string& text = e.run.stmt_buf;
     StmtCut cut;
     cut.src = text;
     cut.size = static_cast<int>(text_units(text)) + 2;
     cut.mode = CutMode::Piece;
     while (true) {
-        const int r = cut_stmt(e, cut);
+        const StmtCode r = cut_stmt(e, cut);
         if (r == cut_done && !carries_label(cut.out, target, false)) continue;
         piece = std::move(cut.out);
         if (r == cut_done) return piece_found;
-        return r < cut_at_end ? stmt_goto_uncut : 0;
+        return failed(r) && r != cut_at_end ? stmt_goto_uncut : stmt_next;
     }
 }
 
-// The runners: a statement result, or run_next_kind to go on with the next
-// kind of the statement.
-constexpr int run_next_kind = 1001;
+// The runners: a statement result, or what runs after them.
+constexpr StmtRan run_next_kind{StmtRan::next_kind};
+constexpr StmtRan restart_at_label{StmtRan::restart_at_label};
 
-int run_if(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
-    const int r = exe_if(e, p.if_left, p.if_right, p.if_op);
-    if (r <= 0) return r;
+StmtRan run_if(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
+    const IfResult r = exe_if(e, p.if_left, p.if_right, p.if_op);
+    if (r == if_uncomputed) return stmt_if_uncomputed;
+    if (r == if_false) return stmt_next;
     if (mode != StmtMode::block) return run_next_kind;
     if (&body != &p.body) return run_block(e, body);
     if (!p.block) p.block = std::make_shared<BodyStmts>(cut_body(e, body));
     return block_on(e, *p.block, nullptr);
 }
-int run_goto(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string& restart) {
+StmtRan run_goto(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string& restart) {
     if (e.run.blk_flag) {
-        const int r = label_in_statement(e, p.target, restart);
-        if (r != 0) return r < 0 ? r : restart_at_label;
+        const StmtCode r = label_in_statement(e, p.target, restart);
+        if (r != stmt_next) return failed(r) ? StmtRan(r) : restart_at_label;
     }
-    const int line = find_label_planned(e, p.target);
+    const StmtCode line = find_label_planned(e, p.target);
     if (line == label_not_found) return stmt_label_missing;
-    e.line_no = line;
+    e.line_no = count_of(line);
     return e.run.blk_flag ? stmt_left_block : stmt_next;
 }
-int run_write(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    return exe_write(e, p.write) < 0 ? stmt_write_failed : 0;
+StmtRan run_write(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    return failed(exe_write(e, p.write)) ? stmt_write_failed : stmt_next;
 }
-int run_stop(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    const int r = exe_stop(e, p.stop);
+StmtRan run_stop(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    const StopResult r = exe_stop(e, p.stop);
     if (r == stop_go_on) return stmt_next;
     e.run.stop_req = 1;
     return r == stop_end ? stmt_interrupted : stmt_bad_stop;
 }
-int run_read(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    return exe_read(e, p.read) < 0 ? stmt_read_failed : 0;
+StmtRan run_read(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    return failed(exe_read(e, p.read)) ? stmt_read_failed : stmt_next;
 }
-int run_plot(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    const int r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
+StmtRan run_plot(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    const StmtCode r = exe_plot(e, p.plot_x, p.plot_y, p.plot_color, p.plot_axis);
     return r == plot_added ? stmt_next : r == plot_kept ? stmt_interrupted : stmt_plot_failed;
 }
-int run_for(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
+StmtRan run_for(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string&) {
     // The plan's own body, or its expression: the same text every run.
     const bool kept = mode != StmtMode::block || &body == &p.body;
     return exe_for(e, p.for_init, p.for_end, p.for_change,
                    mode == StmtMode::block ? body : p.expr + ";", kept ? &p.for_plan : nullptr);
 }
-int run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&) {
-    return 0;  // its parser did all there is
+StmtRan run_nroot(Engine&, const Parsed&, StmtMode, const std::string&, std::string&) {
+    return stmt_next;  // its parser did all there is
 }
-int run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
-    return exe_ln_solv(e, p.ln_solv) < 0 ? stmt_ln_solv_failed : 0;
+StmtRan run_ln_solv(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+    return failed(exe_ln_solv(e, p.ln_solv)) ? stmt_ln_solv_failed : stmt_next;
 }
 // sigma()'s result as the statement's, run from its start or resumed.
-int sigma_result(int r) {
-    return r == sigma_interrupted ? stmt_interrupted : r < 0 ? stmt_bad_sigma : 0;
+StmtCode sigma_result(StmtCode r) {
+    return r == sigma_interrupted ? stmt_interrupted : failed(r) ? stmt_bad_sigma : stmt_next;
 }
-int run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
+StmtRan run_sigma(Engine& e, const Parsed& p, StmtMode, const std::string&, std::string&) {
     return sigma_result(exe_sigma(e, p.sigma, &p.sigma_loop));
 }
 
@@ -243,27 +246,27 @@ static_assert(dispatch_sound(), "each statement has its own place in the dispatc
 
 // Runs what was found, in the dispatch order: the first kind found decides
 // the result, but for an if() that holds and has no block.
-int execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
-            std::string& restart) {
+StmtRan execute(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
+                std::string& restart) {
     bool expr_done = false;
     auto run_expr = [&]() {
         expr_done = true;
         std::string out;
-        return failed(solv_calc(e, p.expr, calc_show, out)) ? stmt_calc_failed : 0;
+        return failed(solv_calc(e, p.expr, calc_show, out)) ? stmt_calc_failed : stmt_next;
     };
     for (const StmtDecl* s : dispatch_order) {
         if (!expr_done && s->dispatch > expr_dispatch && p.has(k_expr)) return run_expr();
         if (!p.has(s->kind)) continue;
-        const int r = s->run(e, p, mode, body, restart);
-        if (r != run_next_kind) return r;
+        const StmtRan r = s->run(e, p, mode, body, restart);
+        if (r.then != StmtRan::next_kind) return r;
     }
     if (!expr_done && p.has(k_expr)) return run_expr();
-    return 0;
+    return stmt_next;
 }
 
 // The keyword search in the table's order (outside quoted strings); returns
 // 0, end_of_seq or a parse code.
-int find_kinds(Engine& e, std::string& w, Parsed& p, StmtMode mode, const std::string& body) {
+StmtCode find_kinds(Engine& e, std::string& w, Parsed& p, StmtMode mode, const std::string& body) {
     for (const StmtDecl& s : stmt_table) {
         // The label runs from the start to the first ':' and is looked for
         // after write and read; whatever it covers is no statement any more.
@@ -279,7 +282,7 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, StmtMode mode, const std::s
         for (const std::string_view kw : {s.lower, s.upper}) {
             const size_t at = find_unquoted(w, kw);
             if (at == std::string::npos) continue;
-            if (const int r = s.parse(e, w, at, p, mode, body); r < 0) return r;
+            if (const StmtCode r = s.parse(e, w, at, p, mode, body); failed(r)) return r;
             p.set(s.kind, at);
         }
     }
@@ -289,30 +292,31 @@ int find_kinds(Engine& e, std::string& w, Parsed& p, StmtMode mode, const std::s
         p.expr = without_blanks(w);
         p.set(k_expr, first);
     }
-    return 0;
+    return stmt_next;
 }
 
 // A level that a pause leaves records whether it runs a labelled piece in
 // place of its statement, so it gives the same result when it goes on.
-int executed(Engine& e, const Parsed& p, StmtMode mode, const std::string& body, std::string& piece,
-             bool restarted) {
+StmtRan executed(Engine& e, const Parsed& p, StmtMode mode, const std::string& body,
+                 std::string& piece, bool restarted) {
     const size_t before = suspended_frames(e);
-    const int r = execute(e, p, mode, body, piece);
-    if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
+    const StmtRan r = execute(e, p, mode, body, piece);
+    if (r.then == StmtRan::done && r.code == stmt_interrupted && e.run.pause_hit &&
+        suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = restarted;
     }
     return r;
 }
 
-int analyse(Engine& e, std::string w, StmtMode mode, StmtPlan* plan, bool restarted) {
+StmtCode analyse(Engine& e, std::string w, StmtMode mode, StmtPlan* plan, bool restarted) {
     if (plan && plan->ready && !restarted) {
         if (stop_here(e)) return stmt_interrupted;
         e.host.set_expr_box(plan->head);
         // The one effect of the analysis: plot() opens its kind.
-        if (plan->has(k_plot) && open_plot_kind(e, plan->plot_y) < 0) return stmt_bad_plot;
+        if (plan->has(k_plot) && failed(open_plot_kind(e, plan->plot_y))) return stmt_bad_plot;
         std::string piece;
-        const int r = executed(e, *plan, mode, plan->body, piece, false);
-        if (r != restart_at_label) return r;
+        const StmtRan r = executed(e, *plan, mode, plan->body, piece, false);
+        if (r.then != StmtRan::restart_at_label) return r.code;
         w = std::move(piece);
         restarted = true;
     }
@@ -341,10 +345,10 @@ int analyse(Engine& e, std::string w, StmtMode mode, StmtPlan* plan, bool restar
         const std::string head = plan && !restarted ? w : std::string();
 
         Parsed p;
-        int r = find_kinds(e, w, p, mode, body);
-        if (r == end_of_seq) return 0;
-        if (r < 0) return r;
-        if ((r = check_rules(p)) != 0) return r;
+        StmtCode r = find_kinds(e, w, p, mode, body);
+        if (r == end_of_seq) return stmt_next;
+        if (failed(r)) return r;
+        if ((r = check_rules(p)) != stmt_next) return r;
         if (plan && !restarted) {
             *plan = p;
             plan->head = head;
@@ -353,15 +357,15 @@ int analyse(Engine& e, std::string w, StmtMode mode, StmtPlan* plan, bool restar
         }
 
         std::string piece;
-        r = executed(e, p, mode, body, piece, restarted);
-        if (r == restart_at_label) {
+        const StmtRan ran = executed(e, p, mode, body, piece, restarted);
+        if (ran.then == StmtRan::restart_at_label) {
             // The labelled piece of this statement runs in place of it; what
             // follows the piece is skipped, so the block is left.
             w = std::move(piece);
             restarted = true;
             continue;
         }
-        return restarted && r == 0 ? stmt_left_block : r;
+        return restarted && ran.code == stmt_next ? stmt_left_block : ran.code;
     }
 }
 
@@ -378,10 +382,10 @@ std::span<const StmtDecl> stmt_decls() {
     return stmt_table;
 }
 
-int show_stmt_result(Engine& e, int r) {
+StmtCode show_stmt_result(Engine& e, StmtCode r) {
     if (r == stmt_interrupted) {
         e.host.set_status_text("中断しました");
-    } else if (r < 0 && !stmt_reported(r)) {
+    } else if (failed(r) && !stmt_reported(r)) {
         report_error(e, report_kind_error, stmt_message(r));
     }
     return r;
@@ -390,10 +394,10 @@ int show_stmt_result(Engine& e, int r) {
 namespace {
 
 // A block of statements, recorded as a frame when a pause leaves it.
-int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from) {
+StmtCode block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from) {
     const size_t before = suspended_frames(e);
     size_t stopped = 0;
-    const int r = run_stmts(e, stmts, at, stopped, from);
+    const StmtCode r = run_stmts(e, stmts, at, stopped, from);
     if (r == stmt_interrupted && e.run.pause_hit) {
         SuspendFrame f;
         f.kind = SuspendFrame::in_block;
@@ -407,14 +411,14 @@ int block_on(Engine& e, BodyStmts& stmts, const ResumeAt* at, size_t from) {
 
 }  // namespace
 
-const char* stmt_message(int code) {
-    for (const StmtCode& c : stmt_codes)
+const char* stmt_message(StmtCode code) {
+    for (const StmtMessage& c : stmt_codes)
         if (c.code == code) return c.message;
     return "未定義のエラーです";
 }
 
-bool stmt_reported(int code) {
-    for (const StmtCode& c : stmt_codes)
+bool stmt_reported(StmtCode code) {
+    for (const StmtMessage& c : stmt_codes)
         if (c.code == code) return c.reported;
     return false;
 }
@@ -449,15 +453,15 @@ bool carries_label(std::string_view stmt, std::string_view target, bool at_start
     return false;
 }
 
-int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode) {
+StmtCode anlys_syn(Engine& e, std::string_view stmt, StmtMode mode) {
     return anlys_syn(e, stmt, mode, nullptr);
 }
 
-int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan) {
-    if (stmt.empty()) return 0;
+StmtCode anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan) {
+    if (stmt.empty()) return stmt_next;
     const Depth depth(e.run.depth);
 
-    int r = 0;
+    StmtCode r = stmt_next;
     if (stop_here(e)) {
         r = stmt_interrupted;
     } else if (e.run.depth > max_stmt_depth) {
@@ -470,31 +474,31 @@ int anlys_syn(Engine& e, std::string_view stmt, StmtMode mode, StmtPlan* plan) {
     return show_stmt_result(e, r);
 }
 
-int for_from(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
+StmtCode for_from(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
     const Depth depth(e.run.depth);
     if (plan.has(k_sigma)) {
         // As run_sigma gives its result; a pause leaves its own frame.
         return show_stmt_result(e, sigma_result(sigma_taken(e, plan, at)));
     }
     const size_t before = suspended_frames(e);
-    const int r = for_on(e, plan, at);
+    const StmtCode r = for_on(e, plan, at);
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = false;
     }
     return show_stmt_result(e, r);
 }
 
-int block_from(Engine& e, StmtPlan& plan, size_t from) {
+StmtCode block_from(Engine& e, StmtPlan& plan, size_t from) {
     const Depth depth(e.run.depth);
     const size_t before = suspended_frames(e);
-    const int r = block_on(e, *plan.block, nullptr, from);
+    const StmtCode r = block_on(e, *plan.block, nullptr, from);
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = false;
     }
     return show_stmt_result(e, r);
 }
 
-int block_ran(Engine& e, StmtPlan& plan, size_t at, int r, size_t frames) {
+StmtCode block_ran(Engine& e, StmtPlan& plan, size_t at, StmtCode r, size_t frames) {
     // As block_on records a pause and block_from shows the result.
     if (r == stmt_interrupted && e.run.pause_hit) {
         SuspendFrame f;
@@ -507,17 +511,17 @@ int block_ran(Engine& e, StmtPlan& plan, size_t at, int r, size_t frames) {
     return show_stmt_result(e, r);
 }
 
-int run_block(Engine& e, std::string_view body) {
+StmtCode run_block(Engine& e, std::string_view body) {
     BodyStmts stmts = cut_body(e, body);
     return block_on(e, stmts, nullptr);
 }
 
-int resume_level(Engine& e, Suspension& s, size_t level) {
+StmtCode resume_level(Engine& e, Suspension& s, size_t level) {
     const Depth depth(e.run.depth);
     SuspendFrame& f = s.frames[level];
     const ResumeAt at{s, level};
     const size_t before = suspended_frames(e);
-    int r = 0;
+    StmtCode r = stmt_next;
     switch (f.kind) {
         case SuspendFrame::in_loop:
             r = loop_on(e, f.loop, &at);
@@ -536,7 +540,7 @@ int resume_level(Engine& e, Suspension& s, size_t level) {
     if (r == stmt_interrupted && e.run.pause_hit && suspended_frames(e) > before) {
         e.run.suspended->frames.back().restarted = f.restarted;
     }
-    return show_stmt_result(e, f.restarted && r == 0 ? stmt_left_block : r);
+    return show_stmt_result(e, f.restarted && r == stmt_next ? stmt_left_block : r);
 }
 
 }  // namespace qv

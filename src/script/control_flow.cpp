@@ -23,7 +23,7 @@ bool assign(Engine& e, std::string_view text) {
 }
 
 // goto -> "goto" blank+ name
-int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
+StmtCode anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
     if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID goto");
     blank_out(text, pos, pos + 4);
     size_t i = pos + 4;
@@ -39,7 +39,7 @@ int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target) {
     return goto_parsed;
 }
 
-int find_label(Engine& e, std::string_view target, std::vector<std::string>* shown) {
+StmtCode find_label(Engine& e, std::string_view target, std::vector<std::string>* shown) {
     // A missing label is the goto's error: it is reported at the goto's line,
     // not at the count the search ended with.
     const int goto_line = e.line_no;
@@ -50,7 +50,7 @@ int find_label(Engine& e, std::string_view target, std::vector<std::string>* sho
     while (true) {
         const int start = pos;
         const int lines_before = e.line_no;
-        if (get_stmt(e, pos, stmt, e.settings.rd_buf, blk, shown) < 0) {
+        if (failed(get_stmt(e, pos, stmt, e.settings.rd_buf, blk, shown))) {
             e.line_no = goto_line;
             return set_detail(e, label_not_found, "DESTINATION NOT FOUND");
         }
@@ -59,14 +59,14 @@ int find_label(Engine& e, std::string_view target, std::vector<std::string>* sho
             // The lines before the labelled statement: reading goes on from
             // there, so line_no stays the number of the physical line also
             // when blank lines or a multi-line statement come first.
-            return lines_before;
+            return StmtCode{lines_before};
         }
     }
 }
 
 // if -> "if(" left op right ")"
-int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
-           std::string& right, int& op) {
+StmtCode anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
+                std::string& right, int& op) {
     std::string cond;
     if (mode == IfMode::in_statement) {
         if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID if( )");
@@ -95,18 +95,18 @@ int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& l
     return set_detail(e, if_no_operator, "INVALID OPERATOR : if()");
 }
 
-int exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
+IfResult exe_if(Engine& e, std::string_view left, std::string_view right, int op) {
     // The operands are compared as the texts they are shown as, so values equal
     // in the displayed digits are equal.
     double a = 0, b = 0;
-    if (failed(solv_calc_value(e, left, a))) return stmt_if_uncomputed;
-    if (failed(solv_calc_value(e, right, b))) return stmt_if_uncomputed;
-    return if_holds(op, a, b);
+    if (failed(solv_calc_value(e, left, a))) return if_uncomputed;
+    if (failed(solv_calc_value(e, right, b))) return if_uncomputed;
+    return if_holds(op, a, b) ? if_true : if_false;
 }
 
 // for -> "for(" initial ";" end ";" change ")"
-int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
-            std::string& change) {
+StmtCode anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
+                 std::string& change) {
     if (!keyword_starts_word(text, pos)) return anl_inside_word;
     const size_t close = matching_bracket(text, pos + 3);
     if (close == std::string::npos) return set_detail(e, for_unpaired, "UNPAIRED BRACKET");
@@ -125,7 +125,7 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
 
 namespace {
 
-int end_test(Engine& e, const ForLoop& loop) {
+IfResult end_test(Engine& e, const ForLoop& loop) {
     return loop.endless ? if_true : exe_if(e, loop.left, loop.right, loop.op);
 }
 
@@ -141,8 +141,8 @@ auto on_store(Engine& e, F&& f) {
 // variable had, after a whole pass that left it as the last change wrote it,
 // ends the loop; one that computes the same value (i = i) is the user's own
 // choice.
-int change_step(Engine& e, ForLoop& loop) {
-    if (loop.change.empty()) return 0;
+StmtCode change_step(Engine& e, ForLoop& loop) {
+    if (loop.change.empty()) return stmt_next;
     if (loop.change.find('=') == std::string::npos)
         return set_detail(e, for_bad_change, "INVALID CHANGE CONDITION");
     // Whether the variable's line is still the one the last change wrote
@@ -175,7 +175,7 @@ int change_step(Engine& e, ForLoop& loop) {
     if (stuck) {
         return set_detail(e, code_loop_stuck, "LOOP VARIABLE UNCHANGED : " + loop.var);
     }
-    return 0;
+    return stmt_next;
 }
 
 }  // namespace
@@ -190,8 +190,8 @@ const BodyStmts& for_body(const ForPlan& plan) {
     return plan.body;
 }
 
-int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
-            std::string_view body, std::shared_ptr<ForPlan>* keep) {
+StmtCode exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
+                 std::string_view body, std::shared_ptr<ForPlan>* keep) {
     if (!init.empty()) {
         if (init.find('=') == std::string_view::npos) {
             return set_detail(e, stmt_bad_for, "INVALID INITIAL CONDITION");
@@ -203,12 +203,12 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     loop.endless = end.empty();
     if (!loop.endless) {
         std::string cond(end);
-        if (anl_if(e, IfMode::condition_only, cond, 0, loop.left, loop.right, loop.op) < 0) {
+        if (failed(anl_if(e, IfMode::condition_only, cond, 0, loop.left, loop.right, loop.op))) {
             return set_detail(e, stmt_bad_for, "INVALID END CONDITION");
         }
     }
-    const int test = end_test(e, loop);
-    if (test < 0) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
+    const IfResult test = end_test(e, loop);
+    if (test == if_uncomputed) return set_detail(e, stmt_bad_for, "END CONDITION SET FAILURE");
     if (test != if_true) return stmt_next;
     loop.change = change;
     if (!keep) {
@@ -225,7 +225,7 @@ int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_
     return loop_on(e, loop, nullptr, &plan->compiled);
 }
 
-int for_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
+StmtCode for_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
     // The loop as exe_for made it when the statement ran.
     ForLoop loop;
     loop.endless = plan.for_end.empty();
@@ -241,9 +241,9 @@ int for_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
     return loop_on(e, loop, nullptr, &kept->compiled, &at.at);
 }
 
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
-            const LoopTakeover* start) {
-    int result = stmt_next;
+StmtCode loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
+                 const LoopTakeover* start) {
+    StmtCode result = stmt_next;
     CompiledLoop local;
     CompiledLoop& compiled = kept ? *kept : local;
     while (true) {
@@ -301,7 +301,7 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
             }
         }
         if (go.phase <= LoopTakeover::at_change) {
-            if ((result = change_step(e, loop)) != 0) {
+            if ((result = change_step(e, loop)) != stmt_next) {
                 if (result == code_loop_stuck)
                     return result;  // a loop around it sees stmt_for_failed
                 break;
@@ -310,13 +310,13 @@ int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* kept,
         if (end_test(e, loop) != if_true) break;  // a failing end test here simply ends the loop
     }
     if (result == stmt_interrupted) return stmt_interrupted;
-    if (result >= 0) return stmt_next;
+    if (ok(result)) return stmt_next;
     if (stmt_reported(result)) return result;
     return stmt_for_failed;
 }
 
 // stop -> "stop(" mode "," ["\"" message "\""] ")"
-int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
+StmtCode anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
     if (!keyword_starts_word(text, pos)) return anl_inside_word;
     const size_t close = matching_bracket(text, pos + 4);
     if (close == std::string::npos)
@@ -369,7 +369,7 @@ int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args) {
     return args.vars.empty() ? stop_plain : stop_with_values;
 }
 
-int exe_stop(Engine& e, const StopArgs& args) {
+StopResult exe_stop(Engine& e, const StopArgs& args) {
     std::string shown = args.texts[0];
     for (size_t k = 0; k < args.vars.size(); ++k) {
         if (failed(solv_calc(e, args.vars[k], calc_silent, e.calc.last_result)))
@@ -403,12 +403,12 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
     while (true) {
         // Each statement starts from depth 0.
         cut.paren = cut.brace = cut.blk = 0;
-        const int r = cut_stmt(e, cut);
+        const StmtCode r = cut_stmt(e, cut);
         if (r == cut_done) {
             out.stmts.push_back({piece, cut.blk, std::make_shared<StmtPlan>()});
             continue;
         }
-        if (r < cut_at_end) {
+        if (failed(r) && r != cut_at_end) {
             out.end = stmt_body_uncut;
         } else if (piece.find_first_not_of(" \t}") != std::string::npos && !holds_end_mark(piece)) {
             out.end = code_unterminated;  // a last piece without its ';'
@@ -417,12 +417,12 @@ BodyStmts cut_body(Engine& e, std::string_view body) {
     }
 }
 
-int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, size_t from) {
+StmtCode run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, size_t from) {
     size_t k = at ? at->s.frames[at->level].next : from;
     if (at && k >= body.stmts.size()) step_once(e);
     for (; k < body.stmts.size(); ++k) {
         BodyStmt& st = body.stmts[k];
-        int r = 0;
+        StmtCode r = stmt_next;
         if (at && at->s.frames[at->level].inside) {
             r = resume_level(e, at->s, at->level + 1);
         } else {
@@ -430,7 +430,7 @@ int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, s
             if (at) step_once(e);
         }
         at = nullptr;
-        if (r != 0) {
+        if (r != stmt_next) {
             stopped = k;
             return r;
         }

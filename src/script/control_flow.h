@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -22,35 +23,38 @@ inline constexpr int if_lt = 6;  // <
 
 // "goto name" at pos: blanks it and gives the target "name:". goto_parsed,
 // anl_inside_word, or goto_no_target (no blank after goto, or no name).
-inline constexpr int goto_parsed = 2;
-inline constexpr int goto_no_target = -2;
-int anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
+inline constexpr StmtCode goto_parsed{2};
+inline constexpr StmtCode goto_no_target{-2};
+StmtCode anl_goto(Engine& e, std::string& text, size_t pos, std::string& target);
 
 // Reads the expression data from the top for the statement that carries the
 // label target; rd_pos is set to where that statement starts. Returns the new
-// line_no, or label_not_found when no statement carries it. shown, when
+// line_no as its count, or label_not_found when no statement carries it. shown, when
 // given, gets every status text the search shows.
-inline constexpr int label_not_found = -1;
-int find_label(Engine& e, std::string_view target, std::vector<std::string>* shown = nullptr);
+inline constexpr StmtCode label_not_found{-1};
+StmtCode find_label(Engine& e, std::string_view target, std::vector<std::string>* shown = nullptr);
 
 // Splits a condition into operands and an operator code: in IfMode::in_statement
 // mode "if(" condition ")" at pos, blanked; in IfMode::condition_only mode text is
 // the condition alone. if_split, anl_inside_word, if_unpaired (no ")"),
 // stmt_bad_if for a missing operand, if_no_operator when no operator is found.
 enum class IfMode : int { in_statement, condition_only };
-inline constexpr int if_split = 2;
-inline constexpr int if_unpaired = -2;
-inline constexpr int if_no_operator = -30;
-int anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
-           std::string& right, int& op);
+inline constexpr StmtCode if_split{2};
+inline constexpr StmtCode if_unpaired{-2};
+inline constexpr StmtCode if_no_operator{-30};
+StmtCode anl_if(Engine& e, IfMode mode, std::string& text, size_t pos, std::string& left,
+                std::string& right, int& op);
 
-// Compares the two operands as their formatted results: if_true, if_false,
-// stmt_if_uncomputed when an operand cannot be computed.
-inline constexpr int if_false = 0;
-inline constexpr int if_true = 1;
-int exe_if(Engine& e, std::string_view left, std::string_view right, int op);
-// The comparison of exe_if on the two values: if_true or if_false.
-inline int if_holds(int op, double a, double b) {
+// What a condition gives: it holds or not, or an operand cannot be computed.
+// An answer, no code: the statement that asked turns if_uncomputed into its
+// own failure.
+enum class IfResult : int { if_false, if_true, if_uncomputed };
+using enum IfResult;
+
+// Compares the two operands as their formatted results.
+IfResult exe_if(Engine& e, std::string_view left, std::string_view right, int op);
+// The comparison of exe_if on the two values.
+inline bool if_holds(int op, double a, double b) {
     const long double d = static_cast<long double>(a) - static_cast<long double>(b);
     switch (op) {
         case if_eq:
@@ -66,7 +70,7 @@ inline int if_holds(int op, double a, double b) {
         case if_lt:
             return d < 0;
         default:
-            return if_false;
+            return false;
     }
 }
 
@@ -76,15 +80,15 @@ bool assign(Engine& e, std::string_view text);
 
 // "for(" initial ";" end ";" change ")" at pos, blanked. for_parsed,
 // anl_inside_word, or the failure.
-inline constexpr int for_parsed = 1;
-inline constexpr int for_unpaired = -2;    // no ")"
-inline constexpr int for_no_initial = -3;  // no ';' after the initial condition
-inline constexpr int for_no_end = -4;      // no ';' after the end condition
+inline constexpr StmtCode for_parsed{1};
+inline constexpr StmtCode for_unpaired{-2};    // no ")"
+inline constexpr StmtCode for_no_initial{-3};  // no ';' after the initial condition
+inline constexpr StmtCode for_no_end{-4};      // no ';' after the end condition
 // The change condition is no assignment or cannot be computed: the loop ends
 // with stmt_for_failed.
-inline constexpr int for_bad_change = -2;
-int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
-            std::string& change);
+inline constexpr StmtCode for_bad_change{-2};
+StmtCode anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::string& end,
+                 std::string& change);
 
 // Runs a for() loop over body (statements ended by ';'). 0, stmt_interrupted,
 // stmt_bad_for the first conditions failed, stmt_for_failed the loop failed,
@@ -93,8 +97,8 @@ int anl_for(Engine& e, std::string& text, size_t pos, std::string& init, std::st
 // analyses and the compiled form of the loop from one run of the statement to
 // the next (a loop inside a loop), for the same texts.
 struct ForPlan;
-int exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
-            std::string_view body, std::shared_ptr<ForPlan>* keep = nullptr);
+StmtCode exe_for(Engine& e, std::string_view init, std::string_view end, std::string_view change,
+                 std::string_view body, std::shared_ptr<ForPlan>* keep = nullptr);
 
 // A stop() message cut at its placeholders: texts[0] vars[0] texts[1] ...
 struct StopArgs {
@@ -106,21 +110,23 @@ struct StopArgs {
 // "stop(" mode ", \"message\")" at pos, blanked. stop_with_values,
 // stop_plain, anl_inside_word, or stop_bad_args (no ")", no ',', a message or
 // placeholder not closed).
-inline constexpr int stop_plain = 0;        // a message without placeholders, or none
-inline constexpr int stop_with_values = 1;  // placeholders to compute
-inline constexpr int stop_bad_args = -2;
-int anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
+inline constexpr StmtCode stop_plain{0};        // a message without placeholders, or none
+inline constexpr StmtCode stop_with_values{1};  // placeholders to compute
+inline constexpr StmtCode stop_bad_args{-2};
+StmtCode anl_stop(Engine& e, std::string& text, size_t pos, StopArgs& args);
 
 // The modes of stop(): the box ends the run, the run goes on after it, or
 // the box asks whether to end it. Other modes go on without a box.
 enum class StopMode : long { end, go_on, ask };
 
-// Shows the stop() box for its mode: stop_end ends the run, stop_go_on goes
-// on, stop_uncomputed when a placeholder could not be computed.
-inline constexpr int stop_go_on = 0;
-inline constexpr int stop_end = 1;
-inline constexpr int stop_uncomputed = -1;
-int exe_stop(Engine& e, const StopArgs& args);
+// What stop() asks of the run after its box: to go on or to end; or a
+// placeholder could not be computed. An answer, no code: the statement turns
+// it into its result.
+enum class StopResult : int { stop_go_on, stop_end, stop_uncomputed };
+using enum StopResult;
+
+// Shows the stop() box for its mode.
+StopResult exe_stop(Engine& e, const StopArgs& args);
 
 // The statements of a body cut once, so a loop does not cut it again on every
 // pass; end is 0, stmt_body_uncut when the text after the last statement
@@ -133,7 +139,7 @@ struct BodyStmt {
 };
 struct BodyStmts {
     std::vector<BodyStmt> stmts;
-    int end = 0;
+    StmtCode end{};
 };
 BodyStmts cut_body(Engine& e, std::string_view body);
 
@@ -167,16 +173,17 @@ struct ResumeAt {
 class CompiledLoop;
 struct LoopTakeover;
 struct NestedTakeover;
-int loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* compiled = nullptr,
-            const LoopTakeover* start = nullptr);
+StmtCode loop_on(Engine& e, ForLoop& loop, const ResumeAt* at, CompiledLoop* compiled = nullptr,
+                 const LoopTakeover* start = nullptr);
 
 // The loop of a for() statement already run with its plan, going on where
 // the compiled passes of the loop around it left it; result as exe_for.
-int for_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
+StmtCode for_on(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
 
 // Runs the statements of body in order, from statement `from` or with at from
 // where a paused run left it; the first non-zero result ends it. stopped is
 // the index of the statement that ended it (the size at the end of the body).
-int run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped, size_t from = 0);
+StmtCode run_stmts(Engine& e, BodyStmts& body, const ResumeAt* at, size_t& stopped,
+                   size_t from = 0);
 
 }  // namespace qv

@@ -52,7 +52,7 @@ inline int holds(int op, double a, double b) {
         case if_lt:
             return a < b;
         default:
-            return if_false;
+            return false;
     }
 }
 
@@ -74,6 +74,30 @@ bool plain_side(const std::string& text) {
     return !text.empty() && text.find('=') == std::string::npos;
 }
 
+// Which of a plan's names it reads as parameters: a link's text (s+a[i] of
+// s+a[i]+b[i]) is the text of a row whose value it takes. Every name, for a
+// plan without a flat form.
+std::vector<bool> names_read(const CalcPlan& plan) {
+    const size_t n = plan.names().size();
+    std::vector<CalcPlan::HeldRead> each(n);
+    for (size_t k = 0; k < n; ++k)
+        each[k].slot = static_cast<int>(k);
+    FlatPlan flat;
+    if (!plan.flatten(each, flat)) return std::vector<bool>(n, true);
+    std::vector<bool> read(n, false);
+    auto see = [&](const FlatPlan::Source& src) {
+        if (src.kind == FlatPlan::Source::held) read[static_cast<size_t>(src.index)] = true;
+    };
+    for (const FlatPlan::Step& step : flat.steps) {
+        for (int i = 0; step.op == 'f' && i < step.count; ++i)
+            see(step.args[i]);
+        if (step.op == 'f') continue;
+        see(step.a);
+        if (!step.single) see(step.b);
+    }
+    return read;
+}
+
 }  // namespace
 
 int CompiledLoop::slot_of(const std::string& name) {
@@ -84,169 +108,6 @@ int CompiledLoop::slot_of(const std::string& name) {
         slots_.push_back(std::move(s));
     }
     return it->second;
-}
-
-// A name written with one index expression at its end (a[i], -a[2*i+1]);
-// never for others (a[b[i]], m[i][j]), nor for a stored name with a sign.
-CompiledLoop::Made CompiledLoop::index_ref(Engine& e, const std::string& text, bool output,
-                                           size_t& ref) {
-    const size_t open = text.find('[');
-    if (open == std::string::npos || open == 0 || text.back() != ']') return Made::never;
-    const std::string index = text.substr(open + 1, text.size() - open - 2);
-    if (index.empty() || index.find_first_of("[]") != std::string::npos ||
-        index.find('=') != std::string::npos)
-        return Made::never;
-    std::string base = text.substr(0, open);
-    if (base[0] == '-') {
-        if (output) return Made::never;
-        base.erase(0, 1);
-    }
-    // The names an element index makes are base[k] (ElementName).
-    if (base.empty() || base[0] == '-' || base.find_first_of("] \t") != std::string::npos)
-        return Made::never;
-    auto r = std::make_unique<IndexRef>();
-    r->text = text;
-    r->array = arrays_.array_of(base);
-    r->output = output;
-    r->index_text = index;
-    if (output) arrays_.stored_into(r->array);
-    const Made m = compile_calc(e, index, false, r->index);
-    if (m != Made::yes) return m;
-    ref = refs_.size();
-    refs_.push_back(std::move(r));
-    calcs_.push_back(&refs_.back()->index);
-    return Made::yes;
-}
-
-// The integer an index value names, as calc_para writes it (index_text), and
-// the length of its text; false where calc_para fails, or for an integer of
-// more than 18 digits (left to the statement path).
-bool CompiledLoop::element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len) {
-    // An integer of up to five digits is written as itself at any digit count.
-    if (std::fabs(v) < 1e5 && static_cast<double>(static_cast<int64_t>(v)) == v) {
-        k = static_cast<int64_t>(v);  // -0 is 0
-        const int64_t m = k < 0 ? -k : k;
-        len = 1 + (k < 0) + (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
-        return static_cast<int>(text_size + len + 3) < e.settings.pn_buf;
-    }
-    if (index_text(e, v, index_digits, text_size, index_text_) < 0) return false;
-    len = index_text_.size();
-    const bool minus = index_text_[0] == '-';
-    if (len - minus > 18) return false;
-    k = 0;
-    for (size_t i = minus; i < len; ++i)
-        k = k * 10 + (index_text_[i] - '0');
-    if (minus) k = -k;
-    return true;
-}
-
-// An element first met in this run, read as entering reads the names; false
-// where the batch store would need a line it has no room for (the statement
-// path reports its size limit).
-const ElementAhead& CompiledLoop::ahead_of(Engine& e, uint32_t array, int64_t k) {
-    HeldArrays::Ahead& a = arrays_.ahead(array);
-    if (!a.has(k)) {
-        // A block of them where the loop goes on from the last block, rising
-        // or falling; one at a time elsewhere.
-        const int64_t size = static_cast<int64_t>(a.found.size());
-        int64_t from = k;
-        size_t n = 1;
-        if (size > 0 && k == a.low + size) {
-            n = ahead_block;
-        } else if (size > 0 && k == a.low - 1) {
-            n = ahead_block;
-            from = k - static_cast<int64_t>(ahead_block - 1);
-        }
-        a.found.resize(n);
-        a.low = from;
-        a.layout = read_elements_ahead(e, arrays_.base(array), from, n, a.found.data());
-    }
-    return a.found[static_cast<size_t>(k - a.low)];
-}
-
-bool CompiledLoop::new_element(Engine& e, const IndexRef& r, int64_t k, int& slot) {
-    double v = 0.0;
-    int cls = 0;
-    bool has_line = false;
-    ParamSlot where;
-    std::string line;
-    const bool keep_line = arrays_.is_stored(r.array);
-    bool ok = false;
-    // A value noted with its line, or no line, is known from reading ahead;
-    // the others (and the text of a line the loop may write over) are read
-    // one by one.
-    const ElementAhead& f = ahead_of(e, r.array, k);
-    if (f.line < 0 || (f.noted && !keep_line)) {
-        has_line = f.line >= 0;
-        v = f.value;
-        ok = f.noted;
-        where = {arrays_.ahead(r.array).layout, f.line};
-    } else {
-        ok = element_number(e, arrays_.base(r.array), k, v, cls, where, has_line,
-                            keep_line ? &line : nullptr) &&
-             (cls == num_integer || cls == num_real);
-    }
-    if (batch_ && !has_line) {
-        if (!r.output || static_cast<int>(e.batch->size() + appends_) >= e.settings.pbf_siz)
-            return false;
-        ++appends_;
-    }
-    const size_t n = arrays_.size();
-    HeldArrays::Element& el = arrays_.add(r.array, k);
-    // A line read under another layout is looked up again when it is written.
-    el.line = has_line && where.layout == layout_ ? where.index : -1;
-    el.state = has_line ? HeldArrays::Element::as_read : HeldArrays::Element::none;
-    el.value = v;
-    el.valid = ok;
-    if (keep_line && has_line) arrays_.keep_read_line(n, std::move(line));
-    slot = static_cast<int>(compiled_slots_ + n);
-    return true;
-}
-
-// The element an index ref stands for now, as calc_para names it: the index
-// computed, written as an integer at index_digits digits. An element of an
-// array the loop never stores into is read from the store into held_[read]
-// instead (slot stays -1) until the loop comes back to an index: a sweep
-// that reads each element once holds nothing for them.
-bool CompiledLoop::resolve(Engine& e, IndexRef& r, int& slot, int read) {
-    double v = 0.0;
-    if (r.bare >= 0) {
-        const HeldValue& h = held_[static_cast<size_t>(r.bare)];
-        if (!h.valid) return false;  // the plan gives up on it
-        v = h.value;
-    } else if (!calc(e, r.index, v)) {
-        return false;
-    }
-    int64_t k = 0;
-    size_t len = 0;
-    if (!element_index(e, v, r.text.size(), k, len)) return false;
-    // The name base[k] within pn_buf.
-    if (static_cast<int>(arrays_.base(r.array).size() + len + 2) >= e.settings.pn_buf) return false;
-    if (read >= 0 && arrays_.find(r.array, k) < 0) {
-        // A loop that came back to an element holds them from then on.
-        if (!arrays_.read_directly(r.array, k)) return new_element(e, r, k, slot);
-        const ElementAhead& f = ahead_of(e, r.array, k);
-        // The batch store's lines of names read are the statement path's to make.
-        if (batch_ && f.line < 0) return false;
-        if (f.line < 0 || f.noted) {
-            held_[static_cast<size_t>(read)] = {f.value, f.noted};
-            return true;
-        }
-        int cls = 0;
-        bool has_line = false;
-        ParamSlot where;
-        const bool ok =
-            element_number(e, arrays_.base(r.array), k, v, cls, where, has_line, nullptr) &&
-            (cls == num_integer || cls == num_real);
-        held_[static_cast<size_t>(read)] = {v, ok};
-        return true;
-    }
-    const int n = arrays_.find(r.array, k);
-    if (n >= 0) {
-        slot = static_cast<int>(compiled_slots_) + n;
-        return true;
-    }
-    return new_element(e, r, k, slot);
 }
 
 CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text, bool output,
@@ -271,7 +132,7 @@ CompiledLoop::Made CompiledLoop::compile_calc(Engine& e, const std::string& text
 
 CompiledLoop::Made CompiledLoop::compile_stmts(Engine& e, const BodyStmts& body,
                                                std::vector<Stmt>& out, bool in_block) {
-    if (body.end != 0) return Made::never;
+    if (body.end != stmt_next) return Made::never;
     for (const BodyStmt& b : body.stmts) {
         const StmtPlan* p = b.plan.get();
         if (!p || !p->ready) return Made::not_yet;
@@ -374,12 +235,14 @@ CompiledLoop::Made CompiledLoop::compile_loop(Engine& e, const StmtPlan& p, Stmt
         if (p.for_init.find('=') == std::string::npos) return Made::never;
         n->has_init = true;
         if ((m = compile_calc(e, p.for_init, true, n->init)) != Made::yes) return m;
+        // The initial value is stored and taken back as a name's.
+        if (n->init.out_ref >= 0) return Made::never;
     }
     n->endless = p.for_end.empty();
     if (!n->endless) {
         // (The statement has split it before: its plan is made after that.)
         std::string cond = p.for_end;
-        if (anl_if(e, IfMode::condition_only, cond, 0, n->left, n->right, n->end.op) < 0 ||
+        if (failed(anl_if(e, IfMode::condition_only, cond, 0, n->left, n->right, n->end.op)) ||
             !plain_side(n->left) || !plain_side(n->right))
             return Made::never;
         if ((m = compile_calc(e, n->left, false, n->end.left)) != Made::yes) return m;
@@ -403,9 +266,9 @@ CompiledLoop::Made CompiledLoop::compile_loop(Engine& e, const StmtPlan& p, Stmt
 CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stmt& s) {
     if (!p.sigma_loop) return Made::not_yet;
     const SigmaArgs& a = p.sigma;
-    const int cls = numdchk(a.name);
-    if (a.name.empty() || a.name.find_first_of("[-") != std::string::npos || cls == num_integer ||
-        cls == num_real || static_cast<int>(a.name.size()) >= e.settings.pn_buf ||
+    const NumClass cls = numdchk(a.name);
+    if (a.name.empty() || a.name[0] == '-' || cls == num_integer || cls == num_real ||
+        static_cast<int>(a.name.size()) >= e.settings.pn_buf ||
         a.init.find('=') == std::string::npos)
         return Made::never;
     const ForLoop& l = sigma_loop(*p.sigma_loop);
@@ -414,6 +277,7 @@ CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stm
     n->has_init = n->has_change = true;
     Made m = compile_calc(e, a.init, true, n->init);
     if (m != Made::yes) return m;
+    if (n->init.out_ref >= 0) return Made::never;  // stored as a name's
     n->endless = l.endless;
     if (!n->endless) {
         if (!plain_side(l.left) || !plain_side(l.right)) return Made::never;
@@ -428,7 +292,13 @@ CompiledLoop::Made CompiledLoop::compile_sigma(Engine& e, const StmtPlan& p, Stm
     if (s.block.size() != 1 ||
         (s.block[0].kind != Stmt::assign && s.block[0].kind != Stmt::cond_assign))
         return Made::never;
-    n->out = slot_of(a.name);
+    if (a.name.find('[') != std::string::npos) {
+        size_t ref = 0;
+        if ((m = index_ref(e, a.name, true, ref)) != Made::yes) return m;
+        n->out_ref = static_cast<int>(ref);
+    } else {
+        n->out = slot_of(a.name);
+    }
     s.nested = std::move(n);
     return Made::yes;
 }
@@ -513,9 +383,15 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
         c->reads.clear();
         c->indexed.clear();
         const std::vector<std::string> names = c->plan->names();
-        for (const std::string& n : names) {
+        const std::vector<bool> read = names_read(*c->plan);
+        for (size_t k = 0; k < names.size(); ++k) {
+            const std::string& n = names[k];
             CalcPlan::HeldRead r;
             if (n.find('[') != std::string::npos) {
+                if (!read[k]) {
+                    c->reads.push_back(r);  // a link's text: no slot
+                    continue;
+                }
                 size_t ref = 0;
                 const Made m = index_ref(e, n, false, ref);
                 if (m != Made::yes) return m;
@@ -529,7 +405,7 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             } else if (!n.empty()) {
                 const bool minus = n[0] == '-';
                 const std::string key = minus ? n.substr(1) : n;
-                const int cls = numdchk(key);
+                const NumClass cls = numdchk(key);
                 if (!key.empty() && cls != num_integer && cls != num_real) {
                     r.slot = slot_of(key);
                     r.minus = minus;
@@ -537,24 +413,28 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             }
             c->reads.push_back(r);
         }
-        // The text path leaves the counts of the last index it computed: with
-        // one indexed name that is its index.
-        if (c->indexed.size() > 1) return Made::never;
         // Indexed reads are fixed slots the bound element is copied into, so
         // their plan flattens too.
         c->has_flat = c->plan->flatten(c->reads, c->flat);
         if (c->has_flat) c->code.build(c->flat);
+        // The text path leaves the counts of the last index it computed: that
+        // of the indexed name it reads last, in the order of the flat steps.
+        if (c->indexed.size() > 1 && !c->has_flat) return Made::never;
+        c->last_ref = c->indexed.empty() ? -1 : static_cast<int>(c->indexed.back().second);
+        if (c->indexed.size() > 1) c->last_ref = last_indexed_read(*c);
         c->simple = c->has_flat && c->out_ref < 0 && c->indexed.empty();
         c->rounds_14 = c->simple && c->code.result_rounded();
     }
     // An index that is one name (a[i]) is that name's held value as it
     // stands, which its plan would give.
     for (auto& r : refs_) {
-        const Calc& c = r->index;
-        const std::vector<std::string>& names = c.plan->names();
-        if (c.indexed.empty() && c.reads.size() == 1 && names.size() == 1 &&
-            names[0] == r->index_text && c.reads[0].slot >= 0 && !c.reads[0].minus)
-            r->bare = c.reads[0].slot;
+        for (IndexGroup& g : r->groups) {
+            const Calc& c = g.index;
+            const std::vector<std::string>& names = c.plan->names();
+            if (c.indexed.empty() && c.reads.size() == 1 && names.size() == 1 &&
+                names[0] == g.text && c.reads[0].slot >= 0 && !c.reads[0].minus)
+                g.bare = c.reads[0].slot;
+        }
     }
     auto lone = [](Cond& c) {
         auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
@@ -620,7 +500,7 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         double v = 0.0;
-        int cls = 0;
+        NumClass cls = num_other;
         // (An element's stand-in has no name.)
         const bool ok = !s.name.empty() && pv_number(e, s.name, v, cls, &s.where) &&
                         (cls == num_integer || cls == num_real);
@@ -789,18 +669,6 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     }
 }
 
-// The passes' calculations: a flat plan without indexed names runs its code
-// alone, inline.
-[[gnu::always_inline]] inline bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
-    if (!c.simple) return calc_bound(e, c, v);
-    if (!c.code.run(e, held_.data(), v)) return false;
-    // A value that rounds past the largest double is refused by the statement path.
-    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
-    last_calc_ = &c;
-    last_value_ = v;
-    return true;
-}
-
 // calc of a simple lone operand, and its value as its line reads back: most
 // are integers (a counter, a bound), so only an integer's case is inline.
 [[gnu::always_inline]] inline bool CompiledLoop::lone_value(const Calc& c, double& v) {
@@ -830,23 +698,6 @@ void CompiledLoop::show_calc(Engine& e) {
     last_calc_ = nullptr;
 }
 
-// The indexed names first, as the statement path resolves them (the output's
-// too) before it computes.
-bool CompiledLoop::bind_elements(Engine& e, Calc& c) {
-    if (c.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(c.out_ref)], c.out, -1))
-        return false;
-    for (const auto& [at, ref] : c.indexed) {
-        const int read = c.reads[at].slot;
-        int slot = -1;
-        if (!resolve(e, *refs_[ref], slot, read)) return false;
-        if (slot >= 0) {
-            const HeldArrays::Element& el = arrays_[static_cast<size_t>(slot) - compiled_slots_];
-            held_[static_cast<size_t>(read)] = {el.value, el.valid};
-        }
-    }
-    return true;
-}
-
 bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     show_calc(e);
     if ((c.out_ref >= 0 || !c.indexed.empty()) && !bind_elements(e, c)) return false;
@@ -856,12 +707,14 @@ bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
     e.calc.row_count = c.rows;
     e.calc.name_count = c.names;
-    if (!c.indexed.empty()) {
-        const Calc& index = refs_[c.indexed.back().second]->index;
+    if (c.last_ref >= 0) {
+        const Calc& index = refs_[static_cast<size_t>(c.last_ref)]->groups.back().index;
         e.calc.row_count = index.rows;
         e.calc.name_count = index.names;
     }
     e.calc.last_value = v;
+    // (An index computed above is no longer the last calculation.)
+    last_calc_ = nullptr;
     return true;
 }
 
@@ -870,18 +723,6 @@ inline void CompiledLoop::store(int slot, double raw, double held) {
     held_[i] = {held, true};
     slots_[i].raw = raw;
     slots_[i].dirty = true;
-}
-
-void CompiledLoop::store_element(int slot, double raw, double held) {
-    const size_t n = static_cast<size_t>(slot) - compiled_slots_;
-    HeldArrays::Element& el = arrays_[n];
-    el.value = held;
-    el.valid = true;
-    el.raw = raw;
-    if (!el.dirty) {
-        el.dirty = true;
-        dirty_.push_back(static_cast<uint32_t>(n));
-    }
 }
 
 [[gnu::noinline]] int CompiledLoop::test(Engine& e, Cond& c) {
@@ -976,7 +817,7 @@ CompiledLoop::Done CompiledLoop::write(Engine& e, Stmt& s) {
         written_values_[i] = v == 0.0 ? 0.0 : rounded(v);
     }
     show_head(e, s.head);
-    if (write_computed(e, args, written_values_, file) < 0) {
+    if (failed(write_computed(e, args, written_values_, file))) {
         failed_ = stmt_write_failed;
         return Done::failed;
     }
@@ -1009,6 +850,10 @@ CompiledLoop::Done CompiledLoop::nested_takeover(Engine& e, const Nested& n, Loo
 // its text cannot hold is the statement path's to report.
 CompiledLoop::Done CompiledLoop::exec_sigma(Engine& e, Stmt& s) {
     Nested& n = *s.nested;
+    // An indexed name is resolved before anything runs, and the sum goes
+    // there whatever its index does meanwhile.
+    if (n.out_ref >= 0 && !resolve(e, *refs_[static_cast<size_t>(n.out_ref)], n.out, -1))
+        return Done::take_stmt;
     double v = 0.0;
     if (!calc(e, n.init, v)) return Done::take_stmt;
     show_head(e, s.head);
@@ -1044,7 +889,10 @@ CompiledLoop::Done CompiledLoop::exec_sigma(Engine& e, Stmt& s) {
     show_calc(e);
     e.calc.last_value = sum;
     show_result(e, sum);
-    store(n.out, sum, rounded(sum));
+    if (n.out_ref >= 0)
+        store_element(n.out, sum, rounded(sum));
+    else
+        store(n.out, sum, rounded(sum));
     return Done::ok;
 }
 
@@ -1095,7 +943,7 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
                     return nested_takeover(e, n, {LoopTakeover::failed, j, 0, failed_});
                 case Done::take_loop:
                     return nested_takeover(
-                        e, n, {LoopTakeover::in_loop, j, 0, 0, std::move(nested_out_)});
+                        e, n, {LoopTakeover::in_loop, j, 0, StmtCode{}, std::move(nested_out_)});
                 case Done::ran:
                     return nested_takeover(e, n, {LoopTakeover::ran, j, 0, ran_code_});
                 case Done::ran_in_block:
@@ -1206,7 +1054,7 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
 LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
     frames_ = suspended_frames(e);
     moved_ = false;
-    if (!enter(e, loop)) return {LoopTakeover::pass_start, 0, 0, 0, nullptr, frames_};
+    if (!enter(e, loop)) return {LoopTakeover::pass_start, 0, 0, StmtCode{}, nullptr, frames_};
     LoopTakeover out;
     for (;;) {
         if (stop_asked(e)) break;
@@ -1218,7 +1066,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 if (foreign_) break;
             }
         }
-        if (arrays_.size() >= element_limit) [[unlikely]] {
+        if (arrays_.size() >= element_limit || arrays_.rows_made() >= row_limit) [[unlikely]] {
             // Past this many, the elements are written and read afresh.
             publish(e);
             if (foreign_) break;
@@ -1250,7 +1098,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             break;
         }
         if (d == Done::take_loop) {
-            out = {LoopTakeover::in_loop, k, 0, 0, std::move(nested_out_)};
+            out = {LoopTakeover::in_loop, k, 0, StmtCode{}, std::move(nested_out_)};
             break;
         }
         if (d == Done::ran) {

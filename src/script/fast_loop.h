@@ -2,6 +2,7 @@
 // A for() loop compiled over held values: whole passes without the statement path.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/engine.h"
 #include "core/exact_round.h"
 #include "core/flat_code.h"
+#include "core/result_codes.h"
 #include "script/control_flow.h"
 #include "script/held_array.h"
 #include "script/loop_path_step.h"
@@ -42,7 +44,7 @@ struct LoopTakeover {
     Phase phase = pass_start;
     size_t next = 0;
     size_t inner = 0;
-    int code = 0;
+    StmtCode code{};
     std::shared_ptr<NestedTakeover> nested{};
     size_t frames = 0;  // the pause frames there were before the passes began
     // A loop made by a goto: a statement run on the statement path moved the
@@ -114,17 +116,26 @@ class CompiledLoop {
         // is copied there on every run. An indexed output name's ref, or -1.
         std::vector<std::pair<size_t, size_t>> indexed;
         int out_ref = -1;
+        // The ref of the indexed name the statement path reads last: its
+        // last index is the calculation whose counts the statement leaves.
+        int last_ref = -1;
     };
-    // A name written with an index expression (a[i+1]): its array (the text
-    // before '[' without a sign) and the index as a plan; the element it
-    // stands for is found by the index's integer on every run.
+    // One index expression of a name: its plan, and its text as calc_para
+    // computes it.
+    struct IndexGroup {
+        Calc index;
+        std::string text;
+        int bare = -1;  // an index that is one name: its slot, read without the plan
+    };
+    // A name written with index expressions (a[i+1], m[i][j]): its array (the
+    // text before '[' without a sign) and each index as a plan; the element
+    // it stands for is found by the indices' integers on every run, the ones
+    // before the last naming a row (m[2] of m[2][j]) that is an array itself.
     struct IndexRef {
         std::string text;  // as written
         uint32_t array = 0;
         bool output = false;
-        Calc index;
-        std::string index_text;
-        int bare = -1;  // an index that is one name: its slot, read without the plan
+        std::vector<IndexGroup> groups;  // never resized once made: calcs_ points into it
     };
     struct Cond {
         Calc left, right;
@@ -137,6 +148,7 @@ class CompiledLoop {
         bool has_init = false, has_change = false, endless = false;
         bool sigma = false;  // sigma(): its one body statement is the summand
         int out = -1;        // sigma(): the slot of the name the sum is assigned to
+        int out_ref = -1;    // sigma(): the ref of an indexed name it is assigned to, or -1
         Calc init, change;
         Cond end;
         std::string left, right;
@@ -195,8 +207,9 @@ class CompiledLoop {
     int slot_of(const std::string& name);
     Made index_ref(Engine& e, const std::string& text, bool output, size_t& ref);
     bool resolve(Engine& e, IndexRef& r, int& slot, int read);
+    static int last_indexed_read(const Calc& c);
     bool element_index(Engine& e, double v, size_t text_size, int64_t& k, size_t& len);
-    bool new_element(Engine& e, const IndexRef& r, int64_t k, int& slot);
+    bool new_element(Engine& e, uint32_t array, bool output, int64_t k, int& slot);
     const ElementAhead& ahead_of(Engine& e, uint32_t array, int64_t k);
     static constexpr size_t ahead_block = 256;  // elements read ahead under one lock
     bool enter(Engine& e, ForLoop& loop);
@@ -205,6 +218,7 @@ class CompiledLoop {
     void show_pending(Engine& e);  // the texts of the two boxes held back
     void drop_elements();
     static constexpr size_t element_limit = size_t{1} << 18;  // elements held at most
+    static constexpr size_t row_limit = size_t{1} << 12;      // rows held at most
 
     bool calc(Engine& e, Calc& c, double& v);
     bool calc_bound(Engine& e, Calc& c, double& v);
@@ -314,9 +328,9 @@ class CompiledLoop {
     std::vector<uint64_t> room_looked_;  // the batch kind_room_ is of
     const std::string* end_head_ = nullptr;
     const std::string* then_head_ = nullptr;
-    int failed_ = 0;     // the code of the statement that failed (Done::failed)
-    int ran_code_ = 0;   // the result of a statement run on the statement path (Done::ran)
-    size_t frames_ = 0;  // the pause frames there were when the passes began
+    StmtCode failed_{};    // the code of the statement that failed (Done::failed)
+    StmtCode ran_code_{};  // the result of a statement run on the statement path (Done::ran)
+    size_t frames_ = 0;    // the pause frames there were when the passes began
     const std::vector<PathPlace>* places_ = nullptr;
     bool moved_ = false;  // the last statement run on the statement path moved the read position
     std::vector<int> loop_vars_;       // the slots of the variables of every loop level
@@ -326,5 +340,17 @@ class CompiledLoop {
     const Calc* last_calc_ = nullptr;             // the last simple calculation, not yet in e.calc
     double last_value_ = 0.0;
 };
+
+// The passes' calculations: a flat plan without indexed names runs its code
+// alone, inline.
+[[gnu::always_inline]] inline bool CompiledLoop::calc(Engine& e, Calc& c, double& v) {
+    if (!c.simple) return calc_bound(e, c, v);
+    if (!c.code.run(e, held_.data(), v)) return false;
+    // A value that rounds past the largest double is refused by the statement path.
+    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    last_calc_ = &c;
+    last_value_ = v;
+    return true;
+}
 
 }  // namespace qv

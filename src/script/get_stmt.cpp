@@ -52,7 +52,7 @@ class ForHeaderScan {
 
 }  // namespace
 
-int cut_stmt(Engine&, StmtCut& cut) {
+StmtCode cut_stmt(Engine&, StmtCut& cut) {
     const std::string_view src = cut.src;
     size_t& idx = cut.idx;
     std::string& out = cut.out;
@@ -153,8 +153,8 @@ constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag,
-             std::vector<std::string>* shown) {
+StmtCode get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag,
+                  std::vector<std::string>* shown) {
     e.host.set_status_text(" ");
     if (shown) shown->emplace_back(" ");
     blk_flag = 0;
@@ -202,7 +202,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
 
         cut.src = line;
         cut.idx = 0;
-        const int r = cut_stmt(e, cut);
+        const StmtCode r = cut_stmt(e, cut);
         blk_flag = cut.blk;
         switch (r) {
             case cut_at_end:
@@ -225,7 +225,7 @@ int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_f
         acc_units += piece_units;
         if (r == cut_done) {
             stmt_buf = acc;
-            return static_cast<int>(acc.size());
+            return StmtCode{static_cast<int>(acc.size())};
         }
     }
 }

@@ -7,20 +7,21 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
 // Results of cut_stmt.
-inline constexpr int cut_done = 1;               // a statement was completed
-inline constexpr int cut_ran_out = 0;            // the source ended first (or was empty)
-inline constexpr int cut_at_end = -1;            // the index was already at or past the end
-inline constexpr int cut_brace_in_bracket = -2;  // '{' or '}' inside parentheses
-inline constexpr int cut_overflow = -3;          // the output would pass its size
-inline constexpr int cut_semicolon = -4;         // ';' inside parentheses outside a for() header
+inline constexpr StmtCode cut_done{1};               // a statement was completed
+inline constexpr StmtCode cut_ran_out{0};            // the source ended first (or was empty)
+inline constexpr StmtCode cut_at_end{-1};            // the index was already at or past the end
+inline constexpr StmtCode cut_brace_in_bracket{-2};  // '{' or '}' inside parentheses
+inline constexpr StmtCode cut_overflow{-3};          // the output would pass its size
+inline constexpr StmtCode cut_semicolon{-4};  // ';' inside parentheses outside a for() header
 
 // The data or a block body ends inside a statement: no ';' after its text, or
 // a block never closed. Skipping it would end the run as if all had run.
-inline constexpr int code_unterminated = -24;
+inline constexpr StmtCode code_unterminated{-24};
 inline constexpr const char* stmt_message_unterminated = "文が ; または } で終わっていません";
 
 // Which ';' ends what cut_stmt copies.
@@ -43,23 +44,24 @@ struct StmtCut {
 
 // Copies one statement of cut.src, from cut.idx on, into cut.out (without its
 // terminating ';' or '}'). Returns one of the cut_ results.
-int cut_stmt(Engine& e, StmtCut& cut);
+StmtCode cut_stmt(Engine& e, StmtCut& cut);
 
 // Results of get_stmt besides a statement's length and code_unterminated.
-inline constexpr int get_end_of_data = -1;
-inline constexpr int get_unreadable = -2;  // a line or statement too long, or unreadable (reported)
-inline constexpr int get_unpaired = -20;   // unpaired brackets (reported)
+inline constexpr StmtCode get_end_of_data{-1};
+// A line or statement too long, or unreadable (reported).
+inline constexpr StmtCode get_unreadable{-2};
+inline constexpr StmtCode get_unpaired{-20};  // unpaired brackets (reported)
 
 // Reads the next statement of e.run.seq_text from rd_pos into stmt_buf, line
 // by line (each line counted in line_no and shown in the status bar; "#"
 // starts a comment; quoted strings are opaque; LF, CR LF or a lone CR end a
 // line; a UTF-8 byte-order mark at the start is skipped). Returns its length
-// (0 for an empty statement), get_end_of_data (run_mode, line_no and rd_pos
+// as its count (0 for an empty statement), get_end_of_data (run_mode, line_no and rd_pos
 // become 0), get_unreadable for a line or statement longer than size or
 // unreadable, get_unpaired for unpaired brackets, code_unterminated (reported)
 // when the data ends inside a statement. shown, when given, gets every status
 // text it shows, in order.
-int get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag,
-             std::vector<std::string>* shown = nullptr);
+StmtCode get_stmt(Engine& e, int& rd_pos, std::string& stmt_buf, int size, int& blk_flag,
+                  std::vector<std::string>* shown = nullptr);
 
 }  // namespace qv

@@ -38,7 +38,7 @@ Shape jump_shape(const ReadStmt& jump, ForLoop& loop, const std::string*& then_h
     if (jump.blk != 1 || kinds != bit(k_if) || jump.stmt.find(':') != std::string::npos)
         return Shape::never;
     if (!jp.block) return Shape::not_yet;
-    if (jp.block->end != 0 || jp.block->stmts.size() != 1) return Shape::never;
+    if (jp.block->end != stmt_next || jp.block->stmts.size() != 1) return Shape::never;
     const BodyStmt& inner = jp.block->stmts.front();
     if (inner.blk != 0 || !inner.plan) return Shape::never;
     if (!inner.plan->ready) return Shape::not_yet;
@@ -94,23 +94,23 @@ bool make(SeqPlans& plans, GotoLoop& g, int goto_pos, int label_pos, int line_no
 
 }  // namespace
 
-int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
+StmtCode run_goto_loop(Engine& e, int goto_pos, bool& ran) {
     RunState& r = e.run;
     ran = false;
     SeqPlans* plans = r.plans.get();
     // The status texts of the reads and the label searches are left out: only
     // a host that shows the last texts sees the same.
-    if (!plans || !r.compiled_loops || !e.host.shows_last_texts()) return 0;
+    if (!plans || !r.compiled_loops || !e.host.shows_last_texts()) return stmt_next;
     std::shared_ptr<GotoLoop>& slot = plans->goto_loops[goto_pos];
     if (!slot) {
         slot = std::make_shared<GotoLoop>();
         if (!make(*plans, *slot, goto_pos, r.rd_pos, e.line_no)) {
             slot.reset();
-            return 0;
+            return stmt_next;
         }
     }
     GotoLoop& g = *slot;
-    if (g.never || g.before.empty() || g.before.front().pos != r.rd_pos) return 0;
+    if (g.never || g.before.empty() || g.before.front().pos != r.rd_pos) return stmt_next;
     const LoopTakeover go = g.compiled.run(e, g.loop);
     const size_t body = g.loop.body.stmts.size();
     auto at = [&](const GotoLoop::At& a) {
@@ -120,7 +120,7 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
     switch (go.phase) {
         case LoopTakeover::finished:
             at(g.after);
-            return 0;
+            return stmt_next;
         case LoopTakeover::failed: {
             // As the statement path has it once it has read the statement.
             const size_t k = go.next < body ? go.next : body;
@@ -172,19 +172,19 @@ int run_goto_loop(Engine& e, int goto_pos, bool& ran) {
             if (go.moved) {
                 // The statement before ran and left reading where it goes on.
                 ran = true;
-                return 0;
+                return stmt_next;
             }
             at(g.before[go.next < body ? go.next : body]);
-            return 0;
+            return stmt_next;
         case LoopTakeover::at_change:
         case LoopTakeover::at_end:
             at(g.before[body]);
-            return 0;
+            return stmt_next;
         case LoopTakeover::pass_start:
             at(g.before.front());
-            return 0;
+            return stmt_next;
     }
-    return 0;
+    return stmt_next;
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "script/control_flow.h"
 #include "script/fast_loop.h"
 
@@ -35,6 +36,6 @@ struct GotoLoop {
 // compiled. Leaves rd_pos and line_no where the statement path goes on, and
 // returns 0, or with ran set the result of the statement it ran to its end
 // (shown): one that failed, or an if() block it went on with.
-int run_goto_loop(Engine& e, int goto_pos, bool& ran);
+StmtCode run_goto_loop(Engine& e, int goto_pos, bool& ran);
 
 }  // namespace qv

@@ -10,7 +10,18 @@ uint32_t HeldArrays::array_of(const std::string& base) {
     Array a;
     a.base = base;
     arrays_.push_back(std::move(a));
+    fixed_ = arrays_.size();
     return static_cast<uint32_t>(arrays_.size() - 1);
+}
+
+uint32_t HeldArrays::add_row(uint32_t array, int64_t index) {
+    Array a;
+    a.base = arrays_[array].base + '[' + std::to_string(index) + ']';
+    a.stored = arrays_[array].stored;
+    const size_t n = arrays_.size();
+    arrays_[array].rows.add(index, n);
+    arrays_.push_back(std::move(a));
+    return static_cast<uint32_t>(n);
 }
 
 HeldArrays::Element& HeldArrays::add(uint32_t array, int64_t index) {
@@ -30,8 +41,10 @@ std::string HeldArrays::name(const Element& el) const {
 void HeldArrays::clear() {
     size_ = 0;
     read_lines_.clear();
+    arrays_.resize(fixed_);
     for (Array& a : arrays_) {
         a.held.clear();
+        a.rows.clear();
         a.direct = true;
         a.seen = false;
         a.ahead.found.clear();
@@ -41,6 +54,7 @@ void HeldArrays::clear() {
 void HeldArrays::forget() {
     clear();
     arrays_.clear();
+    fixed_ = 0;
 }
 
 }  // namespace qv

@@ -36,6 +36,13 @@ class HeldArrays {
 
     // The array of a base name without a sign, made at compiling.
     uint32_t array_of(const std::string& base);
+    // The row base[index] of an array, itself an array (m[2] of m[i][j]),
+    // made when first met: it is stored into where its array is.
+    uint32_t row_of(uint32_t array, int64_t index) {
+        const int found = arrays_[array].rows.find(index);
+        return found >= 0 ? static_cast<uint32_t>(found) : add_row(array, index);
+    }
+    size_t rows_made() const { return arrays_.size() - fixed_; }
     void stored_into(uint32_t array) { arrays_[array].stored = true; }
     bool is_stored(uint32_t array) const { return arrays_[array].stored; }
     const std::string& base(uint32_t array) const { return arrays_[array].base; }
@@ -87,7 +94,7 @@ class HeldArrays {
             a.ahead.found.clear();
     }
 
-    // Every element dropped: they are read afresh when met again.
+    // Every element and row dropped: they are read afresh when met again.
     void clear();
     void forget();  // the arrays too, before compiling again
 
@@ -97,11 +104,15 @@ class HeldArrays {
         std::string base;
         bool stored = false;
         IndexMap held;
+        IndexMap rows;  // its rows' arrays by index
         bool direct = true, seen = false;
         int64_t seen_low = 0, seen_high = 0;
         Ahead ahead;
     };
+    uint32_t add_row(uint32_t array, int64_t index);
+
     std::vector<Array> arrays_;
+    size_t fixed_ = 0;  // the arrays made at compiling; rows come after them
     std::vector<std::unique_ptr<Element[]>> blocks_;
     size_t size_ = 0;
     std::unordered_map<size_t, std::string> read_lines_;

@@ -14,8 +14,8 @@
 namespace qv {
 
 // ln_solv -> "ln_solv(" var {"," var} ")" "{" {left "=" right ";"} "}"
-int anl_ln_solv(Engine& e, std::string& text, size_t pos, const std::string& body,
-                LnSolvArgs& args) {
+StmtCode anl_ln_solv(Engine& e, std::string& text, size_t pos, const std::string& body,
+                     LnSolvArgs& args) {
     if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID ln_solv()");
     const size_t open = pos + 7;
     const size_t close = matching_bracket(text, open);
@@ -30,7 +30,7 @@ int anl_ln_solv(Engine& e, std::string& text, size_t pos, const std::string& bod
     return ln_solv_parsed;
 }
 
-int exe_ln_solv(Engine& e, const LnSolvArgs& args) {
+StmtCode exe_ln_solv(Engine& e, const LnSolvArgs& args) {
     const auto var_views = split_top_level(args.vars, ',');
     const std::vector<std::string> names(var_views.begin(), var_views.end());
     const int n = static_cast<int>(names.size());

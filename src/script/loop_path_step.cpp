@@ -93,7 +93,7 @@ CompiledLoop::Done CompiledLoop::path_step(Engine& e, Stmt& s) {
         e.host.set_status_text(at.status);
     }
     const uint64_t changes = batch_ ? 0 : e.params.changes();
-    int code = stmt_next;
+    StmtCode code = stmt_next;
     {
         const Lifted lifted(r.depth, p.lift);
         code = anlys_syn(e, p.text, stmt_mode(p.blk), s.keep.get());
@@ -152,7 +152,7 @@ bool CompiledLoop::read_back(Engine& e) {
     for (size_t i : moved_slots_) {
         Slot& sl = slots_[i];
         double v = 0.0;
-        int cls = 0;
+        NumClass cls = num_other;
         const bool ok =
             pv_number(e, sl.name, v, cls, &sl.where) && (cls == num_integer || cls == num_real);
         held_[i] = {v, ok};

@@ -9,8 +9,8 @@
 namespace qv {
 
 // nroot -> "nroot(" order "," name ")" ["{" {coefficient ";"} "}"]
-int anl_nroot(Engine& e, std::string& text, size_t pos, StmtMode mode, const std::string& body,
-              NrootArgs& args) {
+StmtCode anl_nroot(Engine& e, std::string& text, size_t pos, StmtMode mode, const std::string& body,
+                   NrootArgs& args) {
     if (!keyword_starts_word(text, pos)) {
         return set_detail(e, anl_inside_word, "INVALID nroot");
     }

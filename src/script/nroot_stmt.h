@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "script/stmt_text.h"
 
 namespace qv {
@@ -21,9 +22,9 @@ struct NrootArgs {
 // blanked. The block (body, when mode is StmtMode::block) holds at most order + 1
 // coefficients, each ended by ";". nroot_parsed, or anl_inside_word, or
 // nroot_bad_args with its detail.
-inline constexpr int nroot_parsed = 1;
-inline constexpr int nroot_bad_args = -2;
-int anl_nroot(Engine& e, std::string& text, size_t pos, StmtMode mode, const std::string& body,
-              NrootArgs& args);
+inline constexpr StmtCode nroot_parsed{1};
+inline constexpr StmtCode nroot_bad_args{-2};
+StmtCode anl_nroot(Engine& e, std::string& text, size_t pos, StmtMode mode, const std::string& body,
+                   NrootArgs& args);
 
 }  // namespace qv

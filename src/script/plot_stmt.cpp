@@ -13,8 +13,8 @@
 namespace qv {
 
 // plot -> "plot(" X "," Y ["," colour ["," axis]] ")"
-int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::string& y, int& color,
-             int& axis) {
+StmtCode anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::string& y,
+                  int& color, int& axis) {
     if (!keyword_starts_word(text, pos)) return anl_inside_word;
     const size_t close = matching_bracket(text, pos + 4);
     if (close == std::string::npos) {
@@ -36,7 +36,7 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     y = without_blanks(piece(1));
 
     // The kind is opened here, even when the statement is refused later.
-    if (const int r = open_plot_kind(e, y); r < 0) return r;
+    if (const StmtCode r = open_plot_kind(e, y); failed(r)) return r;
 
     // Colour and axis are read from the text after Y as it stands: leading
     // commas skipped, the colour's leading integer, then the axis after the
@@ -62,7 +62,7 @@ int anl_plot(Engine& e, std::string& text, size_t pos, std::string& x, std::stri
     return plot_parsed;
 }
 
-int open_plot_kind(Engine& e, const std::string& y) {
+StmtCode open_plot_kind(Engine& e, const std::string& y) {
     PlotBuffers& p = plot_buffers(e);
     std::unique_lock hold(p.lock);
     if (p.find_kind(y) < 0) {
@@ -125,7 +125,7 @@ size_t add_plot_points(Engine& e, const PlotPoint* points, size_t n) {
     return added;
 }
 
-int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis) {
+StmtCode exe_plot(Engine& e, const std::string& x, const std::string& y, int color, int axis) {
     // The buffers are held only between the computations: a box or an
     // expression never waits with them locked.
     PlotBuffers& p = plot_buffers(e);
@@ -140,23 +140,27 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
         p.plt_src = src_overwritten;
     }
     // The kind of Y with room for a point, looked up afresh each time the
-    // buffers are taken again (a load in between may have changed them).
+    // buffers are taken again (a load in between may have changed them); -1
+    // with the failure in `refused` when there is none.
+    StmtCode refused = plot_added;
     auto slot = [&]() -> int {
         const int k = p.find_kind(y);
         if (k < 0) {
             held.unlock();
-            return report_fail(e, plot_no_kind, "PLOT関数のY変数名がありません");
+            refused = report_fail(e, plot_no_kind, "PLOT関数のY変数名がありません");
+            return -1;
         }
         if (p.plt_dcnt[static_cast<size_t>(k)] >= p.points()) {
             held.unlock();
             e.host.message_box("プロットデータがバッファーサイズを越えました",
                                "ＱＶエラーメッセージ", Buttons::Ok, Icon::None, Answer::Ok);
-            return plot_kind_full;
+            refused = plot_kind_full;
+            return -1;
         }
         return k;
     };
     int k = slot();
-    if (k < 0) return k;
+    if (k < 0) return refused;
     p.dat_fname.clear();
     p.plt_axis[static_cast<size_t>(k)] = axis;
     held.unlock();
@@ -165,7 +169,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     double xv = 0.0, yv = 0.0;
     if (failed(solv_calc_value(e, x, xv))) return plot_x_uncomputed;
     held.lock();
-    if ((k = slot()) < 0) return k;
+    if ((k = slot()) < 0) return refused;
     p.plt_xname = x;
     // A failing Y leaves the X written but not counted: the next point
     // overwrites it.
@@ -175,7 +179,7 @@ int exe_plot(Engine& e, const std::string& x, const std::string& y, int color, i
     if (failed(solv_calc_value(e, y, yv))) return plot_y_uncomputed;
 
     held.lock();
-    if ((k = slot()) < 0) return k;
+    if ((k = slot()) < 0) return refused;
     const size_t k2 = static_cast<size_t>(k);
     const size_t n = static_cast<size_t>(p.plt_dcnt[k2]);
     p.plt_x[k2][n] = xv;

@@ -24,7 +24,7 @@ namespace {
 
 // A top-level statement that a pause stopped: kept with the frames its levels
 // recorded, outermost first.
-void keep_suspension(Engine& e, int code) {
+void keep_suspension(Engine& e, StmtCode code) {
     RunState& r = e.run;
     if (code != stmt_interrupted || !r.pause_hit) return;
     if (!r.suspended) r.suspended = std::make_shared<Suspension>();
@@ -33,9 +33,9 @@ void keep_suspension(Engine& e, int code) {
     std::reverse(r.suspended->frames.begin(), r.suspended->frames.end());
 }
 
-int run_loop(Engine& e, Suspension* held) {
+StmtCode run_loop(Engine& e, Suspension* held) {
     RunState& r = e.run;
-    int code = 0;
+    StmtCode code = stmt_next;
     if (held) {
         // The statement a pause stopped goes on where it was left (from its
         // start when the pause came before it).
@@ -45,14 +45,14 @@ int run_loop(Engine& e, Suspension* held) {
                                     : resume_level(e, *held, 0);
         keep_suspension(e, code);
         if (r.run_mode == RunMode::step) return seq_stepped;
-        if (code < 0) return code;
+        if (failed(code)) return code;
     }
     do {
         StmtPlan* plan = nullptr;
         const int from = r.rd_pos;
-        const int n = next_stmt(e, plan);
+        const StmtCode n = next_stmt(e, plan);
         if (n == code_unterminated) return n;
-        if (n < get_end_of_data) return seq_read_error;
+        if (failed(n) && n != get_end_of_data) return seq_read_error;
         if (n == get_end_of_data) return seq_done;
         const int after = r.rd_pos;
         code = anlys_syn(e, r.stmt_buf, stmt_mode(r.blk_flag), plan);
@@ -69,11 +69,11 @@ int run_loop(Engine& e, Suspension* held) {
                 if (r.run_mode == RunMode::step) return seq_stepped;
             }
         }
-    } while (code >= 0);
+    } while (ok(code));
     return code;
 }
 
-void show_end(Engine& e, int code) {
+void show_end(Engine& e, StmtCode code) {
     if (already_reported(code)) return;  // its box was shown
     switch (code) {
         case stmt_interrupted:
@@ -97,7 +97,7 @@ void show_end(Engine& e, int code) {
 // fails a run that would have ended well ("ｗｒｉｔｅ文が実行できません" with the
 // file and the reason); a run that failed otherwise shows its own failure and
 // then this one.
-int settle_files(Engine& e, int code) {
+StmtCode settle_files(Engine& e, StmtCode code) {
     const bool kept_open = code == seq_stepped;
     const bool written = kept_open ? flush_files(e) : finish_files(e);
     if (written) {
@@ -105,7 +105,7 @@ int settle_files(Engine& e, int code) {
         return code;
     }
     if (kept_open) close_files(e);
-    if (code >= 0 || code == stmt_interrupted) {
+    if (ok(code) || code == stmt_interrupted) {
         show_end(e, stmt_write_failed);
         return stmt_write_failed;
     }
@@ -118,7 +118,7 @@ int settle_files(Engine& e, int code) {
 
 }  // namespace
 
-int run_seq(Engine& e) {
+StmtCode run_seq(Engine& e) {
     RunState& r = e.run;
     e.host.set_status_text(" ");
     const bool resume = std::exchange(r.resume, false);
@@ -139,14 +139,14 @@ int run_seq(Engine& e) {
         close_files(e);
     }
 
-    int code = seq_read_error;
+    StmtCode code = seq_read_error;
     bool snapshot = false;
     try {
         r.seq_text = e.host.expression_text();
         refresh_plans(e);
         // In after-calculation mode assignments go to a copy of the parameter
         // area; a copy that cannot be made refuses the run (reported).
-        const bool ready = e.settings.after != 1 || batch_begin(e) == 0;
+        const bool ready = e.settings.after != 1 || ok(batch_begin(e));
         snapshot = ready && e.settings.after == 1;
         if (ready) {
             code = run_loop(e, held.get());
@@ -164,7 +164,7 @@ int run_seq(Engine& e) {
         e.params.set_modified(false);
     }
     if (code != seq_stepped) r.suspended.reset();
-    if (code < 0) {
+    if (failed(code)) {
         r.run_mode = RunMode::continuous;
         e.line_no = 0;
         // An error ends the run: the next step starts at the top, where
@@ -173,7 +173,7 @@ int run_seq(Engine& e) {
     }
     // A step or a pause keeps the run's files open: a write() file is emptied
     // (and asked about) once per run, not once per worker.
-    r.under_way = code == 1;
+    r.under_way = code == seq_stepped;
     if (!r.under_way) close_files(e);
     return code;
 }

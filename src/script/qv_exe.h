@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -18,10 +19,10 @@ namespace qv {
 // (e.run.suspended), which only a run that ends paused keeps. Returns the final
 // code: seq_done, seq_stepped (a step ran, or a step was interrupted),
 // stmt_interrupted, seq_read_error (reported by get_stmt), else an error.
-inline constexpr int seq_done = 0;
-inline constexpr int seq_stepped = 1;
-inline constexpr int seq_read_error = -10;
-int run_seq(Engine& e);
+inline constexpr StmtCode seq_done{0};
+inline constexpr StmtCode seq_stepped{1};
+inline constexpr StmtCode seq_read_error{-10};
+StmtCode run_seq(Engine& e);
 
 // The worker thread of a run. It is made suspended; start() runs run_seq on a
 // new thread and then the on-terminate callback, on that thread.
@@ -37,7 +38,7 @@ class TQv_exe {
     void start();
     void wait();  // until the thread has returned
 
-    int result() const { return result_; }  // valid after wait()
+    StmtCode result() const { return result_; }  // valid after wait()
 
   private:
     void Execute();
@@ -45,7 +46,7 @@ class TQv_exe {
     Engine& e_;
     std::function<void()> on_terminate_;
     std::thread thread_;
-    int result_ = 0;
+    StmtCode result_{};
 };
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include "core/parameters.h"
 #include "core/solv_calc.h"
 #include "graph/plot_buffers.h"
+#include "script/anlys_syn.h"
 #include "script/file_table.h"
 #include "script/seq_file.h"
 #include "script/stmt_text.h"
@@ -87,16 +88,16 @@ std::string take_output_name(std::string& text, size_t eq) {
     return name;
 }
 
-int output_param(Engine& e, const std::string& given, std::string& name, int bad_name) {
-    if (given.empty() || calc_para(e, given, name) != 0) {
+StmtCode output_param(Engine& e, const std::string& given, std::string& name, StmtCode bad_name) {
+    if (given.empty() || failed(calc_para(e, given, name))) {
         set_msg_name(e, given);
         return report_fail(e, bad_name, "出力パラメータ名が不正です");
     }
-    return 0;
+    return stmt_next;
 }
 
 // read -> name "=" "read(" [file ","] column "," index ")"
-int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
+StmtCode anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
         return set_detail(e, anl_inside_word, "INVALID read()");
     }
@@ -119,9 +120,9 @@ int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args) {
     return read_parsed;
 }
 
-int exe_read(Engine& e, const ReadArgs& args) {
+StmtCode exe_read(Engine& e, const ReadArgs& args) {
     std::string name;
-    if (int r = output_param(e, args.name, name, read_bad_name); r < 0) return r;
+    if (const StmtCode r = output_param(e, args.name, name, read_bad_name); failed(r)) return r;
     long column = 0, index = 0;
     if (!integer_arg(e, args.column, column)) {
         set_msg(e, args.column);
@@ -172,11 +173,11 @@ int exe_read(Engine& e, const ReadArgs& args) {
             e, read_not_number,
             "EMPTY DATA : index " + std::to_string(index) + ", column " + std::to_string(column));
     }
-    const int kind = numdchk(field);
+    const NumClass kind = numdchk(field);
     // A literal past the largest double (1e999) would be stored as no number.
     if ((kind != num_integer && kind != num_real) || !std::isfinite(number_value(field)))
         return set_detail(e, read_not_number, "INVALID DATA : " + field);
-    return add_para(e, name, field) < 0 ? read_store_failed : read_done;
+    return failed(add_para(e, name, field)) ? read_store_failed : read_done;
 }
 
 }  // namespace qv

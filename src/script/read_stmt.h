@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -25,31 +26,31 @@ std::string take_output_name(std::string& text, size_t eq);
 // The parameter an output name stands for (its indices computed) into name.
 // 0, or bad_name after reporting "出力パラメータ名が不正です" for a missing or
 // bad name. sigma() checks its name the same way.
-int output_param(Engine& e, const std::string& given, std::string& name, int bad_name);
+StmtCode output_param(Engine& e, const std::string& given, std::string& name, StmtCode bad_name);
 
 // read -> name "=" "read(" [file ","] column "," index ")" at pos, blanked
 // with the "name =". read_parsed, or anl_inside_word, read_unpaired (no ")"),
 // read_no_index.
-inline constexpr int read_parsed = 1;
-inline constexpr int read_unpaired = -3;
-inline constexpr int read_no_index = -30;
-int anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args);
+inline constexpr StmtCode read_parsed{1};
+inline constexpr StmtCode read_unpaired{-3};
+inline constexpr StmtCode read_no_index{-30};
+StmtCode anl_read(Engine& e, std::string& text, size_t pos, ReadArgs& args);
 
 // Reads the field and assigns it. read_done, or a failure: reported where it
 // is raised, or with its detail in the message buffer (read_not_number), or
 // recorded by the file table (read_file_unopened) or reported by add_para
 // (read_store_failed).
-inline constexpr int read_done = 1;
-inline constexpr int read_bad_name = -1;    // the output parameter
-inline constexpr int read_bad_column = -2;  // the column cannot be computed
-inline constexpr int read_bad_index = -3;   // the index cannot be computed
-inline constexpr int read_no_data = -4;     // no grid to read from
-inline constexpr int read_no_row = -5;      // no such index (row or line)
-inline constexpr int read_no_column = -6;   // no such column in the row or line
-inline constexpr int read_not_number = -7;
-inline constexpr int read_line_too_long = -10;  // a line longer than redfnc_bf - 2
-inline constexpr int read_store_failed = -20;
-inline constexpr int read_file_unopened = -50;
+inline constexpr StmtCode read_done{1};
+inline constexpr StmtCode read_bad_name{-1};    // the output parameter
+inline constexpr StmtCode read_bad_column{-2};  // the column cannot be computed
+inline constexpr StmtCode read_bad_index{-3};   // the index cannot be computed
+inline constexpr StmtCode read_no_data{-4};     // no grid to read from
+inline constexpr StmtCode read_no_row{-5};      // no such index (row or line)
+inline constexpr StmtCode read_no_column{-6};   // no such column in the row or line
+inline constexpr StmtCode read_not_number{-7};
+inline constexpr StmtCode read_line_too_long{-10};  // a line longer than redfnc_bf - 2
+inline constexpr StmtCode read_store_failed{-20};
+inline constexpr StmtCode read_file_unopened{-50};
 //
 // From a file (named relative to the path setting; "/..." as it is): line
 // `index` counting from 0, field `column` counting from 1, fields separated by
@@ -58,6 +59,6 @@ inline constexpr int read_file_unopened = -50;
 // read from its start for every read(); what write() wrote to it in this run
 // is flushed first. From the grid: row `index`, cell `column` counting from 0.
 // The field must be a number.
-int exe_read(Engine& e, const ReadArgs& args);
+StmtCode exe_read(Engine& e, const ReadArgs& args);
 
 }  // namespace qv

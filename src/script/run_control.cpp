@@ -53,7 +53,7 @@ void RunControl::cancel() {
     enable_controls(true);
 }
 
-int RunControl::wait() {
+StmtCode RunControl::wait() {
     if (worker_) {
         worker_->wait();
         last_code_ = worker_->result();

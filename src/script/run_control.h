@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "script/qv_exe.h"
 
 namespace qv {
@@ -51,7 +52,7 @@ class RunControl {
     bool busy() const { return busy_; }  // a worker has not ended yet
     // Waits for the worker's thread (with the default delivery end_run has
     // run by then). Returns run_seq's final code.
-    int wait();
+    StmtCode wait();
 
   private:
     bool start_run(bool resume);
@@ -65,7 +66,7 @@ class RunControl {
     std::mutex m_;  // orders cancel against the worker's end
     std::atomic<bool> busy_{false};
     bool cancel_pending_ = false;  // reset the position once the worker has ended
-    int last_code_ = 0;
+    StmtCode last_code_{};
 };
 
 }  // namespace qv

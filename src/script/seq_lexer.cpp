@@ -194,7 +194,7 @@ LineCut cut_line(Engine& e, std::string_view line, SeqLineState& state) {
     cut.paren = state.paren;
     cut.brace = state.brace;
     cut.blk = state.blk;
-    const int r = cut_stmt(e, cut);
+    const StmtCode r = cut_stmt(e, cut);
     state.paren = cut.paren;
     state.brace = cut.brace;
     state.blk = cut.blk;
@@ -247,7 +247,7 @@ std::vector<SeqSpan> classify_param_line(std::string_view line) {
     if (from == std::string_view::npos) return spans;
     const size_t to = line.find_last_not_of(" \t") + 1;
     std::string out;
-    if (calcss(without_blanks(line.substr(from, to - from)), out, 64) >= 0)
+    if (ok(calcss(without_blanks(line.substr(from, to - from)), out, 64)))
         add(spans, from, to, SeqSpanKind::number);
     return spans;
 }

@@ -44,7 +44,7 @@ void refresh_plans(Engine& e) {
     r.plans = std::move(p);
 }
 
-int next_stmt(Engine& e, StmtPlan*& plan) {
+StmtCode next_stmt(Engine& e, StmtPlan*& plan) {
     RunState& r = e.run;
     plan = nullptr;
     SeqPlans* p = current(e);
@@ -57,16 +57,16 @@ int next_stmt(Engine& e, StmtPlan*& plan) {
         r.stmt_buf = s.stmt;
         r.blk_flag = s.blk;
         plan = s.plan.get();
-        return s.length;
+        return StmtCode{s.length};
     }
     const int from = r.rd_pos;
     const int lines_before = e.line_no;
     ReadStmt s;
-    const int n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag, &s.shown);
-    if (n < 0) return n;
+    const StmtCode n = get_stmt(e, r.rd_pos, r.stmt_buf, e.settings.rd_buf, r.blk_flag, &s.shown);
+    if (failed(n)) return n;
     s.stmt = r.stmt_buf;
     s.blk = r.blk_flag;
-    s.length = n;
+    s.length = count_of(n);
     s.next = r.rd_pos;
     s.lines = e.line_no - lines_before;
     s.plan = std::make_shared<StmtPlan>();
@@ -74,20 +74,20 @@ int next_stmt(Engine& e, StmtPlan*& plan) {
     return n;
 }
 
-int find_label_planned(Engine& e, std::string_view target) {
+StmtCode find_label_planned(Engine& e, std::string_view target) {
     SeqPlans* p = current(e);
     if (!p) return find_label(e, target);
     const std::string key(target);
     if (const auto it = p->labels.find(key); it != p->labels.end()) {
         show_again(e, it->second.shown);
         e.run.rd_pos = it->second.pos;
-        return it->second.lines;
+        return StmtCode{it->second.lines};
     }
     LabelAt at;
-    const int lines = find_label(e, target, &at.shown);
+    const StmtCode lines = find_label(e, target, &at.shown);
     if (lines == label_not_found) return lines;
     at.pos = e.run.rd_pos;
-    at.lines = lines;
+    at.lines = count_of(lines);
     p->labels.emplace(key, std::move(at));
     return lines;
 }

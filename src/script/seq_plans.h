@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -53,10 +54,10 @@ void refresh_plans(Engine& e);
 
 // get_stmt of the next top-level statement, from the plans where they hold
 // its position; plan is the statement's kept analysis (nullptr without plans).
-int next_stmt(Engine& e, StmtPlan*& plan);
+StmtCode next_stmt(Engine& e, StmtPlan*& plan);
 
 // find_label from the plans: label_not_found or the lines before the
 // statement, with rd_pos set, as find_label does.
-int find_label_planned(Engine& e, std::string_view target);
+StmtCode find_label_planned(Engine& e, std::string_view target);
 
 }  // namespace qv

@@ -19,7 +19,7 @@
 namespace qv {
 
 // sigma -> name "=" "sigma(" var "," init "," end "," step "," summand ")"
-int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
+StmtCode anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args) {
     if (!(keyword_starts_word(text, pos) || (pos > 0 && text[pos - 1] == '='))) {
         return set_detail(e, anl_inside_word, "INVALID SIGMA()");
     }
@@ -58,12 +58,12 @@ struct SigmaLoop {
 
 namespace {
 
-int end_test(Engine& e, const SigmaLoop& sl) {
+IfResult end_test(Engine& e, const SigmaLoop& sl) {
     return sl.loop.endless ? if_true : exe_if(e, sl.loop.left, sl.loop.right, sl.loop.op);
 }
 
 // The sum formatted as a result, shown and assigned to the name.
-int assign_sum(Engine& e, const SigmaAt& s) {
+StmtCode assign_sum(Engine& e, const SigmaAt& s) {
     std::string text;
     if (ftoa_f(s.sum, text, e.settings.digit, value_buf, e.settings.disp_form,
                e.settings.dgt_auto) != ftoa_ok) {
@@ -79,7 +79,8 @@ int assign_sum(Engine& e, const SigmaAt& s) {
     e.calc.last_result = text;
     e.calc.last_value = s.sum;
     e.host.set_result_box(text);
-    return add_para(e, s.name, text);
+    // The assignment's own result is the statement's.
+    return carry_as<StmtCode>(add_para(e, s.name, text));
 }
 
 // The passes from the summand of a pass whose end test held: with at, the
@@ -88,7 +89,7 @@ int assign_sum(Engine& e, const SigmaAt& s) {
 // sigma_interrupted; the statement goes on from there when resumed.
 // With start, the pass goes on where the compiled passes of a loop around
 // the statement left it.
-int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at, const LoopTakeover* start = nullptr) {
+StmtCode sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at, const LoopTakeover* start = nullptr) {
     SigmaLoop& sl = *s.loop;
     BodyStmt& summand = sl.loop.body.stmts.front();
     // The compiled passes add to this sum only while these passes last.
@@ -109,7 +110,7 @@ int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at, const LoopTakeover* star
         }
         if (go.phase <= LoopTakeover::in_loop) {
             const size_t before = suspended_frames(e);
-            int r = 0;
+            StmtCode r = stmt_next;
             if (go.phase == LoopTakeover::in_loop) {
                 // A sigma() summand goes on inside its own loop.
                 r = for_from(e, *summand.plan, *go.nested);
@@ -130,7 +131,7 @@ int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at, const LoopTakeover* star
                 }
                 return sigma_interrupted;
             }
-            if (r < 0) return sigma_loop_failed;
+            if (failed(r)) return sigma_loop_failed;
             s.sum += e.calc.last_value;
         }
         if (go.phase <= LoopTakeover::at_change && !assign(e, sl.loop.change))
@@ -142,9 +143,9 @@ int sigma_on(Engine& e, SigmaAt& s, const ResumeAt* at, const LoopTakeover* star
 
 }  // namespace
 
-int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep) {
+StmtCode exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep) {
     SigmaAt s;
-    if (int r = output_param(e, args.name, s.name, sigma_bad_name); r < 0) return r;
+    if (const StmtCode r = output_param(e, args.name, s.name, sigma_bad_name); failed(r)) return r;
     if (args.step.empty() || (args.step[0] != '+' && args.step[0] != '-')) {
         set_msg(e, args.step);
         return report_fail(e, sigma_no_sign, "SIGMA関数の増分に符号がありません");
@@ -158,7 +159,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
     int op = 0;
     if (!args.end.empty()) {
         std::string cond = args.end;
-        if (anl_if(e, IfMode::condition_only, cond, 0, left, right, op) < 0)
+        if (failed(anl_if(e, IfMode::condition_only, cond, 0, left, right, op)))
             return set_detail(e, sigma_loop_failed, "INVALID END CONDITION");
     }
 
@@ -179,7 +180,7 @@ int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep
     return sigma_on(e, s, nullptr);
 }
 
-int resume_sigma(Engine& e, const ResumeAt& at) {
+StmtCode resume_sigma(Engine& e, const ResumeAt& at) {
     SigmaAt s = at.s.frames[at.level].sigma;
     return sigma_on(e, s, &at);
 }
@@ -188,9 +189,10 @@ const ForLoop& sigma_loop(const SigmaLoop& sl) {
     return sl.loop;
 }
 
-int sigma_taken(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
+StmtCode sigma_taken(Engine& e, const StmtPlan& plan, const NestedTakeover& at) {
     SigmaAt s;
-    if (int r = output_param(e, plan.sigma.name, s.name, sigma_bad_name); r < 0) return r;
+    if (const StmtCode r = output_param(e, plan.sigma.name, s.name, sigma_bad_name); failed(r))
+        return r;
     s.loop = plan.sigma_loop;
     s.sum = at.sum;
     return sigma_on(e, s, nullptr, &at.at);

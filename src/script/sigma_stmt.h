@@ -6,11 +6,12 @@
 #include <string>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
 // exe_sigma: a pause or cancel came while the summand ran.
-inline constexpr int sigma_interrupted = -9;
+inline constexpr StmtCode sigma_interrupted{-9};
 
 struct SigmaArgs {
     std::string name;  // the output parameter ("" without "name =")
@@ -22,25 +23,25 @@ struct SigmaArgs {
 // pos; the keyword and everything after it are blanked, and the "name =" with
 // them. sigma_parsed, or anl_inside_word, sigma_unpaired, sigma_few_args
 // (fewer than five arguments, or no variable or summand).
-inline constexpr int sigma_parsed = 0;
-inline constexpr int sigma_unpaired = -2;
-inline constexpr int sigma_few_args = -3;
-int anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args);
+inline constexpr StmtCode sigma_parsed{0};
+inline constexpr StmtCode sigma_unpaired{-2};
+inline constexpr StmtCode sigma_few_args{-3};
+StmtCode anl_sigma(Engine& e, std::string& text, size_t pos, SigmaArgs& args);
 
 // Runs init, then while the end condition holds the summand as a statement
 // (its value added to the sum) and var = var step; assigns the sum, formatted
 // as a result, to the name. The result of that assignment (add_para: 0 or
 // more, or its failure), or a failure below, or sigma_interrupted.
-inline constexpr int sigma_bad_name = -1;     // the output parameter (reported)
-inline constexpr int sigma_no_sign = -2;      // a step without its sign (reported)
-inline constexpr int sigma_bad_init = -3;     // the initial condition
-inline constexpr int sigma_loop_failed = -4;  // the end condition, the summand or the step
-inline constexpr int sigma_unformatted = -5;  // the sum cannot be formatted
+inline constexpr StmtCode sigma_bad_name{-1};     // the output parameter (reported)
+inline constexpr StmtCode sigma_no_sign{-2};      // a step without its sign (reported)
+inline constexpr StmtCode sigma_bad_init{-3};     // the initial condition
+inline constexpr StmtCode sigma_loop_failed{-4};  // the end condition, the summand or the step
+inline constexpr StmtCode sigma_unformatted{-5};  // the sum cannot be formatted
 // keep, when given, holds the summand's analysis and the compiled form of the
 // loop from one run of the statement to the next, for the same arguments.
 // A pause in the summand leaves an in_sigma frame (script/suspend.h).
 struct SigmaLoop;
-int exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep = nullptr);
+StmtCode exe_sigma(Engine& e, const SigmaArgs& args, std::shared_ptr<SigmaLoop>* keep = nullptr);
 
 // A sigma() that a pause left in its summand: its loop, the output name as it
 // was resolved when the statement began, and the sum of the passes before.
@@ -54,7 +55,7 @@ struct SigmaAt {
 // summand from its start or inside it, then the passes after it, as a run
 // that was never paused. The result as exe_sigma.
 struct ResumeAt;
-int resume_sigma(Engine& e, const ResumeAt& at);
+StmtCode resume_sigma(Engine& e, const ResumeAt& at);
 
 // The loop a sigma() statement keeps: the summand as its one body statement.
 struct ForLoop;
@@ -65,6 +66,6 @@ const ForLoop& sigma_loop(const SigmaLoop& sl);
 // pause there leaves the frame resume_sigma goes on from. Result as exe_sigma.
 struct StmtPlan;
 struct NestedTakeover;
-int sigma_taken(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
+StmtCode sigma_taken(Engine& e, const StmtPlan& plan, const NestedTakeover& at);
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "script/stmt_plan.h"
 #include "script/stmt_text.h"
 
@@ -15,12 +16,23 @@ namespace qv {
 
 // Takes the statement of the keyword at position at out of w into the plan:
 // 0, or the statement code of its failure.
-using StmtParse = int (*)(Engine& e, std::string& w, size_t at, StmtPlan& p, StmtMode mode,
-                          const std::string& body);
+using StmtParse = StmtCode (*)(Engine& e, std::string& w, size_t at, StmtPlan& p, StmtMode mode,
+                               const std::string& body);
+// What a runner leaves to do: the statement ends with its result, the next
+// kind of the statement runs (an if() that holds, without a block), or the
+// labelled piece in restart runs in place of the statement.
+struct StmtRan {
+    enum Then { done, next_kind, restart_at_label };
+    Then then = done;
+    StmtCode code{};  // the statement's result, when done
+    constexpr StmtRan(StmtCode result) : code(result) {}
+    constexpr explicit StmtRan(Then t) : then(t) {}
+};
+
 // Runs the statement of the plan (StmtMode::block mode: body is its block); restart
 // receives a labelled piece that runs in its place.
-using StmtRun = int (*)(Engine& e, const StmtPlan& p, StmtMode mode, const std::string& body,
-                        std::string& restart);
+using StmtRun = StmtRan (*)(Engine& e, const StmtPlan& p, StmtMode mode, const std::string& body,
+                            std::string& restart);
 
 // One keyword statement: its kind, the texts the analysis searches for (the
 // keyword with the "(" or the blank that must follow it) in both spellings,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result_codes.h"
 #include "core/text_util.h"
 
 namespace qv {
@@ -30,7 +31,7 @@ bool keyword_starts_word(std::string_view text, size_t pos);
 
 // What every statement parser returns when its keyword breaks that rule (it
 // stands inside a longer name).
-inline constexpr int anl_inside_word = -1;
+inline constexpr StmtCode anl_inside_word{-1};
 
 // The index of the ')' that closes the '(' at open (nested brackets counted,
 // brackets inside quoted strings not), or npos.

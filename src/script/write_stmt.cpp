@@ -120,7 +120,7 @@ WriteForm cut_write_text(const std::string& text) {
 }
 
 // write -> "write(" file "," "\"" text "\"" {"," value} ")"
-int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
+StmtCode anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
     if (!keyword_starts_word(text, pos)) return set_detail(e, anl_inside_word, "INVALID write()");
     std::string arg;
     if (!take_call_args(text, pos, pos + 6, arg))
@@ -146,7 +146,7 @@ int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args) {
     return write_parsed;
 }
 
-int exe_write(Engine& e, const WriteArgs& args) {
+StmtCode exe_write(Engine& e, const WriteArgs& args) {
     std::vector<double> values;
     if (!args.values.empty()) {
         // Commas inside brackets belong to the value: POW(a,2) is one.
@@ -164,8 +164,8 @@ FileEntry* write_stream(Engine& e, const WriteArgs& args) {
     return f && f->file ? f : nullptr;
 }
 
-int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
-                   FileEntry* open) {
+StmtCode write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
+                        FileEntry* open) {
     WriteForm made;
     const WriteForm& form = args.cut ? args.form : (made = cut_write_text(args.text));
     // Checked before the file is touched: such a write() writes nothing. The

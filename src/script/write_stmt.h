@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 
 namespace qv {
 
@@ -43,19 +44,19 @@ struct WriteArgs {
 // write -> "write(" file "," "\"" text "\"" ["," value {"," value}] ")" at pos,
 // blanked. write_parsed, or anl_inside_word, write_unpaired (no ")"),
 // write_no_text.
-inline constexpr int write_parsed = 1;
-inline constexpr int write_unpaired = -2;
-inline constexpr int write_no_text = -30;
-int anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args);
+inline constexpr StmtCode write_parsed{1};
+inline constexpr StmtCode write_unpaired{-2};
+inline constexpr StmtCode write_no_text{-30};
+StmtCode anl_write(Engine& e, std::string& text, size_t pos, WriteArgs& args);
 
 // Computes the values and writes the text with them into the file. write_done,
 // or write_uncomputed (a value cannot be computed) / write_bad_precision (a
 // placeholder with a value asks for more than write_precision_max digits;
 // nothing is written) / write_file_failed (the file cannot be had or written).
-inline constexpr int write_done = 2;
-inline constexpr int write_uncomputed = -10;
-inline constexpr int write_bad_precision = -20;
-inline constexpr int write_file_failed = -50;
+inline constexpr StmtCode write_done{2};
+inline constexpr StmtCode write_uncomputed{-10};
+inline constexpr StmtCode write_bad_precision{-20};
+inline constexpr StmtCode write_file_failed{-50};
 //
 // The text is written up to each "%"; there the next value is written as
 // "%.8E", or with N digits after the point for "%.N", and the "%" with the
@@ -67,14 +68,14 @@ inline constexpr int write_file_failed = -50;
 // is). With ovwrite 0 (追加) the first write() of a run appends to the file;
 // with ovwrite 1 (上書き) an existing file is emptied once "上書きしますか？" is
 // answered Yes, and No makes every write() to it in this run fail.
-int exe_write(Engine& e, const WriteArgs& args);
+StmtCode exe_write(Engine& e, const WriteArgs& args);
 
 // The second half of exe_write: the text with values already computed (at
 // their stored digits) written to the file. write_done, write_bad_precision
 // or write_file_failed. open is the file's entry when the caller found its
 // stream open (write_stream).
-int write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
-                   FileEntry* open = nullptr);
+StmtCode write_computed(Engine& e, const WriteArgs& args, const std::vector<double>& values,
+                        FileEntry* open = nullptr);
 
 // The entry of the file when the run holds its stream open, so write_computed
 // needs no box and no new entry; nullptr otherwise.

@@ -177,7 +177,7 @@ CalcCode coef_md(Engine& e, std::string_view text, std::string& out) {
     struct Factor {
         char op;
         std::string_view text;
-        int cls;
+        NumClass cls;
     };
     std::vector<Factor> f;
     size_t start = 0;
@@ -186,7 +186,7 @@ CalcCode coef_md(Engine& e, std::string_view text, std::string& out) {
         const size_t p = text.find_first_of("*/", start);
         const std::string_view t =
             text.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
-        const int cls = numdchk(t);
+        const NumClass cls = numdchk(t);
         // Anything but plain numbers is left to calc_md and its messages.
         if (cls != num_integer && cls != num_real) return calc_md(e, text, out);
         f.push_back({op, t, cls});

@@ -104,7 +104,7 @@ SymCode unbracket(Engine& e, std::string& t, const char* message) {
 // numbers such as +9+3 (a seq left by an earlier row, of which atof would read
 // the first term only) and +E-4 (the name E minus 4, no mantissa).
 bool is_number(std::string& t) {
-    if (numdchk(t, &t) <= 0) return false;
+    if (numdchk(t, &t) <= num_other) return false;
     for (size_t i = 1; i < t.size(); ++i)
         if (is_sign(t[i]) && t[i - 1] != 'e' && t[i - 1] != 'E') return false;
     const size_t digit = t.find_first_of("0123456789");

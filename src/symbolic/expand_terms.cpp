@@ -824,13 +824,13 @@ bool is_identifier(std::string_view t) {
     for (char c : t)
         if (!(is_alnum(c) || c == '_')) return false;
     // A name that reads as a number would join a coefficient's run.
-    return numdchk(t) <= 0;
+    return numdchk(t) <= num_other;
 }
 
 // A literal that stands as the text route writes it: a decimal integer
 // without leading zeros or a real in the 14-digit exponent form.
 bool literal(std::string_view t, Coef& c, BigStore& bigs) {
-    const int cls = numdchk(t);
+    const NumClass cls = numdchk(t);
     if (cls != num_integer && cls != num_real) return false;
     if (t.empty() || !is_digit(t[0])) return false;
     if (cls == num_integer) {

@@ -59,7 +59,7 @@ SymCode collect_candidates(Engine& e, const std::string& selection,
                 ResolutionTable table(e.settings.sol_siz, slot);
                 const SolvedCode rows =
                     solved(e, std::string_view(text).substr(start, p - start), table);
-                ok = !failed(rows) && reg_para(e, table, count_of(rows)) >= 0;
+                ok = !failed(rows) && !failed(reg_para(e, table, count_of(rows)));
                 start = p + 1;
             }
             for (const auto& line : e.batch->lines()) {

@@ -186,7 +186,7 @@ size_t zero_factor(const std::string& t) {
                          (is_sign(t[j]) && seqtext::is_exponent_sign(t, j))))
             ++j;
         const std::string_view num = std::string_view(t).substr(i, j - i);
-        const int cls = numdchk(num);
+        const NumClass cls = numdchk(num);
         if ((cls != num_integer && cls != num_real) || atof(num) != 0.0) continue;
         const bool star_after = j < n && t[j] == '*';
         const bool star_before = i > 0 && t[i - 1] == '*' && (j == n || one_of(t[j], "+-*/"));

@@ -134,7 +134,7 @@ SymCode getcnum(Engine& e, std::string& term, std::string& num, std::string& res
             while (true) {
                 const size_t sep = term.find_first_of("*/", pos);
                 const size_t end = sep == std::string::npos ? term.size() : sep;
-                if (numdchk(std::string_view(term).substr(pos, end - pos)) <= 0) break;
+                if (numdchk(std::string_view(term).substr(pos, end - pos)) <= num_other) break;
                 run_end = end;
                 if (sep == std::string::npos) {
                     all_numbers = true;

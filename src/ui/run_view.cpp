@@ -84,7 +84,7 @@ int RunView::next_statement_line() const {
 
 void RunView::ended() {
     show_running(false);
-    const int code = run_.wait();
+    const StmtCode code = run_.wait();
     // A step that fails ends as a step (seq_stepped): the error counts first.
     if (e_.error_reports > reports_ && box_line_ > 0) {
         seq_->mark_line(box_line_ - 1, SeqEditor::Mark::error);

@@ -232,11 +232,11 @@ TEST(CalcPlan, StoredValueIsTheValueOfItsLine) {
         std::string out;
         ASSERT_TRUE(ok(solv_calc(e, "x = a*3", calc_silent, out))) << buf;
         double read = 0;
-        int cls = 0;
+        NumClass cls = num_other;
         const bool fast = pv_number(e, "x", read, cls);
         std::string text;
         // One digit is written "2.E51", which is no number for get_pv.
-        if (get_pv(e, "x", text) <= 0) {
+        if (failed(get_pv(e, "x", text))) {
             EXPECT_FALSE(fast) << out;
             continue;
         }

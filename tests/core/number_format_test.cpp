@@ -17,12 +17,12 @@ namespace {
 constexpr int buf = 23;  // the size every number text of the engine is written into
 
 struct Text {
-    int code;
+    CalcCode code;
     std::string text;
 };
 
 Text format(double v, int digits, DispForm form, int dgt_auto, int size = buf) {
-    Text t{0, "untouched"};
+    Text t{ftoa_ok, "untouched"};
     t.code = ftoa_f(v, t.text, digits, size, form, dgt_auto);
     return t;
 }

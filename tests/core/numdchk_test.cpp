@@ -10,7 +10,7 @@ namespace {
 TEST(Numdchk, Classes) {
     struct Case {
         const char* text;
-        int cls;
+        NumClass cls;
     } cases[] = {
         {"12", num_integer},    {"-12", num_integer},      {"+7", num_integer},
         {"", num_integer},      {"1-2", num_bad_sign},     {"12-", num_bad_sign},
@@ -46,14 +46,14 @@ TEST(Numdchk, HexIsTwosComplementOfTheDigitsWritten) {
     };
     for (const auto& c : cases) {
         std::string text = c.text;
-        EXPECT_EQ(numdchk(text, &text), 3) << c.text;
+        EXPECT_EQ(numdchk(text, &text), num_hex) << c.text;
         EXPECT_EQ(text, c.decimal) << c.text;
     }
 }
 
 TEST(Numdchk, NonHexTextIsLeftAlone) {
     std::string text = "1.5";
-    EXPECT_EQ(numdchk(text, &text), 2);
+    EXPECT_EQ(numdchk(text, &text), num_real);
     EXPECT_EQ(text, "1.5");
 }
 

@@ -46,7 +46,8 @@ TEST_F(Parameters, ValuesAreReadWithUnitsQuotientsAndNegation) {
     };
     for (const auto& c : cases) {
         std::string out;
-        EXPECT_EQ(get_pv(e, c.name, out), static_cast<int>(std::string(c.value).size())) << c.name;
+        EXPECT_EQ(get_pv(e, c.name, out), CalcCode{static_cast<int>(std::string(c.value).size())})
+            << c.name;
         EXPECT_EQ(out, c.value) << c.name;
     }
     EXPECT_TRUE(host.boxes().empty());
@@ -56,7 +57,7 @@ TEST_F(Parameters, LookupFailures) {
     e.params.set_lines({"x = 5", "e = ", "noeq", "bad = 1*2/3", "sum = a+1", "big = 3T"});
     struct Case {
         const char* name;
-        int code;
+        CalcCode code;
         const char* box;
         const char* detail;
     } cases[] = {
@@ -112,9 +113,9 @@ TEST_F(Parameters, ValuesInTheDelimitedFormReadAsTheirValues) {
         e.params.set_lines({std::string("x = ") + c.value});
         host.clear();
         std::string out = "kept";
-        const int r = get_pv(e, "x", out);
+        const CalcCode r = get_pv(e, "x", out);
         if (c.read) {
-            EXPECT_GT(r, 0);
+            EXPECT_EQ(r, CalcCode{static_cast<int>(std::string(c.read).size())});
             EXPECT_EQ(out, c.read);
             EXPECT_TRUE(host.boxes().empty());
         } else {
@@ -142,7 +143,7 @@ TEST_F(Parameters, StoredResultsReadBackInEveryForm) {
         ftoa_f(v, text, 14, value_buf, DispForm::exponent, 0);
         std::string shown, read;
         ASSERT_TRUE(ok(solv_calc(e, "x = " + text, calc_silent, shown))) << text;
-        ASSERT_GT(get_pv(e, "x", read), 0) << shown;
+        ASSERT_GT(count_of(get_pv(e, "x", read)), 0) << shown;
         const int digits = e.settings.disp_form != DispForm::exponent && e.settings.dgt_auto
                                ? 14
                                : e.settings.digit;
@@ -166,7 +167,7 @@ TEST_F(Parameters, MalformedValuesAreRefused) {
         e.params.set_lines({std::string("x = ") + value});
         host.clear();
         std::string out = "kept";
-        EXPECT_LT(get_pv(e, "x", out), 0);
+        EXPECT_TRUE(failed(get_pv(e, "x", out)));
         EXPECT_EQ(out, "kept");
         ASSERT_EQ(host.boxes().size(), 1u);
         EXPECT_EQ(host.boxes()[0].text, "不正な数値です");
@@ -195,7 +196,7 @@ TEST_F(Parameters, MalformedValuesAreRefused) {
         e.params.set_lines({std::string("x = ") + c.value});
         host.clear();
         std::string out;
-        EXPECT_GT(get_pv(e, "x", out), 0);
+        EXPECT_GT(count_of(get_pv(e, "x", out)), 0);
         EXPECT_EQ(out, c.read);
         EXPECT_TRUE(host.boxes().empty());
     }
@@ -230,13 +231,13 @@ TEST_F(Parameters, IndexNamesOfLargeSmallAndNegativeZeroValues) {
         e.params.set_lines({"big = 1e999"});
         host.clear();
         std::string out = "kept";
-        const int r = calc_para(e, std::string("a[") + c.index + "]", out);
+        const CalcCode r = calc_para(e, std::string("a[") + c.index + "]", out);
         if (c.resolved) {
-            EXPECT_EQ(r, 0);
+            EXPECT_EQ(r, index_resolved);
             EXPECT_EQ(out, c.resolved);
             EXPECT_TRUE(host.boxes().empty());
         } else {
-            EXPECT_LT(r, 0);
+            EXPECT_TRUE(failed(r));
             EXPECT_EQ(out, "kept");
         }
     }
@@ -261,20 +262,20 @@ TEST_F(Parameters, RepeatedReadsFollowEditsAndSize) {
         const char* line;  // written over the area first, or nullptr
         const char* name;
         int size;
-        int code;
+        CalcCode code;
         const char* value;  // nullptr: a fault is reported
     } cases[] = {
-        {"x = 5", "x", value_buf, 1, "5"},
-        {nullptr, "x", value_buf, 1, "5"},
-        {nullptr, "-x", value_buf, 2, "-5"},
-        {"x = 7k", "x", value_buf, 4, "7E+3"},
-        {"x = 5", "x", value_buf, 1, "5"},
+        {"x = 5", "x", value_buf, CalcCode{1}, "5"},
+        {nullptr, "x", value_buf, CalcCode{1}, "5"},
+        {nullptr, "-x", value_buf, CalcCode{2}, "-5"},
+        {"x = 7k", "x", value_buf, CalcCode{4}, "7E+3"},
+        {"x = 5", "x", value_buf, CalcCode{1}, "5"},
         {"x = 123456789012", "x", 8, pv_unreadable, nullptr},
-        {nullptr, "x", value_buf, 12, "123456789012"},
+        {nullptr, "x", value_buf, CalcCode{12}, "123456789012"},
         {nullptr, "x", 8, pv_unreadable, nullptr},
         {"x = 1*2/3", "x", value_buf, pv_unreadable, nullptr},
         {nullptr, "x", value_buf, pv_unreadable, nullptr},
-        {"x = 2/4", "x", value_buf, 18, "5.0000000000000E-1"},
+        {"x = 2/4", "x", value_buf, CalcCode{18}, "5.0000000000000E-1"},
     };
     for (const auto& c : cases) {
         if (c.line) e.params.set_lines({c.line});
@@ -298,7 +299,7 @@ TEST_F(Parameters, NotedValuesGoWithTheirLines) {
     }
     auto read = [&](const std::string& name) {
         double v = 0;
-        int cls = 0;
+        NumClass cls = num_other;
         EXPECT_TRUE(pv_number(e, name, v, cls)) << name;
         return v;
     };
@@ -317,20 +318,21 @@ TEST_F(Parameters, NotedValuesGoWithTheirLines) {
 
 TEST_F(Parameters, SearchIgnoresOneLeadingMinusAndCountsLines) {
     e.params.set_lines({"a = 1", "b = 2"});
-    int index = -1;
-    EXPECT_EQ(srch_para(e, "-b", index), para_found);
-    EXPECT_EQ(index, 1);
-    EXPECT_EQ(srch_para(e, "--b", index), para_missing);
-    EXPECT_EQ(index, 2);
+    const ParaPlace found = srch_para(e, "-b");
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.index, 1);
+    const ParaPlace missing = srch_para(e, "--b");
+    EXPECT_FALSE(missing.found);
+    EXPECT_EQ(missing.index, 2);
 }
 
 TEST_F(Parameters, AddWritesReplacesOrKeeps) {
     e.params.set_lines({"x = 5", "x = 6"});
-    EXPECT_EQ(add_para(e, "x", ""), 0);
+    EXPECT_EQ(add_para(e, "x", ""), CalcCode{0});
     EXPECT_EQ(e.params.lines(), (Lines{"x = 5", "x = 6"}));
-    EXPECT_EQ(add_para(e, "y", ""), 2);
-    EXPECT_EQ(add_para(e, "x", "7"), 0);  // the first line of a name wins
-    EXPECT_EQ(add_para(e, "y", "1.0"), 2);
+    EXPECT_EQ(add_para(e, "y", ""), CalcCode{2});
+    EXPECT_EQ(add_para(e, "x", "7"), CalcCode{0});  // the first line of a name wins
+    EXPECT_EQ(add_para(e, "y", "1.0"), CalcCode{2});
     EXPECT_EQ(e.params.lines(), (Lines{"x = 7", "x = 6", "y = 1.0"}));
 }
 
@@ -341,8 +343,7 @@ TEST_F(Parameters, RegisteringUnknownNames) {
     EXPECT_EQ(e.calc.name_count, 4);
     EXPECT_EQ(e.params.lines(), (Lines{"b = 2", "a = ", "c = "}));
 
-    EXPECT_EQ(solv_calc(e, "abcdefghijklmnopq+1", calc_build, out),
-              carry_as<CalcCode>(reg_name_too_long));
+    EXPECT_EQ(solv_calc(e, "abcdefghijklmnopq+1", calc_build, out), reg_name_too_long);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータ名が長すぎます");
     EXPECT_EQ(host.status, "abcdefghijklmnopq");
@@ -354,7 +355,7 @@ TEST_F(Parameters, BatchStoreLimits) {
         lines.push_back("p" + std::to_string(i) + " = " + std::to_string(i));
     e.params.set_lines(lines);
     e.settings.after = 1;
-    ASSERT_EQ(batch_begin(e), 0);
+    ASSERT_EQ(batch_begin(e), CalcCode{0});
     ASSERT_TRUE(batch_mode(e));
 
     std::string out;
@@ -374,13 +375,13 @@ TEST_F(Parameters, BatchStoreRefusesARunThatDoesNotFit) {
     Lines lines(101, "a = 1");
     e.params.set_lines(lines);
     e.settings.after = 1;
-    EXPECT_LT(batch_begin(e), 0);
+    EXPECT_EQ(batch_begin(e), batch_too_many);
     EXPECT_EQ(e.settings.after, 0);
     EXPECT_EQ(host.boxes().back().text, "パラメータがバッファーサイズを超えました");
 
     e.settings.after = 1;
     e.params.set_lines({"a = " + std::string(60, '1')});
-    EXPECT_LT(batch_begin(e), 0);
+    EXPECT_EQ(batch_begin(e), batch_line_too_long);
     EXPECT_EQ(host.boxes().back().text, "パラメータバッファーに入りません");
     EXPECT_FALSE(e.batch.has_value());
 }
@@ -427,7 +428,7 @@ TEST_F(Parameters, IndexedNamesResolveToIntegers) {
     std::string out;
     EXPECT_EQ(calc_para(e, "a[big]", out), index_resolved);
     EXPECT_EQ(out, "a[123456]");
-    EXPECT_EQ(get_pv(e, "m[one][j]", out), 1);
+    EXPECT_EQ(get_pv(e, "m[one][j]", out), CalcCode{1});
     EXPECT_EQ(out, "8");
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -469,11 +470,12 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
     };
     // Elements in their shortest texts, rising, falling and far apart, and
     // names that only look like elements.
-    const char* names[] = {"a",    "b",      "c",       "a[1]",
-                           "x y",  "a[-3]",  "a[05]",   "a[-0]",
-                           "a[0]", "a[ 2 ]", "a[2000]", "a[-2000]",
-                           "b[7]", "a[1]b",  "a[]",     "a[123456789012345678901]",
-                           "[4]"};
+    const char* names[] = {"a",        "b",       "c",        "a[1]",
+                           "x y",      "a[-3]",   "a[05]",    "a[-0]",
+                           "a[0]",     "a[ 2 ]",  "a[2000]",  "a[-2000]",
+                           "b[7]",     "a[1]b",   "a[]",      "a[123456789012345678901]",
+                           "[4]",      "m[1][2]", "m[-1][2]", "m[01][2]",
+                           "m[1][02]", "a[1][2]"};
     const size_t count = std::size(names);
     for (int step = 0; step < 6000; ++step) {
         const std::string name = names[rng() % count];
@@ -506,10 +508,12 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
                 break;
             }
             case 5: {
-                // An element appended as a worker appends it.
+                // An element appended as a worker appends it, of an array or
+                // of a row.
                 const int64_t k = static_cast<int64_t>(rng() % 9) - 4 + (rng() % 2 ? 3000 : 0);
-                const std::string el = "a[" + std::to_string(k) + "] = 2";
-                t.append_element(el, "a", k);
+                const std::string base = rng() % 3 ? "a" : "m[1]";
+                const std::string el = base + "[" + std::to_string(k) + "] = 2";
+                t.append_element(el, base, k);
                 shadow.push_back(el);
                 break;
             }
@@ -524,6 +528,9 @@ TEST(ParamTable, IndexAgreesWithAScanUnderEdits) {
             const std::string key = "a[" + std::to_string(k) + "]";
             ASSERT_EQ(t.find_element("a", k), scan(key)) << step << " " << key;
             ASSERT_EQ(t.find(key), scan(key)) << step << " " << key;
+            const std::string row = "m[1][" + std::to_string(k) + "]";
+            ASSERT_EQ(t.find_element("m[1]", k), scan(row)) << step << " " << row;
+            ASSERT_EQ(t.find(row), scan(row)) << step << " " << row;
         }
     }
 }
@@ -548,7 +555,14 @@ TEST(ParamTable, ElementNames) {
         {"a[1.5]", false, "", 0},
         {"a[]", false, "", 0},
         {"[3]", false, "", 0},
-        {"m[1][2]", false, "", 0},
+        {"m[1][2]", true, "m[1]", 2},
+        {"m[-3][0][17]", true, "m[-3][0]", 17},
+        {"m[01][2]", false, "", 0},
+        {"m[1][02]", false, "", 0},
+        {"m[1]x[2]", false, "", 0},
+        {"m[1][]", false, "", 0},
+        {"m[][2]", false, "", 0},
+        {"m[1[2]]", false, "", 0},
         {"a]b[2]", false, "", 0},
         {"a[2]x", false, "", 0},
         {"a", false, "", 0},

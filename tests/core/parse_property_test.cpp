@@ -194,7 +194,7 @@ TEST(ParseProperty, EveryTextEndsWithAValidCodeAndItsMessage) {
         }
 
         std::string out;
-        const int cls = numdchk(text, &out);
+        const NumClass cls = numdchk(text, &out);
         EXPECT_GE(cls, num_bad_real);
         EXPECT_LE(cls, num_hex);
         if (cls == num_hex) {

@@ -13,7 +13,7 @@ namespace {
 struct Case {
     const char* text;
     size_t size;
-    int code;
+    CalcCode code;
     const char* out;  // nullptr: out is not checked
 };
 
@@ -82,8 +82,8 @@ TEST(Calcss, ParameterValueTexts) {
         {"1e400", 23, ss_not_number, nullptr},
         {"12345", 5, ss_not_number, nullptr},
         // the code of the written quotient is passed on, shifted by one
-        {"4/0", 23, ftoa_infinity + 1, "INFINITY"},
-        {"0/0", 23, ftoa_nan + 1, "NAN"},
+        {"4/0", 23, CalcCode{code_number(ftoa_infinity) + 1}, "INFINITY"},
+        {"0/0", 23, CalcCode{code_number(ftoa_nan) + 1}, "NAN"},
     };
     for (const auto& c : cases) {
         std::string out = "untouched";

@@ -13,7 +13,7 @@ using testing::ScriptTest;
 
 struct AnlysSyn : ScriptTest {
     // One statement analysed as the run would, with the first error box.
-    int analyse(const std::string& stmt, StmtMode mode = StmtMode::plain) {
+    StmtCode analyse(const std::string& stmt, StmtMode mode = StmtMode::plain) {
         host.clear();
         e.run.stop_req = 0;
         return anlys_syn(e, stmt, mode);
@@ -27,7 +27,7 @@ struct AnlysSyn : ScriptTest {
 TEST_F(AnlysSyn, RefusedCombinationsPositionsAndParses) {
     struct Case {
         const char* stmt;
-        int code;
+        StmtCode code;
         const char* box;
         const char* detail;  // status bar at the box ("" when none was set)
     } cases[] = {
@@ -124,14 +124,14 @@ TEST_F(AnlysSyn, AcceptedStatements) {
         {"g = 1; END-OF-SEQ", "g", "-"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(analyse(c.stmt), 0) << c.stmt;
+        EXPECT_EQ(analyse(c.stmt), stmt_next) << c.stmt;
         EXPECT_EQ(value(c.param), c.value) << c.stmt;
         EXPECT_TRUE(host.boxes().empty()) << c.stmt << ": " << first_box();
     }
     // Reading parameters that exist changes nothing in the parameter area.
     e.params.set_modified(false);
     const auto changes = e.params.changes();
-    EXPECT_EQ(analyse("if(a == 3) q = a"), 0);
+    EXPECT_EQ(analyse("if(a == 3) q = a"), stmt_next);
     EXPECT_FALSE(e.params.modified());
     EXPECT_EQ(e.params.changes(), changes);
 
@@ -163,7 +163,7 @@ TEST_F(AnlysSyn, BlocksRunTheirStatementsInOrder) {
     };
     for (const auto& c : cases) {
         e.params.set_lines({"a = 1"});
-        EXPECT_EQ(analyse(c.stmt, StmtMode::block), 0) << c.stmt << ": " << first_box();
+        EXPECT_EQ(analyse(c.stmt, StmtMode::block), stmt_next) << c.stmt << ": " << first_box();
         EXPECT_EQ(e.params.lines(), c.params) << c.stmt;
     }
 }
@@ -173,7 +173,7 @@ TEST_F(AnlysSyn, BlocksRunTheirStatementsInOrder) {
 TEST_F(AnlysSyn, AnUnterminatedLastStatementOfABlockIsReported) {
     struct Case {
         const char* stmt;
-        int code;
+        StmtCode code;
         const char* box;
         std::vector<std::string> params;
     } cases[] = {
@@ -192,13 +192,13 @@ TEST_F(AnlysSyn, AnUnterminatedLastStatementOfABlockIsReported) {
          "for文が実行できません",
          {"a = 1", "i = 0.0", "b = 0.0"}},
         // A false condition runs nothing of the block.
-        {"if(a==2){ c = 2 }", 0, "", {"a = 1"}},
+        {"if(a==2){ c = 2 }", stmt_next, "", {"a = 1"}},
     };
     for (const auto& c : cases) {
         e.params.set_lines({"a = 1"});
         EXPECT_EQ(analyse(c.stmt, StmtMode::block), c.code) << c.stmt;
         EXPECT_EQ(first_box(), c.box) << c.stmt;
-        if (c.code != 0) {
+        if (c.code != stmt_next) {
             EXPECT_EQ(seen()[0].status, "UNTERMINATED STATEMENT IN BLOCK") << c.stmt;
         }
         EXPECT_EQ(e.params.lines(), c.params) << c.stmt;
@@ -212,16 +212,16 @@ TEST_F(AnlysSyn, QuotedTextHoldsNoKeywords) {
     struct Case {
         const char* stmt;
         const char* box;  // the stop() box shown
-        int code;
+        StmtCode code;
     } cases[] = {
-        {"stop(1, \"Result: %x%\")", "Result: 3.0000E0", 0},
-        {"stop(1, \"please goto home\")", "please goto home", 0},
-        {"stop(1, \"plot(this) and if(that)\")", "plot(this) and if(that)", 0},
-        {"stop(1, \"end-of-seq\")", "end-of-seq", 0},
-        {"stop(1, \"for(;;) IF( WRITE(\")", "for(;;) IF( WRITE(", 0},
-        {"stop(1, \"a (b) )\")", "a (b) )", 0},
+        {"stop(1, \"Result: %x%\")", "Result: 3.0000E0", stmt_next},
+        {"stop(1, \"please goto home\")", "please goto home", stmt_next},
+        {"stop(1, \"plot(this) and if(that)\")", "plot(this) and if(that)", stmt_next},
+        {"stop(1, \"end-of-seq\")", "end-of-seq", stmt_next},
+        {"stop(1, \"for(;;) IF( WRITE(\")", "for(;;) IF( WRITE(", stmt_next},
+        {"stop(1, \"a (b) )\")", "a (b) )", stmt_next},
         // A label before it is still a label; the ':' in the string is text.
-        {"L1: stop(1, \"x: %x%\")", "x: 3.0000E0", 0},
+        {"L1: stop(1, \"x: %x%\")", "x: 3.0000E0", stmt_next},
         // A keyword outside the string is still found.
         {"stop(0, \"goto L1\")", "goto L1", stmt_interrupted},
     };
@@ -274,7 +274,7 @@ TEST_F(AnlysSyn, AStopRequestInterruptsBeforeAnything) {
     EXPECT_TRUE(host.boxes().empty());
     // An empty statement is no statement: nothing is shown.
     host.clear();
-    EXPECT_EQ(anlys_syn(e, "", StmtMode::plain), 0);
+    EXPECT_EQ(anlys_syn(e, "", StmtMode::plain), stmt_next);
     EXPECT_TRUE(host.effects.empty());
 }
 
@@ -304,7 +304,7 @@ TEST_F(AnlysSyn, DeepNestingEndsWithAMessage) {
 
     // Brackets nest without recursion.
     host.clear();
-    EXPECT_EQ(run({brackets + ";", cond}), 0);
+    EXPECT_EQ(run({brackets + ";", cond}), seq_done);
     EXPECT_EQ(value("x"), "1.0000E0");
     EXPECT_EQ(value("z"), "1.0000E0");
 }

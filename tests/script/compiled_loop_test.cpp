@@ -31,7 +31,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Outcome {
-    int code = 0;
+    StmtCode code{};
     std::string msg, expr, result, last_result;
     double last = 0;
     int rows = 0, names = 0;
@@ -74,6 +74,8 @@ struct RunSetup {
     int points = 100;  // grf_cnt
     int pbf = 100;     // the batch store's lines at most
     Lines params = {"s = 0", "c = 0", "u = 1"};
+    int pn = 17;       // pn_buf
+    std::string path;  // the data folder; "" for a folder of the run's own
 };
 
 Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts) {
@@ -85,8 +87,9 @@ Outcome run(const Lines& data, const RunSetup& s, bool compiled, bool last_texts
     e.settings.disp_form = s.form;
     e.settings.grf_cnt = s.points;
     e.settings.pbf_siz = s.pbf;
+    e.settings.pn_buf = s.pn;
     const RunDir dir;
-    e.settings.path = dir.path.string();
+    e.settings.path = s.path.empty() ? dir.path.string() : s.path;
     e.run.compiled_loops = compiled;
     e.params.set_lines(s.params);
     host.expression_lines = data;
@@ -334,9 +337,9 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         // an element, the loop's variable), past its last line, of a field
         // that is no number, of the grid that holds nothing; ln_solv() solved
         // and unsolvable; nroot(); a for() and a sigma() under an if() block,
-        // also failing inside; a sigma() of an element; a goto out of a block
-        // that holds one; a block inside a block; plot() and stop() without a
-        // block; one inside a loop inside the loop.
+        // also failing inside; a sigma() whose variable is an element; a goto
+        // out of a block that holds one; a block inside a block; plot() and
+        // stop() without a block; one inside a loop inside the loop.
         {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*i/7); }",
          "for(i=0; i<12; i=i+1){ x = read(d.txt, 2, i); s = s + x; c = c + i; }"},
         {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*i/7); }",
@@ -359,7 +362,8 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=0; i<20; i=i+1){ if(i > 4){ for(j=0; j<3; j=j+1){ s = s + 1/(i-9); } } c = c + "
          "1; }"},
         {"for(i=0; i<20; i=i+1){ if(i > 4){ t = sigma(k, k=1, k<=3, +1, k/(i-8)); } c = c + 1; }"},
-        {"for(i=0; i<6; i=i+1){ a[i] = sigma(k, k=1, k<=i, +1, k); s = s + a[i]; }"},
+        {"for(i=0; i<6; i=i+1){ a[i] = sigma(b[0], b[0]=1, b[0]<=i, +1, b[0]*i); s = s + a[i]; "
+         "}"},
         {"for(i=0; i<12; i=i+1){ write(d.txt, \"%g,%g\\n\", i, i*3); }",
          "for(i=0; i<30; i=i+1){ if(i == 7){ x = read(d.txt, 2, 3); goto out; } c = c + 1; }",
          "out: s = x + c;"},
@@ -394,6 +398,107 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
     }
 }
 
+// Names of several indices, several indexed names in one expression (read
+// as a link's text too: s+a[i] of s+a[i]+b[i]), and sigma() stored into an
+// element or summing elements, inside loops: element lines made inside the
+// loop, indices that are not integers, negative, past five digits, past 18
+// digits (with room for such a name), that fail or name no value, names
+// too long for pn_buf, and the counts of the index the statement path
+// computes last.
+TEST(CompiledLoop, IndexedShapesGiveWhatTheStatementPathGives) {
+    struct Case {
+        Lines data;
+        int pn = 17;
+    };
+    const Case cases[] = {
+        // A matrix filled and summed, rising and falling, with three indices.
+        {{"for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ m[i][j] = i*10 + j; } }",
+          "for(i=5; i>-1; i=i-1){ for(j=6; j>-1; j=j-1){ s = s + m[i][j]*m[j%6][i]; } }"}},
+        {{"for(i=0; i<30; i=i+1){ m[i%4][i%5] = m[i%4][i%5] + i; c = c - m[i%4][(i+1)%5]; }"}},
+        {{"for(i=0; i<3; i=i+1){ for(j=0; j<2; j=j+1){ for(k=0; k<2; k=k+1){ q[i][j][k] = i*j-k; "
+          "s = s + q[i][j][k]; } } }"}},
+        // Indices not integers, negative, past five digits, across zero.
+        {{"for(i=-4; i<5; i=i+1){ m[i*0.5][-i/3] = i; s = s + m[i*0.5][-i/3]; }"}},
+        {{"for(i=99995; i<100005; i=i+1){ m[i][i-99999] = i; s = s + m[i][-i]; }"}},
+        {{"for(i=0; i<6; i=i+1){ m[i*1E9][i] = i; s = s + m[i*1E9][i]; }"}, 40},
+        // Past 18 digits: names the element index does not take.
+        {{"for(i=0; i<6; i=i+1){ a[i*3E18] = i; s = s + a[i*3E18] + m[1][i*1E18]; }"}, 60},
+        // An index that fails, that names no value, an element without one,
+        // a name too long once resolved.
+        {{"for(i=0; i<8; i=i+1){ m[i][1] = i; s = s + m[i][1/(i-5)]; }"}},
+        {{"for(i=0; i<8; i=i+1){ m[i][1] = i; if(i == 5) s = s + m[i][q]; }"}},
+        {{"for(i=0; i<8; i=i+1){ m[i][1] = i; s = s + m[i][2]; }"}},
+        {{"for(i=0; i<8; i=i+1){ mm[i][i*1111] = i; }"}},
+        // Fibonacci, a dot product, a sum over a link's text, a function of
+        // two elements, a sign before one.
+        {{"a[0] = 0; a[1] = 1;", "for(i=2; i<60; i=i+1){ a[i] = a[i-1] + a[i-2]; }"}},
+        {{"for(i=0; i<40; i=i+1){ a[i] = i; b[i] = 2*i + 1; }",
+          "for(i=0; i<40; i=i+1){ s = s + a[i]*b[i]; c = s + a[i] + b[i]; }"}},
+        {{"for(i=0; i<20; i=i+1){ a[i] = i; b[i] = i/4; }",
+          "for(i=1; i<20; i=i+1){ s = s + POW(a[i], b[i]) - -a[i-1]*b[i]; u = -a[i] + b[i-1]; }"}},
+        {{"for(i=0; i<20; i=i+1){ a[i] = i; }", "for(i=0; i<20; i=i+1){ s = s + a[i]*a[i]; }"}},
+        // sigma() stored into an element or a matrix's, of elements, its
+        // name's index moved by the summand, an index that fails.
+        {{"for(i=0; i<9; i=i+1){ a[i] = i; }",
+          "for(i=0; i<9; i=i+1){ b[i] = sigma(k, k=0, k<=i, +1, a[k]*a[k]); s = s + b[i]; }"}},
+        {{"for(i=0; i<4; i=i+1){ for(j=0; j<3; j=j+1){ m[i][j] = sigma(k, k=0, k<j, +1, i*k); } "
+          "}"}},
+        {{"n = 1;", "for(i=0; i<5; i=i+1){ p[n] = sigma(k, k=1, k<=3, +1, n = n + k); }"}},
+        {{"for(i=0; i<8; i=i+1){ b[1/(i-4)] = sigma(k, k=1, k<=3, +1, k); }"}},
+        {{"for(i=0; i<6; i=i+1){ a[i] = i; }",
+          "for(i=0; i<6; i=i+1){ t = sigma(k, k=0, k<6, +1, a[k]*a[5-k]); s = s + t; }"}},
+        // An inner loop or a sigma() whose initial condition stores into an
+        // element.
+        {{"for(j=0; j<3; j=j+1){ for(a[j]=0; c<2; c=c+1){ s = s + 1; } c = 0; }"}},
+        {{"for(j=0; j<3; j=j+1){ t = sigma(k, a[j]=1, k<3, +1, k); }"}},
+        // A summand whose index is computed: the sum is of the summand's
+        // values, not of its index's.
+        {{"for(i=0; i<6; i=i+1){ a[i] = i; }", "t = sigma(k, k=0, k<6, +1, k*a[5-k]);"}},
+    };
+    for (const Case& c : cases) {
+        for (const RunSetup& s :
+             {RunSetup{14, 0, DispForm::exponent}, RunSetup{5, 0, DispForm::exponent},
+              RunSetup{3, 1, DispForm::exponent}, RunSetup{14, 1, DispForm::integer},
+              RunSetup{6, 0, DispForm::delimited}}) {
+            RunSetup with = s;
+            with.pn = c.pn;
+            expect_same(c.data, with);
+        }
+    }
+}
+
+// A run that ends right after an indexed statement (a write() to a device
+// that takes nothing fails once its buffer fills) leaves the counts of the
+// index the statement path computed last: that of the name it reads last,
+// a[...] of a[...] + b[i]*2 (its rows run from the last).
+TEST(CompiledLoop, TheCountsAreThoseOfTheIndexReadLast) {
+    const Lines cases[] = {
+        {"for(i=0; i<3000; i=i+1){ a[i] = i; b[i] = i; }",
+         "for(i=0; i<3000; i=i+1){ c = a[(i+1)%3000] + b[i]*2; write(full, \"xxxxxxxxxxxx\"); }"},
+        {"for(i=0; i<3000; i=i+1){ a[i] = i; b[i] = i; }",
+         "for(i=0; i<3000; i=i+1){ c = POW(b[i], 1) * a[i*2%3000]; write(full, \"xxxxxxxxxxxx\"); "
+         "}"},
+        {"for(i=0; i<3000; i=i+1){ m[i%3][i%7] = i; }",
+         "for(i=0; i<3000; i=i+1){ m[i%3][(i+1)%7] = m[(i+2)%3][i%7]; write(full, "
+         "\"xxxxxxxxxxxx\"); "
+         "}"},
+    };
+    for (const Lines& data : cases) {
+        RunSetup s;
+        s.path = "/dev";
+        s.pn = 40;
+        const Outcome want = run(data, s, false, true);
+        EXPECT_EQ(want.code, stmt_for_failed) << data[1];
+        EXPECT_NE(std::find_if(want.effects.begin(), want.effects.end(),
+                               [](const std::string& f) {
+                                   return f.find("CANNOT WRITE FILE") != std::string::npos;
+                               }),
+                  want.effects.end())
+            << data[1];
+        expect_same(data, s);
+    }
+}
+
 // Element lines the user wrote: in the exponent form or not, with a unit, an
 // expression, no value, blanks in the name, an index not in its shortest
 // text, twice, and a name that only looks like an element.
@@ -417,6 +522,27 @@ TEST(CompiledLoop, ElementLinesOfTheAreaGiveWhatTheStatementPathGives) {
             expect_same(data, s);
         }
     }
+    // The same for a matrix's lines, rows whose index is not in its shortest
+    // text among them (names of their own).
+    const Lines matrix = {"s = 0",         "c = 0",         "m[0][0] = 1",  "m[0][1] = 2k",
+                          "m[1][0] = 1+1", "m[1][1] =",     "m[01][1] = 5", "m[1][01] = 6",
+                          "m[2][0] = 3",   "m[2][0] = 4",   "m[-1][2] = 7", "m[2][1] = x",
+                          "m[2][-0] = 8",  "m[ 2 ][2] = 9", "a[1] = 1",     "a[2] = 2"};
+    const Lines matrix_cases[] = {
+        {"for(i=-1; i<3; i=i+1){ for(j=0; j<3; j=j+1){ s = s + m[i][j]; } }"},
+        {"for(i=2; i>-2; i=i-1){ for(j=2; j>-1; j=j-1){ m[i][j] = m[i][j] + i*j; } }"},
+        {"for(i=0; i<3; i=i+1){ for(j=0; j<3; j=j+1){ m[i][j] = i - j; } }",
+         "for(i=0; i<3; i=i+1){ c = c + m[a[1]][i] * m[i][a[2]]; }"},
+        {"for(i=0; i<9; i=i+1){ m[i%3][i/3] = i; }"},
+    };
+    for (const Lines& data : matrix_cases) {
+        for (int after : {0, 1}) {
+            RunSetup s;
+            s.after = after;
+            s.params = matrix;
+            expect_same(data, s);
+        }
+    }
 }
 
 // The batch store's size limit met in the middle of a loop that fills
@@ -428,6 +554,13 @@ TEST(CompiledLoop, TheBatchStoreLimitIsMetWhereTheStatementPathMeetsIt) {
         {"for(i=0; i<10; i=i+1){ a[i] = i; }", "for(i=0; i<40; i=i+1){ b[i] = a[i%10]; }"},
         {"for(i=0; i<40; i=i+1){ a[i%5] = i; c = c + a[i%5]; }"},
         {"for(i=0; i<40; i=i+1){ s = s + a[i]; }"},
+        // Rows of a matrix, elements stored by a sigma(), several indexed
+        // names in one statement.
+        {"for(i=0; i<8; i=i+1){ for(j=0; j<6; j=j+1){ m[i][j] = i*j; } }"},
+        {"for(i=0; i<40; i=i+1){ b[i] = sigma(k, k=0, k<3, +1, k*i); }"},
+        {"a[0] = 1; a[1] = 1;", "for(i=2; i<40; i=i+1){ a[i] = a[i-1] + a[i-2]; }"},
+        {"for(i=0; i<10; i=i+1){ a[i] = i; }",
+         "for(i=0; i<40; i=i+1){ b[i] = a[i%10]*a[(i+1)%10]; }"},
     };
     for (const Lines& data : cases) {
         for (int pbf : {20, 27, 100}) {
@@ -480,6 +613,26 @@ TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
         {{"for(i=0; i<20; i=i+1){ t = sigma(k, k=1, k<=100, +1, k*i); s = s + t; }", "t = s;"},
          40,
          "t = 9.5950000000000E5"},
+        // Indexed names: a matrix filled and summed, Fibonacci, a dot
+        // product, sigma() into elements and over them (the sums as python3
+        // makes them in integers).
+        {{"for(i=0; i<40; i=i+1){ for(j=0; j<50; j=j+1){ m[i][j] = i*j + 1; } }",
+          "for(i=0; i<40; i=i+1){ for(j=0; j<50; j=j+1){ s = s + m[i][j]; } }", "t = s;"},
+         40,
+         "t = 9.5750000000000E5"},
+        {{"a[0] = 0;", "a[1] = 1;", "for(i=2; i<2000; i=i+1){ a[i] = (a[i-1] + a[i-2]) % 1000; }",
+          "t = a[1999];"},
+         40,
+         "t = 5.0100000000000E2"},
+        {{"for(i=0; i<2000; i=i+1){ a[i] = i; b[i] = 2*i + 1; }",
+          "for(i=0; i<2000; i=i+1){ s = s + a[i]*b[i]; }", "t = s;"},
+         40,
+         "t = 5.3313330000000E9"},
+        {{"for(i=0; i<2000; i=i+1){ b[i] = sigma(k, k=0, k<i%5, +1, k); }",
+          "for(i=0; i<20; i=i+1){ t = sigma(k, k=0, k<100, +1, b[k]*b[k+1]); s = s + t; }",
+          "t = s;"},
+         40,
+         "t = 8.4000000000000E3"},
     };
     for (const Shape& sh : shapes) {
         testing::FakeHost host;
@@ -530,7 +683,7 @@ TEST(CompiledLoop, AKeptLoopFollowsTheTableSize) {
         }
         EXPECT_EQ(outcomes[1].codes, outcomes[0].codes) << data[0];
         EXPECT_EQ(outcomes[1].state, outcomes[0].state) << data[0];
-        EXPECT_LT(outcomes[0].codes.back(), 0) << data[0];
+        EXPECT_TRUE(failed(outcomes[0].codes.back())) << data[0];
     }
 }
 
@@ -582,7 +735,7 @@ TEST(CompiledLoop, AViewFrameSeesEveryPointMadeBeforeIt) {
     e.params.set_lines({"s = 0"});
     host.expression_lines = {"for(i=0; i<1000; i=i+1){ s = s + i; plot(i, s); }"};
     e.run.run_mode = RunMode::continuous;
-    ASSERT_EQ(run_seq(e), 0);
+    ASSERT_EQ(run_seq(e), seq_done);
     ASSERT_EQ(host.seen.size(), 999u);
     EXPECT_EQ(host.seen, host.want);
     EXPECT_EQ(plot_buffers(e).plt_dcnt[0], 1000);
@@ -859,6 +1012,70 @@ TEST(CompiledLoop, AnEditWhileAStatementRunsInPlaceIsReadWhereTheStatementPathRe
         }
         EXPECT_EQ(lines[1], lines[0]) << "edit at pass " << at;
     }
+}
+
+// Random loops over arrays and a matrix: elements read and stored with
+// indices that are not integers, negative, computed from what the loop
+// stores, several in one expression, in conditions and sigma() summands.
+TEST(CompiledLoop, RandomIndexedLoopsGiveWhatTheStatementPathGives) {
+    std::mt19937 rng(29);
+    auto pick = [&](std::initializer_list<const char*> xs) {
+        return std::string(xs.begin()[rng() % xs.size()]);
+    };
+    auto index = [&] { return pick({"i", "i-1", "i%3", "-i", "i*0.5", "c%4", "2", "i+1"}); };
+    auto element = [&] {
+        switch (rng() % 3) {
+            case 0:
+                return "a[" + index() + "]";
+            case 1:
+                return "b[" + index() + "]";
+            default:
+                return "m[" + index() + "][" + index() + "]";
+        }
+    };
+    auto operand = [&] {
+        return rng() % 2 ? element() : pick({"i", "s", "c", "2", "0.5", "(-c)"});
+    };
+    auto expr = [&] {
+        std::string t = operand();
+        const int n = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k)
+            t += pick({"+", "-", "*", "/"}) + operand();
+        return t;
+    };
+    auto stored = [&] { return rng() % 3 ? element() : pick({"s", "c"}); };
+    int ended = 0;
+    for (int round = 0; round < 80; ++round) {
+        std::string body;
+        const int n = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k) {
+            switch (rng() % 4) {
+                case 0:
+                case 1:
+                    body += " " + stored() + " = " + expr() + ";";
+                    break;
+                case 2:
+                    body += " if(" + operand() + " < " + operand() + ") " + stored() + " = " +
+                            expr() + ";";
+                    break;
+                default:
+                    body += " " + stored() + " = sigma(k, k=0, k<3, +1, " + expr() + ");";
+                    break;
+            }
+        }
+        const Lines data{
+            "for(i=-12; i<14; i=i+1){ a[i] = i; b[i] = 1 - i; for(j=-12; j<14; "
+            "j=j+1){ m[i][j] = i - j/2; } }",
+            "for(i=0; i<12; i=i+1){" + body + " }"};
+        RunSetup setup{static_cast<int>(rng() % 3) == 0 ? 4 : 14, static_cast<int>(rng() % 2),
+                       static_cast<DispForm>(rng() % 3)};
+        setup.pbf = 1000;
+        setup.pn = 40;
+        expect_same(data, setup);
+        ended += run(data, setup, true, true).code == seq_done;
+    }
+    // Most of them run to their end (the others fail where both routes fail).
+    EXPECT_GT(ended, 40);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST_F(ControlFlow, GotoForwardAndBackward) {
     // n counts the passes of a backward jump; the forward one skips a line.
     EXPECT_EQ(run({"n = 0;", "top: n = n + 1;", "if(n < 3) goto top;", "goto done;", "x = 1;",
                    "done: y = n;"}),
-              0);
+              seq_done);
     EXPECT_EQ(value("n"), "3.0000E0");
     EXPECT_EQ(value("y"), "3.0000E0");
     EXPECT_EQ(value("x"), "-");
@@ -27,14 +27,14 @@ TEST_F(ControlFlow, GotoForwardAndBackward) {
 TEST_F(ControlFlow, GotoTargetsAndLineNumbers) {
     // A target that ends a longer label is taken when a blank follows it;
     // one glued to more text is not.
-    EXPECT_EQ(run({"goto L1;", "x = 1;", "XL1:y = 1;", "AL1: z = 1;"}), 0);
+    EXPECT_EQ(run({"goto L1;", "x = 1;", "XL1:y = 1;", "AL1: z = 1;"}), seq_done);
     EXPECT_EQ(value("x"), "-");
     EXPECT_EQ(value("y"), "-");
     EXPECT_EQ(value("z"), "1.0000E0");
 
     // Lines keep their numbers after a jump, blank and continued lines too.
     host.clear();
-    EXPECT_LT(run({"goto L;", "", "L: a = 1 +", "2;", "b = nosuch;"}), 0);
+    EXPECT_TRUE(failed(run({"goto L;", "", "L: a = 1 +", "2;", "b = nosuch;"})));
     EXPECT_EQ(value("a"), "3.0000E0");
     ASSERT_FALSE(host.boxes().empty());
     bool saw = false;
@@ -77,17 +77,17 @@ TEST_F(ControlFlow, GotoFindsLabelsWithBlanksNotInQuotes) {
     for (const auto& c : cases) {
         host.clear();
         e.params.set_lines({});
-        EXPECT_EQ(run(c.data), 0) << c.data[2 % c.data.size()] << ": " << boxes()[0];
+        EXPECT_EQ(run(c.data), seq_done) << c.data[2 % c.data.size()] << ": " << boxes()[0];
         EXPECT_EQ(value(c.name), c.value) << c.data[c.data.size() - 1];
     }
     // A label only inside a string is not found.
     host.clear();
-    EXPECT_LT(run({"goto L1;", "stop(1, \"L1: here\");"}), 0);
+    EXPECT_TRUE(failed(run({"goto L1;", "stop(1, \"L1: here\");"})));
     EXPECT_EQ(boxes()[0], "行き先のラベルが見つかりません");
 }
 
 TEST_F(ControlFlow, GotoToAMissingLabel) {
-    EXPECT_LT(run({"a = 1;", "goto nowhere;", "b = 2;"}), 0);
+    EXPECT_TRUE(failed(run({"a = 1;", "goto nowhere;", "b = 2;"})));
     EXPECT_EQ(value("b"), "-");
     const auto b = boxes();
     ASSERT_EQ(b.size(), 2u);
@@ -99,7 +99,8 @@ TEST_F(ControlFlow, GotoToAMissingLabel) {
 
 TEST_F(ControlFlow, GotoInsideABlock) {
     // The label in the same statement: its piece runs, the rest is skipped.
-    EXPECT_EQ(run({"k = 0;", "if(k == 0){ L: k = k + 1; if(k < 5) goto L; m = 1; }", "n = k;"}), 0);
+    EXPECT_EQ(run({"k = 0;", "if(k == 0){ L: k = k + 1; if(k < 5) goto L; m = 1; }", "n = k;"}),
+              seq_done);
     EXPECT_EQ(value("k"), "2.0000E0");
     EXPECT_EQ(value("m"), "-");
     EXPECT_EQ(value("n"), "2.0000E0");
@@ -108,7 +109,7 @@ TEST_F(ControlFlow, GotoInsideABlock) {
     host.clear();
     e.params.clear();
     EXPECT_EQ(run({"for(i=0; ; i=i+1){ if(i >= 3) goto out; s = i; }", "t = 1;", "out: u = s;"}),
-              0);
+              seq_done);
     EXPECT_EQ(value("t"), "-");
     EXPECT_EQ(value("u"), "2.0000E0");
 }
@@ -130,7 +131,7 @@ TEST_F(ControlFlow, ForLoops) {
     for (const auto& c : cases) {
         e.params.clear();
         host.clear();
-        EXPECT_EQ(run(c.lines), 0) << c.lines[1];
+        EXPECT_EQ(run(c.lines), seq_done) << c.lines[1];
         EXPECT_EQ(value(c.param), c.value) << c.lines[1];
         EXPECT_EQ(boxes(), Lines{"正常終了"}) << c.lines[1];
     }
@@ -149,7 +150,7 @@ TEST_F(ControlFlow, ForFailures) {
     for (const auto& c : cases) {
         e.params.clear();
         host.clear();
-        EXPECT_LT(run({c.stmt}), 0) << c.stmt;
+        EXPECT_TRUE(failed(run({c.stmt}))) << c.stmt;
         const auto b = seen();
         ASSERT_EQ(b.size(), 2u) << c.stmt;
         EXPECT_EQ(b[0].text, c.box) << c.stmt;
@@ -158,7 +159,7 @@ TEST_F(ControlFlow, ForFailures) {
     }
     // A body statement that fails is reported, then the loop.
     host.clear();
-    EXPECT_LT(run({"for(i=0; i<3; i=i+1){ x = nosuch; }"}), 0);
+    EXPECT_TRUE(failed(run({"for(i=0; i<3; i=i+1){ x = nosuch; }"})));
     const auto b = boxes();
     ASSERT_GE(b.size(), 3u);
     EXPECT_EQ(b[b.size() - 3], "式が計算できません");
@@ -198,13 +199,13 @@ TEST_F(ControlFlow, ForWhoseChangeCannotMoveItsVariable) {
         e.params.clear();
         host.clear();
         e.settings.digit = c.digit;
-        const int r = run({"n = 0;", c.stmt});
+        const StmtCode r = run({"n = 0;", c.stmt});
         const std::string var = c.stmt[4] == 'v' ? "v[1]" : std::string(1, c.stmt[4]);
         EXPECT_EQ(value("n"), c.n) << c.stmt;
         EXPECT_EQ(value(var), c.value) << c.stmt;
         const auto b = seen();
         if (*c.var == '\0') {
-            EXPECT_EQ(r, 0) << c.stmt;
+            EXPECT_EQ(r, seq_done) << c.stmt;
             EXPECT_EQ(boxes(), Lines{"正常終了"}) << c.stmt;
             continue;
         }
@@ -230,7 +231,7 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
     struct Case {
         const char* cond;
         int digit;
-        int result;
+        IfResult result;
     } cases[] = {
         {"1 == 1", 5, if_true},        {"1 != 1", 5, if_false},         {"2 >= 2", 5, if_true},
         {"1 <= 0", 5, if_false},       {"3 > 2", 5, if_true},           {"3 < 2", 5, if_false},
@@ -246,7 +247,7 @@ TEST_F(ControlFlow, ConditionsCompareTheShownValues) {
     e.settings.digit = 5;
     std::string l, r;
     int op = 0;
-    EXPECT_EQ(exe_if(e, "nosuch", "1", if_eq), stmt_if_uncomputed);
+    EXPECT_EQ(exe_if(e, "nosuch", "1", if_eq), if_uncomputed);
     EXPECT_EQ(exe_if(e, "1", "1", 9), if_false);
     // The first operator text found anywhere decides.
     struct Split {
@@ -287,11 +288,11 @@ TEST_F(ControlFlow, StopBoxesAndAnswers) {
         e.params.clear();
         host.clear();
         host.answers.assign(c.answers.begin(), c.answers.end());
-        const int r = run({"a = 1;", c.stmt, "b = 2;"});
+        const StmtCode r = run({"a = 1;", c.stmt, "b = 2;"});
         EXPECT_EQ(value("b"), c.goes_on ? "2.0000E0" : "-") << c.stmt;
         const auto b = host.boxes();
         if (c.goes_on) {
-            EXPECT_EQ(r, 0) << c.stmt;
+            EXPECT_EQ(r, seq_done) << c.stmt;
             ASSERT_EQ(b.size(), c.caption ? 2u : 1u) << c.stmt;
             EXPECT_EQ(b.back().text, "正常終了");
         } else {
@@ -336,6 +337,37 @@ TEST_F(ControlFlow, StopPlaceholders) {
     EXPECT_EQ(host.boxes().back().text, "不正な ｓｔｏｐ 文です");
 }
 
+// A condition or a stop() placeholder that cannot be computed is an answer of
+// its own, which the statement turns into its failure: the calculation's box,
+// the statement's, and the run ends with it before the next statement.
+TEST_F(ControlFlow, AnOperandNotComputedFailsItsStatement) {
+    const std::string unknown = "パラメータの値が定義されていません";
+    struct Case {
+        const char* stmt;
+        StmtCode code;
+        const char* box;
+    } cases[] = {
+        {"if(nosuch == 1) x = 1;", stmt_if_uncomputed, "不正なｉｆ文です : 2"},
+        {"if(1 == nosuch){ x = 1; }", stmt_if_uncomputed, "不正なｉｆ文です : 2"},
+        {"for(i=0; i<nosuch; i=i+1){ x = i; }", stmt_bad_for, "不正なfor文です"},
+        {"stop(1, \"v %nosuch%\");", stmt_bad_stop, "不正な ｓｔｏｐ 文です"},
+    };
+    for (const auto& c : cases) {
+        e.params.clear();
+        host.clear();
+        EXPECT_EQ(run({c.stmt, "z = 1;"}), c.code) << c.stmt;
+        EXPECT_EQ(value("x"), "-") << c.stmt;
+        EXPECT_EQ(value("z"), "-") << c.stmt;
+        EXPECT_EQ(boxes(), (Lines{unknown, c.box, c.box})) << c.stmt;
+    }
+    // A condition that holds or not is no failure.
+    e.params.clear();
+    host.clear();
+    EXPECT_EQ(run({"if(1 == 2) x = 1;", "if(2 == 2) y = 1;"}), seq_done);
+    EXPECT_EQ(value("x"), "-");
+    EXPECT_EQ(value("y"), "1.0000E0");
+}
+
 }  // namespace
 }  // namespace qv
 
@@ -350,7 +382,7 @@ TEST_F(ControlFlow, IfBlocksInsideALoopRunOnEveryPassTheyHold) {
                    "for(i=0; i<30; i=i+1){ if(i%3 == 0){ c = c + 1; if(i%2 == 0){ d = d + i; } } "
                    "if(i > 25){ goto done; } f = f + 1; }",
                    "done: g = f;"}),
-              0);
+              seq_done);
     EXPECT_EQ(value("c"), "9.0000E0");  // i = 0, 3, ..., 24 (the pass at 27 never comes)
     EXPECT_EQ(value("d"), "6.0000E1");  // 0 + 6 + 12 + 18 + 24
     EXPECT_EQ(value("f"), "2.6000E1");  // i = 0 .. 25

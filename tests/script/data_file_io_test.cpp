@@ -18,7 +18,7 @@ struct DataFileIo : FileStmtTest {
 };
 
 TEST_F(DataFileIo, SaveThenOpenGivesTheSameCells) {
-    ASSERT_EQ(run({"for(t=1; t<=3; t=t+1){ v = t/4; plot(t, v); plot(t, -t); }"}), 0);
+    ASSERT_EQ(run({"for(t=1; t<=3; t=t+1){ v = t/4; plot(t, v); plot(t, -t); }"}), seq_done);
     const OutputTable saved = refresh_table(e);
     ASSERT_EQ(save_data_file(e, file("out.csv"), saved), data_saved);
     EXPECT_EQ(p().dat_fname, "out.csv");
@@ -48,7 +48,7 @@ TEST_F(DataFileIo, NamesTravelInCodePage932) {
 }
 
 TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
-    ASSERT_EQ(run({"plot(1, 2);"}), 0);
+    ASSERT_EQ(run({"plot(1, 2);"}), seq_done);
     const OutputTable t = refresh_table(e);
     host.clear();
     EXPECT_EQ(save_data_file(e, file("no/dir/x.csv"), t), data_unopened);
@@ -88,7 +88,7 @@ TEST_F(DataFileIo, FailuresAreReportedAndKeepTheOldFile) {
 TEST_F(DataFileIo, AskedBeforeLoadingOverPlotData) {
     EXPECT_TRUE(load_allowed(e));  // nothing to lose
     EXPECT_TRUE(host.boxes().empty());
-    ASSERT_EQ(run({"plot(1, 2);"}), 0);
+    ASSERT_EQ(run({"plot(1, 2);"}), seq_done);
     host.clear();
     host.answers = {Answer::Cancel, Answer::Ok};
     EXPECT_FALSE(load_allowed(e));

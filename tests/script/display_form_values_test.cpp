@@ -26,7 +26,7 @@ TEST_F(DisplayFormValues, ConditionsAndPlotPointsSeeTheValues) {
         ASSERT_EQ(run({"x = 1234;", "gt = 0;", "eq = 0;", "if(1234 > 999) gt = 1;",
                        "if(x == 1) eq = 1;", "lt = 0;", "if(-1234567 < -1234566) lt = 1;",
                        "plot(1, x);", "big = 1e25;", "if(big > 1e24) huge = 1;"}),
-                  0);
+                  seq_done);
         const auto one = [&](const char* name) {
             const std::string v = value(name);
             return v == "1" || v == "1.0000E0" || v == "1.0000000000000E0";

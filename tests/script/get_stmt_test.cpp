@@ -25,17 +25,17 @@ struct GetStmt : ScriptTest {
         while (true) {
             std::string stmt;
             int blk = -1;
-            const int r = get_stmt(e, pos, stmt, e.settings.rd_buf, blk);
-            if (r < 0) {
+            const StmtCode r = get_stmt(e, pos, stmt, e.settings.rd_buf, blk);
+            if (failed(r)) {
                 last = r;
                 break;
             }
-            EXPECT_EQ(r, static_cast<int>(stmt.size()));
+            EXPECT_EQ(count_of(r), static_cast<int>(stmt.size()));
             out.push_back({stmt, blk, e.line_no});
         }
         return out;
     }
-    int last = 0;
+    StmtCode last{};
 };
 
 TEST_F(GetStmt, StatementsAndTheirLines) {
@@ -111,21 +111,21 @@ TEST_F(GetStmt, RefusedStatements) {
         kanji_line += "漢";
     struct Case {
         std::string text;
-        int code;
+        StmtCode code;
         const char* box;
         int line_no;  // of the report
     } cases[] = {
-        {"a=1;\n" + long_line + ";", -2, "読込バッファーサイズを超えました", 1},
-        {kanji_line, -2, "読込バッファーサイズを超えました", 0},
-        {"a=(1{2);", -20, "複文内で括弧が対になっていません", 1},
-        {"a=(1;2);", -20, "括弧('()')が対になっていません", 1},
-        {"a=1)+2;", -20, "括弧('()')が対になっていません", 1},
-        {"xfor(i=0;i<1;i=i+1) y=1;", -20, "括弧('()')が対になっていません", 1},
+        {"a=1;\n" + long_line + ";", get_unreadable, "読込バッファーサイズを超えました", 1},
+        {kanji_line, get_unreadable, "読込バッファーサイズを超えました", 0},
+        {"a=(1{2);", get_unpaired, "複文内で括弧が対になっていません", 1},
+        {"a=(1;2);", get_unpaired, "括弧('()')が対になっていません", 1},
+        {"a=1)+2;", get_unpaired, "括弧('()')が対になっていません", 1},
+        {"xfor(i=0;i<1;i=i+1) y=1;", get_unpaired, "括弧('()')が対になっていません", 1},
         // A header cut by a line end loses its for() on the second line.
-        {"for(i=0;\ni<1;i=i+1) y=1;", -20, "括弧('()')が対になっていません", 2},
+        {"for(i=0;\ni<1;i=i+1) y=1;", get_unpaired, "括弧('()')が対になっていません", 2},
         {"{" + std::string(100, 'a') + "\n" + std::string(100, 'b') + "\n" + std::string(100, 'c') +
              "}",
-         -2, "読込バッファーサイズを超えました", 3},
+         get_unreadable, "読込バッファーサイズを超えました", 3},
     };
     for (const auto& c : cases) {
         host.clear();
@@ -133,8 +133,8 @@ TEST_F(GetStmt, RefusedStatements) {
         e.run.seq_text = c.text;
         int pos = 0, blk = 0;
         std::string stmt;
-        int r = 0;
-        while ((r = get_stmt(e, pos, stmt, e.settings.rd_buf, blk)) >= 0) {
+        StmtCode r{};
+        while (ok(r = get_stmt(e, pos, stmt, e.settings.rd_buf, blk))) {
         }
         EXPECT_EQ(r, c.code) << c.text;
         ASSERT_EQ(host.boxes().size(), 1u) << c.text;
@@ -146,7 +146,7 @@ TEST_F(GetStmt, RefusedStatements) {
     e.run.seq_text = kanji_line.substr(0, kanji_line.size() - 3);
     int pos = 0, blk = 0;
     std::string stmt;
-    EXPECT_EQ(get_stmt(e, pos, stmt, e.settings.rd_buf, blk), 3);
+    EXPECT_EQ(count_of(get_stmt(e, pos, stmt, e.settings.rd_buf, blk)), 3);
 }
 
 // A statement that the data ends in is reported, not skipped: no ';' after
@@ -236,7 +236,7 @@ TEST_F(GetStmt, CutStmtResults) {
         size_t idx;
         int size;
         CutMode mode;
-        int result;
+        StmtCode result;
         const char* out;
         size_t idx_after;
         int paren, brace, blk;
@@ -277,7 +277,7 @@ TEST_F(GetStmt, CutStmtResults) {
         cut.size = c.size;
         cut.mode = c.mode;
         cut.out = "old";
-        const int r = cut_stmt(e, cut);
+        const StmtCode r = cut_stmt(e, cut);
         EXPECT_EQ(r, c.result) << c.src;
         EXPECT_EQ(cut.out, c.out) << c.src;
         EXPECT_EQ(cut.idx, c.idx_after) << c.src;

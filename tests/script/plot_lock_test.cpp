@@ -33,7 +33,7 @@ TEST(PlotLock, LoadsDuringARunNeverMeetPlot) {
         ASSERT_GE(t.rows(), 1);
         ++loads;
     }
-    EXPECT_EQ(rc.wait(), 0);
+    EXPECT_EQ(rc.wait(), seq_done);
     const PlotBuffers& p = plot_buffers(e);
     ASSERT_EQ(p.plt_cnt, 1);
     EXPECT_EQ(p.plt_yname[0], "y");

@@ -26,7 +26,7 @@ struct Plot : ScriptTest {
 TEST_F(Plot, KindsByTheirYText) {
     EXPECT_EQ(run({"for(i=1; i<=3; i=i+1){ y = i*i; Y = 0; plot(i, y); plot(i, Y); plot( i , y ,3, "
                    "1); }"}),
-              0);
+              seq_done);
     // Blanks do not count; case does.
     ASSERT_EQ(p().plt_cnt, 2);
     EXPECT_EQ(p().plt_yname[0], "y");
@@ -68,16 +68,16 @@ TEST_F(Plot, ArgumentsMayHoldCallsWithCommas) {
     for (const auto& c : cases) {
         host.clear();
         e.params.set_lines({"m[1][2] = 12", "m[2][1] = 21"});
-        const int r = run({c.stmt});
+        const StmtCode r = run({c.stmt});
         ASSERT_GE(p().plt_cnt, 1) << c.stmt;
         EXPECT_EQ(p().plt_yname[0], std::string(c.y_name).substr(0, 15)) << c.stmt;
         EXPECT_EQ(points(0), c.points) << c.stmt;
         if (c.points.empty()) {
             // "(1,2)" is no value: the point is refused, not cut into "(1" and "2)".
-            EXPECT_LT(r, 0) << c.stmt;
+            EXPECT_TRUE(failed(r)) << c.stmt;
             continue;
         }
-        EXPECT_EQ(r, 0) << c.stmt << ": " << (boxes().empty() ? "" : boxes()[0]);
+        EXPECT_EQ(r, seq_done) << c.stmt << ": " << (boxes().empty() ? "" : boxes()[0]);
         EXPECT_EQ(p().plt_xname, c.x_name) << c.stmt;
         EXPECT_EQ(p().plt_color[0], c.color) << c.stmt;
         EXPECT_EQ(p().plt_axis[0], c.axis) << c.stmt;
@@ -94,7 +94,7 @@ TEST_F(Plot, ColourAndAxisArguments) {
     };
     for (const auto& c : cases) {
         host.clear();
-        ASSERT_EQ(run({std::string(c.stmt) + ";"}), 0) << c.stmt;
+        ASSERT_EQ(run({std::string(c.stmt) + ";"}), seq_done) << c.stmt;
         EXPECT_EQ(p().plt_color[0], c.color) << c.stmt;
         EXPECT_EQ(p().plt_axis[0], c.axis) << c.stmt;
     }
@@ -103,14 +103,15 @@ TEST_F(Plot, ColourAndAxisArguments) {
 TEST_F(Plot, Limits) {
     // A fifth Y name is refused while the statement is analysed.
     e.params.set_lines({"a = 1", "b = 2", "c = 3", "d = 4", "e = 5"});
-    EXPECT_LT(run({"plot(1, a);", "plot(1, b);", "plot(1, c);", "plot(1, d);", "plot(1, e);"}), 0);
+    EXPECT_TRUE(
+        failed(run({"plot(1, a);", "plot(1, b);", "plot(1, c);", "plot(1, d);", "plot(1, e);"})));
     EXPECT_EQ(boxes(), (Lines{"PLOT関数のY変数名が設定値を超えました", "不正なプロット文です",
                               "不正なプロット文です"}));
     EXPECT_EQ(p().plt_cnt, 4);
 
     // One point more than grf_cnt.
     host.clear();
-    EXPECT_LT(run({"for(i=0; i<=100; i=i+1){ plot(i, 1); }"}), 0);
+    EXPECT_TRUE(failed(run({"for(i=0; i<=100; i=i+1){ plot(i, 1); }"})));
     const auto b = host.boxes();
     ASSERT_GE(b.size(), 2u);
     EXPECT_EQ(b[0].text, "プロットデータがバッファーサイズを越えました");
@@ -120,7 +121,7 @@ TEST_F(Plot, Limits) {
 
     // A name as long as pn_buf is refused.
     host.clear();
-    EXPECT_LT(run({"plot(1, abcdefghijklmnopq);"}), 0);
+    EXPECT_TRUE(failed(run({"plot(1, abcdefghijklmnopq);"})));
     EXPECT_EQ(boxes()[0], "パラメータ名が長すぎます");
     EXPECT_EQ(boxes()[1], "不正なプロット文です");
 }
@@ -128,19 +129,19 @@ TEST_F(Plot, Limits) {
 TEST_F(Plot, LongNamesCompareOnTheirKeptCharacters) {
     EXPECT_EQ(
         run({"abcdefghijklmnop = 1;", "plot(1,abcdefghijklmnop);", "plot(2,abcdefghijklmnop);"}),
-        0);
+        seq_done);
     ASSERT_EQ(p().plt_cnt, 1);
     EXPECT_EQ(p().plt_yname[0], "abcdefghijklmno");
     EXPECT_EQ(p().plt_dcnt[0], 2);
 }
 
 TEST_F(Plot, AFailingYLeavesItsXUncounted) {
-    EXPECT_LT(run({"plot(5, nosuch);"}), 0);
+    EXPECT_TRUE(failed(run({"plot(5, nosuch);"})));
     EXPECT_EQ(p().plt_dcnt[0], 0);
     EXPECT_EQ(p().plt_x[0][0], 5);
     host.clear();
     e.settings.plt_add = 1;
-    EXPECT_EQ(run({"nosuch = 7;", "plot(6, nosuch);"}), 0);
+    EXPECT_EQ(run({"nosuch = 7;", "plot(6, nosuch);"}), seq_done);
     EXPECT_EQ(points(0), (std::vector<std::pair<double, double>>{{6, 7}}));
 }
 
@@ -173,7 +174,7 @@ TEST_F(Plot, PointsHoldTheValuesTheirTextsShow) {
             const std::string ex(x);
             ASSERT_EQ(
                 run({"v = " + ex + ";", "plot(" + ex + ", " + ex + ");", "plot(w=" + ex + ", w);"}),
-                0);
+                seq_done);
             const double shown = read_back(value("v"));
             ASSERT_EQ(p().plt_cnt, 2);
             EXPECT_EQ(points(0), (std::vector<std::pair<double, double>>{{shown, shown}}));
@@ -192,7 +193,7 @@ TEST_F(Plot, AFailingXAddsNoPoint) {
         SCOPED_TRACE(c.line);
         plt_dat_clr(e);
         host.clear();
-        EXPECT_LT(run({c.line}), 0);
+        EXPECT_TRUE(failed(run({c.line})));
         // The kind was opened by the reading of the statement, before X failed.
         ASSERT_EQ(p().plt_cnt, 1);
         EXPECT_EQ(p().plt_dcnt[0], 0);
@@ -213,7 +214,7 @@ TEST_F(Plot, LoadedDataIsOverwrittenOnlyAfterAsking) {
     host.clear();
     host.answers = {Answer::Ok};
     p().dat_fname = "old.csv";
-    EXPECT_EQ(run({"plot(1, 2);", "plot(2, 3);"}), 0);
+    EXPECT_EQ(run({"plot(1, 2);", "plot(2, 3);"}), seq_done);
     EXPECT_EQ(p().plt_src, src_overwritten);
     EXPECT_EQ(p().dat_fname, "");
     EXPECT_EQ(host.boxes().size(), 2u);  // one question, then the end
@@ -221,9 +222,9 @@ TEST_F(Plot, LoadedDataIsOverwrittenOnlyAfterAsking) {
 
 TEST_F(Plot, EmptyingTheBuffers) {
     e.params.set_lines({"a = 10", "b = 20"});
-    ASSERT_EQ(run({"plot(1, a, 2, 1);", "plot(2, b, 3);"}), 0);
+    ASSERT_EQ(run({"plot(1, a, 2, 1);", "plot(2, b, 3);"}), seq_done);
     // A continuous run starts without kinds; names and axes wait to be reused.
-    ASSERT_EQ(run({"x = 1;"}), 0);
+    ASSERT_EQ(run({"x = 1;"}), seq_done);
     EXPECT_EQ(p().plt_cnt, 0);
     EXPECT_EQ(p().plt_dcnt, (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(p().plt_color, (std::vector<int>{0, 0, 0, 0}));
@@ -233,8 +234,8 @@ TEST_F(Plot, EmptyingTheBuffers) {
 
     // With plt_add the points of earlier runs stay.
     e.settings.plt_add = 1;
-    ASSERT_EQ(run({"plot(1, a);"}), 0);
-    ASSERT_EQ(run({"plot(2, a);"}), 0);
+    ASSERT_EQ(run({"plot(1, a);"}), seq_done);
+    ASSERT_EQ(run({"plot(2, a);"}), seq_done);
     EXPECT_EQ(p().plt_dcnt[0], 2);
 
     // The clear command.
@@ -248,7 +249,7 @@ TEST_F(Plot, EmptyingTheBuffers) {
     EXPECT_EQ(p().plt_xname, "");
     EXPECT_EQ(p().dat_fname, "");
     host.clear();
-    ASSERT_EQ(run({"plot(3, 4);"}), 0);
+    ASSERT_EQ(run({"plot(3, 4);"}), seq_done);
     EXPECT_EQ(p().plt_cnt, 1);
     EXPECT_EQ(p().plt_yname[0], "4");
     EXPECT_EQ(points(0), (std::vector<std::pair<double, double>>{{3, 4}}));

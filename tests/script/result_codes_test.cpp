@@ -47,40 +47,49 @@ namespace qv {
 namespace {
 
 // The codes of statements.
-constexpr int stmt_family[] = {
-    stmt_interrupted,    stmt_bad_write,      stmt_write_failed,    stmt_bad_label,
-    stmt_bad_if,         stmt_if_uncomputed,  stmt_body_uncut,      code_too_deep,
-    stmt_bad_goto,       stmt_label_missing,  stmt_goto_uncut,      stmt_bad_stop,
-    stmt_calc_failed,    stmt_bad_plot,       stmt_plot_failed,     stmt_bad_for,
-    stmt_for_failed,     code_loop_stuck,     stmt_with_goto,       stmt_with_write,
-    stmt_with_stop,      stmt_with_expr,      stmt_label_misplaced, stmt_if_misplaced,
-    stmt_with_plot,      stmt_bad_read,       stmt_read_failed,     stmt_bad_nroot,
-    stmt_bad_ln_solv,    stmt_ln_solv_failed, stmt_bad_sigma,       goto_no_target,
-    label_not_found,     if_unpaired,         if_no_operator,       for_unpaired,
-    for_no_initial,      for_no_end,          for_bad_change,       stop_bad_args,
-    stop_uncomputed,     write_unpaired,      write_no_text,        write_uncomputed,
-    write_bad_precision, write_file_failed,   cut_at_end,           cut_brace_in_bracket,
-    cut_overflow,        cut_semicolon,       code_unterminated,    get_end_of_data,
-    get_unreadable,      get_unpaired,        read_unpaired,        read_no_index,
-    read_bad_name,       read_bad_column,     read_bad_index,       read_no_data,
-    read_no_row,         read_no_column,      read_not_number,      read_line_too_long,
-    read_store_failed,   read_file_unopened,  sigma_interrupted,    sigma_unpaired,
-    sigma_few_args,      sigma_bad_name,      sigma_no_sign,        sigma_bad_init,
-    sigma_loop_failed,   sigma_unformatted,   seq_read_error,       anl_inside_word,
-    ln_solv_unpaired,    ln_solv_unmatched,   ln_solv_bad_equation, ln_solv_unsolved,
-    nroot_bad_args,      plot_unpaired,       plot_name_too_long,   plot_kinds_full,
-    plot_x_uncomputed,   plot_y_uncomputed,   plot_no_kind,         plot_kind_full};
+constexpr StmtCode stmt_family[] = {
+    stmt_interrupted,   stmt_bad_write,       stmt_write_failed,    stmt_bad_label,
+    stmt_bad_if,        stmt_if_uncomputed,   stmt_body_uncut,      code_too_deep,
+    stmt_bad_goto,      stmt_label_missing,   stmt_goto_uncut,      stmt_bad_stop,
+    stmt_calc_failed,   stmt_bad_plot,        stmt_plot_failed,     stmt_bad_for,
+    stmt_for_failed,    code_loop_stuck,      stmt_with_goto,       stmt_with_write,
+    stmt_with_stop,     stmt_with_expr,       stmt_label_misplaced, stmt_if_misplaced,
+    stmt_with_plot,     stmt_bad_read,        stmt_read_failed,     stmt_bad_nroot,
+    stmt_bad_ln_solv,   stmt_ln_solv_failed,  stmt_bad_sigma,       goto_no_target,
+    label_not_found,    if_unpaired,          if_no_operator,       for_unpaired,
+    for_no_initial,     for_no_end,           for_bad_change,       stop_bad_args,
+    write_unpaired,     write_no_text,        write_uncomputed,     write_bad_precision,
+    write_file_failed,  cut_at_end,           cut_brace_in_bracket, cut_overflow,
+    cut_semicolon,      code_unterminated,    get_end_of_data,      get_unreadable,
+    get_unpaired,       read_unpaired,        read_no_index,        read_bad_name,
+    read_bad_column,    read_bad_index,       read_no_data,         read_no_row,
+    read_no_column,     read_not_number,      read_line_too_long,   read_store_failed,
+    read_file_unopened, sigma_interrupted,    sigma_unpaired,       sigma_few_args,
+    sigma_bad_name,     sigma_no_sign,        sigma_bad_init,       sigma_loop_failed,
+    sigma_unformatted,  seq_read_error,       anl_inside_word,      ln_solv_unpaired,
+    ln_solv_unmatched,  ln_solv_bad_equation, ln_solv_unsolved,     nroot_bad_args,
+    plot_unpaired,      plot_name_too_long,   plot_kinds_full,      plot_x_uncomputed,
+    plot_y_uncomputed,  plot_no_kind,         plot_kind_full};
+// The named successes of statements: a count or a length may stand beside
+// them, never a failure.
+constexpr StmtCode stmt_successes[] = {
+    stmt_next,  stmt_left_block, cut_done,         cut_ran_out, goto_parsed,  if_split,
+    for_parsed, stop_plain,      stop_with_values, seq_done,    seq_stepped,  plot_parsed,
+    plot_added, plot_kept,       read_parsed,      read_done,   sigma_parsed, write_parsed,
+    write_done, ln_solv_parsed,  ln_solv_done,     nroot_parsed};
 // The codes of a calculation.
-constexpr CalcCode calc_typed[] = {calcd_malformed, calcd_param_unread, calcd_bad_operand,
-                                   calcd_not_text,  calcd_zero_divide,  md_invalid,
-                                   md_unwritable,   solv_bad_output,    solv_output_unresolved};
-// The codes of a calculation's routines that have no type of their own yet.
-constexpr int calc_family[] = {
-    fnc_arg_unread,      fnc_math_error, fnc_not_text,      fnc_bad_call,  param_store_full,
-    pv_unreadable,       pv_not_found,   reg_name_too_long, reg_bad_index, batch_too_many,
-    batch_line_too_long, num_bad_sign,   num_bad_real,      ftoa_nan,      ftoa_infinity,
-    ftoa_small_buffer,   ftoa_too_long,  su_not_number,     su_too_long,   ss_not_number,
-    index_unusable,      srch_none,      fn_unknown};
+constexpr CalcCode calc_typed[] = {
+    calcd_malformed,        calcd_param_unread, calcd_bad_operand, calcd_not_text,
+    calcd_zero_divide,      md_invalid,         md_unwritable,     solv_bad_output,
+    solv_output_unresolved, fnc_arg_unread,     fnc_math_error,    fnc_not_text,
+    fnc_bad_call,           ftoa_nan,           ftoa_infinity,     ftoa_small_buffer,
+    ftoa_too_long,          su_not_number,      su_too_long,       ss_not_number,
+    index_unusable,         param_store_full,   pv_unreadable,     pv_not_found,
+    reg_name_too_long,      reg_bad_index,      batch_too_many,    batch_line_too_long};
+// The values of the calculation's searches that mean none: a position
+// (srchstr) and a function number (fncchk), no codes, yet inside the band
+// and off the flag all the same.
+constexpr int calc_none[] = {srch_none, fn_unknown};
 // The codes of the resolution table.
 constexpr SolvedCode solved_family[] = {
     solved_full,       solved_empty,      solved_invalid,         power_invalid,
@@ -124,7 +133,14 @@ constexpr bool all_in_band(CodeBand b, const C (&codes)[N]) {
 }
 
 static_assert(all_in_band(stmt_band, stmt_family), "a code of statements lies outside its band");
-static_assert(all_in_band(calc_band, calc_family), "a code of a calculation lies outside its band");
+static_assert(
+    [] {
+        for (StmtCode c : stmt_successes)
+            if (!ok(c) || already_reported(c)) return false;
+        return true;
+    }(),
+    "a named success of statements is no success");
+static_assert(all_in_band(calc_band, calc_none), "a value meaning none lies outside the band");
 static_assert(all_in_band(calc_band, calc_typed), "a code of a calculation lies outside its band");
 static_assert(all_in_band(solved_band, solved_family),
               "a code of the resolution table lies outside its band");
@@ -142,6 +158,13 @@ constexpr bool families_apart() {
     return !std::equality_comparable_with<A, B> && !std::is_convertible_v<A, B> &&
            !std::is_convertible_v<B, A>;
 }
+static_assert(families_apart<StmtCode, int>() && families_apart<StmtCode, CalcCode>() &&
+              families_apart<StmtCode, FileCode>() && families_apart<StmtCode, LinCode>() &&
+              families_apart<StmtCode, SymCode>() && families_apart<StmtCode, SolvedCode>());
+// What a condition or stop() answers is no code of any family.
+static_assert(families_apart<IfResult, StmtCode>() && families_apart<IfResult, int>() &&
+              families_apart<StopResult, StmtCode>() && families_apart<StopResult, int>() &&
+              families_apart<IfResult, StopResult>());
 static_assert(families_apart<FileCode, int>() && families_apart<FileCode, SymCode>() &&
               families_apart<CalcCode, int>() && families_apart<CalcCode, SymCode>() &&
               families_apart<CalcCode, FileCode>() && families_apart<SolvedCode, int>() &&
@@ -149,10 +172,16 @@ static_assert(families_apart<FileCode, int>() && families_apart<FileCode, SymCod
               families_apart<LinCode, int>() && families_apart<LinCode, SymCode>() &&
               families_apart<LinCode, SolvedCode>() && families_apart<LinCode, CalcCode>() &&
               families_apart<LinCode, FileCode>());
+// A number class is no code, though two classes are negative.
+static_assert(families_apart<NumClass, int>() && families_apart<NumClass, CalcCode>());
 static_assert(carry_as<SymCode>(seta_bad_term) == SymCode{-4} &&
               pass_as(SymCode{code_alloc_failure}, seta_too_long) == code_alloc_failure &&
               pass_as(SymCode{-2}, seta_too_long) == seta_too_long &&
               as_shown(mtrx_unwritten) == -2);
+static_assert(carry_as<StmtCode>(mtrx_unwritten) == StmtCode{-2} &&
+              pass_as(LinCode{code_alloc_failure}, stmt_ln_solv_failed) == code_alloc_failure &&
+              pass_as(CalcCode{-100}, stmt_calc_failed) == stmt_calc_failed &&
+              as_shown(stmt_with_goto) == -190);
 
 struct ResultCodes : ::testing::Test {
     testing::FakeHost host;
@@ -171,8 +200,8 @@ TEST_F(ResultCodes, OnlyAReportedFailurePassesUpAsItIs) {
     EXPECT_EQ(pass_as(pass_as(r, srtfac_unsplit), expand_step_failed), r);
     // and through a routine of another family
     EXPECT_EQ(pass_as(pass_as(r, mtrx_unexpanded), expand_step_failed), r);
-    for (int fresh :
-         {-100, -101, -199, stmt_with_goto, stmt_bad_sigma, code_number(expand_illegal)}) {
+    for (int fresh : {-100, -101, -199, code_number(stmt_with_goto), code_number(stmt_bad_sigma),
+                      code_number(expand_illegal)}) {
         EXPECT_FALSE(already_reported(fresh)) << fresh;
         EXPECT_EQ(pass_as(fresh, expand_step_failed), expand_step_failed) << fresh;
         EXPECT_EQ(shown_code(fresh), fresh);

@@ -45,7 +45,7 @@ struct RunCommands : ::testing::Test {
         return "-";
     }
     // A command and then the worker's end.
-    int finish(bool started) {
+    StmtCode finish(bool started) {
         EXPECT_TRUE(started);
         return rc.wait();
     }
@@ -126,7 +126,7 @@ TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
     EXPECT_EQ(e.run.rd_pos, 0);
 
     // The next step starts at the top, and its line number is that line's.
-    EXPECT_EQ(finish(rc.step()), 1);
+    EXPECT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(host.label, "行番号: 1");
     EXPECT_EQ(value("a"), "1.0000E0");
     EXPECT_EQ(value("c"), "-");
@@ -137,7 +137,7 @@ TEST_F(RunCommands, AnErrorIsReportedTwiceAndEndsTheRun) {
 TEST_F(RunCommands, AStatementCombinationIsReportedTwice) {
     const struct {
         const char* line;
-        int code;
+        StmtCode code;
         const char* text;
     } cases[] = {
         {"goto L1 x=1;", stmt_with_goto, "goto 文と共には使用できません"},
@@ -173,7 +173,7 @@ TEST_F(RunCommands, BatchParameters) {
         many.push_back("p" + std::to_string(i) + " = 1");
     e.params.set_lines(many);
     host.clear();
-    EXPECT_LT(finish(rc.exe()), seq_done);
+    EXPECT_TRUE(failed(finish(rc.exe())));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータがバッファーサイズを超えました");
     EXPECT_EQ(e.settings.after, 0);
@@ -185,7 +185,7 @@ TEST_F(RunCommands, BatchParameters) {
     const Lines too_long{"a = 1", "b = " + std::string(38, '1')};
     e.params.set_lines(too_long);
     host.clear();
-    EXPECT_LT(finish(rc.exe()), seq_done);
+    EXPECT_TRUE(failed(finish(rc.exe())));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "パラメータバッファーに入りません");
     EXPECT_EQ(e.params.lines(), too_long);
@@ -196,7 +196,7 @@ TEST_F(RunCommands, BatchParameters) {
     e.params.set_lines(many);
     host.expression_lines = {"p0 = 5;", "q = 1;", "r = 2;"};
     host.clear();
-    EXPECT_LT(finish(rc.exe()), seq_done);
+    EXPECT_TRUE(failed(finish(rc.exe())));
     EXPECT_EQ(host.boxes()[0].text, "パラメータの個数が制限を越えました");
     EXPECT_EQ(value("p0"), "5.0000E0");
     EXPECT_EQ(value("q"), "-");
@@ -238,18 +238,18 @@ TEST_F(RunCommands, StepsWriteIntoOneOpenFile) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     host.expression_lines = {R"(write(o.txt, "a");)", R"(write(o.txt, "b");)"};
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(text(), "a");
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(text(), "ab");
     ASSERT_NE(find_file(e, file_write, path_join(dir.string(), "o.txt")), nullptr);
-    ASSERT_EQ(finish(rc.step()), 0);
+    ASSERT_EQ(finish(rc.step()), seq_done);
     EXPECT_EQ(find_file(e, file_write, path_join(dir.string(), "o.txt")), nullptr);
     // A new run under 上書き asks once and empties the file again.
     e.settings.ovwrite = 1;
     host.answers = {Answer::Yes};
-    ASSERT_EQ(finish(rc.step()), 1);
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(text(), "ab");
     EXPECT_EQ(host.boxes().size(), 2u);  // 正常終了 and the one question
     rc.cancel();
@@ -268,23 +268,23 @@ TEST_F(RunCommands, AStepAtTheTopStartsTheRunsPoints) {
         const PlotBuffers& p = plot_buffers(e);
         return p.plt_cnt == 1 ? p.plt_dcnt[0] : -p.plt_cnt;
     };
-    ASSERT_EQ(finish(rc.exe()), 0);
+    ASSERT_EQ(finish(rc.exe()), seq_done);
     EXPECT_EQ(points(), 6);
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(points(), 5);
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(points(), 6);
-    ASSERT_EQ(finish(rc.step()), 0);  // the end of the data: the next step is at the top
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_done);  // the end of the data: the next step is at the top
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(points(), 5);
     rc.cancel();
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(points(), 5);
 
     e.settings.plt_add = 1;
-    ASSERT_EQ(finish(rc.step()), 1);
-    ASSERT_EQ(finish(rc.step()), 0);
-    ASSERT_EQ(finish(rc.step()), 1);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
+    ASSERT_EQ(finish(rc.step()), seq_done);
+    ASSERT_EQ(finish(rc.step()), seq_stepped);
     EXPECT_EQ(points(), 11);
 }
 
@@ -329,16 +329,16 @@ struct PausedRuns : ::testing::Test {
     }
     // The first run (F5), then F7 or F4 after each pause until the end.
     // Returns the codes of the workers.
-    std::vector<int> run(const Lines& data, int every, bool step) {
+    std::vector<StmtCode> run(const Lines& data, int every, bool step) {
         host.expression_lines = data;
         host.results.clear();
         host.heads.clear();
         host.order.clear();
         host.every = every;
         e.params.clear();
-        std::vector<int> codes;
+        std::vector<StmtCode> codes;
         EXPECT_TRUE(rc.exe());
-        for (codes.push_back(rc.wait()); codes.back() == 1 && codes.size() < 10000;
+        for (codes.push_back(rc.wait()); codes.back() == seq_stepped && codes.size() < 10000;
              codes.push_back(rc.wait())) {
             EXPECT_EQ(host.status, "ステップ実行");
             EXPECT_TRUE(step ? rc.step() : rc.restart());
@@ -388,6 +388,15 @@ const Lines arrays{
     "for(i = 5; i >= 0; i = i - 1){ s = s + a[i]; }",
     "for(i = 0; i < 4; i = i + 1){ a[i*2] = a[i] + s; }",
     "w = a[6] + b[1];",
+};
+
+const Lines matrices{
+    "s = 0;",
+    "a[0] = 1;",
+    "for(i = 0; i < 3; i = i + 1){ for(j = 0; j < 3; j = j + 1){ m[i][j] = i*3 + j; } }",
+    "for(i = 1; i < 3; i = i + 1){ a[i] = m[i][i] * m[i-1][2] + a[i-1]; s = s + a[i]*m[2][i]; }",
+    "for(i = 0; i < 3; i = i + 1){ b[i] = sigma(k, k=0, k<=i, +1, m[k][i]*m[i][k]); }",
+    "w = s + b[2];",
 };
 
 // sigma() sums with summands that assign, alone, inside a loop, after an if()
@@ -444,11 +453,11 @@ size_t workers(const std::string& order, char point, int every) {
 // and values in the same order as a run without a pause, ending once with
 // "正常終了".
 TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
-    for (const Lines* data :
-         {&nested_blocks, &three_deep, &loops_and_gotos, &arrays, &sigma_sums, &path_steps}) {
+    for (const Lines* data : {&nested_blocks, &three_deep, &loops_and_gotos, &arrays, &matrices,
+                              &sigma_sums, &path_steps}) {
         for (int after : {0, 1}) {
             e.settings.after = after;
-            ASSERT_EQ(run(*data, 0, false), std::vector<int>{0});
+            ASSERT_EQ(run(*data, 0, false), std::vector<StmtCode>{seq_done});
             const auto want_heads = host.heads;
             const auto want_results = host.results;
             const auto want_params = e.params.lines();
@@ -462,7 +471,7 @@ TEST_F(PausedRuns, ResumeGoesOnWhereThePauseCame) {
                     const std::string point = (*data)[1] + " after " + std::to_string(after) +
                                               (on_heads ? " head " : " result ") +
                                               std::to_string(every);
-                    EXPECT_EQ(codes.back(), 0) << point;
+                    EXPECT_EQ(codes.back(), seq_done) << point;
                     EXPECT_EQ(codes.size(), workers(want_order, on_heads ? 'h' : 'r', every))
                         << point;
                     EXPECT_EQ(host.heads, want_heads) << point;
@@ -536,6 +545,20 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
           "for(i=1; i<=4; i=i+1){ t = sigma(k, k=1, k<=10, +1, u = u*1.01); s = s + t; }",
           "w = s + u;"},
          "w = 5.0860E1"},
+        // Indexed names: a matrix, Fibonacci, a dot product, sigma() into
+        // elements (the sums as python3 makes them).
+        {{"s = 0;", "for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ m[i][j] = i*j + 1; } }",
+          "for(i=0; i<6; i=i+1){ for(j=0; j<7; j=j+1){ s = s + m[i][j]; } }", "w = s;"},
+         "w = 3.5700E2"},
+        {{"a[0] = 0;", "a[1] = 1;", "for(i=2; i<40; i=i+1){ a[i] = (a[i-1] + a[i-2]) % 100; }",
+          "w = a[39];"},
+         "w = 8.6000E1"},
+        {{"s = 0;", "for(i=0; i<40; i=i+1){ a[i] = i; b[i] = 40 - i; }",
+          "for(i=0; i<40; i=i+1){ s = s + a[i]*b[i]; }", "w = s;"},
+         "w = 1.0660E4"},
+        {{"s = 0;", "for(i=0; i<12; i=i+1){ b[i] = sigma(k, k=0, k<=i, +1, k); s = s + b[i]; }",
+          "w = s;"},
+         "w = 2.8600E2"},
     };
     for (const Shape& shape : shapes) {
         for (bool compiled : {false, true}) {
@@ -549,7 +572,7 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
             vh.pause = [&] { vrc.pause(); };
             vh.expression_lines = shape.data;
             ASSERT_TRUE(vrc.exe());
-            ASSERT_EQ(vrc.wait(), 0);
+            ASSERT_EQ(vrc.wait(), seq_done);
             const auto want = ve.params.lines();
             ASSERT_EQ(want.back(), shape.want) << shape.data[2];
             const size_t heads = vh.heads.size();
@@ -562,15 +585,16 @@ TEST_F(PausedRuns, ResumeGoesOnInACompiledGotoLoop) {
                 vh.on_heads = true;
                 ve.params.clear();
                 ASSERT_TRUE(vrc.exe());
-                std::vector<int> codes;
-                for (codes.push_back(vrc.wait()); codes.back() == 1 && codes.size() < 10000;
+                std::vector<StmtCode> codes;
+                for (codes.push_back(vrc.wait());
+                     codes.back() == seq_stepped && codes.size() < 10000;
                      codes.push_back(vrc.wait())) {
                     EXPECT_EQ(vh.status, "ステップ実行");
                     EXPECT_TRUE(vrc.restart());
                 }
                 const std::string point = shape.data[2] + (compiled ? " compiled" : " statements") +
                                           " every " + std::to_string(every);
-                EXPECT_EQ(codes.back(), 0) << point;
+                EXPECT_EQ(codes.back(), seq_done) << point;
                 paused += codes.size() > 1 ? 1 : 0;
                 EXPECT_EQ(ve.params.lines(), want) << point;
                 EXPECT_EQ(vh.label, "終了") << point;
@@ -608,8 +632,8 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
     for (const auto& st : steps) {
         const size_t before = host.results.size();
         ASSERT_TRUE(rc.step());
-        const int code = rc.wait();
-        EXPECT_EQ(code, *st.label == '\xe7' ? 0 : 1) << st.shown;
+        const StmtCode code = rc.wait();
+        EXPECT_EQ(code, *st.label == '\xe7' ? seq_done : seq_stepped) << st.shown;
         EXPECT_EQ(host.results.size(), before + (*st.shown ? 1 : 0)) << st.shown;
         if (*st.shown && host.results.size() > before) {
             EXPECT_EQ(host.results.back(), st.shown);
@@ -622,7 +646,7 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
 
     // Stepping from every pause point gives what an uninterrupted run gives.
     for (const Lines* d : {&nested_blocks, &loops_and_gotos, &arrays, &sigma_sums}) {
-        ASSERT_EQ(run(*d, 0, false), std::vector<int>{0});
+        ASSERT_EQ(run(*d, 0, false), std::vector<StmtCode>{seq_done});
         const auto want_results = host.results;
         const auto want_params = e.params.lines();
         for (int at = 1; at <= static_cast<int>(want_results.size()); ++at) {
@@ -631,7 +655,7 @@ TEST_F(PausedRuns, StepAfterAPauseInsideALoop) {
                 if (std::exchange(armed, false)) rc.pause();
             };
             const auto codes = run(*d, at, true);
-            EXPECT_EQ(codes.back(), 0) << at;
+            EXPECT_EQ(codes.back(), seq_done) << at;
             EXPECT_EQ(host.results, want_results) << (*d)[1] << " pause at " << at;
             EXPECT_EQ(e.params.lines(), want_params) << (*d)[1] << " pause at " << at;
         }
@@ -729,7 +753,7 @@ struct PausedSigma : PausedRuns {
     // A run without a pause, on the route chosen.
     void reference(bool compiled) {
         e.run.compiled_loops = compiled;
-        ASSERT_EQ(run(data, 0, false), std::vector<int>{0});
+        ASSERT_EQ(run(data, 0, false), std::vector<StmtCode>{seq_done});
         want_results = host.results;
         want_params = e.params.lines();
         ASSERT_EQ(number("s"), sum());
@@ -1031,7 +1055,7 @@ TEST_F(PausedRuns, AWriteLoopResumedAfterAPauseKeepsItsFile) {
         host.answers = {Answer::Yes, Answer::Yes};
         const auto codes = run(data, 2, step);
         EXPECT_GT(codes.size(), 2u) << step;
-        EXPECT_EQ(codes.back(), 0) << step;
+        EXPECT_EQ(codes.back(), seq_done) << step;
         EXPECT_EQ(questions(), 1) << step;
         EXPECT_EQ(text(), "0E+00,1E+00,2E+00,3E+00,4E+00,5E+00,") << step;
         for (const auto& f : e.run.files)

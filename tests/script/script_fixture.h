@@ -20,7 +20,7 @@ struct ScriptTest : ::testing::Test {
 
     // Runs lines as the expression data, the way a worker started by F5
     // (continuous) or F4 (step) does, but on this thread.
-    int run(const std::vector<std::string>& lines, RunMode mode = RunMode::continuous) {
+    StmtCode run(const std::vector<std::string>& lines, RunMode mode = RunMode::continuous) {
         host.expression_lines = lines;
         e.run.run_mode = mode;
         e.run.stop_req = 0;

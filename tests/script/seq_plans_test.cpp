@@ -203,7 +203,7 @@ TEST(SeqPlans, AnotherTextIsReadAnew) {
     EXPECT_EQ(e.params.lines()[0], "s = 1.0000E1");
     e.settings.rd_buf = 12;  // "if(i < 9) goto L1;" no longer fits
     e.run.run_mode = RunMode::continuous;
-    EXPECT_LT(run_seq(e), 0);
+    EXPECT_TRUE(failed(run_seq(e)));
 }
 
 }  // namespace

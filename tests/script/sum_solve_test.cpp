@@ -45,12 +45,12 @@ TEST_F(SumSolve, SigmaSums) {
     for (const auto& c : cases) {
         e.params.set_lines({"a = 2"});
         host.clear();
-        EXPECT_EQ(run({c.stmt}), 0) << c.stmt;
+        EXPECT_EQ(run({c.stmt}), seq_done) << c.stmt;
         EXPECT_EQ(value("s"), c.sum) << c.stmt;
         EXPECT_EQ(host.result, c.sum) << c.stmt;
     }
     e.params.set_lines({});
-    ASSERT_EQ(run({"n = 3;", "t[n] = sigma(i, i=1, i<=n, +1, i);"}), 0);
+    ASSERT_EQ(run({"n = 3;", "t[n] = sigma(i, i=1, i<=n, +1, i);"}), seq_done);
     EXPECT_EQ(value("t[3]"), "6.0000E0");
     EXPECT_EQ(value("i"), "4.0000E0");
 }
@@ -104,7 +104,7 @@ TEST_F(SumSolve, SigmaStopsAtAPause) {
 TEST_F(SumSolve, LnSolvAppendsTheSolutions) {
     e.params.set_lines({"x = 7", "y = 8"});
     const Lines seq = {"ln_solv(x, y){", "x + y = 3;", "x - y = 1;", "}", "z = 1;"};
-    ASSERT_EQ(run(seq), 0);
+    ASSERT_EQ(run(seq), seq_done);
     Lines appended(host.expression_lines.begin() + static_cast<long>(seq.size()),
                    host.expression_lines.end());
     EXPECT_EQ(appended, (Lines{"x  =", "-4", "/", "-2", ";", "y  =", "-1", "/", "-1", ";"}));
@@ -115,7 +115,7 @@ TEST_F(SumSolve, LnSolvAppendsTheSolutions) {
 }
 
 TEST_F(SumSolve, LnSolvSymbolicSolutionsSatisfyTheSystem) {
-    ASSERT_EQ(run({"ln_solv(u,v){a*u+v=c;u-b*v=0;}"}), 0);
+    ASSERT_EQ(run({"ln_solv(u,v){a*u+v=c;u-b*v=0;}"}), seq_done);
     const Lines& l = host.expression_lines;
     ASSERT_EQ(l.size(), 11u);
     // Substituted back with numbers: a*u + v = c and u - b*v = 0.
@@ -165,15 +165,16 @@ TEST_F(SumSolve, LnSolvEnlargesTheBuffersWhenAllowed) {
     for (Answer answer : {Answer::Ok, Answer::Cancel}) {
         host.clear();
         host.answers = {answer};
-        const int r = run(seq);
+        const StmtCode r = run(seq);
         EXPECT_THAT(boxes(), Contains("バッファーを拡大して再度計算しますか？"));
         if (answer == Answer::Ok) {
-            EXPECT_EQ(r, 0);
+            EXPECT_EQ(r, seq_done);
             ASSERT_EQ(host.expression_lines.size(), seq.size() + 45);
             EXPECT_EQ(host.expression_lines[seq.size()], "x1  =");
             EXPECT_EQ(host.expression_lines.back(), ";");
         } else {
-            EXPECT_EQ(r, -211);
+            EXPECT_EQ(r, stmt_ln_solv_failed);
+            EXPECT_EQ(as_shown(r), -211);
             EXPECT_THAT(boxes(), Contains("ln_solv 文が実行できません"));
             EXPECT_EQ(host.expression_lines.size(), seq.size());
         }
@@ -185,19 +186,19 @@ TEST_F(SumSolve, LnSolvEnlargesTheEquationBuffersWhenAllowed) {
     const std::string f = "(a+b+c+d+e)";
     const Lines seq{"ln_solv(x,y){x*" + f + "*" + f + "*" + f + "*" + f + "*" + f + "+y=1;x-y=2;}"};
     host.answers = std::deque<Answer>(8, Answer::Ok);
-    ASSERT_EQ(run(seq), 0);
+    ASSERT_EQ(run(seq), seq_done);
     EXPECT_THAT(boxes(), Contains("バッファーを拡大して再度計算しますか？"));
     EXPECT_EQ(host.expression_lines.size(), 11u);
     host.clear();
     host.answers = {Answer::Cancel};
-    EXPECT_EQ(run(seq), -211);
+    EXPECT_EQ(as_shown(run(seq)), -211);
     EXPECT_THAT(boxes(), Contains("ln_solv 文が実行できません"));
     EXPECT_EQ(host.expression_lines.size(), 1u);
 }
 
 // One equation in one unknown: the matrix cells hold the whole left side.
 TEST_F(SumSolve, LnSolvOfOneEquation) {
-    ASSERT_EQ(run({"ln_solv(x){x=5;}"}), 0);
+    ASSERT_EQ(run({"ln_solv(x){x=5;}"}), seq_done);
     const Lines& l = host.expression_lines;
     ASSERT_EQ(l.size(), 6u);
     EXPECT_EQ(l[1], "x  =");
@@ -206,7 +207,7 @@ TEST_F(SumSolve, LnSolvOfOneEquation) {
 
 TEST_F(SumSolve, NrootIsCheckedAndDoesNothing) {
     e.params.set_lines({"p = 1"});
-    EXPECT_EQ(run({"nroot(2, p){1; 2; 3;}", "nroot(1, q);"}), 0);
+    EXPECT_EQ(run({"nroot(2, p){1; 2; 3;}", "nroot(1, q);"}), seq_done);
     EXPECT_EQ(e.params.lines(), (Lines{"p = 1"}));
     struct Case {
         const char* stmt;

@@ -68,35 +68,35 @@ TEST_F(WriteRead, TextsEscapesAndPlaceholders) {
     for (const auto& c : cases) {
         std::filesystem::remove(dir / "o.txt");
         host.clear();
-        EXPECT_EQ(run({c.stmt}), 0) << c.stmt;
+        EXPECT_EQ(run({c.stmt}), seq_done) << c.stmt;
         EXPECT_EQ(slurp("o.txt"), c.bytes) << c.stmt;
     }
     // A value shown with delimiters is its value, not the digits before the comma.
     std::filesystem::remove(dir / "o.txt");
     e.settings.disp_form = DispForm::delimited;
-    EXPECT_EQ(run({R"(write(o.txt, "%v", 1234567);)"}), 0);
+    EXPECT_EQ(run({R"(write(o.txt, "%v", 1234567);)"}), seq_done);
     EXPECT_EQ(slurp("o.txt"), "1.23456700E+06");
     e.settings.disp_form = DispForm::exponent;
     // Brackets, braces, ";" and quotes inside the text belong to it.
     std::filesystem::remove(dir / "o.txt");
-    EXPECT_EQ(run({R"(write(o.txt, "a;b {c} f(x) = \"y)\" %v", 1);)"}), 0);
+    EXPECT_EQ(run({R"(write(o.txt, "a;b {c} f(x) = \"y)\" %v", 1);)"}), seq_done);
     EXPECT_EQ(slurp("o.txt"), "a;b {c} f(x) = \"y)\" 1.00000000E+00");
 }
 
 TEST_F(WriteRead, AppendKeepsTheFileAndOverwriteAsks) {
     put("log.txt", "old\r\n");
     const Lines two = {R"(write(log.txt, "1");)", R"(write(log.txt, "2");)"};
-    ASSERT_EQ(run(two), 0);
+    ASSERT_EQ(run(two), seq_done);
     // 追加: the run appends, every write() after the one before.
     EXPECT_EQ(slurp("log.txt"), "old\r\n12");
-    ASSERT_EQ(run(two), 0);
+    ASSERT_EQ(run(two), seq_done);
     EXPECT_EQ(slurp("log.txt"), "old\r\n1212");
 
     // 上書き: an existing file is emptied once, after Yes.
     e.settings.ovwrite = 1;
     host.clear();
     host.answers = {Answer::Yes};
-    ASSERT_EQ(run(two), 0);
+    ASSERT_EQ(run(two), seq_done);
     EXPECT_EQ(slurp("log.txt"), "12");
     const auto b = host.boxes();
     ASSERT_EQ(b.size(), 2u);  // the question, then the end of the run
@@ -106,7 +106,7 @@ TEST_F(WriteRead, AppendKeepsTheFileAndOverwriteAsks) {
 
     // A new file is not asked about.
     host.clear();
-    ASSERT_EQ(run({R"(write(new.txt, "n");)"}), 0);
+    ASSERT_EQ(run({R"(write(new.txt, "n");)"}), seq_done);
     EXPECT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(slurp("new.txt"), "n");
 }
@@ -213,7 +213,7 @@ TEST_F(WriteRead, NamesStayInTheDataFolder) {
     host.clear();
     ASSERT_EQ(run({R"(write(sub/in.txt, "1,2\n");)", "x = read(sub/in.txt, 2, 0);",
                    R"(write(./near.txt, "3,4\n");)"}),
-              0);
+              seq_done);
     EXPECT_EQ(slurp("data/sub/in.txt"), "1,2\r\n3,4\r\n");
     EXPECT_EQ(value("x"), "2");
 }
@@ -256,7 +256,7 @@ TEST_F(WriteRead, OutputThatCannotBeWrittenFailsTheRun) {
     e.settings.path = "/dev";
     struct Case {
         Lines lines;
-        int code;
+        StmtCode code;
         std::string first;  // the first box; the write failure comes last
     } cases[] = {
         {{R"(write(full, "small");)"}, stmt_write_failed, "ｗｒｉｔｅ文が実行できません"},
@@ -304,7 +304,7 @@ TEST_F(WriteRead, ReadFieldsOfAFile) {
     put("e.csv", "-4,,6\r\n1, \t ,2\r\n7,\r\n1e999,-1.7977E308\r\n");
     ASSERT_EQ(run({"x = read(d.csv, 2, 1);", "y = read(d.csv, 1, 3);", "k = 2;",
                    "z[k] = read(d.csv, k, k);", "w = read(d.csv, 1.9, 3);"}),
-              0);
+              seq_done);
     EXPECT_EQ(value("x"), "2.5");
     EXPECT_EQ(value("y"), "3");
     EXPECT_EQ(value("z[2]"), "-3e2");
@@ -363,7 +363,7 @@ TEST_F(WriteRead, LinesLongerThanTheBufferAreRefused) {
     EXPECT_EQ(first_box().first, "READ関数実行：読込みバッファーサイズを越えました");
     put("l.csv", fits + "\n" + longer + "\n" + fits);
     host.clear();
-    EXPECT_EQ(run({"x = read(l.csv, 1, 0);"}), 0);
+    EXPECT_EQ(run({"x = read(l.csv, 1, 0);"}), seq_done);
     // Every line up to the one asked for is read.
     host.clear();
     EXPECT_EQ(run({"x = read(l.csv, 1, 2);"}), stmt_read_failed);
@@ -375,16 +375,16 @@ TEST_F(WriteRead, AFileWrittenInTheRunIsReadBack) {
                    R"(for(i=1; i<=3; i=i+1){ write(w.csv, "%v,%v\n", i, POW(i,2)); })",
                    "last = read(w.csv, 2, 3);", R"(write(w.csv, "4,16\n");)",
                    "more = read(w.csv, 2, 4);"}),
-              0);
+              seq_done);
     EXPECT_EQ(value("last"), "9.00000000E+00");
     EXPECT_EQ(value("more"), "16");
 }
 
 TEST_F(WriteRead, ReadsAFileTheTableSaved) {
-    ASSERT_EQ(run({"for(t=1; t<=3; t=t+1){ plot(t, t*t); plot(t, -t); }"}), 0);
+    ASSERT_EQ(run({"for(t=1; t<=3; t=t+1){ plot(t, t*t); plot(t, -t); }"}), seq_done);
     ASSERT_EQ(save_data_file(e, (dir / "saved.csv").string(), refresh_table(e)), data_saved);
     host.clear();
-    ASSERT_EQ(run({"a = read(saved.csv, 2, 3);", "b = read(saved.csv, 3, 2);"}), 0);
+    ASSERT_EQ(run({"a = read(saved.csv, 2, 3);", "b = read(saved.csv, 3, 2);"}), seq_done);
     EXPECT_EQ(value("a"), "9");
     EXPECT_EQ(value("b"), "-2");
 }
@@ -398,7 +398,7 @@ TEST_F(WriteRead, ReadsTheGrid) {
     ASSERT_EQ(open_data_file(e, (dir / "g.csv").string(), DataSep::Comma), data_loaded);
     host.clear();
     // Cells count from 0: column 0 holds the row numbers.
-    ASSERT_EQ(run({"x = read(1, 2);", "y = read(2, 1);", "r = read(0, 2);"}), 0);
+    ASSERT_EQ(run({"x = read(1, 2);", "y = read(2, 1);", "r = read(0, 2);"}), seq_done);
     EXPECT_EQ(value("x"), "1.5");
     EXPECT_EQ(value("y"), "10");
     EXPECT_EQ(value("r"), "2");
@@ -418,7 +418,7 @@ TEST_F(WriteRead, ReadsTheGrid) {
     // and the variable keeps its value.
     put("h.csv", "t,a,b\n0.5,10,1\n1.5,,2\n");
     ASSERT_EQ(open_data_file(e, (dir / "h.csv").string(), DataSep::Comma), data_loaded);
-    ASSERT_EQ(run({"x = 9;", "x = read(3, 2);"}), 0);
+    ASSERT_EQ(run({"x = 9;", "x = read(3, 2);"}), seq_done);
     EXPECT_EQ(value("x"), "2");
     host.clear();
     EXPECT_EQ(run({"x = read(2, 2);", "after = 1;"}), stmt_read_failed);

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/result_codes.h"
 #include "graph/plot_buffers.h"
 #include "support/fake_host.h"
 
 namespace qv::testing {
 
 struct RunOutcome {
-    std::vector<int> codes;  // of each run_seq (one, or one a step)
+    std::vector<StmtCode> codes;  // of each run_seq (one, or one a step)
     std::vector<std::string> state;
 
     bool operator==(const RunOutcome&) const = default;

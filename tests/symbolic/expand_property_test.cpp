@@ -526,7 +526,9 @@ struct PowerRoutes : ExpandRoutes {
         const TermFormRun stepwise = term_form(terms.e, input, size, false);
         EXPECT_EQ(stepwise.raised, 0);
         EXPECT_EQ(raised.taken, stepwise.taken) << input << " in " << size;
-        if (raised.taken) EXPECT_EQ(raised.text, stepwise.text) << input << " in " << size;
+        if (raised.taken) {
+            EXPECT_EQ(raised.text, stepwise.text) << input << " in " << size;
+        }
         if (with_texts) compare(input, size);
         return raised.raised;
     }
@@ -614,7 +616,9 @@ TEST_F(PowerRoutes, BoundsOfTheStepsHoldForPowers) {
         for (int size : {1 << 22, 20000, 4096, 1500, 600, 300, 40}) {
             const int n = check(input, size, true);
             if (HasFatalFailure()) return;
-            if (size == 1 << 22) EXPECT_EQ(n > 0, raised) << input;
+            if (size == 1 << 22) {
+                EXPECT_EQ(n > 0, raised) << input;
+            }
         }
     }
 }
