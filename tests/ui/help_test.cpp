@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -212,6 +214,29 @@ class HelpTest : public QObject {
         for (const qv::SettingDecl* f : qv::setting_fields()) {
             const QString label = QString::fromUtf8(f->label.data(), qsizetype(f->label.size()));
             QVERIFY2(page.contains(label), qPrintable(label));
+        }
+    }
+
+    // The window page's table of the menus names every item of each menu with
+    // its key, "切り取り(T)（Ctrl+X）" for 切り取り(&T) on Ctrl+X.
+    void the_window_page_lists_every_menu_item() {
+        QFile file(QDir(qv::help_dir()).filePath("window.html"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const auto plain = [](QString t) { return t.remove('&').remove("..."); };
+        for (QAction* bar_item : form->menuBar()->actions()) {
+            const QString menu = plain(bar_item->text());
+            const QRegularExpression row("<tr><td>" + QRegularExpression::escape(menu) +
+                                         "</td><td>([^<]*)</td></tr>");
+            const QRegularExpressionMatch m = row.match(html);
+            QVERIFY2(m.hasMatch(), qPrintable(menu));
+            if (!bar_item->menu()) continue;
+            for (QAction* a : bar_item->menu()->actions()) {
+                if (a->isSeparator()) continue;
+                QString item = plain(a->text());
+                if (!a->shortcut().isEmpty()) item += "（" + a->shortcut().toString() + "）";
+                QVERIFY2(m.captured(1).contains(item), qPrintable(menu + ": " + item));
+            }
         }
     }
 
