@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/calc_plan.h"
+#include "core/deliver_result.h"
 #include "core/engine.h"
 #include "core/exact_round.h"
 #include "core/flat_code.h"
@@ -280,8 +281,7 @@ class CompiledLoop {
     double* sum_ = nullptr;
     const std::string* head_ = nullptr;
     bool head_pending_ = false;
-    double shown_ = 0.0;
-    bool shown_pending_ = false;
+    HeldResult shown_;  // 計算結果, shown when the values are written
     std::vector<double> written_values_;
     // plot()'s points not yet in the buffers, in order; sent with each
     // publish and when there are plot_batch_most of them.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/deliver_result.h"
 #include "core/error_report.h"
 #include "core/index_names.h"
 #include "core/number_parse.h"
@@ -176,7 +177,7 @@ int exe_read(Engine& e, const ReadArgs& args) {
     // A literal past the largest double (1e999) would be stored as no number.
     if ((kind != num_integer && kind != num_real) || !std::isfinite(number_value(field)))
         return set_detail(e, read_not_number, "INVALID DATA : " + field);
-    return add_para(e, name, field) < 0 ? read_store_failed : read_done;
+    return deliver_text(e, name, field) < 0 ? read_store_failed : read_done;
 }
 
 }  // namespace qv
