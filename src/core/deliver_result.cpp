@@ -55,8 +55,16 @@ bool make_text(const Engine& e, double value, bool form_only, std::string& text)
 
 }  // namespace
 
+namespace {
+
+bool no_text(double value, int digits) {
+    return std::isnan(value) || past_largest(value, digits);
+}
+
+}  // namespace
+
 bool result_refused(const Engine& e, double value, bool form_only) {
-    if (past_largest(value, shown_digits(e.settings))) return true;
+    if (no_text(value, shown_digits(e.settings))) return true;
     std::string text;
     return form_only && !make_text(e, value, true, text);
 }
@@ -67,7 +75,7 @@ CalcCode deliver_result(Engine& e, double value, const ResultTo& to) {
     const bool wanted = to.box || !to.name.empty() || to.text;
     // (A value that is not finite has no text in the display form either.)
     if (to.form_only && !make_text(e, value, true, text)) return calcd_not_text;
-    if (past_largest(value, digits)) {
+    if (no_text(value, digits)) {
         if (!to.form_only) format_result_into(e, value, text);
         set_msg(e, "NUMBER OVER RANGE : " + text);
         return calcd_not_text;

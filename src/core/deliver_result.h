@@ -32,11 +32,17 @@ void format_result_into(const Engine& e, double v, std::string& out);
 // scratch holds the other forms' text on the way).
 void append_result(const Engine& e, double v, std::string& out, std::string& scratch);
 
-// A value no result text holds: not finite, or its text at `digits` lies past
+// A value no result text holds: infinite, or its text at `digits` lies past
 // the largest double (1.7977E308 at five digits) and would read back as no
-// number. (Inline: a compiled loop asks it of every value.)
+// number. deliver_result refuses a NaN too, which no evaluation delivers.
 [[gnu::always_inline]] inline bool past_largest(double v, int digits) {
-    return !(std::fabs(v) <= 1.0e308) && !std::isfinite(round_digits(v, digits));
+    return std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits));
+}
+// The one compare every other value pays, for a caller that asks
+// past_largest of every value it computes (a compiled loop): only past it are
+// the digits read, so they need not be at hand before.
+[[gnu::always_inline]] inline bool beyond_1e308(double v) {
+    return std::fabs(v) > 1.0e308;
 }
 
 // Where deliver_result takes a value.

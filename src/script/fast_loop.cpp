@@ -761,7 +761,7 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     if (!c.simple) return calc_bound(e, c, v);
     if (!c.code.run(e, held_.data(), v)) return false;
     // A value that rounds past the largest double is refused by the statement path.
-    if (past_largest(v, digits_)) return false;
+    if (beyond_1e308(v) && past_largest(v, digits_)) return false;
     last_calc_ = &c;
     last_value_ = v;
     return true;
@@ -771,7 +771,7 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
 // are integers (a counter, a bound), so only an integer's case is inline.
 [[gnu::always_inline]] inline bool CompiledLoop::lone_value(const Calc& c, double& v) {
     if (!c.code.run_operand(held_.data(), v)) return false;
-    if (past_largest(v, digits_)) return false;
+    if (beyond_1e308(v) && past_largest(v, digits_)) return false;
     last_calc_ = &c;
     last_value_ = v;
     const double a = std::fabs(v);
