@@ -32,11 +32,7 @@ void format_result_into(const Engine& e, double v, std::string& out) {
     if (ftoa_f(v, out, digits, value_buf, DispForm::exponent, digits_given) != ftoa_ok) out = "NaN";
 }
 
-void append_result(const Engine& e, double v, std::string& out, std::string& scratch) {
-    if (e.settings.disp_form == DispForm::exponent && std::isfinite(v)) {
-        append_exponent_form(v, e.settings.digit, out);
-        return;
-    }
+void append_formatted(const Engine& e, double v, std::string& out, std::string& scratch) {
     format_result_into(e, v, scratch);
     out += scratch;
 }
@@ -54,6 +50,10 @@ bool make_text(const Engine& e, double value, bool form_only, std::string& text)
 }
 
 }  // namespace
+
+bool text_past_largest(double v, int digits) {
+    return !std::isfinite(round_digits(v, digits));
+}
 
 namespace {
 

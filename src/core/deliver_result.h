@@ -11,6 +11,7 @@
 #include "core/calcd.h"
 #include "core/engine.h"
 #include "core/exact_round.h"
+#include "core/number_format.h"
 #include "core/parameters.h"
 #include "core/result_codes.h"
 
@@ -28,21 +29,30 @@ int shown_digits(const Settings& s);
 std::string format_result(const Engine& e, double v);
 // format_result into out, whose storage is reused.
 void format_result_into(const Engine& e, double v, std::string& out);
-// format_result's text appended to out (the exponent form written in place;
-// scratch holds the other forms' text on the way).
-void append_result(const Engine& e, double v, std::string& out, std::string& scratch);
+// format_result's text appended to out: the exponent form written in place
+// (inline: a compiled loop writes an array's elements this way), scratch
+// holding the other forms' text on the way.
+void append_formatted(const Engine& e, double v, std::string& out, std::string& scratch);
+inline void append_result(const Engine& e, double v, std::string& out, std::string& scratch) {
+    if (e.settings.disp_form == DispForm::exponent && std::isfinite(v)) {
+        append_exponent_form(v, e.settings.digit, out);
+        return;
+    }
+    append_formatted(e, v, out, scratch);
+}
 
 // A value no result text holds: infinite, or its text at `digits` lies past
 // the largest double (1.7977E308 at five digits) and would read back as no
 // number. deliver_result refuses a NaN too, which no evaluation delivers.
-[[gnu::always_inline]] inline bool past_largest(double v, int digits) {
-    return std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits));
-}
-// The one compare every other value pays, for a caller that asks
-// past_largest of every value it computes (a compiled loop): only past it are
-// the digits read, so they need not be at hand before.
+// Every other value pays one compare (beyond_1e308); a caller that asks it of
+// every value it computes (a compiled loop) writes the two steps out, so that
+// the digits are read only past the compare.
 [[gnu::always_inline]] inline bool beyond_1e308(double v) {
     return std::fabs(v) > 1.0e308;
+}
+bool text_past_largest(double v, int digits);
+[[gnu::always_inline]] inline bool past_largest(double v, int digits) {
+    return beyond_1e308(v) && text_past_largest(v, digits);
 }
 
 // Where deliver_result takes a value.

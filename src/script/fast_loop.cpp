@@ -761,7 +761,7 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
     if (!c.simple) return calc_bound(e, c, v);
     if (!c.code.run(e, held_.data(), v)) return false;
     // A value that rounds past the largest double is refused by the statement path.
-    if (beyond_1e308(v) && past_largest(v, digits_)) return false;
+    if (beyond_1e308(v) && text_past_largest(v, digits_)) return false;
     last_calc_ = &c;
     last_value_ = v;
     return true;
@@ -771,7 +771,7 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
 // are integers (a counter, a bound), so only an integer's case is inline.
 [[gnu::always_inline]] inline bool CompiledLoop::lone_value(const Calc& c, double& v) {
     if (!c.code.run_operand(held_.data(), v)) return false;
-    if (beyond_1e308(v) && past_largest(v, digits_)) return false;
+    if (beyond_1e308(v) && text_past_largest(v, digits_)) return false;
     last_calc_ = &c;
     last_value_ = v;
     const double a = std::fabs(v);
@@ -819,7 +819,7 @@ bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     const bool ok =
         c.has_flat ? c.code.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
-    if (!ok || past_largest(v, digits_)) return false;
+    if (!ok || (beyond_1e308(v) && text_past_largest(v, digits_))) return false;
     e.calc.row_count = c.rows;
     e.calc.name_count = c.names;
     if (!c.indexed.empty()) {
