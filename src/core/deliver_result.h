@@ -46,11 +46,11 @@ inline void append_result(const Engine& e, double v, std::string& out, std::stri
 // number. deliver_result refuses a NaN too, which no evaluation delivers.
 // Every other value pays one compare (beyond_1e308); a caller that asks it of
 // every value it computes (a compiled loop) writes the two steps out, so that
-// the digits are read only past the compare.
+// it reads its digits only past the compare.
 [[gnu::always_inline]] inline bool beyond_1e308(double v) {
     return std::fabs(v) > 1.0e308;
 }
-bool text_past_largest(double v, int digits);
+[[gnu::cold]] bool text_past_largest(double v, int digits);
 [[gnu::always_inline]] inline bool past_largest(double v, int digits) {
     return beyond_1e308(v) && text_past_largest(v, digits);
 }
