@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -14,10 +13,7 @@
 #include "core/calcd.h"
 #include "core/dlrslvd.h"
 #include "core/error_report.h"
-#include "core/exact_round.h"
 #include "core/index_names.h"
-#include "core/number_format.h"
-#include "core/number_parse.h"
 #include "core/parameters.h"
 #include "core/resolution_table.h"
 #include "core/text_util.h"

@@ -2,8 +2,6 @@
 // sigma(): parsing its arguments and summing over its loop.
 #include "script/sigma_stmt.h"
 
-#include <cmath>
-
 #include "core/deliver_result.h"
 #include "core/error_report.h"
 #include "script/anlys_syn.h"
