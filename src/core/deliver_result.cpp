@@ -37,20 +37,6 @@ void append_formatted(const Engine& e, double v, std::string& out, std::string& 
     out += scratch;
 }
 
-namespace {
-
-// The display form alone writes the text (form_only), or format_result.
-bool make_text(const Engine& e, double value, bool form_only, std::string& text) {
-    if (!form_only) {
-        format_result_into(e, value, text);
-        return true;
-    }
-    const Settings& s = e.settings;
-    return ftoa_f(value, text, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok;
-}
-
-}  // namespace
-
 bool text_past_largest(double v, int digits) {
     return !std::isfinite(round_digits(v, digits));
 }
@@ -61,12 +47,19 @@ bool no_text(double value, int digits) {
     return std::isnan(value) || past_largest(value, digits);
 }
 
+// The text of the display form alone (a sum's): false where it cannot write
+// the value.
+bool form_text(const Engine& e, double value, std::string& text) {
+    const Settings& s = e.settings;
+    return ftoa_f(value, text, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok;
+}
+
 }  // namespace
 
 bool result_refused(const Engine& e, double value, bool form_only) {
     if (no_text(value, shown_digits(e.settings))) return true;
     std::string text;
-    return form_only && !make_text(e, value, true, text);
+    return form_only && !form_text(e, value, text);
 }
 
 CalcCode deliver_result(Engine& e, double value, const ResultTo& to) {
@@ -74,7 +67,7 @@ CalcCode deliver_result(Engine& e, double value, const ResultTo& to) {
     std::string text;
     const bool wanted = to.box || !to.name.empty() || to.text;
     // (A value that is not finite has no text in the display form either.)
-    if (to.form_only && !make_text(e, value, true, text)) return calcd_not_text;
+    if (to.form_only && !form_text(e, value, text)) return calcd_not_text;
     if (no_text(value, digits)) {
         if (!to.form_only) format_result_into(e, value, text);
         set_msg(e, "NUMBER OVER RANGE : " + text);
