@@ -50,19 +50,18 @@ def check(src: pathlib.Path) -> list[str]:
         text = path.read_text(encoding="utf-8", errors="replace")
         for no, line in enumerate(text.splitlines(), 1):
             where = f"{path.relative_to(src.parent)}:{no}"
-            m = QUOTED.match(line)
-            if m:
-                target = m.group(1).split("/", 1)
-                if len(target) == 1:
-                    continue  # a header beside the file
-                dest = target[0]
-                if dest in GENERATED or dest == floor:
-                    continue
-                if dest not in ALLOWED[floor]:
-                    faults.append(f"{where}: {floor} includes {m.group(1)} (a floor above it)")
+            quoted = QUOTED.match(line)
+            m = quoted or ANGLED.match(line)
+            if not m:
                 continue
-            m = ANGLED.match(line)
-            if m and is_qt(m.group(1)) and not qt_ok:
+            target = m.group(1).split("/", 1)
+            dest = target[0] if len(target) > 1 else None
+            # The include root is src/ for every target, so <script/x.h>
+            # reaches a floor as "script/x.h" does.
+            if dest is not None and (quoted or dest in ALLOWED):
+                if dest not in GENERATED and dest != floor and dest not in ALLOWED[floor]:
+                    faults.append(f"{where}: {floor} includes {m.group(1)} (a floor above it)")
+            elif not quoted and is_qt(m.group(1)) and not qt_ok:
                 faults.append(f"{where}: {floor} includes Qt's <{m.group(1)}>")
     return faults
 

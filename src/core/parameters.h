@@ -30,8 +30,9 @@ ParaPlace srch_para(Engine& e, std::string_view name);
 // Writes "name = value": replaces the line of an existing name (an empty value
 // leaves it untouched) or appends one. Returns the line index (count_of), or
 // param_store_full when the batch store is full (reported).
-// With number given, value is a real number text in the exponent form that
-// reads as *number: pv_number then takes the line's value without its text.
+// With number given, value is a number text (a result in any display form, a
+// field as read) that reads as *number: pv_number then takes the line's value
+// without its text.
 // where, when given, keeps the name's line as pv_number's does.
 inline constexpr CalcCode param_store_full{-10};
 struct ParamSlot;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -14,10 +13,7 @@
 #include "core/calcd.h"
 #include "core/dlrslvd.h"
 #include "core/error_report.h"
-#include "core/exact_round.h"
 #include "core/index_names.h"
-#include "core/number_format.h"
-#include "core/number_parse.h"
 #include "core/parameters.h"
 #include "core/resolution_table.h"
 #include "core/text_util.h"
@@ -131,28 +127,6 @@ struct DepthGuard {
     ~DepthGuard() { --d; }
 };
 
-// The result in the user's display form. A value the integer forms cannot
-// hold (1E21, 1E-25) is written in the exponent form, with the digits the
-// integer form would have shown, so that the text still reads back as the
-// value. Only a value that is not finite has no text; the evaluation never
-// delivers one.
-}  // namespace
-
-std::string format_result(const Engine& e, double v) {
-    std::string out;
-    format_result_into(e, v, out);
-    return out;
-}
-
-void format_result_into(const Engine& e, double v, std::string& out) {
-    const Settings& s = e.settings;
-    if (ftoa_f(v, out, s.digit, value_buf, s.disp_form, s.dgt_auto) == ftoa_ok) return;
-    const int digits = s.disp_form != DispForm::exponent && s.dgt_auto ? 14 : s.digit;
-    if (ftoa_f(v, out, digits, value_buf, DispForm::exponent, digits_given) != ftoa_ok) out = "NaN";
-}
-
-namespace {
-
 // The output parameter of "name = ..." (empty when there is none), resolved:
 // output_none, output_named or a solv_ failure.
 constexpr CalcCode output_none{0};
@@ -178,55 +152,21 @@ CalcCode output_name(Engine& e, std::string& text, std::string& name, std::strin
     return output_named;
 }
 
-}  // namespace
-
-int shown_digits(const Settings& s) {
-    if (s.disp_form != DispForm::exponent && s.dgt_auto) return 14;
-    return std::clamp(s.digit, 1, 14);
-}
-
-namespace {
-
-// Shows and stores a computed value. With shown given and no text that anyone
-// sees (no output parameter, not shown in Edit_Val), the value the result text
-// would read back as is given instead of the text: every display form writes
-// the same digits, and a value the integer forms cannot hold is written in the
-// exponent form with those digits.
+// Delivers a computed value (deliver_result): with shown given and no text
+// that anyone sees (no output parameter, not shown in Edit_Val), the value the
+// result text would read back as is given instead of the text.
 CalcCode finish(Engine& e, double value, CalcMode mode, int has_name, const std::string& name,
                 std::string& out, int rows, double* shown, ParamSlot* where = nullptr) {
-    // A value whose text at the user's digits lies past the largest double
-    // (1.7977E308 at five digits) would read back as no number: refused as
-    // an infinite value is, instead of being shown and stored.
-    if (std::fabs(value) > 1.0e308 &&
-        !std::isfinite(round_digits(value, shown_digits(e.settings)))) {
-        set_msg(e, "NUMBER OVER RANGE : " + format_result(e, value));
-        return report_fail(e, calcd_not_text, "計算エラー");
-    }
-    e.calc.last_value = value;
-    if (shown && !has_name && mode != calc_show) {
-        *shown = round_digits(value, shown_digits(e.settings));
-        return CalcCode{rows};
-    }
-    std::string result = format_result(e, value);
-    if (mode == calc_show) {
-        e.host.set_result_box(result);
-        e.calc.last_result = result;
-    }
-    if (shown) *shown = number_value(result);
-    out = std::move(result);
-    if (!has_name) return CalcCode{rows};
-    // The line written reads back as the value rounded to its digits ("2.E51",
-    // one digit, is no number text).
-    if (e.settings.disp_form == DispForm::exponent && shown_digits(e.settings) > 1) {
-        const double stored = round_digits(value, shown_digits(e.settings));
-        return add_para(e, name, out, &stored, where);
-    }
-    return add_para(e, name, out, nullptr, where);
+    ResultTo to;
+    to.box = mode == calc_show;
+    if (has_name) to.name = name;
+    to.where = where;
+    to.text = shown && !has_name && mode != calc_show ? nullptr : &out;
+    to.shown = shown;
+    const CalcCode r = deliver_result(e, value, to);
+    if (r == calcd_not_text) return report_fail(e, r, "計算エラー");
+    return has_name ? r : CalcCode{rows};
 }
-
-}  // namespace
-
-namespace {
 
 // A statement whose table has a plan: no index to compute, so nothing here
 // can run a nested calculation and the entry stays in place while it is used.
@@ -461,8 +401,7 @@ bool expr_box_enter(Engine& e) {
 }
 
 void reformat_last_result(Engine& e) {
-    e.calc.last_result = format_result(e, e.calc.last_value);
-    e.host.set_result_box(e.calc.last_result);
+    show_result_text(e, format_result(e, e.calc.last_value));
 }
 
 }  // namespace qv

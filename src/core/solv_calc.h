@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/deliver_result.h"
 #include "core/engine.h"
 #include "core/result_codes.h"
 
@@ -33,16 +34,6 @@ CalcCode solv_calc(Engine& e, std::string_view statement, CalcMode mode, std::st
 // solv_calc in calc_silent where the caller needs the value of the result text
 // rather than the text: shown receives what reading that text gives.
 CalcCode solv_calc_value(Engine& e, std::string_view statement, double& shown);
-
-// The result text of a value in the user's display form, as a calculation
-// shows and stores it.
-std::string format_result(const Engine& e, double v);
-// format_result into out, whose storage is reused.
-void format_result_into(const Engine& e, double v, std::string& out);
-
-// The digit count of a result text in the current display form: the value a
-// result text reads back as is round_digits(value, shown_digits(s)).
-int shown_digits(const Settings& s);
 
 // What a statement computed before under the current settings compiled to,
 // as solv_calc runs it again: its plan, whether it stores into an output

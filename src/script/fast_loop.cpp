@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/deliver_result.h"
 #include "core/exact_round.h"
 #include "core/index_names.h"
 #include "core/number_format.h"
@@ -535,7 +536,8 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         written_ = held_[var_].value;
         written_known_ = true;
     }
-    head_pending_ = shown_pending_ = false;
+    head_pending_ = false;
+    shown_.drop();
     every_text_ = !e.host.shows_last_texts();
     ++points_sent_;  // the statement path may have added points meanwhile
     return true;
@@ -548,8 +550,7 @@ void CompiledLoop::publish(Engine& e) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.dirty) continue;
-        out_lines_.push_back(
-            {&s.name, format_result(e, s.raw), held_[i].value, &s.where, &s.line, false});
+        out_lines_.push_back(held_result_line(e, s.name, s.raw, held_[i].value, &s.where, &s.line));
         out_slots_.push_back(i);
         s.dirty = false;
     }
@@ -564,23 +565,14 @@ void CompiledLoop::publish(Engine& e) {
             if (next == dirty_.size()) return false;
             HeldArrays::Element& el = arrays_[dirty_[next++]];
             const std::string& base = arrays_.base(el.array);
-            // The exponent form is written in place; the other forms as a
-            // result is written.
-            const bool in_place = e.settings.disp_form == DispForm::exponent;
-            if (!in_place) format_result_into(e, el.raw, text_);
             char index[24];
             const auto [end, ec] = std::to_chars(index, index + sizeof index, el.index);
-            line.reserve(base.size() + static_cast<size_t>(end - index) + 5 +
-                         (in_place ? value_buf : text_.size()));
+            line.reserve(base.size() + static_cast<size_t>(end - index) + 5 + value_buf);
             line += base;
             line += '[';
             line.append(index, static_cast<size_t>(end - index));
             line += "] = ";
-            if (in_place) {
-                append_exponent_form(el.raw, e.settings.digit, line);
-            } else {
-                line += text_;
-            }
+            append_result(e, el.raw, line, text_);
             h = {base, el.index, el.value, &el.line};
             el.state = HeldArrays::Element::as_written;
             el.written = el.raw;
@@ -604,9 +596,9 @@ void CompiledLoop::publish(Engine& e) {
                 if (el.state == HeldArrays::Element::as_written)
                     elem_overs_[j] = elem_names_[j] + " = " + format_result(e, el.written);
                 if (el.line >= 0) elem_where_[j] = {layout_, el.line};
-                out_lines_.push_back({&elem_names_[j], format_result(e, el.raw), el.value,
-                                      &elem_where_[j], &elem_overs_[j],
-                                      el.state == HeldArrays::Element::none});
+                out_lines_.push_back(held_result_line(e, elem_names_[j], el.raw, el.value,
+                                                      &elem_where_[j], &elem_overs_[j],
+                                                      el.state == HeldArrays::Element::none));
             }
             c = write_held(e, out_lines_.data(), out_lines_.size());
             for (size_t j = 0; j < m; ++j) {
@@ -642,12 +634,7 @@ void CompiledLoop::show_pending(Engine& e) {
         e.host.set_expr_box(*head_);
         head_pending_ = false;
     }
-    if (shown_pending_) {
-        std::string text = format_result(e, shown_);
-        e.host.set_result_box(text);
-        e.calc.last_result = std::move(text);
-        shown_pending_ = false;
-    }
+    shown_.show(e);
 }
 
 void CompiledLoop::drop_elements() {
@@ -673,7 +660,7 @@ void CompiledLoop::leave(Engine& e, ForLoop& loop) {
 // are integers (a counter, a bound), so only an integer's case is inline.
 [[gnu::always_inline]] inline bool CompiledLoop::lone_value(const Calc& c, double& v) {
     if (!c.code.run_operand(held_.data(), v)) return false;
-    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    if (beyond_1e308(v) && text_past_largest(v, digits_)) return false;
     last_calc_ = &c;
     last_value_ = v;
     const double a = std::fabs(v);
@@ -704,7 +691,7 @@ bool CompiledLoop::calc_bound(Engine& e, Calc& c, double& v) {
     const bool ok =
         c.has_flat ? c.code.run(e, held_.data(), v) : c.plan->run_held(e, held_.data(), c.reads, v);
     // A value that rounds past the largest double is refused by the statement path.
-    if (!ok || (std::fabs(v) > 1.0e308 && !std::isfinite(rounded(v)))) return false;
+    if (!ok || (beyond_1e308(v) && text_past_largest(v, digits_))) return false;
     e.calc.row_count = c.rows;
     e.calc.name_count = c.names;
     if (c.last_ref >= 0) {
@@ -743,9 +730,7 @@ inline void CompiledLoop::show_head(Engine& e, const std::string* head) {
 }
 
 void CompiledLoop::show_every_result(Engine& e, double v) {
-    std::string text = format_result(e, v);
-    e.host.set_result_box(text);
-    e.calc.last_result = std::move(text);
+    show_result_text(e, format_result(e, v));
 }
 
 inline void CompiledLoop::show_result(Engine& e, double v) {
@@ -753,8 +738,7 @@ inline void CompiledLoop::show_result(Engine& e, double v) {
         show_every_result(e, v);
         return;
     }
-    shown_ = v;
-    shown_pending_ = true;
+    shown_.hold(v);
 }
 
 // A statement computes everything it needs before it shows or stores
@@ -881,11 +865,7 @@ CompiledLoop::Done CompiledLoop::exec_sigma(Engine& e, Stmt& s) {
         if (!n.endless && (t = test_any(e, n.end)) < 0)
             return nested_takeover(e, n, {LoopTakeover::at_end}, sum);
     }
-    std::string text;
-    if (ftoa_f(sum, text, e.settings.digit, value_buf, e.settings.disp_form, e.settings.dgt_auto) !=
-            ftoa_ok ||
-        !std::isfinite(number_value(text)))
-        return nested_takeover(e, n, {LoopTakeover::finished}, sum);
+    if (result_refused(e, sum, true)) return nested_takeover(e, n, {LoopTakeover::finished}, sum);
     show_calc(e);
     e.calc.last_value = sum;
     show_result(e, sum);

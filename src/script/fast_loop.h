@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/calc_plan.h"
+#include "core/deliver_result.h"
 #include "core/engine.h"
 #include "core/exact_round.h"
 #include "core/flat_code.h"
@@ -317,8 +318,7 @@ class CompiledLoop {
     double* sum_ = nullptr;
     const std::string* head_ = nullptr;
     bool head_pending_ = false;
-    double shown_ = 0.0;
-    bool shown_pending_ = false;
+    HeldResult shown_;  // 計算結果, shown when the values are written
     std::vector<double> written_values_;
     // plot()'s points not yet in the buffers, in order; sent with each
     // publish and when there are plot_batch_most of them.
@@ -347,7 +347,7 @@ class CompiledLoop {
     if (!c.simple) return calc_bound(e, c, v);
     if (!c.code.run(e, held_.data(), v)) return false;
     // A value that rounds past the largest double is refused by the statement path.
-    if (std::fabs(v) > 1.0e308 && !std::isfinite(round_digits(v, digits_))) return false;
+    if (beyond_1e308(v) && text_past_largest(v, digits_)) return false;
     last_calc_ = &c;
     last_value_ = v;
     return true;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/deliver_result.h"
 #include "core/error_report.h"
 #include "core/index_names.h"
 #include "core/number_parse.h"
@@ -177,7 +178,7 @@ StmtCode exe_read(Engine& e, const ReadArgs& args) {
     // A literal past the largest double (1e999) would be stored as no number.
     if ((kind != num_integer && kind != num_real) || !std::isfinite(number_value(field)))
         return set_detail(e, read_not_number, "INVALID DATA : " + field);
-    return failed(add_para(e, name, field)) ? read_store_failed : read_done;
+    return failed(deliver_text(e, name, field)) ? read_store_failed : read_done;
 }
 
 }  // namespace qv

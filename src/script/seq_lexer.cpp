@@ -28,12 +28,12 @@ bool is_alnum_underscore_or_utf8(char c) {
 
 // Where the analysis takes a keyword as one: at the start of a statement or
 // after a blank (the keyword rule), after a bracket or brace that a parser
-// before it has blanked, and sigma also after "=".
+// before it has blanked, and read and sigma, which assign, also after "=".
 bool keyword_place(std::string_view text, size_t pos, StmtKind kind) {
     if (pos == 0) return true;
     const char b = text[pos - 1];
     if (is_blank(b) || b == '{' || b == '}' || b == ';' || b == ')') return true;
-    return b == '=' && kind == k_sigma;
+    return b == '=' && (kind == k_read || kind == k_sigma);
 }
 
 // The length of the keyword at pos with what must follow it, as the statement

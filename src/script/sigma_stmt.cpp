@@ -2,12 +2,8 @@
 // sigma(): parsing its arguments and summing over its loop.
 #include "script/sigma_stmt.h"
 
-#include <cmath>
-
+#include "core/deliver_result.h"
 #include "core/error_report.h"
-#include "core/number_format.h"
-#include "core/number_parse.h"
-#include "core/parameters.h"
 #include "script/anlys_syn.h"
 #include "script/control_flow.h"
 #include "script/fast_loop.h"
@@ -62,25 +58,20 @@ IfResult end_test(Engine& e, const SigmaLoop& sl) {
     return sl.loop.endless ? if_true : exe_if(e, sl.loop.left, sl.loop.right, sl.loop.op);
 }
 
-// The sum formatted as a result, shown and assigned to the name.
+// The sum delivered as a result, to 計算結果 and the name; one its display
+// form cannot write, or whose text lies past the largest double, is refused.
 StmtCode assign_sum(Engine& e, const SigmaAt& s) {
-    std::string text;
-    if (ftoa_f(s.sum, text, e.settings.digit, value_buf, e.settings.disp_form,
-               e.settings.dgt_auto) != ftoa_ok) {
+    ResultTo to;
+    to.box = true;
+    to.name = s.name;
+    to.form_only = true;
+    const CalcCode r = deliver_result(e, s.sum, to);
+    if (r == calcd_not_text) {
         e.calc.last_result = "NaN";
         return sigma_unformatted;
     }
-    // A sum whose text lies past the largest double (1.7977E308 at five
-    // digits) would be stored as no number.
-    if (!std::isfinite(number_value(text))) {
-        e.calc.last_result = "NaN";
-        return set_detail(e, sigma_unformatted, "NUMBER OVER RANGE : " + text);
-    }
-    e.calc.last_result = text;
-    e.calc.last_value = s.sum;
-    e.host.set_result_box(text);
     // The assignment's own result is the statement's.
-    return carry_as<StmtCode>(add_para(e, s.name, text));
+    return carry_as<StmtCode>(r);
 }
 
 // The passes from the summand of a pass whose end test held: with at, the

@@ -31,7 +31,7 @@ using Def = CommandDef<TForm_Main>;
 // Slots order each menu, the toolbar and each popup; a new ten starts a group.
 // Items of the File menu and the graph commands are locked with their menu, so
 // that their keys (F1, F2, Ins) are off during a run as well.
-const Def table[] = {
+constexpr Def table[] = {
     {cmd::Read_Seq,
      {"Read_Seq", "式データ読込(&O)...", File1, 10, "F1"},
      {"TB_open", "open", "式データ読込(F1)", 10},
@@ -273,13 +273,17 @@ const Def table[] = {
 };
 
 static_assert(std::size(table) == cmd::count, "one row per command");
+static_assert(
+    [] {
+        for (size_t i = 0; i < std::size(table); ++i)
+            if (table[i].id != static_cast<int>(i)) return false;
+        return true;
+    }(),
+    "the rows follow the order of cmd");
 
 }  // namespace
 
 void TForm_Main::build_commands() {
-    for (size_t i = 0; i < std::size(table); ++i) {
-        if (table[i].id != static_cast<int>(i)) qFatal("command table out of order at row %zu", i);
-    }
     commands_ = std::make_unique<CommandSet>(this, menuBar(), menus, ToolBar1,
                                              std::vector<QMenu*>{PopupMenu1, PopupMenu2},
                                              bind_commands<TForm_Main>(this, table));

@@ -87,23 +87,49 @@ TEST(Settings, FieldsByNameAreTheirMembers) {
     EXPECT_EQ(setting_decl("digits"), nullptr);
 }
 
-// The shell completion offers what --set takes: each declared setting and path.
-TEST(Settings, CompletionOffersEveryField) {
-    std::ifstream in(QV_SOURCE_DIR "/packaging/quenvor-cli.bash");
-    ASSERT_TRUE(in);
+std::string source_text(const char* path) {
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/" + path);
     std::stringstream text;
     text << in.rdbuf();
+    return text.str();
+}
+
+// What --set takes: each declared setting and path.
+std::set<std::string> declared_fields() {
+    std::set<std::string> declared{"path"};
+    for (const auto& decl : setting_decls)
+        declared.insert(std::string(decl.name));
+    return declared;
+}
+
+// The shell completion offers what --set takes.
+TEST(Settings, CompletionOffersEveryField) {
+    const std::string all = source_text("packaging/quenvor-cli.bash");
     std::smatch m;
-    const std::string all = text.str();
     ASSERT_TRUE(std::regex_search(all, m, std::regex("local fields=\"([^\"]*)\"")));
     std::set<std::string> offered;
     std::istringstream words(m[1].str());
     for (std::string w; words >> w;)
         offered.insert(w);
-    std::set<std::string> declared{"path"};
-    for (const auto& decl : setting_decls)
-        declared.insert(std::string(decl.name));
-    EXPECT_EQ(offered, declared);
+    EXPECT_EQ(offered, declared_fields());
+}
+
+// quenvor-cli(1) names what --set takes: one ".BR name" line each after the
+// option's first sentence.
+TEST(Settings, ManualPageNamesEveryField) {
+    std::istringstream page(source_text("packaging/quenvor-cli.1.in"));
+    std::string line;
+    while (std::getline(page, line) && line != "Sets a field of the settings record by its name:") {
+    }
+    ASSERT_TRUE(page) << "the --set item lost its first sentence";
+    std::set<std::string> named;
+    while (std::getline(page, line) && line.starts_with(".BR ")) {
+        std::istringstream words(line.substr(4));
+        std::string name;
+        words >> name;
+        named.insert(name);
+    }
+    EXPECT_EQ(named, declared_fields());
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ CASES = [
     ("app/cli_k.cpp", "#include <QCoreApplication>\n", "app includes Qt's <QCoreApplication>"),
     ("app/gui_main.cpp", '#include <QApplication>\n#include "ui/form_main.h"\n', None),
     ("ui/l.cpp", '#include "app/cli_args.h"\n', "ui includes app/cli_args.h"),
+    ("core/m.h", "#include <script/stmt_plan.h>\n", "core includes script/stmt_plan.h"),
+    ("symbolic/n.cpp", "#include <core/engine.h>\n#include <gmpxx.h>\n#include <gtest/gtest.h>\n", None),
 ]
 
 

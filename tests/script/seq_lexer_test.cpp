@@ -88,6 +88,9 @@ TEST_F(SeqLexerTest, OneLineAtATime) {
         {"L1: x = x + 1;", "lll.........n."},
         {"for(i = 0; i < 3; i = i + 1) plot(i, i);", "kkk.....n......n..........n..kkkk......."},
         {"s = sigma(i, 1, i <= 3, 1, i);", "....kkkkk....n.......n..n....."},
+        // read and sigma assign: both are keywords right after "=".
+        {"x=read(1, 2);", "..kkkk.n..n.."},
+        {"s=SIGMA(i, 1, i <= 3, 1, i);", "..kkkkk....n.......n..n....."},
         {"stop(1, \"done\"); x = 1;", "kkkk.n..ssssss...uuuuuu"},
         {"if(a > 1){b = 2;} c = 3;", "kk.....n......n...uuuuuu"},
         {"end-of-seq;", "kkkkkkkkkk."},

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -21,6 +23,7 @@
 
 #include "box_recorder.h"
 #include "core/function_table.h"
+#include "script/stmt_table.h"
 #include "ui/form_main.h"
 #include "ui/help_window.h"
 #include "ui/qv_setting.h"
@@ -189,15 +192,51 @@ class HelpTest : public QObject {
     // Every statement keyword and every function of the program is described.
     void the_manual_covers_every_keyword_and_function() {
         const QString all = whole_manual();
-        const char* keywords[] = {"write(", "read(",  "if(",    "goto ",    "for(",      "stop(",
-                                  "plot(",  "sigma(", "nroot(", "ln_solv(", "end-of-seq"};
-        for (const char* k : keywords)
-            QVERIFY2(all.contains(QString::fromLatin1(k)), k);
+        const auto statements = qv::stmt_decls();
+        QVERIFY(!statements.empty());
+        for (const qv::StmtDecl& s : statements) {
+            const QString k = QString::fromLatin1(s.lower.data(), qsizetype(s.lower.size()));
+            QVERIFY2(all.contains(k), qPrintable(k));
+        }
+        QVERIFY(all.contains("end-of-seq"));
         const auto names = qv::function_name_list();
         QCOMPARE(names.size(), size_t{14});
         for (std::string_view n : names) {
             const QString call = QString::fromLatin1(n.data(), qsizetype(n.size())) + "(";
             QVERIFY2(all.contains(call), qPrintable(call));
+        }
+    }
+
+    // The settings page describes every number field of the dialog by its label.
+    void the_settings_page_covers_every_field() {
+        const QString page = THelp_Window(qv::help_dir()).page_text("settings.html");
+        QVERIFY(!page.isEmpty());
+        for (const qv::SettingDecl* f : qv::setting_fields()) {
+            const QString label = QString::fromUtf8(f->label.data(), qsizetype(f->label.size()));
+            QVERIFY2(page.contains(label), qPrintable(label));
+        }
+    }
+
+    // The window page's table of the menus names every item of each menu with
+    // its key, "切り取り(T)（Ctrl+X）" for 切り取り(&T) on Ctrl+X.
+    void the_window_page_lists_every_menu_item() {
+        QFile file(QDir(qv::help_dir()).filePath("window.html"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const auto plain = [](QString t) { return t.remove('&').remove("..."); };
+        for (QAction* bar_item : form->menuBar()->actions()) {
+            const QString menu = plain(bar_item->text());
+            const QRegularExpression row("<tr><td>" + QRegularExpression::escape(menu) +
+                                         "</td><td>([^<]*)</td></tr>");
+            const QRegularExpressionMatch m = row.match(html);
+            QVERIFY2(m.hasMatch(), qPrintable(menu));
+            if (!bar_item->menu()) continue;
+            for (QAction* a : bar_item->menu()->actions()) {
+                if (a->isSeparator()) continue;
+                QString item = plain(a->text());
+                if (!a->shortcut().isEmpty()) item += "（" + a->shortcut().toString() + "）";
+                QVERIFY2(m.captured(1).contains(item), qPrintable(menu + ": " + item));
+            }
         }
     }
 
