@@ -36,6 +36,18 @@ class FlatCode {
     bool run_operand(const HeldValue* held, double& result) const {
         return fetch_arg(lone_, values_.data(), held, result);
     }
+    // Such a code's operand when it is a literal.
+    bool lone_literal(double& v) const {
+        if (!only_operand_ || lone_.at < 0) return false;
+        v = values_[static_cast<size_t>(lone_.at)];
+        return true;
+    }
+    // Such a code's operand when it is a held slot read without a sign.
+    bool lone_held(int& slot) const {
+        if (!only_operand_ || lone_.at >= 0 || lone_.minus) return false;
+        slot = ~lone_.at;
+        return true;
+    }
 
     // The code adds a constant integer to the held slot `slot` (s + k, k + s
     // or s - k, as a loop's change i = i + 1): step is what it adds. run
@@ -111,7 +123,25 @@ class FlatCode {
         return h.valid && std::isfinite(v);
     }
 
+    // The code is one operation on two operands, each a literal or a held
+    // value (c + 1, i % 3): run takes them where they are, without the loops.
+    template <Code C>
+    [[gnu::always_inline]] bool run_one(Engine& e, const double* vals, const HeldValue* held,
+                                        double& result) const {
+        double a = 0.0, b = 0.0, v = 0.0;
+        if (!fetch_arg(one_a_, vals, held, a) || !fetch_arg(one_b_, vals, held, b) ||
+            !arith<C>(a, b, v) || !round_finite_14(v, result))
+            return false;
+        if (clears_) e.msg.clear();
+        return true;
+    }
+
+    // run for a code of several steps.
+    bool run_steps(Engine& e, const HeldValue* held, double& result);
+
     std::vector<Op> ops_;
+    Code one_ = unknown;  // the operation of such a code, unknown for the others
+    Arg one_a_, one_b_;
     std::vector<double> values_;  // the registers, the literals, the held reads, the result
     std::vector<Read> reads_;
     Arg lone_;
@@ -125,9 +155,9 @@ class FlatCode {
 // only a held value is checked: one that is not valid or not finite gives up,
 // as the steps give up on it. The steps have no effect but on their own
 // registers, so checking the held values first gives up where they would.
-[[gnu::always_inline]] inline bool FlatCode::run(Engine& e, const HeldValue* held, double& result) {
+[[gnu::always_inline]] inline bool FlatCode::run_steps(Engine& e, const HeldValue* held,
+                                                       double& result) {
     double* const vals = values_.data();
-    if (only_operand_) return fetch_arg(lone_, vals, held, result);
     for (const Read& r : reads_) {
         const HeldValue& h = held[r.slot];
         const double v = r.minus ? -h.value : h.value;
@@ -216,6 +246,27 @@ class FlatCode {
     if (clears_) e.msg.clear();
     result = value;
     return true;
+}
+
+// A lone operand and a single operation inline, longer codes out of line.
+[[gnu::always_inline]] inline bool FlatCode::run(Engine& e, const HeldValue* held, double& result) {
+    const double* const vals = values_.data();
+    if (only_operand_) return fetch_arg(lone_, vals, held, result);
+    switch (one_) {
+        case add:
+            return run_one<add>(e, vals, held, result);
+        case sub:
+            return run_one<sub>(e, vals, held, result);
+        case mul:
+            return run_one<mul>(e, vals, held, result);
+        case div:
+            return run_one<div>(e, vals, held, result);
+        case rem:
+            return run_one<rem>(e, vals, held, result);
+        default:
+            break;
+    }
+    return run_steps(e, held, result);
 }
 
 }  // namespace qv

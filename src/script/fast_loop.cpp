@@ -540,12 +540,34 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
             names[0] == r->index_text && c.reads[0].slot >= 0 && !c.reads[0].minus)
             r->bare = c.reads[0].slot;
     }
-    auto lone = [](Cond& c) {
+    konsts_.clear();
+    auto lone = [&](Cond& c) {
         auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
         c.lone = side(c.left) && side(c.right);
+        c.konst_side = 0;
+        c.konst_ok = false;
+        if (c.lone) return;
+        if (c.left.simple && c.left.code.lone_literal(c.konst_raw))
+            c.konst_side = 1;
+        else if (c.right.simple && c.right.code.lone_literal(c.konst_raw))
+            c.konst_side = 2;
+        if (c.konst_side != 0) konsts_.push_back(&c);
     };
     if (!loop.endless) lone(end_);
     int_step_ = has_change_ && change_.simple && change_.code.steps_slot(var_, step_);
+    counted_ = false;
+    if (int_step_ && !loop.endless && end_.lone) {
+        int slot = -1;
+        if (end_.left.code.lone_held(slot) && slot == var_ &&
+            end_.right.code.lone_literal(bound_raw_)) {
+            counted_ = true;
+            count_left_ = true;
+        } else if (end_.right.code.lone_held(slot) && slot == var_ &&
+                   end_.left.code.lone_literal(bound_raw_)) {
+            counted_ = true;
+            count_left_ = false;
+        }
+    }
     auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
             if (s.kind == Stmt::loop) {
@@ -600,6 +622,16 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         if (c->names < 0) return false;
     }
     digits_ = shown_digits(st);
+    // The bound passes the check every calculation's value meets.
+    bound_ok_ =
+        counted_ && !end_head_ &&
+        !(std::fabs(bound_raw_) > 1.0e308 && !std::isfinite(round_digits(bound_raw_, digits_)));
+    if (bound_ok_) bound_ = rounded(bound_raw_);
+    for (Cond* c : konsts_) {
+        c->konst_ok = !(std::fabs(c->konst_raw) > 1.0e308 &&
+                        !std::isfinite(round_digits(c->konst_raw, digits_)));
+        if (c->konst_ok) c->konst_value = rounded(c->konst_raw);
+    }
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         double v = 0.0;
@@ -863,7 +895,24 @@ void CompiledLoop::store_element(int slot, double raw, double held) {
     }
 }
 
+// test with the literal side's value known: the other side computed, the
+// literal as calc leaves it.
+[[gnu::always_inline]] inline int CompiledLoop::test_konst(Engine& e, Cond& c) {
+    double v = 0.0;
+    if (c.konst_side == 1) {
+        last_calc_ = &c.left;
+        last_value_ = c.konst_raw;
+        if (!calc(e, c.right, v)) return -1;
+        return holds(c.op, c.konst_value, rounded(c.right, v));
+    }
+    if (!calc(e, c.left, v)) return -1;
+    last_calc_ = &c.right;
+    last_value_ = c.konst_raw;
+    return holds(c.op, rounded(c.left, v), c.konst_value);
+}
+
 [[gnu::noinline]] int CompiledLoop::test(Engine& e, Cond& c) {
+    if (c.konst_ok) return test_konst(e, c);
     double a = 0.0, b = 0.0;
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
@@ -1126,7 +1175,9 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
     int t = 1;
-    if (s.kind != Stmt::assign && (t = test_any(e, s.test)) < 0) return Done::take_stmt;
+    if (s.kind != Stmt::assign &&
+        (t = s.test.konst_ok ? test_konst(e, s.test) : test_any(e, s.test)) < 0)
+        return Done::take_stmt;
     switch (s.kind) {
         case Stmt::assign:
         case Stmt::cond_assign:
@@ -1245,6 +1296,17 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 written_ = v;
                 written_raw_ = v;
                 written_moved_ = true;
+            }
+            if (bound_ok_) {
+                // The end test as test_lone makes it, the counter read back
+                // as itself.
+                const Calc& right = end_.right;
+                last_calc_ = &right;
+                last_value_ = count_left_ ? bound_raw_ : v;
+                const bool go = count_left_ ? holds(end_.op, v, bound_) : holds(end_.op, bound_, v);
+                if (go) continue;
+                out = {LoopTakeover::finished, 0, 0};
+                break;
             }
         } else if (has_change_) {
             // change_step over held values: the texts of two stored values
