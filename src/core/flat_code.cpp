@@ -65,6 +65,9 @@ void FlatCode::build(const FlatPlan& plan) {
             op.fn = f ? f->apply : no_function;
             for (int i = 0; i < st.count; ++i)
                 op.args[i] = place(st.args[i]);
+            // Those past the count stay zero.
+            op.scratch = static_cast<int32_t>(values_.size());
+            values_.resize(values_.size() + max_function_args, 0.0);
         } else if (st.single) {
             op.code = single;
             op.a = op.b = place(st.a);

@@ -92,6 +92,7 @@ class FlatCode {
         int32_t to = 0;        // the place it delivers to
         FunctionApply fn = nullptr;
         int32_t args[max_function_args] = {};
+        int32_t scratch = 0;  // call: where the arguments are put in a row
     };
     // A held value the steps read, copied to its place before they run.
     struct Read {
@@ -111,6 +112,14 @@ class FlatCode {
         }
         if constexpr (C == rem) v = arith_remainder(a, b);
         return true;
+    }
+    // a op b rounded to 14 digits into value, false where the step gives up.
+    // Inline in each case of the steps: each operation has its own jump by
+    // the scale of its value, which the processor predicts step by step.
+    template <Code C>
+    [[gnu::always_inline]] static bool step(double a, double b, double& value) {
+        double v = 0.0;
+        return arith<C>(a, b, v) && round_finite_14(v, value);
     }
     [[gnu::always_inline]] static bool fetch_arg(const Arg& s, const double* vals,
                                                  const HeldValue* held, double& v) {
@@ -166,53 +175,51 @@ class FlatCode {
     }
     double value = 0.0;
     for (const Op& op : ops_) {
-        double v = 0.0;
-        bool ok = true;
         switch (op.code) {
             case add:
-                ok = arith<add>(vals[op.a], vals[op.b], v);
+                if (!step<add>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case sub:
-                ok = arith<sub>(vals[op.a], vals[op.b], v);
+                if (!step<sub>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case mul:
-                ok = arith<mul>(vals[op.a], vals[op.b], v);
+                if (!step<mul>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case div:
-                ok = arith<div>(vals[op.a], vals[op.b], v);
+                if (!step<div>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case rem:
-                ok = arith<rem>(vals[op.a], vals[op.b], v);
+                if (!step<rem>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case add_a:
-                ok = arith<add>(value, vals[op.b], v);
+                if (!step<add>(value, vals[op.b], value)) return false;
                 break;
             case sub_a:
-                ok = arith<sub>(value, vals[op.b], v);
+                if (!step<sub>(value, vals[op.b], value)) return false;
                 break;
             case mul_a:
-                ok = arith<mul>(value, vals[op.b], v);
+                if (!step<mul>(value, vals[op.b], value)) return false;
                 break;
             case div_a:
-                ok = arith<div>(value, vals[op.b], v);
+                if (!step<div>(value, vals[op.b], value)) return false;
                 break;
             case rem_a:
-                ok = arith<rem>(value, vals[op.b], v);
+                if (!step<rem>(value, vals[op.b], value)) return false;
                 break;
             case add_b:
-                ok = arith<add>(vals[op.a], value, v);
+                if (!step<add>(vals[op.a], value, value)) return false;
                 break;
             case sub_b:
-                ok = arith<sub>(vals[op.a], value, v);
+                if (!step<sub>(vals[op.a], value, value)) return false;
                 break;
             case mul_b:
-                ok = arith<mul>(vals[op.a], value, v);
+                if (!step<mul>(vals[op.a], value, value)) return false;
                 break;
             case div_b:
-                ok = arith<div>(vals[op.a], value, v);
+                if (!step<div>(vals[op.a], value, value)) return false;
                 break;
             case rem_b:
-                ok = arith<rem>(vals[op.a], value, v);
+                if (!step<rem>(vals[op.a], value, value)) return false;
                 break;
             case single:
                 value = vals[op.a];
@@ -221,14 +228,18 @@ class FlatCode {
                 return true;
             case unknown:
                 return false;
+            default:
+                // (build makes no other code: the dispatch needs no range check.)
+                __builtin_unreachable();
             case call: {
-                double args[max_function_args] = {};
+                // (The arguments' place is in values_: no array on the stack.)
+                double* const args = vals + op.scratch;
                 for (int i = 0; i < op.count; ++i)
                     args[i] = vals[op.args[i]];
                 int& err = errno;
                 const int saved = err;
                 err = 0;
-                v = op.fn(args);
+                const double v = op.fn(args);
                 // fnc_error has a say only where the library said something or
                 // the value is not finite (the arguments are).
                 const bool ok = (err == 0 && std::isfinite(v)) || fnc_error(args, op.count, v) == 0;
@@ -240,7 +251,6 @@ class FlatCode {
                 continue;
             }
         }
-        if (!ok || !round_finite_14(v, value)) return false;
         vals[op.to] = value;
     }
     if (clears_) e.msg.clear();

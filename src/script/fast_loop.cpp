@@ -36,7 +36,7 @@ bool same_bits(double a, double b) {
 // if_holds for two finite values, without its long double difference: that
 // difference has the sign of the exact one (rounding never turns a difference
 // of finite doubles into zero or flips its sign), which is the doubles' order.
-inline int holds(int op, double a, double b) {
+[[gnu::always_inline]] inline int holds(int op, double a, double b) {
     switch (op) {
         case if_eq:
             return a == b;
