@@ -1247,7 +1247,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 d = Done::take_stmt;
                 break;
             }
-            if ((d = exec(e, body_[k], inner)) != Done::ok) break;
+            // An assignment, the common statement of a body, without the call.
+            Stmt& st = body_[k];
+            if ((d = st.kind == Stmt::assign ? assign(e, st) : exec(e, st, inner)) != Done::ok)
+                break;
             if (sum_) {
                 show_calc(e);  // the summand's value, as the statement path leaves it
                 *sum_ += e.calc.last_value;
