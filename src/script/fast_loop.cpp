@@ -622,6 +622,8 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         if (c->names < 0) return false;
     }
     digits_ = shown_digits(st);
+    // (Not for sigma()'s change, a plain assignment.)
+    stepping_ = has_change_ && !sum_ && int_step_ && digits_ == 14;
     // The bound passes the check every calculation's value meets.
     bound_ok_ =
         counted_ && !end_head_ &&
@@ -1272,16 +1274,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             out = {LoopTakeover::in_loop, k, 0, 0, std::move(nested_out_)};
             break;
         }
-        if (has_change_ && sum_) {
-            // sigma()'s change is a plain assignment.
-            double v = 0.0;
-            if (!calc(e, change_, v)) {
-                out = {LoopTakeover::at_change, 0, 0};
-                break;
-            }
-            store(var_, v, rounded(change_, v));
-        } else if (has_change_ && int_step_ && digits_ == 14 && written_known_ &&
-                   counts_on(held_[static_cast<size_t>(var_)])) {
+        if (stepping_ && written_known_ && counts_on(held_[static_cast<size_t>(var_)])) {
             // An integer counter well below 10^14 plus an integer: the sum is
             // exact, its own text and never the text it had, so the change
             // below comes to this without its steps.
@@ -1311,6 +1304,14 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 out = {LoopTakeover::finished, 0, 0};
                 break;
             }
+        } else if (has_change_ && sum_) {
+            // sigma()'s change is a plain assignment.
+            double v = 0.0;
+            if (!calc(e, change_, v)) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            store(var_, v, rounded(change_, v));
         } else if (has_change_) {
             // change_step over held values: the texts of two stored values
             // are equal exactly when the values are, but for the two zeros,

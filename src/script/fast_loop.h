@@ -246,6 +246,7 @@ class CompiledLoop {
     // The change adds step_, an integer, to the variable (steps_slot).
     bool int_step_ = false;
     double step_ = 0.0;
+    bool stepping_ = false;  // int_step_ for this run: at 14 digits, not sigma()'s
     // The end test compares the counter int_step_ steps with a literal
     // (i < 1000000): after such a step it is that comparison of the
     // counter's new value, which reads back as itself, with the literal
