@@ -65,6 +65,9 @@ void FlatCode::build(const FlatPlan& plan) {
             op.fn = f ? f->apply : no_function;
             for (int i = 0; i < st.count; ++i)
                 op.args[i] = place(st.args[i]);
+            // Those past the count stay zero.
+            op.scratch = static_cast<int32_t>(values_.size());
+            values_.resize(values_.size() + max_function_args, 0.0);
         } else if (st.single) {
             op.code = single;
             op.a = op.b = place(st.a);
@@ -91,6 +94,18 @@ void FlatCode::build(const FlatPlan& plan) {
         ops_[i].to = static_cast<int32_t>(values_.size() - 1);
     clears_ = plan.clears;
     only_operand_ = ops_.size() == 1 && ops_[0].code == single && !clears_;
+    // One operation of literals and held values.
+    one_ = unknown;
+    if (ops_.size() == 1 && ops_[0].code <= rem && !plan.steps[0].single) {
+        auto arg = [&](const FlatPlan::Source& s, int32_t at, Arg& out) {
+            if (s.kind == FlatPlan::Source::delivered) return false;
+            out = s.kind == FlatPlan::Source::held ? Arg{~static_cast<int32_t>(s.index), s.minus}
+                                                   : Arg{at, false};
+            return true;
+        };
+        if (arg(plan.steps[0].a, ops_[0].a, one_a_) && arg(plan.steps[0].b, ops_[0].b, one_b_))
+            one_ = ops_[0].code;
+    }
     lone_ = {};
     if (only_operand_) {
         const FlatPlan::Source& s = plan.steps[0].a;

@@ -36,6 +36,18 @@ class FlatCode {
     bool run_operand(const HeldValue* held, double& result) const {
         return fetch_arg(lone_, values_.data(), held, result);
     }
+    // Such a code's operand when it is a literal.
+    bool lone_literal(double& v) const {
+        if (!only_operand_ || lone_.at < 0) return false;
+        v = values_[static_cast<size_t>(lone_.at)];
+        return true;
+    }
+    // Such a code's operand when it is a held slot read without a sign.
+    bool lone_held(int& slot) const {
+        if (!only_operand_ || lone_.at >= 0 || lone_.minus) return false;
+        slot = ~lone_.at;
+        return true;
+    }
 
     // The code adds a constant integer to the held slot `slot` (s + k, k + s
     // or s - k, as a loop's change i = i + 1): step is what it adds. run
@@ -80,6 +92,7 @@ class FlatCode {
         int32_t to = 0;        // the place it delivers to
         FunctionApply fn = nullptr;
         int32_t args[max_function_args] = {};
+        int32_t scratch = 0;  // call: where the arguments are put in a row
     };
     // A held value the steps read, copied to its place before they run.
     struct Read {
@@ -100,6 +113,14 @@ class FlatCode {
         if constexpr (C == rem) v = arith_remainder(a, b);
         return true;
     }
+    // a op b rounded to 14 digits into value, false where the step gives up.
+    // Inline in each case of the steps: each operation has its own jump by
+    // the scale of its value, which the processor predicts step by step.
+    template <Code C>
+    [[gnu::always_inline]] static bool step(double a, double b, double& value) {
+        double v = 0.0;
+        return arith<C>(a, b, v) && round_finite_14(v, value);
+    }
     [[gnu::always_inline]] static bool fetch_arg(const Arg& s, const double* vals,
                                                  const HeldValue* held, double& v) {
         if (s.at >= 0) {
@@ -111,7 +132,25 @@ class FlatCode {
         return h.valid && std::isfinite(v);
     }
 
+    // The code is one operation on two operands, each a literal or a held
+    // value (c + 1, i % 3): run takes them where they are, without the loops.
+    template <Code C>
+    [[gnu::always_inline]] bool run_one(Engine& e, const double* vals, const HeldValue* held,
+                                        double& result) const {
+        double a = 0.0, b = 0.0, v = 0.0;
+        if (!fetch_arg(one_a_, vals, held, a) || !fetch_arg(one_b_, vals, held, b) ||
+            !arith<C>(a, b, v) || !round_finite_14(v, result))
+            return false;
+        if (clears_) e.msg.clear();
+        return true;
+    }
+
+    // run for a code of several steps.
+    bool run_steps(Engine& e, const HeldValue* held, double& result);
+
     std::vector<Op> ops_;
+    Code one_ = unknown;  // the operation of such a code, unknown for the others
+    Arg one_a_, one_b_;
     std::vector<double> values_;  // the registers, the literals, the held reads, the result
     std::vector<Read> reads_;
     Arg lone_;
@@ -125,9 +164,9 @@ class FlatCode {
 // only a held value is checked: one that is not valid or not finite gives up,
 // as the steps give up on it. The steps have no effect but on their own
 // registers, so checking the held values first gives up where they would.
-[[gnu::always_inline]] inline bool FlatCode::run(Engine& e, const HeldValue* held, double& result) {
+[[gnu::always_inline]] inline bool FlatCode::run_steps(Engine& e, const HeldValue* held,
+                                                       double& result) {
     double* const vals = values_.data();
-    if (only_operand_) return fetch_arg(lone_, vals, held, result);
     for (const Read& r : reads_) {
         const HeldValue& h = held[r.slot];
         const double v = r.minus ? -h.value : h.value;
@@ -136,53 +175,51 @@ class FlatCode {
     }
     double value = 0.0;
     for (const Op& op : ops_) {
-        double v = 0.0;
-        bool ok = true;
         switch (op.code) {
             case add:
-                ok = arith<add>(vals[op.a], vals[op.b], v);
+                if (!step<add>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case sub:
-                ok = arith<sub>(vals[op.a], vals[op.b], v);
+                if (!step<sub>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case mul:
-                ok = arith<mul>(vals[op.a], vals[op.b], v);
+                if (!step<mul>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case div:
-                ok = arith<div>(vals[op.a], vals[op.b], v);
+                if (!step<div>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case rem:
-                ok = arith<rem>(vals[op.a], vals[op.b], v);
+                if (!step<rem>(vals[op.a], vals[op.b], value)) return false;
                 break;
             case add_a:
-                ok = arith<add>(value, vals[op.b], v);
+                if (!step<add>(value, vals[op.b], value)) return false;
                 break;
             case sub_a:
-                ok = arith<sub>(value, vals[op.b], v);
+                if (!step<sub>(value, vals[op.b], value)) return false;
                 break;
             case mul_a:
-                ok = arith<mul>(value, vals[op.b], v);
+                if (!step<mul>(value, vals[op.b], value)) return false;
                 break;
             case div_a:
-                ok = arith<div>(value, vals[op.b], v);
+                if (!step<div>(value, vals[op.b], value)) return false;
                 break;
             case rem_a:
-                ok = arith<rem>(value, vals[op.b], v);
+                if (!step<rem>(value, vals[op.b], value)) return false;
                 break;
             case add_b:
-                ok = arith<add>(vals[op.a], value, v);
+                if (!step<add>(vals[op.a], value, value)) return false;
                 break;
             case sub_b:
-                ok = arith<sub>(vals[op.a], value, v);
+                if (!step<sub>(vals[op.a], value, value)) return false;
                 break;
             case mul_b:
-                ok = arith<mul>(vals[op.a], value, v);
+                if (!step<mul>(vals[op.a], value, value)) return false;
                 break;
             case div_b:
-                ok = arith<div>(vals[op.a], value, v);
+                if (!step<div>(vals[op.a], value, value)) return false;
                 break;
             case rem_b:
-                ok = arith<rem>(vals[op.a], value, v);
+                if (!step<rem>(vals[op.a], value, value)) return false;
                 break;
             case single:
                 value = vals[op.a];
@@ -191,14 +228,18 @@ class FlatCode {
                 return true;
             case unknown:
                 return false;
+            default:
+                // (build makes no other code: the dispatch needs no range check.)
+                __builtin_unreachable();
             case call: {
-                double args[max_function_args] = {};
+                // (The arguments' place is in values_: no array on the stack.)
+                double* const args = vals + op.scratch;
                 for (int i = 0; i < op.count; ++i)
                     args[i] = vals[op.args[i]];
                 int& err = errno;
                 const int saved = err;
                 err = 0;
-                v = op.fn(args);
+                const double v = op.fn(args);
                 // fnc_error has a say only where the library said something or
                 // the value is not finite (the arguments are).
                 const bool ok = (err == 0 && std::isfinite(v)) || fnc_error(args, op.count, v) == 0;
@@ -210,12 +251,32 @@ class FlatCode {
                 continue;
             }
         }
-        if (!ok || !round_finite_14(v, value)) return false;
         vals[op.to] = value;
     }
     if (clears_) e.msg.clear();
     result = value;
     return true;
+}
+
+// A lone operand and a single operation inline, longer codes out of line.
+[[gnu::always_inline]] inline bool FlatCode::run(Engine& e, const HeldValue* held, double& result) {
+    const double* const vals = values_.data();
+    if (only_operand_) return fetch_arg(lone_, vals, held, result);
+    switch (one_) {
+        case add:
+            return run_one<add>(e, vals, held, result);
+        case sub:
+            return run_one<sub>(e, vals, held, result);
+        case mul:
+            return run_one<mul>(e, vals, held, result);
+        case div:
+            return run_one<div>(e, vals, held, result);
+        case rem:
+            return run_one<rem>(e, vals, held, result);
+        default:
+            break;
+    }
+    return run_steps(e, held, result);
 }
 
 }  // namespace qv

@@ -38,7 +38,7 @@ bool same_bits(double a, double b) {
 // if_holds for two finite values, without its long double difference: that
 // difference has the sign of the exact one (rounding never turns a difference
 // of finite doubles into zero or flips its sign), which is the doubles' order.
-inline int holds(int op, double a, double b) {
+[[gnu::always_inline]] inline int holds(int op, double a, double b) {
     switch (op) {
         case if_eq:
             return a == b;
@@ -437,12 +437,34 @@ CompiledLoop::Made CompiledLoop::compile(Engine& e, ForLoop& loop) {
                 g.bare = c.reads[0].slot;
         }
     }
-    auto lone = [](Cond& c) {
+    konsts_.clear();
+    auto lone = [&](Cond& c) {
         auto side = [](const Calc& s) { return s.simple && s.code.only_operand(); };
         c.lone = side(c.left) && side(c.right);
+        c.konst_side = 0;
+        c.konst_ok = false;
+        if (c.lone) return;
+        if (c.left.simple && c.left.code.lone_literal(c.konst_raw))
+            c.konst_side = 1;
+        else if (c.right.simple && c.right.code.lone_literal(c.konst_raw))
+            c.konst_side = 2;
+        if (c.konst_side != 0) konsts_.push_back(&c);
     };
     if (!loop.endless) lone(end_);
     int_step_ = has_change_ && change_.simple && change_.code.steps_slot(var_, step_);
+    counted_ = false;
+    if (int_step_ && !loop.endless && end_.lone) {
+        int slot = -1;
+        if (end_.left.code.lone_held(slot) && slot == var_ &&
+            end_.right.code.lone_literal(bound_raw_)) {
+            counted_ = true;
+            count_left_ = true;
+        } else if (end_.right.code.lone_held(slot) && slot == var_ &&
+                   end_.left.code.lone_literal(bound_raw_)) {
+            counted_ = true;
+            count_left_ = false;
+        }
+    }
     auto conds = [&](auto& self, std::vector<Stmt>& stmts) -> void {
         for (Stmt& s : stmts) {
             if (s.kind == Stmt::loop) {
@@ -498,6 +520,18 @@ bool CompiledLoop::enter(Engine& e, ForLoop& loop) {
         if (c->names < 0) return false;
     }
     digits_ = shown_digits(st);
+    // (Not for sigma()'s change, a plain assignment.)
+    stepping_ = has_change_ && !sum_ && int_step_ && digits_ == 14;
+    // The bound passes the check every calculation's value meets.
+    bound_ok_ =
+        counted_ && !end_head_ &&
+        !(std::fabs(bound_raw_) > 1.0e308 && !std::isfinite(round_digits(bound_raw_, digits_)));
+    if (bound_ok_) bound_ = rounded(bound_raw_);
+    for (Cond* c : konsts_) {
+        c->konst_ok = !(std::fabs(c->konst_raw) > 1.0e308 &&
+                        !std::isfinite(round_digits(c->konst_raw, digits_)));
+        if (c->konst_ok) c->konst_value = rounded(c->konst_raw);
+    }
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         double v = 0.0;
@@ -712,7 +746,24 @@ inline void CompiledLoop::store(int slot, double raw, double held) {
     slots_[i].dirty = true;
 }
 
+// test with the literal side's value known: the other side computed, the
+// literal as calc leaves it.
+[[gnu::always_inline]] inline int CompiledLoop::test_konst(Engine& e, Cond& c) {
+    double v = 0.0;
+    if (c.konst_side == 1) {
+        last_calc_ = &c.left;
+        last_value_ = c.konst_raw;
+        if (!calc(e, c.right, v)) return -1;
+        return holds(c.op, c.konst_value, rounded(c.right, v));
+    }
+    if (!calc(e, c.left, v)) return -1;
+    last_calc_ = &c.right;
+    last_value_ = c.konst_raw;
+    return holds(c.op, rounded(c.left, v), c.konst_value);
+}
+
 [[gnu::noinline]] int CompiledLoop::test(Engine& e, Cond& c) {
+    if (c.konst_ok) return test_konst(e, c);
     double a = 0.0, b = 0.0;
     if (!calc(e, c.left, a)) return -1;
     if (!calc(e, c.right, b)) return -1;
@@ -983,7 +1034,9 @@ CompiledLoop::Done CompiledLoop::exec(Engine& e, Stmt& s, size_t& inner) {
     if (s.kind == Stmt::write) return write(e, s);
     double v = 0.0;
     int t = 1;
-    if (s.kind != Stmt::assign && (t = test_any(e, s.test)) < 0) return Done::take_stmt;
+    if (s.kind != Stmt::assign &&
+        (t = s.test.konst_ok ? test_konst(e, s.test) : test_any(e, s.test)) < 0)
+        return Done::take_stmt;
     switch (s.kind) {
         case Stmt::assign:
         case Stmt::cond_assign:
@@ -1059,7 +1112,10 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 d = Done::take_stmt;
                 break;
             }
-            if ((d = exec(e, body_[k], inner)) != Done::ok) break;
+            // An assignment, the common statement of a body, without the call.
+            Stmt& st = body_[k];
+            if ((d = st.kind == Stmt::assign ? assign(e, st) : exec(e, st, inner)) != Done::ok)
+                break;
             if (sum_) {
                 show_calc(e);  // the summand's value, as the statement path leaves it
                 *sum_ += e.calc.last_value;
@@ -1093,16 +1149,7 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             out = {LoopTakeover::in_body, k + 1, 0};
             break;
         }
-        if (has_change_ && sum_) {
-            // sigma()'s change is a plain assignment.
-            double v = 0.0;
-            if (!calc(e, change_, v)) {
-                out = {LoopTakeover::at_change, 0, 0};
-                break;
-            }
-            store(var_, v, rounded(change_, v));
-        } else if (has_change_ && int_step_ && digits_ == 14 && written_known_ &&
-                   counts_on(held_[static_cast<size_t>(var_)])) {
+        if (stepping_ && written_known_ && counts_on(held_[static_cast<size_t>(var_)])) {
             // An integer counter well below 10^14 plus an integer: the sum is
             // exact, its own text and never the text it had, so the change
             // below comes to this without its steps.
@@ -1121,6 +1168,25 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
                 written_raw_ = v;
                 written_moved_ = true;
             }
+            if (bound_ok_) {
+                // The end test as test_lone makes it, the counter read back
+                // as itself.
+                const Calc& right = end_.right;
+                last_calc_ = &right;
+                last_value_ = count_left_ ? bound_raw_ : v;
+                const bool go = count_left_ ? holds(end_.op, v, bound_) : holds(end_.op, bound_, v);
+                if (go) continue;
+                out = {LoopTakeover::finished, 0, 0};
+                break;
+            }
+        } else if (has_change_ && sum_) {
+            // sigma()'s change is a plain assignment.
+            double v = 0.0;
+            if (!calc(e, change_, v)) {
+                out = {LoopTakeover::at_change, 0, 0};
+                break;
+            }
+            store(var_, v, rounded(change_, v));
         } else if (has_change_) {
             // change_step over held values: the texts of two stored values
             // are equal exactly when the values are, but for the two zeros,

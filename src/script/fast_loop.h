@@ -142,6 +142,12 @@ class CompiledLoop {
         Calc left, right;
         int op = 0;
         bool lone = false;  // both sides simple lone operands (a bound, a counter)
+        // One side a literal (if(i%3 == 0)): konst_side 1 left, 2 right; its
+        // value as it reads back at the run's digits, where it passes the
+        // check of every calculation's value (konst_ok, set on entering).
+        int konst_side = 0;
+        bool konst_ok = false;
+        double konst_raw = 0.0, konst_value = 0.0;
     };
     // What a for() inside the loop runs: its header as plans, and the
     // change's last stored value while its statement runs.
@@ -235,6 +241,7 @@ class CompiledLoop {
     void store_result(const Calc& c, double v);  // an assignment's value, to its name or element
     int test(Engine& e, Cond& c);                // 1 true, 0 false, -1 a side gave up
     int test_lone(Cond& c);                      // test of a lone condition
+    [[gnu::always_inline]] int test_konst(Engine& e, Cond& c);  // test of a konst_ok condition
     [[gnu::always_inline]] int test_any(Engine& e, Cond& c) {
         return c.lone ? test_lone(c) : test(e, c);
     }
@@ -277,6 +284,15 @@ class CompiledLoop {
     // The change adds step_, an integer, to the variable (steps_slot).
     bool int_step_ = false;
     double step_ = 0.0;
+    bool stepping_ = false;  // int_step_ for this run: at 14 digits, not sigma()'s
+    // The end test compares the counter int_step_ steps with a literal
+    // (i < 1000000): after such a step it is that comparison of the
+    // counter's new value, which reads back as itself, with the literal
+    // as it reads back (bound_, when bound_ok_ for the digits of the run).
+    bool counted_ = false;
+    bool count_left_ = false;  // the counter is the left side
+    bool bound_ok_ = false;
+    double bound_raw_ = 0.0, bound_ = 0.0;
     // A held counter the change can step without its steps: a valid nonzero
     // integer below 2^45 (so the sum stays far below 10^14) whose last line
     // was not a zero either.
@@ -295,6 +311,7 @@ class CompiledLoop {
     std::string index_text_;
     std::vector<HeldValue> held_;
     std::vector<Calc*> calcs_;
+    std::vector<Cond*> konsts_;  // the conditions with a literal side
     std::vector<HeldLine> out_lines_;
     std::vector<size_t> out_slots_;
     std::vector<uint32_t> dirty_;  // elements stored since they were last written, in that order

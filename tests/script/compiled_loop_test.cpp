@@ -499,6 +499,63 @@ TEST(CompiledLoop, TheCountsAreThoseOfTheIndexReadLast) {
     }
 }
 
+// The passes' shortcuts against the statement path where they could go
+// wrong: an end test of a stepped counter against a literal, a condition with
+// a literal side, and a calculation of one operation on a held value and a
+// literal, each with negative operands, zeros, literals of more digits than
+// are kept, values near 2^53, 2^45 and 10^14, values that are not integers,
+// and sides that give up.
+TEST(CompiledLoop, ShortcutsGiveWhatTheStatementPathGives) {
+    const Lines cases[] = {
+        // The counter against a literal: of more digits than are kept, on
+        // the left, not an integer, reached exactly, passed through zero,
+        // falling, near 2^45, one that rounds past the largest double at
+        // few digits, and a counter the body moves off the integers.
+        {"for(i=0; i<10.000000000000001; i=i+1){ c = c + 1; }"},
+        {"for(i=0; i<=9.9999999999999999; i=i+1){ c = c + 1; }"},
+        {"for(i=0; 7 > i; i=i+1){ c = c + i; }"},
+        {"for(i=0; i<=4.5; i=i+1){ c = c + 1; }"},
+        {"for(i=-5; i!=5; i=i+2){ c = c + 1; }"},
+        {"for(i=10; i>=-3; i=i-1){ s = s + i; }"},
+        {"for(i=-3; -1 >= i; i=i+1){ s = s + i; }"},
+        {"for(i=35184372088828; i<35184372088836; i=i+1){ c = c + 1; }"},
+        {"for(i=0; i<1.7976E308; i=i+1){ c = c + 1; if(c > 5) goto out; }", "out: s = c;"},
+        {"for(i=0; i<6; i=i+1){ i = i + 0.5; c = c + 1; }"},
+        {"for(i=0; i==0; i=i+1){ c = c + 1; }"},
+        // A literal side: on either side, of more digits than are kept, one
+        // that rounds past the largest double at few digits, beside a side
+        // that divides by zero, reads an element or a name without a value.
+        {"for(i=-6; i<7; i=i+1){ if(i%3 == 0){ c = c + 1; } if(0 == i%4){ s = s + i; } }"},
+        {"for(i=0; i<9; i=i+1){ if(i*0.5 == 2.50000000000001){ c = c + 1; } if(i/3 < "
+         "1.33333333333334){ s = s + 1; } }"},
+        {"for(i=0; i<6; i=i+1){ if(s < 1.7976E308){ c = c + 1; } s = s + 1; }"},
+        {"for(i=0; i<8; i=i+1){ if(2 < 10/(i-4)){ c = c + 1; } }"},
+        {"for(i=0; i<6; i=i+1){ a[i] = i; if(2 < a[i]){ c = c + a[i]; } if(a[i] >= 3){ s = s + 1; "
+         "} }"},
+        {"for(i=0; i<5; i=i+1){ if(i > 2){ s = s + 1; } if(q*2 > 1){ c = c + 1; } }"},
+        // One operation: remainders of negative operands and of a held value
+        // with a sign, a literal first, sums and products near 2^53 and
+        // 10^14, zeros of either sign, values that are not integers, a
+        // division by zero, a product past the largest double, a name
+        // without a value.
+        {"for(i=-4; i<5; i=i+1){ s = i % -3; c = -i % 3; u = 7 - i; }"},
+        {"for(i=0; i<5; i=i+1){ s = 9007199254740990 + i; c = 99999999999998 + i; u = i * "
+         "33333333333333; }"},
+        {"for(i=-2; i<3; i=i+1){ s = -i * 0; c = 0 / i; u = i * 0.1; }"},
+        {"for(i=0; i<5; i=i+1){ c = c + 0.3; s = s - 1.00000000000001; }"},
+        {"for(i=3; i>-3; i=i-1){ s = 6 / i; }"},
+        {"for(i=0; i<4; i=i+1){ u = u * 1E200; }"},
+        {"for(i=0; i<5; i=i+1){ c = c + 1; if(i == 3) s = q + 1; }"},
+    };
+    for (const Lines& data : cases) {
+        for (const RunSetup& s :
+             {RunSetup{14, 0, DispForm::exponent}, RunSetup{5, 0, DispForm::exponent},
+              RunSetup{3, 1, DispForm::exponent}, RunSetup{14, 0, DispForm::integer},
+              RunSetup{6, 1, DispForm::delimited}})
+            expect_same(data, s);
+    }
+}
+
 // Element lines the user wrote: in the exponent form or not, with a unit, an
 // expression, no value, blanks in the name, an index not in its shortest
 // text, twice, and a name that only looks like an element.
@@ -653,6 +710,39 @@ TEST(CompiledLoop, TheLinesAreWrittenOnceNotEveryPass) {
 // A loop kept from one run to the next (its statements' plans are those of
 // the same text) is compiled again when a setting its tables depend on
 // changed: the second run refuses the long sum as the statement path does.
+// A loop kept from one run to the next meets its literals at the digits of
+// each run: one that rounds past the largest double at three digits is
+// refused there as the statement path refuses it.
+TEST(CompiledLoop, AKeptLoopFollowsTheDigits) {
+    const Lines shapes[] = {
+        {"for(i=0; i<1.7976E308; i=i+1){ c = c + 1; if(c > 5) goto out; }", "out: s = c;"},
+        {"for(i=0; i<6; i=i+1){ if(s < 1.7976E308){ c = c + 1; } s = s + 1; }"},
+        {"for(i=0; i<6; i=i+1){ if(1.7976E308 > s){ c = c + 1; } s = s + 1; }"},
+    };
+    for (const Lines& data : shapes) {
+        std::vector<testing::RunOutcome> outcomes;
+        for (bool compiled : {false, true}) {
+            testing::FakeHost host;
+            host.last_texts = true;
+            Engine e{host};
+            e.run.compiled_loops = compiled;
+            e.params.set_lines({"s = 0", "c = 0"});
+            host.expression_lines = data;
+            testing::RunOutcome o;
+            for (int digit : {14, 3, 14}) {
+                e.settings.digit = digit;
+                e.run.run_mode = RunMode::continuous;
+                o.codes.push_back(run_seq(e));
+                testing::note_state(e, host, o);
+            }
+            outcomes.push_back(o);
+        }
+        EXPECT_EQ(outcomes[1].codes, outcomes[0].codes) << data[0];
+        EXPECT_EQ(outcomes[1].state, outcomes[0].state) << data[0];
+        EXPECT_TRUE(failed(outcomes[0].codes[1])) << data[0];
+    }
+}
+
 TEST(CompiledLoop, AKeptLoopFollowsTheTableSize) {
     std::string sum = "s = s + i*j";
     for (int k = 0; k < 24; ++k)
