@@ -974,7 +974,8 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
             const double stored = rounded(n.change, v);
             const bool kept = !first && same_bits(cur.value, n.written);
             const bool same = !first && same_bits(stored, n.written);
-            if (stored == 0.0 || (kept && same && may_be_stuck(n.change.rounds_14 || !n.change.simple, v, stored)))
+            if (stored == 0.0 ||
+                (kept && same && may_be_stuck(n.change.rounds_14 || !n.change.simple, v, stored)))
                 return nested_takeover(e, n, {LoopTakeover::at_change});
             store(n.var, v, stored);
             if (!same) {
@@ -1165,7 +1166,8 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             const bool kept = !first && same_bits(cur.value, written_);
             const bool same = !first && same_bits(stored, written_);
             // A stuck loop is reported by the statement path.
-            if (stored == 0.0 || (kept && same && may_be_stuck(change_.rounds_14 || !change_.simple, v, stored))) {
+            if (stored == 0.0 ||
+                (kept && same && may_be_stuck(change_.rounds_14 || !change_.simple, v, stored))) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }
