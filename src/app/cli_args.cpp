@@ -16,8 +16,8 @@ namespace {
 constexpr std::string_view with_value[] = {"--set",  "--param", "--answer",     "--timeout",
                                            "--vars", "--copy",  "--plot-image", "--plot-size",
                                            "--axis", "--data",  "--data-sep",   "--save-data"};
-constexpr std::string_view flags[] = {"--json", "--help", "-h", "--version", "--no-params",
-                                      "--trust-file-settings"};
+constexpr std::string_view flags[] = {"--json",    "--help",      "-h",
+                                      "--version", "--no-params", "--trust-file-settings"};
 constexpr std::string_view subcommands[] = {"calc", "run", "expand", "forming", "subst", "lnsolv"};
 
 bool one_of(std::string_view w, const auto& list) {

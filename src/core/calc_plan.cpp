@@ -121,12 +121,14 @@ bool CalcPlan::run(Engine& e, double& result) {
     const int rows = static_cast<int>(rows_.size());
     if (rows == 0) {
         result = 0.0;
+        e.calc.last_exact = 0.0;
         return true;
     }
     for (int k = 0; k < rows; ++k)
         work_[static_cast<size_t>(k)] = rows_[static_cast<size_t>(k)];
     bool cleared = false;
     double value = 0.0;
+    double exact = 0.0;  // the last operation's value before its rounding
     for (int k = rows - 1; k >= 0; --k) {
         Row& row = work_[static_cast<size_t>(k)];
         const char ltype = row.left.type;
@@ -135,6 +137,7 @@ bool CalcPlan::run(Engine& e, double& result) {
             if (!read(e, row.left, ltype == slot_number, value, lc)) return false;
             if (row.right.empty) {  // a single operand, not rounded
                 if (!std::isfinite(value)) return false;
+                exact = value;
                 break;
             }
             double b = 0.0;
@@ -146,10 +149,12 @@ bool CalcPlan::run(Engine& e, double& result) {
             double v = 0.0;
             if (!operate(row.op, value, b, v)) return false;
             cleared = true;
+            exact = v;
             value = round_digits(v, inner_digits);
         } else if (ltype == slot_arg_number || ltype == slot_arg_name) {
             const int fnrow = row.right.type == slot_call ? k : row.parent;
             if (!call(e, fnrow, value)) return false;
+            exact = value;
         } else {
             return false;
         }
@@ -178,6 +183,7 @@ bool CalcPlan::run(Engine& e, double& result) {
         to->name = -1;
     }
     if (cleared) e.msg.clear();
+    e.calc.last_exact = exact;
     result = value;
     return true;
 }

@@ -40,6 +40,9 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
     }
     if (rows > table.capacity()) rows = table.capacity();
     std::string lname, rname, lval, rval;
+    // The last operation's value before its rounding, where the last step is one.
+    double exact = 0.0;
+    bool exact_last = false;
     for (int k = rows - 1; k >= 0; --k) {
         const RowView row = decode_row(table, k);
         bool computed = false;
@@ -62,6 +65,7 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         if (!computed) {
             if (row.single) {  // a single operand
                 if (!std::isfinite(atof(lval))) return bad_number(e, lname, lval);
+                exact_last = false;
                 break;
             }
             if (row.right.kind == SlotKind::number) {
@@ -100,6 +104,10 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
                 ftoa_ok) {
                 return calc_error(e, calcd_not_text);
             }
+            exact = v;
+            exact_last = true;
+        } else {
+            exact_last = false;
         }
 
         // Deliver the value to the parent row.
@@ -115,6 +123,7 @@ CalcCode calcd(Engine& e, double& result, ResolutionTable& table, int rows) {
         }
     }
     result = atof(lval);
+    e.calc.last_exact = exact_last ? exact : result;
     return CalcCode{0};
 }
 

@@ -97,7 +97,8 @@ CalcCode deliver_text(Engine& e, std::string_view name, std::string_view text) {
     // As the line's value is read: without blanks, calcss, then atof of the
     // number it gives.
     std::string number;
-    if (std::none_of(text.begin(), text.end(), is_blank) && ss_gave_number(calcss(text, number, value_buf))) {
+    if (std::none_of(text.begin(), text.end(), is_blank) &&
+        ss_gave_number(calcss(text, number, value_buf))) {
         const double value = atof(number);
         return add_para(e, name, text, &value);
     }

@@ -142,6 +142,10 @@ class Engine {
     struct Calc {
         std::string last_result;  // the text last shown in Edit_Val
         double last_value = 0.0;  // the value of the statement computed last
+        // Its last operation's value before the rounding to 14 digits: a
+        // loop's change that rounds back to the value it had is stuck. The
+        // rounded value where that step is no operation (a name, a call).
+        double last_exact = 0.0;
         int row_count = 0;
         int name_count = 0;  // parameter operands of the last statement
         // The names of those operands, kept only while collect_names is set

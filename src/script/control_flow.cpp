@@ -170,8 +170,11 @@ StmtCode change_step(Engine& e, ForLoop& loop) {
         }
         return equal;
     });
+    // Stuck too where the change's last operation moved the value but its
+    // rounding to 14 digits took it back (i = i + 1 at 1E14).
     const double computed = e.calc.last_value;
-    const bool stuck = kept && same && std::isfinite(computed) && number_value(out) != computed;
+    const bool stuck = kept && same && std::isfinite(computed) &&
+                       (number_value(out) != computed || e.calc.last_exact != computed);
     if (stuck) {
         return set_detail(e, code_loop_stuck, "LOOP VARIABLE UNCHANGED : " + loop.var);
     }

@@ -75,6 +75,14 @@ bool plain_side(const std::string& text) {
     return !text.empty() && text.find('=') == std::string::npos;
 }
 
+// A change that left its variable as the last change wrote it goes to the
+// statement path, which judges whether it is stuck, where the stored digits
+// took the value back or where it computed one (the rounding of its last
+// operation to 14 digits may have): all but a lone operand (i = i).
+bool may_be_stuck(bool computed, double v, double stored) {
+    return stored != v || computed;
+}
+
 // Which of a plan's names it reads as parameters: a link's text (s+a[i] of
 // s+a[i]+b[i]) is the text of a row whose value it takes. Every name, for a
 // plan without a flat form.
@@ -994,7 +1002,8 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
             const double stored = rounded(n.change, v);
             const bool kept = !first && same_bits(cur.value, n.written);
             const bool same = !first && same_bits(stored, n.written);
-            if (stored == 0.0 || (kept && same && stored != v))
+            if (stored == 0.0 ||
+                (kept && same && may_be_stuck(n.change.rounds_14 || !n.change.simple, v, stored)))
                 return nested_takeover(e, n, {LoopTakeover::at_change});
             store(n.var, v, stored);
             if (!same) {
@@ -1204,7 +1213,8 @@ LoopTakeover CompiledLoop::run(Engine& e, ForLoop& loop) {
             const bool kept = !first && same_bits(cur.value, written_);
             const bool same = !first && same_bits(stored, written_);
             // A stuck loop is reported by the statement path.
-            if (stored == 0.0 || (kept && same && stored != v)) {
+            if (stored == 0.0 ||
+                (kept && same && may_be_stuck(change_.rounds_14 || !change_.simple, v, stored))) {
                 out = {LoopTakeover::at_change, 0, 0};
                 break;
             }

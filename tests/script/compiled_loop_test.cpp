@@ -183,6 +183,9 @@ TEST(CompiledLoop, GivesWhatTheStatementPathGives) {
         {"for(i=-3; i<4; i=i+1){ c = c + i*i; }"},
         {"for(i=3; i>-3; i=i-0.5){ s = s + i; }"},
         {"for(i=99990; i<100010; i=i+1){ c = c + 1; }"},
+        {"for(i=99999999999990; c<30; i=i+1){ c = c + 1; }"},
+        {"for(j=0; j<3; j=j+1){ for(i=2E14; c<9; i=i-1){ c = c + 1; } }"},
+        {"for(i=0; c<5; i=i+0){ c = c + 1; }"},
         {"for(i=1; i<100; i=i*1.5){ c = c + 1; }"},
         // Integer counters stepped without their steps' code: across 2^45,
         // just below 10^14, stepped by a constant first or past 2^31, falling

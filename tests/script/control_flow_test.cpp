@@ -167,9 +167,9 @@ TEST_F(ControlFlow, ForFailures) {
     EXPECT_EQ(b.back(), "for文が実行できません");
 }
 
-// Values are stored at `digit` digits: a change that computes a new value but
-// stores the text the variable had can never end the loop, so the loop ends
-// with a message naming the variable. Passes counted with exact integers
+// Values are stored at `digit` digits and computed at 14: a change that
+// computes a new value but stores the text the variable had can never end
+// the loop, so the loop ends with a message naming the variable. Passes counted with exact integers
 // (python3) for the loops that end.
 TEST_F(ControlFlow, ForWhoseChangeCannotMoveItsVariable) {
     const std::string stuck = "for文の変数が変化しません : 有効桁数を増やしてください";
@@ -189,8 +189,19 @@ TEST_F(ControlFlow, ForWhoseChangeCannotMoveItsVariable) {
         {"for(v[1] = 99999; v[1] < 100020; v[1] = v[1] + 1) n = n + 1;", 5, "2.0000E0", "v[1]",
          "1.0000E5"},
         {"for(i = 1e5; ; i = i + 1){ n = n + 1; }", 5, "2.0000E0", "i", "1.0000E5"},
+        // Every value is rounded to 14 digits: past 1E14 a step of one is
+        // taken back by that rounding, at any digit count.
+        {"for(i = 99999999999990; n < 30; i = i + 1){ n = n + 1; }", 14, "1.1000000000000E1", "i",
+         "1.0000000000000E14"},
+        {"for(i = -199999999999990; n < 30; i = i - 1){ n = n + 1; }", 14, "2.0000000000000E0", "i",
+         "-1.9999999999999E14"},
+        {"for(x = 1; n < 30; x = x + 1E-14) n = n + 1;", 14, "2.0000000000000E0", "x",
+         "1.0000000000000E0"},
         // A change that computes the value it had is the user's choice.
         {"for(i = 0; i < 3; i = i){ i = i + 1; n = n + 1; }", 5, "3.0000E0", "", "3.0000E0"},
+        {"for(i = 1E14; n < 3; i = i){ n = n + 1; }", 14, "3.0000000000000E0", "",
+         "1.0000000000000E14"},
+        {"for(i = 0; n < 3; i = i + 0){ n = n + 1; }", 14, "3.0000000000000E0", "", "0.0"},
         {"for(i = 0; i < 1; i = i * 1){ n = n + 1; i = 1; }", 5, "1.0000E0", "", "1.0000E0"},
         // The body moves the variable on: the change need not.
         {"for(i = 0; i < 9; i = i + 1e-9){ i = i + 1; n = n + 1; }", 5, "9.0000E0", "", "9.0000E0"},
