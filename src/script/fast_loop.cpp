@@ -971,7 +971,8 @@ CompiledLoop::Done CompiledLoop::exec_loop(Engine& e, Stmt& s) {
         for (size_t j = 0; j < s.block.size(); ++j) {
             if (stop_asked(e)) return nested_takeover(e, n, {LoopTakeover::in_body, j});
             size_t inner = 0;
-            switch (exec(e, s.block[j], inner)) {
+            Stmt& b = s.block[j];
+            switch (b.kind == Stmt::assign ? assign(e, b) : exec(e, b, inner)) {
                 case Done::ok:
                     continue;
                 case Done::take_stmt:
